@@ -1,0 +1,30 @@
+# One static library per folder of src/. Sources are picked up from the folder,
+# so adding a class means adding its .h/.cpp pair and nothing else.
+function(kt_module name)
+  cmake_parse_arguments(KT "" "" "DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
+  add_library(kt_${name} STATIC ${_sources})
+  target_include_directories(kt_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(kt_${name} PUBLIC ${KT_DEPS})
+endfunction()
+
+# One test executable per folder of tests/, sharing the QApplication main.
+function(kt_test_module name)
+  cmake_parse_arguments(KT "" "" "DEPS" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
+  if(NOT _sources)
+    return()
+  endif()
+  add_executable(test_${name} ${_sources})
+  target_link_libraries(test_${name} PRIVATE kt_testmain ${KT_DEPS})
+  target_compile_definitions(test_${name} PRIVATE
+    KT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  gtest_discover_tests(test_${name}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60
+    DISCOVERY_MODE PRE_TEST)
+endfunction()

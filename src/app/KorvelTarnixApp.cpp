@@ -1,0 +1,119 @@
+#include "app/KorvelTarnixApp.h"
+
+#include "Version.h"
+#include "foundation/CCurveMan.h"
+#include "foundation/CheckerStrings.h"
+
+#include <QApplication>
+#include <QLockFile>
+
+namespace {
+KorvelTarnixApp* gApp = nullptr;
+}
+
+KorvelTarnixApp* App()
+{
+    return gApp;
+}
+
+KorvelTarnixApp::KorvelTarnixApp()
+    : fAppName(QStringLiteral("KorvelTarnix")),
+      fMajorVersion(AppVersion::kMajor),
+      fMinorVersion(AppVersion::kMinor),
+      fBugVersion(AppVersion::kBug),
+      fStageCode(AppVersion::kStageCode),
+      fNonReleaseVersion(AppVersion::kNonRelease),
+      fQuitRequest([] { QCoreApplication::exit(0); })
+{
+    gApp = this;
+    setAppServices(this);
+}
+
+KorvelTarnixApp::~KorvelTarnixApp()
+{
+    if (gApp == this) {
+        gApp = nullptr;
+        setAppServices(nullptr);
+    }
+}
+
+void KorvelTarnixApp::SetQuitRequest(std::function<void()> request)
+{
+    fQuitRequest = std::move(request);
+}
+
+void KorvelTarnixApp::SetVersionData(int major, int minor, int bug, int stage, int nonRelease)
+{
+    fMajorVersion = major;
+    fMinorVersion = minor;
+    fBugVersion = bug;
+    fStageCode = stage;
+    fNonReleaseVersion = nonRelease;
+}
+
+QString KorvelTarnixApp::ShortVersion() const
+{
+    return QString::number(fMajorVersion) + QLatin1Char('.') + QString::number(fMinorVersion);
+}
+
+QString KorvelTarnixApp::ExecutableFile() const
+{
+    return QCoreApplication::applicationFilePath();
+}
+
+void KorvelTarnixApp::Event_Open()
+{
+    fAppName = CheckerStrings::kAppName();
+    fQuitting = false;
+    fMyModuleNumber = 1;
+    // Until the main window exists the start shows the splash and ends.
+    DoAbout(true, false);
+    if (fQuitting)
+        return;
+    DoQuit();
+}
+
+void KorvelTarnixApp::DoQuit()
+{
+    if (fMutex && fMutexEntered) {
+        fMutex->unlock();
+        fMutex.reset();
+    }
+    fQuitting = true;
+    if (fQuitRequest)
+        fQuitRequest();
+}
+
+void KorvelTarnixApp::DoQuit(const QString&)
+{
+    DoQuit();
+}
+
+void KorvelTarnixApp::DoBeep()
+{
+    QApplication::beep();
+}
+
+bool KorvelTarnixApp::DoMatchRGBtoLab(const QRgb&, LabColor&)
+{
+    // No working-space transform exists yet: report failure and leave the
+    // record as it is, as a failed conversion does.
+    return false;
+}
+
+bool KorvelTarnixApp::DoOpenImage(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    // There is no main window to open the photo in yet.
+    return false;
+}
+
+QString KorvelTarnixApp::ReformatString(const QString& text) const
+{
+    QString result = text;
+    result.replace(QLatin1Char('#'), CheckerStrings::kTMChar());
+    result.replace(QLatin1Char('@'), QLatin1Char('\n'));
+    result.replace(QLatin1Char('*'), CheckerStrings::kBulletMac());
+    return result;
+}

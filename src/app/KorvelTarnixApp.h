@@ -1,0 +1,114 @@
+#pragma once
+
+#include "foundation/AppServices.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class CCurveMan;
+class QLockFile;
+
+// The application object: one instance for the whole run, reached through
+// App(). It holds the settings shared by the windows and carries the shell's
+// shared operations (dialog openers, the fatal-error exit, version texts).
+class KorvelTarnixApp : public QObject, public AppServices
+{
+    Q_OBJECT
+
+public:
+    KorvelTarnixApp();
+    ~KorvelTarnixApp() override;
+
+    // --- Start-up and quitting -------------------------------------------
+    // The start-up work; runs inside the event loop.
+    void Event_Open();
+    // Handler of exceptions that nobody caught; true when dealt with.
+    bool Event_UnhandledException(const std::exception& e);
+    // The one orderly exit: leaves the single-instance lock, marks the
+    // application as quitting and asks the event loop to end.
+    void DoQuit();
+    void DoQuit(const QString& ignored);
+    // How DoQuit ends the event loop; tests replace it.
+    void SetQuitRequest(std::function<void()> request);
+
+    // --- Fatal-error exit ---------------------------------------------------
+    void HandleExceptionByCode(const std::exception& e, qint64 moduleNumber, qint64 locationNumber,
+                               bool quit) override;
+    void HandleException(const std::exception& e, const QString& code, bool quit, qint64 unused);
+    void LogWrite(const QString&, bool, qint64, qint64) {}
+    void LogInit() {}
+    void DoBeep() override;
+
+    // --- Dialog openers -----------------------------------------------------
+    // True when the user pressed Cancel; also stored in fUserCancel (and the
+    // box's state in fDSA when the box was shown).
+    bool DoAlert(const QString& text, bool showDontShow, bool withCancel);
+    // In: the offered default; out: the answer ("" when cancelled).
+    bool DoTextPrompt(const QString& prompt, QString& text, bool unused = false);
+    void DoAbout(bool onStartup, bool showUserName);
+
+    // --- Version texts ------------------------------------------------------
+    QString GetVersionString(const QString& prefix, bool withStageWord) const;
+    QString GetVersionString(const QString& prefix) const;
+    void GetStageStrings(QString& shortWord, QString& longWord);
+    QString GetApplicationName() const;
+    QString GetApplicationVersion() const;
+    void DoRefreshAppDate();
+
+    // --- Text utilities -----------------------------------------------------
+    QString ReformatString(const QString& text) const;
+
+    // --- Colour (filled by the colour management) ---------------------------
+    bool DoMatchRGBtoLab(const QRgb& colour, LabColor& lab) override;
+
+    // --- Documents ----------------------------------------------------------
+    bool DoOpenImage(const QString& path) override;
+    QStringList OpenDocuments() const override { return fOpenDocuments; }
+    qint64 OpenDocumentsCount() const override { return fOpenDocumentsCount; }
+
+    // --- Version data -------------------------------------------------------
+    QString ShortVersion() const override;
+    QString ExecutableFile() const override;
+    int MajorVersion() const { return fMajorVersion; }
+    int MinorVersion() const { return fMinorVersion; }
+    int BugVersion() const { return fBugVersion; }
+    int StageCode() const { return fStageCode; }
+    int NonReleaseVersion() const { return fNonReleaseVersion; }
+    // Version data are fixed at build time; tests set other values.
+    void SetVersionData(int major, int minor, int bug, int stage, int nonRelease);
+
+    // --- Properties ---------------------------------------------------------
+    QString fAppName;
+    QString fDate;
+    qint64 fMyModuleNumber = 0;
+    bool fQuitting = false;
+    bool fUserCancel = false;
+    bool fDSA = false;
+    qint64 fAverageType = 0;
+    std::unique_ptr<QLockFile> fMutex;
+    bool fMutexEntered = false;
+    std::shared_ptr<CCurveMan> fCurveMan;
+    QStringList fOpenDocuments;
+    qint64 fOpenDocumentsCount = 0;
+
+private:
+    QString ComposeVersionString(const QString& prefix, const QString& shortWord,
+                                 const QString& longWord) const;
+
+    int fMajorVersion;
+    int fMinorVersion;
+    int fBugVersion;
+    int fStageCode;
+    int fNonReleaseVersion;
+    // True while the error exit shows its message: a failure of the message
+    // box itself then quits without trying to show another one.
+    bool fInErrorExit = false;
+    std::function<void()> fQuitRequest;
+};
+
+// The one application object, or nullptr before it exists.
+KorvelTarnixApp* App();

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// The application's own folder for its per-user files (the preferences file,
+// the "Tag Profile" file): a folder named after the application inside one
+// named after the company, inside the user's Preferences folder. On Linux that
+// folder is $XDG_CONFIG_HOME, or ~/.config when it is not set.
+//
+// Folders are POSIX paths; the empty text stands for no folder.
+namespace PreferencesUtils {
+
+// The user's Preferences folder, whether or not it exists yet.
+QString UserPreferencesFolder();
+
+// The preferences folder for `company` and `app`, with every missing level
+// created; empty when it cannot be found or created. A "/" in a name is
+// stored as ":", as in colon paths; an empty name, "." or ".." gives no folder.
+// Nothing is shown or logged.
+QString GetFolderItemForPreferencesFolder(const QString& company, const QString& app);
+
+// The file `name` in that folder, with ".xml" added unless the name already
+// ends in it (in any letter case); empty when there is no folder.
+QString GetFolderItemForPreferencesFile(const QString& company, const QString& app, const QString& name);
+
+} // namespace PreferencesUtils

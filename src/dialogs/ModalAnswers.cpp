@@ -1,0 +1,48 @@
+#include "dialogs/ModalAnswers.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+#include <deque>
+
+namespace {
+
+std::deque<ModalAnswers::Answer>& queue()
+{
+    static std::deque<ModalAnswers::Answer> answers;
+    return answers;
+}
+
+} // namespace
+
+void ModalAnswers::Push(Answer answer)
+{
+    queue().push_back(std::move(answer));
+}
+
+int ModalAnswers::Pending()
+{
+    return int(queue().size());
+}
+
+void ModalAnswers::Clear()
+{
+    queue().clear();
+}
+
+int ModalAnswers::Exec(QDialog* dialog)
+{
+    if (!queue().empty()) {
+        Answer answer = std::move(queue().front());
+        queue().pop_front();
+        // Posted before exec() starts, so it is delivered by the dialog's own
+        // modal loop, once the dialog is on screen. The dialog as context
+        // drops the answer if the dialog is gone by then.
+        QPointer<QDialog> target(dialog);
+        QTimer::singleShot(0, dialog, [target, answer = std::move(answer)]() {
+            if (target)
+                answer(target.data());
+        });
+    }
+    return dialog->exec();
+}

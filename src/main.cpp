@@ -1,0 +1,24 @@
+#include "app/KorvelTarnixApp.h"
+#include "app/KtApplication.h"
+#include "foundation/Exceptions.h"
+
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    KtApplication qtApp(argc, argv);
+    KorvelTarnixApp app;
+    // Start-up runs inside the event loop, so that a quit during it ends the
+    // loop instead of being lost before the loop starts.
+    QTimer::singleShot(0, &app, [&app] { app.Event_Open(); });
+    try {
+        return qtApp.exec();
+    } catch (const std::exception& e) {
+        // A last net: notify() catches what escapes handlers, so only errors
+        // raised outside event delivery arrive here.
+        if (!app.Event_UnhandledException(e))
+            std::fprintf(stderr, "KorvelTarnix: %s\n", e.what());
+        return 1;
+    }
+}

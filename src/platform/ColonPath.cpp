@@ -1,0 +1,65 @@
+#include "platform/ColonPath.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+const QChar kColon(u':');
+const QChar kSlash(u'/');
+
+QString colonNameFromPosixName(QString name)
+{
+    return name.replace(kColon, kSlash);
+}
+
+QString posixNameFromColonName(QString name)
+{
+    return name.replace(kSlash, kColon);
+}
+
+} // namespace
+
+QString colonPathFromPosix(const QString& posixPath, bool isFolder)
+{
+    if (posixPath.isEmpty())
+        return {};
+
+    const QString absolute = QDir::cleanPath(QFileInfo(posixPath).absoluteFilePath());
+    const QStringList names = absolute.split(kSlash, Qt::SkipEmptyParts);
+
+    QString result = kRootVolumeName;
+    for (const QString& name : names) {
+        result += kColon;
+        result += colonNameFromPosixName(name);
+    }
+    // "/" can only be a folder, and "Linux" alone would not read back as ours.
+    if (isFolder || names.isEmpty())
+        result += kColon;
+    return result;
+}
+
+QString posixPathFromColon(const QString& colonPath)
+{
+    const QString prefix = kRootVolumeName + kColon;
+    if (!colonPath.startsWith(prefix))
+        return {};
+
+    QStringList names = colonPath.mid(prefix.size()).split(kColon);
+    // A folder's trailing ":" leaves one empty level at the end; the root
+    // folder "Linux:" leaves nothing else.
+    if (names.last().isEmpty())
+        names.removeLast();
+
+    QString result;
+    for (const QString& name : names) {
+        // No level of a path we wrote is empty, "." or ".."; reading such a
+        // text would reach somewhere other than where it claims to lead.
+        if (name.isEmpty() || name == u"." || name == u"..")
+            return {};
+        result += kSlash;
+        result += posixNameFromColonName(name);
+    }
+    return result.isEmpty() ? QString(kSlash) : result;
+}

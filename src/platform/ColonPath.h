@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The colon-separated form in which the application shows and stores every
+// path: the volume name first, then each folder down to the item, joined by
+// ":"; a folder's path ends in ":". Linux has one file tree, so "/" is a single
+// volume with a fixed name. A ":" inside a file or folder name is written as
+// "/" (which no POSIX name can hold), so each colon path leads back to exactly
+// one POSIX path.
+inline const QString kRootVolumeName = QStringLiteral("Linux");
+
+// The colon path of `posixPath`, made absolute against the current folder and
+// cleaned of "." and ".." (symbolic links are kept as they are). `isFolder`
+// asks for the trailing ":"; the root folder is always "Linux:". An empty path
+// gives the empty text.
+QString colonPathFromPosix(const QString& posixPath, bool isFolder);
+
+// The absolute POSIX path that `colonPath` stands for, without a trailing "/"
+// (except for the root, "/"). A text that is not one of our colon paths — not
+// starting with "Linux:", or holding an empty, "." or ".." level — gives the
+// empty text.
+QString posixPathFromColon(const QString& colonPath);

@@ -1,0 +1,63 @@
+#include "dialogs/ModalAnswers.h"
+
+#include "DialogEvents.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class ModalAnswersTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ModalAnswers::Clear(); }
+    void TearDown() override { ModalAnswers::Clear(); }
+};
+
+TEST_F(ModalAnswersTest, AnswersRunInsideTheRunInTheOrderTheyWereQueued)
+{
+    std::vector<int> order;
+    std::vector<bool> visibleWhenAnswered;
+    for (int i = 1; i <= 2; ++i) {
+        ModalAnswers::Push([&order, &visibleWhenAnswered, i](QDialog* d) {
+            order.push_back(i);
+            visibleWhenAnswered.push_back(d->isVisible());
+            d->hide();
+        });
+    }
+    EXPECT_EQ(ModalAnswers::Pending(), 2);
+    DialogEvents::Watchdog watchdog;
+    QDialog first;
+    ModalAnswers::Exec(&first);
+    EXPECT_EQ(ModalAnswers::Pending(), 1);
+    QDialog second;
+    ModalAnswers::Exec(&second);
+    EXPECT_EQ(ModalAnswers::Pending(), 0);
+    EXPECT_FALSE(watchdog.Fired());
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(visibleWhenAnswered, (std::vector<bool>{true, true}));
+}
+
+TEST_F(ModalAnswersTest, AnAnswerWorksTheDialogThroughItsOwnHandlers)
+{
+    QDialog dialog;
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    ModalAnswers::Push([](QDialog* d) { d->findChild<QPushButton*>()->click(); });
+    DialogEvents::Watchdog watchdog;
+    EXPECT_EQ(ModalAnswers::Exec(&dialog), int(QDialog::Accepted));
+    EXPECT_FALSE(watchdog.Fired());
+}
+
+TEST_F(ModalAnswersTest, ClearDropsEveryQueuedAnswer)
+{
+    ModalAnswers::Push([](QDialog*) {});
+    ModalAnswers::Push([](QDialog*) {});
+    ModalAnswers::Clear();
+    EXPECT_EQ(ModalAnswers::Pending(), 0);
+}
+
+} // namespace
