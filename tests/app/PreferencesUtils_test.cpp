@@ -49,7 +49,7 @@ private:
 };
 
 // Each test gets its own user Preferences folder.
-class PreferencesFolder : public ::testing::Test
+class PreferencesUtilsFolder : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -98,7 +98,7 @@ protected:
     std::optional<ScopedVariable> fConfigHome;
 };
 
-TEST_F(PreferencesFolder, UserFolderFollowsXdgConfigHome)
+TEST_F(PreferencesUtilsFolder, UserFolderFollowsXdgConfigHome)
 {
     EXPECT_EQ(Text(UserPreferencesFolder()), Text(Base()));
 
@@ -107,7 +107,7 @@ TEST_F(PreferencesFolder, UserFolderFollowsXdgConfigHome)
     EXPECT_EQ(Text(UserPreferencesFolder()), Text(fDir.filePath(QStringLiteral(".config"))));
 }
 
-TEST_F(PreferencesFolder, MissingFoldersAreCreatedCompanyFirst)
+TEST_F(PreferencesUtilsFolder, MissingFoldersAreCreatedCompanyFirst)
 {
     const QString folder = GetFolderItemForPreferencesFolder(QStringLiteral("Brannoway"), QStringLiteral("KorvelTarnix"));
     EXPECT_EQ(Text(folder), Text(Base() + QStringLiteral("/Brannoway/KorvelTarnix")));
@@ -115,7 +115,7 @@ TEST_F(PreferencesFolder, MissingFoldersAreCreatedCompanyFirst)
     EXPECT_EQ(Entries(Base()), QStringList{QStringLiteral("Brannoway")});
 }
 
-TEST_F(PreferencesFolder, PresentFoldersAreReturnedAsTheyAre)
+TEST_F(PreferencesUtilsFolder, PresentFoldersAreReturnedAsTheyAre)
 {
     const QString app = Base() + QStringLiteral("/Brannoway/KorvelTarnix");
     ASSERT_TRUE(QDir().mkpath(app));
@@ -131,13 +131,13 @@ TEST_F(PreferencesFolder, PresentFoldersAreReturnedAsTheyAre)
     EXPECT_EQ(Entries(app), QStringList{QStringLiteral("KorvelTarnix Prefs")});
 }
 
-TEST_F(PreferencesFolder, NamesComeFromTheApplicationTexts)
+TEST_F(PreferencesUtilsFolder, NamesComeFromTheApplicationTexts)
 {
     const QString folder = GetFolderItemForPreferencesFolder(CheckerStrings::kCompanyName(), CheckerStrings::kAppName());
     EXPECT_EQ(Text(folder), Text(Base() + QStringLiteral("/Brannoway/KorvelTarnix")));
 }
 
-TEST_F(PreferencesFolder, MissingUserFolderIsCreatedForItsOwnerOnly)
+TEST_F(PreferencesUtilsFolder, MissingUserFolderIsCreatedForItsOwnerOnly)
 {
     const QString fresh = fDir.filePath(QStringLiteral("fresh/config"));
     ScopedVariable configHome("XDG_CONFIG_HOME", fresh);
@@ -149,7 +149,7 @@ TEST_F(PreferencesFolder, MissingUserFolderIsCreatedForItsOwnerOnly)
     EXPECT_FALSE(QFileInfo(fresh).permissions() & others);
 }
 
-TEST_F(PreferencesFolder, CompanyFolderThatCannotBeMadeGivesNoFolder)
+TEST_F(PreferencesUtilsFolder, CompanyFolderThatCannotBeMadeGivesNoFolder)
 {
     {
         QFile blocker(Base() + QStringLiteral("/Brannoway"));
@@ -159,7 +159,7 @@ TEST_F(PreferencesFolder, CompanyFolderThatCannotBeMadeGivesNoFolder)
     EXPECT_TRUE(QFileInfo(Base() + QStringLiteral("/Brannoway")).isFile());
 }
 
-TEST_F(PreferencesFolder, UnwritableUserFolderGivesNoFolder)
+TEST_F(PreferencesUtilsFolder, UnwritableUserFolderGivesNoFolder)
 {
     if (!MakeUnwritable(Base()))
         GTEST_SKIP() << "permissions do not bind this user (running as root)";
@@ -169,7 +169,7 @@ TEST_F(PreferencesFolder, UnwritableUserFolderGivesNoFolder)
     EXPECT_TRUE(Entries(Base()).isEmpty());
 }
 
-TEST_F(PreferencesFolder, AppFolderThatCannotBeMadeGivesNoFolder)
+TEST_F(PreferencesUtilsFolder, AppFolderThatCannotBeMadeGivesNoFolder)
 {
     const QString company = Base() + QStringLiteral("/Brannoway");
     ASSERT_TRUE(QDir().mkdir(company));
@@ -181,7 +181,7 @@ TEST_F(PreferencesFolder, AppFolderThatCannotBeMadeGivesNoFolder)
     EXPECT_TRUE(Entries(company).isEmpty());
 }
 
-TEST_F(PreferencesFolder, NamesThatLeadNowhereGiveNoFolder)
+TEST_F(PreferencesUtilsFolder, NamesThatLeadNowhereGiveNoFolder)
 {
     const struct
     {
@@ -198,14 +198,14 @@ TEST_F(PreferencesFolder, NamesThatLeadNowhereGiveNoFolder)
     EXPECT_TRUE(Entries(Base() + QStringLiteral("/Brannoway")).isEmpty());
 }
 
-TEST_F(PreferencesFolder, SlashInANameStaysOneLevel)
+TEST_F(PreferencesUtilsFolder, SlashInANameStaysOneLevel)
 {
     const QString folder = GetFolderItemForPreferencesFolder(QStringLiteral("Brannoway/Labs"), QStringLiteral("KorvelTarnix"));
     EXPECT_EQ(Text(folder), Text(Base() + QStringLiteral("/Brannoway:Labs/KorvelTarnix")));
     EXPECT_EQ(Entries(Base()), QStringList{QStringLiteral("Brannoway:Labs")});
 }
 
-TEST_F(PreferencesFolder, PreferencesFileEndsInXml)
+TEST_F(PreferencesUtilsFolder, PreferencesFileEndsInXml)
 {
     const QString folder = Base() + QStringLiteral("/Brannoway/KorvelTarnix/");
     const struct

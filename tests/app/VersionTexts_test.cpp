@@ -13,6 +13,11 @@ struct VersionCase
     const char* expected;
 };
 
+void PrintTo(const VersionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class VersionTextsTest : public ::testing::TestWithParam<VersionCase>
 {
 };

@@ -1,0 +1,166 @@
+#include "app/KorvelTarnixApp.h"
+#include "dialogs/AlertDialog.h"
+#include "dialogs/ModalAnswers.h"
+#include "dialogs/TextPromptWindowModal.h"
+#include "foundation/Exceptions.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// An application object whose quit request is only counted, and whose
+// message boxes are answered with OK while their texts are collected.
+class ErrorExitTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app.SetQuitRequest([this] { ++quitRequests; });
+        app.fAppName = QStringLiteral("KorvelTarnix");
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(ModalAnswers::Pending(), 0);
+        ModalAnswers::Clear();
+    }
+
+    void AnswerNextAlertWithOk()
+    {
+        ModalAnswers::Push([this](QDialog* d) {
+            auto* alert = qobject_cast<AlertDialog*>(d);
+            ASSERT_NE(alert, nullptr);
+            shownMessages.push_back(alert->AlertText()->text());
+            alert->OKButton()->click();
+        });
+    }
+
+    KorvelTarnixApp app;
+    int quitRequests = 0;
+    QStringList shownMessages;
+};
+
+TEST_F(ErrorExitTest, ShowsTheNamedExceptionWithItsCodeAndQuits)
+{
+    AnswerNextAlertWithOk();
+    app.HandleExceptionByCode(NilObjectException(), 14, 3, true);
+    ASSERT_EQ(shownMessages.size(), 1);
+    EXPECT_EQ(shownMessages[0],
+              QStringLiteral("Unexpected error NilObjectException has occurred at code location [014:003]. "
+                             "KorvelTarnix will now quit. Please report this error, and relaunch KorvelTarnix."));
+    EXPECT_EQ(quitRequests, 1);
+    EXPECT_TRUE(app.fQuitting);
+}
+
+TEST_F(ErrorExitTest, UnhandledExceptionsUseLocationZero)
+{
+    app.fMyModuleNumber = 1;
+    AnswerNextAlertWithOk();
+    EXPECT_TRUE(app.Event_UnhandledException(OutOfBoundsException()));
+    ASSERT_EQ(shownMessages.size(), 1);
+    EXPECT_TRUE(shownMessages[0].contains(QStringLiteral("OutOfBoundsException has occurred at code location [001:000]")));
+    EXPECT_EQ(quitRequests, 1);
+}
+
+TEST_F(ErrorExitTest, QuietAndLateErrorsShowNothingButStillQuit)
+{
+    app.HandleExceptionByCode(EndException(), 1, 1, true);
+    EXPECT_TRUE(shownMessages.isEmpty());
+    EXPECT_EQ(quitRequests, 1);
+
+    // Once quitting, a second error shows nothing and asks to quit again.
+    app.HandleExceptionByCode(NilObjectException(), 1, 5, true);
+    EXPECT_TRUE(shownMessages.isEmpty());
+    EXPECT_EQ(quitRequests, 2);
+}
+
+TEST_F(ErrorExitTest, WithoutQuitTheApplicationGoesOn)
+{
+    AnswerNextAlertWithOk();
+    app.HandleExceptionByCode(KeychainException(), 2, 1, false);
+    ASSERT_EQ(shownMessages.size(), 1);
+    EXPECT_TRUE(shownMessages[0].contains(QStringLiteral("KeyChainException")));
+    EXPECT_EQ(quitRequests, 0);
+    EXPECT_FALSE(app.fQuitting);
+}
+
+TEST_F(ErrorExitTest, QuitLeavesTheSingleInstanceLockOnlyWhenTaken)
+{
+    QTemporaryDir dir;
+    const QString lockPath = dir.filePath(QStringLiteral("KorvelTarnix.lock"));
+
+    app.fMutex = std::make_unique<QLockFile>(lockPath);
+    ASSERT_TRUE(app.fMutex->tryLock());
+    app.fMutexEntered = true;
+    app.DoQuit();
+    EXPECT_EQ(app.fMutex, nullptr);
+    EXPECT_FALSE(QFileInfo::exists(lockPath));
+
+    // A second copy never entered the lock: quitting must not touch it.
+    QLockFile firstCopy(lockPath);
+    ASSERT_TRUE(firstCopy.tryLock());
+    app.fMutex = std::make_unique<QLockFile>(lockPath);
+    app.fMutexEntered = false;
+    app.DoQuit();
+    EXPECT_NE(app.fMutex, nullptr);
+    EXPECT_TRUE(QFileInfo::exists(lockPath));
+    EXPECT_EQ(quitRequests, 2);
+}
+
+TEST_F(ErrorExitTest, AlertReportsCancelAndTheBoxState)
+{
+    // Without Cancel: only OK, result false.
+    AnswerNextAlertWithOk();
+    EXPECT_FALSE(app.DoAlert(QStringLiteral("Plain"), false, false));
+    EXPECT_FALSE(app.fUserCancel);
+
+    // With the box, closed by Cancel: the box state is still taken.
+    app.fDSA = false;
+    ModalAnswers::Push([](QDialog* d) {
+        auto* alert = qobject_cast<AlertDialog*>(d);
+        alert->DontShowBox()->click();
+        alert->CancelButton()->click();
+    });
+    EXPECT_TRUE(app.DoAlert(QStringLiteral("Hint"), true, true));
+    EXPECT_TRUE(app.fUserCancel);
+    EXPECT_TRUE(app.fDSA);
+
+    // Without the box fDSA stays as it was.
+    AnswerNextAlertWithOk();
+    app.DoAlert(QStringLiteral("Again"), false, false);
+    EXPECT_TRUE(app.fDSA);
+}
+
+TEST_F(ErrorExitTest, TextPromptGivesTheReplyOrNothing)
+{
+    QString text = QStringLiteral("Offered");
+    ModalAnswers::Push([](QDialog* d) {
+        auto* prompt = qobject_cast<TextPromptWindowModal*>(d);
+        prompt->ProfileNameText()->setText(QStringLiteral("My Camera"));
+        prompt->CancelButton()->click();
+    });
+    EXPECT_TRUE(app.DoTextPrompt(QStringLiteral("Name:"), text));
+    EXPECT_EQ(text, QString());
+
+    text = QStringLiteral("Offered");
+    ModalAnswers::Push([](QDialog* d) {
+        auto* prompt = qobject_cast<TextPromptWindowModal*>(d);
+        prompt->ProfileNameText()->clear();
+        prompt->OKButton()->click();
+    });
+    EXPECT_FALSE(app.DoTextPrompt(QStringLiteral("Name:"), text));
+    EXPECT_EQ(text, QString());
+    EXPECT_FALSE(app.fUserCancel);
+
+    text = QString(70, QLatin1Char('x'));
+    ModalAnswers::Push([](QDialog* d) { qobject_cast<TextPromptWindowModal*>(d)->OKButton()->click(); });
+    EXPECT_FALSE(app.DoTextPrompt(QStringLiteral("Name:"), text));
+    EXPECT_EQ(text, QString(64, QLatin1Char('x')));
+}
+
+} // namespace
