@@ -5,7 +5,16 @@ function(kt_module name)
   file(GLOB _sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
-  add_library(kt_${name} STATIC ${_sources})
+  list(FILTER _sources INCLUDE REGEX "\\.cpp$")
+  if(NOT _sources)
+    # A folder that holds no code yet still gives its users the include path.
+    add_library(kt_${name} INTERFACE)
+    target_include_directories(kt_${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(kt_${name} INTERFACE ${KT_DEPS})
+    return()
+  endif()
+  file(GLOB _headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
+  add_library(kt_${name} STATIC ${_sources} ${_headers})
   target_include_directories(kt_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(kt_${name} PUBLIC ${KT_DEPS})
 endfunction()
@@ -22,7 +31,9 @@ function(kt_test_module name)
   add_executable(test_${name} ${_sources})
   target_link_libraries(test_${name} PRIVATE kt_testmain ${KT_DEPS})
   target_compile_definitions(test_${name} PRIVATE
-    KT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+    KT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    KT_BUILD_SUPPORT_DIR="${PROJECT_BINARY_DIR}/bin/Support")
+  add_dependencies(test_${name} support_tree)
   gtest_discover_tests(test_${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60

@@ -1,3 +1,4 @@
+#include "app/FileTypes.h"
 #include "app/KorvelTarnixApp.h"
 #include "app/KtApplication.h"
 #include "foundation/Exceptions.h"
@@ -8,6 +9,7 @@
 int main(int argc, char** argv)
 {
     KtApplication qtApp(argc, argv);
+    FileTypes::Initialize();
     KorvelTarnixApp app;
     // Start-up runs inside the event loop, so that a quit during it ends the
     // loop instead of being lost before the loop starts.

@@ -61,18 +61,6 @@ QString KorvelTarnixApp::ExecutableFile() const
     return QCoreApplication::applicationFilePath();
 }
 
-void KorvelTarnixApp::Event_Open()
-{
-    fAppName = CheckerStrings::kAppName();
-    fQuitting = false;
-    fMyModuleNumber = 1;
-    // Until the main window exists the start shows the splash and ends.
-    DoAbout(true, false);
-    if (fQuitting)
-        return;
-    DoQuit();
-}
-
 void KorvelTarnixApp::DoQuit()
 {
     if (fMutex && fMutexEntered) {

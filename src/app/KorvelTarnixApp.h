@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PreferenceProperties.h"
 #include "foundation/AppServices.h"
 
 #include <QImage>
@@ -15,7 +16,7 @@ class QLockFile;
 // The application object: one instance for the whole run, reached through
 // App(). It holds the settings shared by the windows and carries the shell's
 // shared operations (dialog openers, the fatal-error exit, version texts).
-class KorvelTarnixApp : public QObject, public AppServices
+class KorvelTarnixApp : public QObject, public AppServices, public PreferenceProperties
 {
     Q_OBJECT
 
@@ -34,6 +35,9 @@ public:
     void DoQuit(const QString& ignored);
     // How DoQuit ends the event loop; tests replace it.
     void SetQuitRequest(std::function<void()> request);
+    // Where the executable lies; start-up looks for the Support tree from
+    // there. Tests point it at a folder of their own.
+    void SetExecutableFolder(const QString& folder) { fExecutableFolder = folder; }
 
     // --- Fatal-error exit ---------------------------------------------------
     void HandleExceptionByCode(const std::exception& e, qint64 moduleNumber, qint64 locationNumber,
@@ -61,6 +65,31 @@ public:
 
     // --- Text utilities -----------------------------------------------------
     QString ReformatString(const QString& text) const;
+    bool DoFixNameForChar(QString& name, const QString& character);
+    bool DoStripIllegalChars(QString& name);
+    QString GetUUID() const;
+    bool UseLRPresetFile() const;
+    bool UseACRPresetFile() const;
+    bool HasPresetFile() const;
+    bool IsFileSidecar() const;
+
+    // --- Support folders and default preset folders -------------------------
+    static QString kDefaultMeasurementFile(const QString& language = {});
+    static QString kLRPresetsFolderAddition(const QString& language = {});
+    static QString kACRPresetsFolderAddition(const QString& language = {});
+    // Finds the folders beside the application; a missing one is reported
+    // and ends the application.
+    void DoHookIntoFolders();
+    // True when the folder exists; otherwise reports it, quits and gives false.
+    bool DoQuitIfMissingFolder(const QString& folder, const QString& path);
+    void DoQuitFromMissingFile(const QString& path);
+    QString DefaultLRFolderPath() const;
+    QString DefaultACRFolderPath() const;
+
+    // --- Preferences file ---------------------------------------------------
+    bool PrefsWrite();
+    bool DoLoadPreferences();
+    void DoDeletePreferences();
 
     // --- Colour (filled by the colour management) ---------------------------
     bool DoMatchRGBtoLab(const QRgb& colour, LabColor& lab) override;
@@ -95,6 +124,27 @@ public:
     QStringList fOpenDocuments;
     qint64 fOpenDocumentsCount = 0;
 
+    // Launch flags and display settings (not stored).
+    bool fShowTestControls = false;
+    bool fFastLaunch = false;
+    bool fShowColorCoords = true;
+    bool fShowTooltips = false;
+    bool fIsDoingOpenDialog = false;
+    QString fAboutText;
+
+    // Folders, as POSIX paths; empty until start-up finds them.
+    QString fAppFolder;
+    QString fSupportFolder;
+    QString fHelpFolder;
+    QString fResourcesFolder;
+    QString fWorkingSpacesFolder;
+    QString fPreferencesFolder;
+    // The preset last written and its name without extension.
+    QString fPresetFile;
+    QString fPresetFileName;
+    // Never assigned; read by the preset-file tests.
+    QString fPresetFolderItem;
+
 private:
     QString ComposeVersionString(const QString& prefix, const QString& shortWord,
                                  const QString& longWord) const;
@@ -108,6 +158,7 @@ private:
     // box itself then quits without trying to show another one.
     bool fInErrorExit = false;
     std::function<void()> fQuitRequest;
+    QString fExecutableFolder;
 };
 
 // The one application object, or nullptr before it exists.

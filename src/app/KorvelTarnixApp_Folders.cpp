@@ -1,0 +1,102 @@
+// Support folders beside the application and the default preset folders.
+#include "app/KorvelTarnixApp.h"
+#include "app/PreferencesUtils.h"
+#include "foundation/CheckerStrings.h"
+#include "foundation/Globals.h"
+#include "foundation/LocalizedText.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+QString child(const QString& folder, const QString& name)
+{
+    return QDir(folder).filePath(name);
+}
+
+QString displayName(const QString& folder)
+{
+    return QFileInfo(folder).fileName();
+}
+
+// The user's Application Support folder: $XDG_DATA_HOME (~/.local/share).
+QString userApplicationSupportFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+} // namespace
+
+QString KorvelTarnixApp::kDefaultMeasurementFile(const QString& language)
+{
+    return GetLocalizedString("KorvelTarnixApp.kDefaultMeasurementFile", "KorvelTarnix Default Measurements.txt",
+                              language);
+}
+
+QString KorvelTarnixApp::kLRPresetsFolderAddition(const QString& language)
+{
+    return GetLocalizedString("KorvelTarnixApp.kLRPresetsFolderAddition",
+                              "Adobe:Lightroom:Develop Presets:User Presets", language);
+}
+
+QString KorvelTarnixApp::kACRPresetsFolderAddition(const QString& language)
+{
+    return GetLocalizedString("KorvelTarnixApp.kACRPresetsFolderAddition", "Adobe:CameraRaw:Settings", language);
+}
+
+void KorvelTarnixApp::DoHookIntoFolders()
+{
+    // Each missing folder ends the application, so at most one is reported
+    // and nothing after it is looked at.
+    QString name = displayName(fAppFolder) + QLatin1Char('/');
+    fSupportFolder = child(fAppFolder, CheckerStrings::kSupportFolderName());
+    if (!DoQuitIfMissingFolder(fSupportFolder, name + CheckerStrings::kSupportFolderName()))
+        return;
+
+    name += displayName(fSupportFolder) + QLatin1Char('/');
+    fHelpFolder = child(child(fSupportFolder, CheckerStrings::kHelpFolderName()), CheckerStrings::kLanguage());
+    if (!DoQuitIfMissingFolder(fHelpFolder, name + CheckerStrings::kHelpFolderName()))
+        return;
+
+    fResourcesFolder = child(fSupportFolder, CheckerStrings::kResourcesFolderName());
+    if (!DoQuitIfMissingFolder(fResourcesFolder, name + CheckerStrings::kResourcesFolderName()))
+        return;
+
+    fPreferencesFolder =
+        PreferencesUtils::GetFolderItemForPreferencesFolder(CheckerStrings::kCompanyName(), GetApplicationName());
+
+    name += displayName(fResourcesFolder) + QLatin1Char('/');
+    fWorkingSpacesFolder = child(fResourcesFolder, CheckerStrings::kWorkingSpacesFolderName());
+    DoQuitIfMissingFolder(fWorkingSpacesFolder, name + CheckerStrings::kWorkingSpacesFolderName());
+}
+
+bool KorvelTarnixApp::DoQuitIfMissingFolder(const QString& folder, const QString& path)
+{
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return true;
+    QString text = CheckerStrings::kErrMissingFolder();
+    text.replace(QStringLiteral("#1"), Globals::quoteChar() + path + Globals::quoteChar());
+    DoAlert(text, false, false);
+    DoQuit();
+    return false;
+}
+
+void KorvelTarnixApp::DoQuitFromMissingFile(const QString& path)
+{
+    QString text = CheckerStrings::kErrMissingFile();
+    text.replace(QStringLiteral("#1"), Globals::quoteChar() + path + Globals::quoteChar());
+    DoAlert(text, false, false);
+    DoQuit();
+}
+
+QString KorvelTarnixApp::DefaultLRFolderPath() const
+{
+    return Globals::AbsolutePathRS(userApplicationSupportFolder()) + kLRPresetsFolderAddition();
+}
+
+QString KorvelTarnixApp::DefaultACRFolderPath() const
+{
+    return Globals::AbsolutePathRS(userApplicationSupportFolder()) + kACRPresetsFolderAddition();
+}

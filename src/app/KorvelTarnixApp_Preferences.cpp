@@ -1,0 +1,84 @@
+// The application object's entry points to the preferences file, and its
+// wrappers of the name utilities.
+#include "app/KorvelTarnixApp.h"
+#include "app/NameUtilities.h"
+#include "app/OldPreferences.h"
+#include "foundation/Exceptions.h"
+#include "foundation/Globals.h"
+#include "foundation/Guarded.h"
+#include "platform/LaunchKeys.h"
+
+namespace {
+constexpr qint64 kDeletePreferencesLocation = 20;
+constexpr qint64 kLoadPreferencesLocation = 22;
+constexpr qint64 kPrefsWriteLocation = 24;
+} // namespace
+
+bool KorvelTarnixApp::PrefsWrite()
+{
+    bool written = false;
+    RunGuarded(fMyModuleNumber, kPrefsWriteLocation, [&] {
+        // A failed write keeps the values in memory and the old file intact;
+        // the next change tries again.
+        written = OldPreferences::OldPrefsWrite(fPreferencesFolder, fAppName, *this);
+    });
+    return written;
+}
+
+bool KorvelTarnixApp::DoLoadPreferences()
+{
+    bool result = false;
+    RunGuarded(fMyModuleNumber, kLoadPreferencesLocation, [&] {
+        if (fPreferencesFolder.isEmpty())
+            throw NilObjectException("no preferences folder");
+        if (!DoQuitIfMissingFolder(fPreferencesFolder, Globals::AbsolutePathRS(fPreferencesFolder)))
+            return;
+        if (!OldPreferences::IsOldPrefsFileExists(fPreferencesFolder, fAppName)) {
+            result = true;
+            return;
+        }
+        result = OldPreferences::OldPrefsOpen(fPreferencesFolder, fAppName, IsShiftKeyDown(), *this);
+    });
+    return result;
+}
+
+void KorvelTarnixApp::DoDeletePreferences()
+{
+    RunGuarded(fMyModuleNumber, kDeletePreferencesLocation,
+               [&] { OldPreferences::OldPrefsDelete(fPreferencesFolder, fAppName); });
+}
+
+bool KorvelTarnixApp::DoFixNameForChar(QString& name, const QString& character)
+{
+    return NameUtilities::DoFixNameForChar(name, character, fMyModuleNumber);
+}
+
+bool KorvelTarnixApp::DoStripIllegalChars(QString& name)
+{
+    return NameUtilities::DoStripIllegalChars(name, fMyModuleNumber);
+}
+
+QString KorvelTarnixApp::GetUUID() const
+{
+    return NameUtilities::GetUUID();
+}
+
+bool KorvelTarnixApp::UseLRPresetFile() const
+{
+    return NameUtilities::UseLRPresetFile(fPresetType);
+}
+
+bool KorvelTarnixApp::UseACRPresetFile() const
+{
+    return NameUtilities::UseACRPresetFile(fPresetType);
+}
+
+bool KorvelTarnixApp::HasPresetFile() const
+{
+    return NameUtilities::HasPresetFile(fPresetFolderItem);
+}
+
+bool KorvelTarnixApp::IsFileSidecar() const
+{
+    return NameUtilities::IsFileSidecar(fPresetFolderItem);
+}

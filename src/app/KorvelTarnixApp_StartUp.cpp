@@ -1,0 +1,108 @@
+// The start-up sequence of the application object.
+#include "app/AppFolder.h"
+#include "app/KorvelTarnixApp.h"
+#include "foundation/CCurveMan.h"
+#include "foundation/CheckerStrings.h"
+#include "foundation/Exceptions.h"
+#include "foundation/Globals.h"
+#include "platform/LaunchKeys.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr qint64 kEventOpenLocation = 1;
+
+// The lock that keeps a second copy from running: a lock file named after
+// the application in the user's runtime folder.
+QString singleInstanceLockPath(const QString& appName)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return QDir(folder).filePath(appName + QStringLiteral(".lock"));
+}
+
+} // namespace
+
+void KorvelTarnixApp::Event_Open()
+{
+    try {
+        fAppName = CheckerStrings::kAppName();
+
+        fShowTestControls = false;
+        fShowColorCoords = true;
+        fPresetType = 0;
+        fCheckForUpdates = true;
+        fCheckForUpgrades = true;
+        fCheckAfter = QStringLiteral("XXXXXXXX");
+        fSatMode = 0;
+        fLinMode = 1;
+        fIs24PatchVersion = false;
+        fIs48PatchVersion = true;
+        fIs48MiniVersion = false;
+        fDSATargetTypeNag = true;
+        fIsDoingOpenDialog = false;
+        fOpenDocuments.clear();
+        fOpenDocumentsCount = 0;
+
+        const QString executableFolder =
+            fExecutableFolder.isEmpty() ? QCoreApplication::applicationDirPath() : fExecutableFolder;
+        fAppFolder = LocateAppFolder(executableFolder, CheckerStrings::kSupportFolderName());
+        fFastLaunch = IsCommandKeyDown();
+
+        fMutex = std::make_unique<QLockFile>(singleInstanceLockPath(CheckerStrings::kAppName()));
+        fMutex->setStaleLockTime(0); // a lock left by a crashed copy is taken over
+        fMutexEntered = false;
+        if (!fMutex->tryLock(0)) {
+            QString text = CheckerStrings::kAlreadyRunning();
+            text.replace(QStringLiteral("#1"), CheckerStrings::kAppName());
+            DoAlert(text, false, false);
+            DoQuit();
+            return;
+        }
+        fMutexEntered = true;
+        fMyModuleNumber = 1;
+
+        // Every Linux this builds on is new enough; there is no version to refuse.
+        fQuitting = false;
+
+        DoHookIntoFolders();
+        if (fQuitting)
+            return;
+
+        fMeasurementFilePath = Globals::AbsolutePathRS(fSupportFolder) + kDefaultMeasurementFile();
+        fLRFilePath = DefaultLRFolderPath();
+        fACRFilePath = DefaultACRFolderPath();
+
+        if (!fFastLaunch)
+            DoAbout(true, false);
+        if (fQuitting)
+            return;
+
+        if (IsShiftKeyDown())
+            DoDeletePreferences();
+        DoLoadPreferences();
+        if (fQuitting)
+            return;
+        if (fLinMode != 1) {
+            fLinMode = 1;
+            PrefsWrite();
+        }
+        if (IsShiftKeyDown())
+            fShowTestControls = true;
+
+        fCurveMan = std::make_shared<CCurveMan>();
+
+        DoRefreshAppDate();
+        fAboutText = CheckerStrings::kAbout() + QLatin1Char(' ') + fAppName + CheckerStrings::kEllipsis();
+
+        // The main window does not exist yet, so there is nothing to idle in.
+        DoQuit();
+    } catch (const std::exception& e) {
+        HandleExceptionByCode(e, fMyModuleNumber, kEventOpenLocation, true);
+    }
+}
