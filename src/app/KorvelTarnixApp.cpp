@@ -2,6 +2,7 @@
 
 #include "Version.h"
 #include "foundation/CCurveMan.h"
+#include "colour/WorkingSpaces.h"
 #include "foundation/CheckerStrings.h"
 
 #include <QApplication>
@@ -82,11 +83,19 @@ void KorvelTarnixApp::DoBeep()
     QApplication::beep();
 }
 
-bool KorvelTarnixApp::DoMatchRGBtoLab(const QRgb&, LabColor&)
+bool KorvelTarnixApp::DoMatchRGBtoLab(const QRgb& colour, LabColor& lab)
 {
-    // No working-space transform exists yet: report failure and leave the
-    // record as it is, as a failed conversion does.
-    return false;
+    return matchRGBtoLab(fTransformAdobeRGBtoLab, fmi, fmo, colour, lab);
+}
+
+bool KorvelTarnixApp::DoMatchLabToRGB(const LabColor& lab, QRgb& colour)
+{
+    return matchLabToRGB(fTransformLabToAdobeRGB, fmi, fmo, lab, colour);
+}
+
+IccTransform KorvelTarnixApp::DoMakeTransform(const IccProfile& source, const IccProfile& destination) const
+{
+    return makeTransform(source, destination);
 }
 
 bool KorvelTarnixApp::DoOpenImage(const QString& path)

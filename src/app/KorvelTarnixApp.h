@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/PreferenceProperties.h"
+#include "colour/IccProfile.h"
+#include "colour/IccTransform.h"
+#include "colour/SingleColourConversion.h"
 #include "foundation/AppServices.h"
 
 #include <QImage>
@@ -91,8 +94,39 @@ public:
     bool DoLoadPreferences();
     void DoDeletePreferences();
 
-    // --- Colour (filled by the colour management) ---------------------------
+    // --- Colour management ----------------------------------------------------
+    // Single colours between Adobe RGB (1998) and Lab, through the one-pixel
+    // buffers; false (and the output untouched) when there is no transform.
     bool DoMatchRGBtoLab(const QRgb& colour, LabColor& lab) override;
+    bool DoMatchLabToRGB(const LabColor& lab, QRgb& colour);
+    IccTransform DoMakeTransform(const IccProfile& source, const IccProfile& destination) const;
+
+    IccProfile fDisplayProfile;
+    IccProfile fSRGBProfile;
+    IccProfile fSRGBProfileFromFile;
+    IccProfile fAdobeRGBProfile;
+    IccProfile fProPhotoRGBProfile;
+    IccProfile fRGBWorkingSpace;
+    IccProfile fCalibrationWorkingSpace;
+    IccProfile fLab2IdProfile;
+    IccTransform fTransformAdobeRGBtoLab;
+    IccTransform fTransformLabToAdobeRGB;
+    IccTransform fTransformAdobeRGBtoDisplay;
+    IccTransform fTransformAdobeRGBtoSRGB;
+    IccTransform fTransformProPhotoToDisplay;
+    IccTransform fTransformProPhotoToSRGB;
+    IccTransform fTransformRGBWorkingSpaceToDisplay;
+    IccTransform fTransformSRGBtoDisplay;
+    IccTransform fTransformSRGBToLab;
+    IccTransform fTransformLabToSRGB;
+    bool fIsBrannowayDisplayProfile = false;
+    bool fIsVireloqDisplayProfile = false;
+    double fPhotoLabBlackL = 0;
+    double fPhotoLabUpOffset = 0;
+    double fPhotoLabUpStretch = 0;
+    bool fLabsLoaded = false;
+    OnePixel fmi{};
+    OnePixel fmo{};
 
     // --- Documents ----------------------------------------------------------
     bool DoOpenImage(const QString& path) override;

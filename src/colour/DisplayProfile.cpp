@@ -1,0 +1,130 @@
+#include "colour/DisplayProfile.h"
+
+#include "platform/DisplayProfileSource.h"
+
+#include <QWidget>
+
+#include <lcms2.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using DisplayId = DisplayProfileSource::DisplayId;
+
+DisplayId firstOrNone(const std::vector<DisplayId>& displays)
+{
+    return displays.empty() ? 0 : displays.front();
+}
+
+// Signatures are four ASCII characters read big-endian (ICC.1 section 4.1).
+constexpr cmsTagSignature tagSignature(const char (&text)[5])
+{
+    return cmsTagSignature((cmsUInt32Number(cmsUInt8Number(text[0])) << 24)
+                           | (cmsUInt32Number(cmsUInt8Number(text[1])) << 16)
+                           | (cmsUInt32Number(cmsUInt8Number(text[2])) << 8)
+                           | cmsUInt32Number(cmsUInt8Number(text[3])));
+}
+
+QString copyrightText(const IccProfile& profile)
+{
+    if (!cmsIsTag(profile.handle(), cmsSigCopyrightTag))
+        return {};
+    // lcms2 hands every text type the tag may hold (text, textDescription,
+    // multiLocalizedUnicode) back as one multi-localised record, or nothing
+    // when the tag is damaged or of a type the tag may not hold.
+    const auto* mlu = static_cast<const cmsMLU*>(cmsReadTag(profile.handle(), cmsSigCopyrightTag));
+    if (!mlu)
+        return {};
+    const cmsUInt32Number size = cmsMLUgetASCII(mlu, cmsNoLanguage, cmsNoCountry, nullptr, 0);
+    if (size == 0)
+        return {};
+    std::vector<char> text(size + 1, '\0');
+    cmsMLUgetASCII(mlu, cmsNoLanguage, cmsNoCountry, text.data(), size);
+    return QString::fromLatin1(text.data());
+}
+
+} // namespace
+
+QString windowProfile(const DisplayProfileSource& displays, int left, int top, int width, int height,
+                      IccProfile& profile)
+{
+    const double x = left + width / 2.0;
+    const double y = top + height / 2.0;
+    DisplayId display = firstOrNone(displays.DisplaysWithPoint(x, y, kMaxDisplays));
+    if (display == 0)
+        display = firstOrNone(displays.DisplaysWithRect(left, top, width, height, kMaxDisplays));
+    if (display == 0)
+        return kCannotIdentifyMonitor;
+
+    const std::vector<DisplayId> active = displays.ActiveDisplayList(kMaxDisplays);
+    const auto found = std::find(active.begin(), active.end(), display);
+    if (found == active.end())
+        return kCannotIdentifyMonitor;
+    const int index = int(found - active.begin());
+    if (index >= displays.ScreenCount())
+        return kCannotIdentifyMonitor;
+
+    const std::optional<QByteArray> data = displays.ScreenIccData(index);
+    // The assumption that a screen nobody profiled shows sRGB is better than
+    // showing the photo with no colour management at all.
+    IccProfile opened = data ? IccProfile::openMemory(*data) : IccProfile::builtInSRGB();
+    // The display is the last profile of the picture transforms, whose
+    // buffers hold three channels a pixel: a grey, CMYK or device-link
+    // profile there would have lcms2 write past them.
+    if (!opened.isUsableAsRGBSpace()) {
+        profile = IccProfile();
+        return kProfileCannotBeOpened;
+    }
+    profile = opened;
+    return profile.description();
+}
+
+IccProfile displayProfileOf(const DisplayProfileSource& displays, const std::optional<QRect>& windowFrame)
+{
+    if (!windowFrame)
+        return {};
+    IccProfile profile;
+    windowProfile(displays, windowFrame->left(), windowFrame->top(), windowFrame->width(),
+                  windowFrame->height(), profile);
+    return profile;
+}
+
+std::optional<QRect> windowFrameOf(const QWidget* window)
+{
+    if (!window)
+        return std::nullopt;
+    return QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+}
+
+std::optional<DisplayProfileFlags> testForBrannowayDisplayProfile(const IccProfile& profile,
+                                                                 const QString& companyName)
+{
+    if (profile.isNull())
+        return std::nullopt;
+    DisplayProfileFlags result;
+    // An empty name would be found in every copyright text.
+    if (companyName.isEmpty() || !copyrightText(profile).contains(companyName, Qt::CaseInsensitive))
+        return result;
+    const bool hasVcgt = cmsIsTag(profile.handle(), tagSignature("vcgt"));
+    result.isBrannoway = hasVcgt && cmsIsTag(profile.handle(), tagSignature("TCPt"));
+    result.isVireloq = hasVcgt && cmsIsTag(profile.handle(), tagSignature("BW03"));
+    return result;
+}
+
+void updateDisplayProfileDisplay(const DisplayProfileSource& displays, const IccProfile& given,
+                                 const std::optional<QRect>& mainWindowFrame, const QString& companyName,
+                                 IccProfile& displayProfile, bool& isBrannoway, bool& isVireloq)
+{
+    const IccProfile* tested = &given;
+    if (given.isNull()) {
+        if (mainWindowFrame)
+            displayProfile = displayProfileOf(displays, mainWindowFrame);
+        tested = &displayProfile;
+    }
+    if (const std::optional<DisplayProfileFlags> test = testForBrannowayDisplayProfile(*tested, companyName)) {
+        isBrannoway = test->isBrannoway;
+        isVireloq = test->isVireloq;
+    }
+}

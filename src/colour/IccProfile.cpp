@@ -1,0 +1,95 @@
+#include "colour/IccProfile.h"
+
+#include <QFile>
+
+#include <lcms2.h>
+
+#include <vector>
+
+IccProfile IccProfile::adopt(cmsHPROFILE handle)
+{
+    IccProfile profile;
+    if (handle)
+        profile.fHandle.reset(handle, [](void* h) { cmsCloseProfile(h); });
+    return profile;
+}
+
+IccProfile IccProfile::openFile(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    const QByteArray name = QFile::encodeName(path);
+    return adopt(cmsOpenProfileFromFile(name.constData(), "r"));
+}
+
+IccProfile IccProfile::openMemory(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    return adopt(cmsOpenProfileFromMem(bytes.constData(), static_cast<cmsUInt32Number>(bytes.size())));
+}
+
+IccProfile IccProfile::builtInSRGB()
+{
+    return adopt(cmsCreate_sRGBProfile());
+}
+
+IccProfile IccProfile::builtInLab2()
+{
+    return adopt(cmsCreateLab2Profile(nullptr));
+}
+
+uint32_t IccProfile::colourSpace() const
+{
+    return fHandle ? static_cast<uint32_t>(cmsGetColorSpace(handle())) : 0;
+}
+
+uint32_t IccProfile::connectionSpace() const
+{
+    return fHandle ? static_cast<uint32_t>(cmsGetPCS(handle())) : 0;
+}
+
+uint32_t IccProfile::deviceClass() const
+{
+    return fHandle ? static_cast<uint32_t>(cmsGetDeviceClass(handle())) : 0;
+}
+
+bool IccProfile::isRGB() const
+{
+    return colourSpace() == cmsSigRgbData;
+}
+
+bool IccProfile::isLab() const
+{
+    return colourSpace() == cmsSigLabData;
+}
+
+bool IccProfile::isUsableAsRGBSpace() const
+{
+    if (!isRGB())
+        return false;
+    switch (deviceClass()) {
+    case cmsSigInputClass:
+    case cmsSigDisplayClass:
+    case cmsSigOutputClass:
+    case cmsSigColorSpaceClass:
+        break;
+    default:
+        return false;
+    }
+    const uint32_t pcs = connectionSpace();
+    return pcs == cmsSigXYZData || pcs == cmsSigLabData;
+}
+
+QString IccProfile::description() const
+{
+    if (!fHandle)
+        return {};
+    const cmsUInt32Number bytes = cmsGetProfileInfo(handle(), cmsInfoDescription, "en", "US", nullptr, 0);
+    if (bytes < sizeof(wchar_t))
+        return {};
+    std::vector<wchar_t> text(bytes / sizeof(wchar_t) + 1, L'\0');
+    cmsGetProfileInfo(handle(), cmsInfoDescription, "en", "US", text.data(),
+                      static_cast<cmsUInt32Number>(text.size() * sizeof(wchar_t)));
+    return QString::fromWCharArray(text.data());
+}

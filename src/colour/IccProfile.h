@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+// lcms2 declares its handles exactly so; repeating the declaration keeps
+// <lcms2.h> and its thousands of macros out of every file that only passes
+// profiles and transforms around.
+typedef void* cmsHPROFILE;
+typedef void* cmsHTRANSFORM;
+
+// An ICC profile opened or built by lcms2, or nothing. Copies share the one
+// handle: a profile held by two owners (the RGB working space is also the sRGB
+// profile from the file) is closed when the last of them lets it go.
+class IccProfile
+{
+public:
+    IccProfile() = default;
+
+    // Takes ownership of a handle lcms2 gave; a null handle gives nothing.
+    static IccProfile adopt(cmsHPROFILE handle);
+    // Nothing when the file is missing, unreadable or not a profile.
+    static IccProfile openFile(const QString& path);
+    // Nothing when the bytes are empty or not a profile.
+    static IccProfile openMemory(const QByteArray& bytes);
+    // lcms2's own sRGB profile.
+    static IccProfile builtInSRGB();
+    // lcms2's own Lab identity profile, ICC version 2, D50 white.
+    static IccProfile builtInLab2();
+
+    bool isNull() const { return !fHandle; }
+    explicit operator bool() const { return static_cast<bool>(fHandle); }
+    cmsHPROFILE handle() const { return fHandle.get(); }
+
+    // Two holders of the same opened profile (not merely equal contents).
+    bool isSameProfile(const IccProfile& other) const { return fHandle == other.fHandle; }
+
+    // The header's colour-space, connection-space and device-class
+    // signatures; 0 for nothing.
+    uint32_t colourSpace() const;
+    uint32_t connectionSpace() const;
+    uint32_t deviceClass() const;
+
+    bool isRGB() const;
+    bool isLab() const;
+    // Fit to stand for an RGB colour space (working space, source or display
+    // of a picture): RGB data, a device class that describes colour data
+    // (input, display, output or colour space, not a link, an abstract or a
+    // named-colour profile) and XYZ or Lab as connection space. A profile that
+    // fails this would make lcms2 read or write other than three channels a
+    // pixel, or refuse the transform.
+    bool isUsableAsRGBSpace() const;
+
+    // The description text (English where there is a choice); empty for
+    // nothing or when the profile has none.
+    QString description() const;
+
+private:
+    std::shared_ptr<void> fHandle;
+};

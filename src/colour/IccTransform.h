@@ -1,0 +1,39 @@
+#pragma once
+
+#include "colour/IccProfile.h"
+
+#include <cstdint>
+#include <memory>
+
+// An lcms2 colour transform, or nothing; deleted with its owner. lcms2 keeps
+// everything it needs inside the transform, so the profiles it was made from
+// may be closed before it.
+class IccTransform
+{
+public:
+    IccTransform() = default;
+
+    // Takes ownership of a handle lcms2 gave; a null handle gives nothing.
+    static IccTransform adopt(cmsHTRANSFORM handle);
+
+    bool isNull() const { return !fHandle; }
+    explicit operator bool() const { return static_cast<bool>(fHandle); }
+    cmsHTRANSFORM handle() const { return fHandle.get(); }
+
+    // The lcms2 pixel-format words the transform reads and writes; 0 for
+    // nothing.
+    uint32_t inputFormat() const;
+    uint32_t outputFormat() const;
+
+    // Converts `pixelCount` pixels from `input` to `output`. With nothing to
+    // run, returns false and touches neither buffer (lcms2 itself would crash
+    // on a null transform).
+    bool apply(const void* input, void* output, uint32_t pixelCount) const;
+
+private:
+    struct Deleter
+    {
+        void operator()(void* handle) const;
+    };
+    std::unique_ptr<void, Deleter> fHandle;
+};

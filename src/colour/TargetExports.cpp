@@ -1,0 +1,241 @@
+#include "colour/TargetExports.h"
+
+#include "foundation/CheckerStrings.h"
+
+#include <QFileInfo>
+#include <QIODevice>
+#include <QSaveFile>
+
+#include <tiffio.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 6;
+constexpr int kColumns = 8;
+
+// libtiff talks to the device through these; the device stays open after
+// libtiff lets it go, so that the caller can commit or drop the file.
+tmsize_t readDevice(thandle_t handle, void* data, tmsize_t size)
+{
+    auto* device = static_cast<QIODevice*>(handle);
+    return device->isReadable() ? tmsize_t(device->read(static_cast<char*>(data), qint64(size))) : -1;
+}
+
+tmsize_t writeDevice(thandle_t handle, void* data, tmsize_t size)
+{
+    return tmsize_t(static_cast<QIODevice*>(handle)->write(static_cast<const char*>(data), qint64(size)));
+}
+
+toff_t seekDevice(thandle_t handle, toff_t offset, int whence)
+{
+    auto* device = static_cast<QIODevice*>(handle);
+    qint64 target = qint64(offset);
+    if (whence == SEEK_CUR)
+        target += device->pos();
+    else if (whence == SEEK_END)
+        target += device->size();
+    if (target < 0 || !device->seek(target))
+        return toff_t(-1);
+    return toff_t(target);
+}
+
+int closeDevice(thandle_t)
+{
+    return 0;
+}
+
+toff_t deviceSize(thandle_t handle)
+{
+    return toff_t(static_cast<QIODevice*>(handle)->size());
+}
+
+int mapNothing(thandle_t, void**, toff_t*)
+{
+    return 0;
+}
+
+void unmapNothing(thandle_t, void*, toff_t)
+{
+}
+
+// Keeps libtiff's messages for the caller instead of letting it print them.
+int keepTiffError(TIFF*, void* userData, const char* module, const char* format, va_list arguments)
+{
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    auto* errorString = static_cast<QString*>(userData);
+    if (errorString->isEmpty())
+        *errorString = QString::fromUtf8(module ? module : "libtiff") + QStringLiteral(": ") + QString::fromUtf8(text);
+    return 1;
+}
+
+int dropTiffWarning(TIFF*, void*, const char*, const char*, va_list)
+{
+    return 1;
+}
+
+struct TiffCloser
+{
+    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+};
+struct OptionsFreer
+{
+    void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
+};
+
+bool writeRows(TIFF* tiff, const QImage& rgb)
+{
+    const uint32_t width = uint32_t(rgb.width());
+    const uint32_t height = uint32_t(rgb.height());
+    bool ok = TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width) && TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height)
+        && TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8) && TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3)
+        && TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB)
+        && TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG)
+        && TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT)
+        && TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW)
+        && TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL)
+        && TIFFSetField(tiff, TIFFTAG_XRESOLUTION, 72.0) && TIFFSetField(tiff, TIFFTAG_YRESOLUTION, 72.0)
+        && TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH)
+        && TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+    // The encoder may work in the row it is given, so it gets a copy.
+    std::vector<uint8_t> row(size_t(width) * 3);
+    for (uint32_t y = 0; ok && y < height; ++y) {
+        const uchar* line = rgb.constScanLine(int(y));
+        std::copy(line, line + row.size(), row.begin());
+        ok = TIFFWriteScanline(tiff, row.data(), y, 0) == 1;
+    }
+    return ok && TIFFFlush(tiff) == 1;
+}
+
+void appendLine(QByteArray& text, const QString& line = {})
+{
+    text += line.toUtf8();
+    text += '\n';
+}
+
+QString rowLine(int row)
+{
+    return QStringLiteral("Row %1:").arg(row + 1);
+}
+
+} // namespace
+
+QString previewTiffFileName(const QString& previewPictureName, qint64 savedPictureCount)
+{
+    return previewPictureName + QLatin1Char(' ') + QString::number(savedPictureCount) + QStringLiteral(".tif");
+}
+
+QString rgbLabListingFileName(qint64 savedRGBsCount)
+{
+    return QStringLiteral("RGB-Lab values ") + QString::number(savedRGBsCount) + QStringLiteral(".txt");
+}
+
+QString formatLabComponent(double value)
+{
+    // QString::number formats in the C locale whatever the user's locale.
+    QString digits = QString::number(std::fabs(value), 'f', 1);
+    if (digits.startsWith(QLatin1String("0.")))
+        digits.remove(0, 1);
+    const bool roundsToZero = digits == QLatin1String(".0");
+    return value < 0 && !roundsToZero ? QLatin1Char('-') + digits : digits;
+}
+
+QByteArray rgbLabListing(const ListedSquares& squares)
+{
+    QByteArray text;
+    appendLine(text, QStringLiteral("**** RGB Colors ****"));
+    for (int row = 0; row < kRows; ++row) {
+        appendLine(text, rowLine(row));
+        for (int column = 0; column < kColumns; ++column) {
+            const QRgb colour = squares[size_t(row * kColumns + column)].fillColor;
+            appendLine(text, QStringLiteral("(%1, %2, %3)").arg(qRed(colour)).arg(qGreen(colour)).arg(qBlue(colour)));
+        }
+        appendLine(text);
+    }
+    appendLine(text);
+    appendLine(text, QStringLiteral("**** Lab Colors ****"));
+    for (int row = 0; row < kRows; ++row) {
+        appendLine(text, rowLine(row));
+        for (int column = 0; column < kColumns; ++column) {
+            const LabColor& lab = squares[size_t(row * kColumns + column)].photoLab;
+            appendLine(text, QLatin1Char('(') + formatLabComponent(lab.L) + QStringLiteral(", ")
+                                 + formatLabComponent(lab.a) + QStringLiteral(", ") + formatLabComponent(lab.b)
+                                 + QLatin1Char(')'));
+        }
+        appendLine(text);
+    }
+    return text;
+}
+
+bool writeRGBLabListing(const QString& path, const ListedSquares& squares, QString* errorString)
+{
+    QSaveFile file(path);
+    const QByteArray text = rgbLabListing(squares);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        if (errorString)
+            *errorString = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+bool writeRGBTiff(QIODevice& device, const QImage& picture, QString* errorString)
+{
+    QString error;
+    const QImage rgb = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB888);
+    bool ok = false;
+    if (rgb.isNull()) {
+        error = QStringLiteral("There is no picture to write.");
+    } else {
+        std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
+        TIFFOpenOptionsSetErrorHandlerExtR(options.get(), keepTiffError, &error);
+        TIFFOpenOptionsSetWarningHandlerExtR(options.get(), dropTiffWarning, nullptr);
+        std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpenExt("picture", "w", &device, readDevice, writeDevice,
+                                                                 seekDevice, closeDevice, deviceSize, mapNothing,
+                                                                 unmapNothing, options.get()));
+        ok = tiff && writeRows(tiff.get(), rgb);
+        // Closing flushes what is left; by then a failure has been noted.
+        tiff.reset();
+        ok = ok && error.isEmpty();
+        if (!ok && error.isEmpty())
+            error = device.errorString();
+    }
+    if (errorString)
+        *errorString = error;
+    return ok;
+}
+
+PreviewTiffResult savePreviewTiff(const QString& path, const QImage& picture, QString* errorString)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (errorString)
+            *errorString = file.errorString();
+        return PreviewTiffResult::CannotCreate;
+    }
+    QString error;
+    if (!writeRGBTiff(file, picture, &error)) {
+        file.cancelWriting();
+        if (errorString)
+            *errorString = error;
+        return PreviewTiffResult::WriteFailed;
+    }
+    if (!file.commit()) {
+        if (errorString)
+            *errorString = file.errorString();
+        return PreviewTiffResult::WriteFailed;
+    }
+    return PreviewTiffResult::Written;
+}
+
+QString cantWriteImageFileMessage(const QString& path)
+{
+    return CheckerStrings::kErrCantWriteImageFile() + QFileInfo(path).fileName();
+}

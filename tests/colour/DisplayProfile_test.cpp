@@ -1,0 +1,487 @@
+#include "colour/DisplayProfile.h"
+
+#include "platform/DisplayProfileSource.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <lcms2.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+QByteArray savedBytes(cmsHPROFILE profile)
+{
+    cmsUInt32Number size = 0;
+    QByteArray bytes;
+    if (cmsSaveProfileToMem(profile, nullptr, &size) && size > 0) {
+        bytes.resize(qsizetype(size));
+        if (!cmsSaveProfileToMem(profile, bytes.data(), &size))
+            bytes.clear();
+    }
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+void writeText(cmsHPROFILE profile, cmsTagSignature tag, const char* text)
+{
+    cmsMLU* mlu = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(mlu, "en", "US", text);
+    cmsWriteTag(profile, tag, mlu);
+    cmsMLUfree(mlu);
+}
+
+// An sRGB display profile that says which screen it belongs to.
+QByteArray namedSRGB(const char* description)
+{
+    cmsHPROFILE profile = cmsCreate_sRGBProfile();
+    writeText(profile, cmsSigProfileDescriptionTag, description);
+    return savedBytes(profile);
+}
+
+QByteArray labProfileBytes()
+{
+    return savedBytes(cmsCreateLab4Profile(nullptr));
+}
+
+QByteArray greyProfileBytes()
+{
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
+    cmsFreeToneCurve(gamma);
+    return savedBytes(profile);
+}
+
+cmsTagSignature signature(const char* text)
+{
+    return cmsTagSignature((cmsUInt32Number(cmsUInt8Number(text[0])) << 24)
+                           | (cmsUInt32Number(cmsUInt8Number(text[1])) << 16)
+                           | (cmsUInt32Number(cmsUInt8Number(text[2])) << 8) | cmsUInt8Number(text[3]));
+}
+
+// A display profile with the given copyright text (none for nullptr) and
+// private tags, saved and reopened as a monitor would hand it over.
+IccProfile calibratedProfile(const char* copyright, const std::vector<const char*>& privateTags,
+                             double version = 4.3)
+{
+    cmsHPROFILE profile = cmsCreate_sRGBProfile();
+    cmsSetProfileVersion(profile, version);
+    if (copyright)
+        writeText(profile, cmsSigCopyrightTag, copyright);
+    else
+        cmsWriteTag(profile, cmsSigCopyrightTag, nullptr);
+    const char payload[12] = "private";
+    for (const char* tag : privateTags)
+        cmsWriteRawTag(profile, signature(tag), payload, sizeof payload);
+    return IccProfile::openMemory(savedBytes(profile));
+}
+
+// The red colorant of sRGB adapted to D50 (IEC 61966-2.1 with the Bradford
+// adaptation the ICC prescribes).
+bool hasSRGBRedColorant(const IccProfile& profile)
+{
+    if (profile.isNull() || !cmsIsTag(profile.handle(), cmsSigRedColorantTag))
+        return false;
+    const auto* red = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile.handle(), cmsSigRedColorantTag));
+    return red && std::fabs(red->X - 0.4361) < 2e-3 && std::fabs(red->Y - 0.2225) < 2e-3
+        && std::fabs(red->Z - 0.0139) < 2e-3;
+}
+
+// Puts the process's display source back and the override variable unset,
+// whatever a test did.
+class DisplayProfileLookup : public ::testing::Test
+{
+protected:
+    void SetUp() override { qunsetenv(DisplayProfileSource::kOverrideVariable); }
+    void TearDown() override
+    {
+        DisplayProfileSource::SetScreensForTesting(std::nullopt);
+        qunsetenv(DisplayProfileSource::kOverrideVariable);
+    }
+
+    static void useScreens(std::vector<DisplayProfileSource::Screen> screens)
+    {
+        DisplayProfileSource::SetScreensForTesting(std::move(screens));
+    }
+};
+
+// Two monitors side by side, the second one shorter, as a desk often has them.
+std::vector<DisplayProfileSource::Screen> twoMonitors()
+{
+    return {{QRect(0, 0, 1920, 1080), namedSRGB("Left monitor")},
+            {QRect(1920, 0, 1280, 600), namedSRGB("Right monitor")}};
+}
+
+// Two monitors with a gap of 100 pixels between them.
+std::vector<DisplayProfileSource::Screen> monitorsWithGap()
+{
+    return {{QRect(0, 0, 1000, 800), namedSRGB("Left monitor")},
+            {QRect(1100, 0, 1000, 800), namedSRGB("Right monitor")}};
+}
+
+struct PlacementCase
+{
+    const char* name;
+    std::vector<DisplayProfileSource::Screen> (*screens)();
+    QRect window;
+    QString expected;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WindowPlacement : public DisplayProfileLookup, public ::testing::WithParamInterface<PlacementCase>
+{
+};
+
+TEST_P(WindowPlacement, PicksTheMonitorUnderTheWindow)
+{
+    const PlacementCase& c = GetParam();
+    useScreens(c.screens());
+    const IccProfile before = IccProfile::builtInLab2();
+    IccProfile profile = before;
+    const QString text = windowProfile(DisplayProfileSource::Current(), c.window.left(), c.window.top(),
+                                       c.window.width(), c.window.height(), profile);
+    EXPECT_EQ(text, c.expected);
+    if (c.expected == kCannotIdentifyMonitor)
+        EXPECT_TRUE(profile.isSameProfile(before)) << "the profile argument is not set";
+    else
+        EXPECT_EQ(profile.description(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DisplayProfile, WindowPlacement,
+    ::testing::Values(
+        PlacementCase{"WhollyOnFirst", twoMonitors, QRect(100, 100, 800, 600), "Left monitor"},
+        PlacementCase{"WhollyOnSecond", twoMonitors, QRect(2000, 50, 400, 300), "Right monitor"},
+        // Centre (1950, 300) on the right monitor; 920 x 1080 of the window on
+        // the left one against 980 x 600 on the right one.
+        PlacementCase{"CentreDecidesOverArea", twoMonitors, QRect(1000, 0, 1900, 600), "Right monitor"},
+        // Centre (1919.5, 300): the half keeps it on the left monitor.
+        PlacementCase{"OddWidthCentreBeforeBorder", twoMonitors, QRect(1919, 290, 1, 20), "Left monitor"},
+        PlacementCase{"CentreOnBorderBelongsToRight", twoMonitors, QRect(1918, 290, 4, 20), "Right monitor"},
+        // Centre (1950, 600) lies just below the short right monitor, on no
+        // display; of the two the window overlaps, the first one counts.
+        PlacementCase{"CentreBelowShortMonitor", twoMonitors, QRect(1700, 500, 500, 200), "Left monitor"},
+        // Centre (1050, 400) in the gap; the window reaches both monitors.
+        PlacementCase{"CentreInGapOverlapsBoth", monitorsWithGap, QRect(900, 300, 300, 200), "Left monitor"},
+        // Centre (1090, 400) in the gap; the window reaches the right one only.
+        PlacementCase{"CentreInGapOverlapsRight", monitorsWithGap, QRect(1040, 300, 100, 200), "Right monitor"},
+        PlacementCase{"InsideTheGap", monitorsWithGap, QRect(1020, 300, 60, 200), kCannotIdentifyMonitor},
+        PlacementCase{"EdgeToEdgeWithScreenIsOutside", monitorsWithGap, QRect(-200, 0, 200, 100),
+                      kCannotIdentifyMonitor},
+        PlacementCase{"WhollyOutside", twoMonitors, QRect(5000, 5000, 300, 200), kCannotIdentifyMonitor},
+        PlacementCase{"AboveTheScreens", twoMonitors, QRect(100, -900, 300, 200), kCannotIdentifyMonitor}),
+    [](const ::testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
+
+std::vector<DisplayProfileSource::Screen> manyScreensInARow(int count)
+{
+    std::vector<DisplayProfileSource::Screen> screens;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = "Screen " + QByteArray::number(i);
+        screens.push_back({QRect(i * 100, 0, 100, 100), namedSRGB(name.constData())});
+    }
+    return screens;
+}
+
+TEST_F(DisplayProfileLookup, TheThirtySecondDisplayIsFoundTheThirtyThirdIsNot)
+{
+    useScreens(manyScreensInARow(33));
+    IccProfile profile;
+    EXPECT_EQ(windowProfile(DisplayProfileSource::Current(), 3110, 10, 80, 80, profile), "Screen 31");
+    IccProfile untouched;
+    EXPECT_EQ(windowProfile(DisplayProfileSource::Current(), 3210, 10, 80, 80, untouched),
+              kCannotIdentifyMonitor);
+    EXPECT_TRUE(untouched.isNull());
+}
+
+TEST_F(DisplayProfileLookup, ScreenWithoutIccDataIsTakenAsSRGB)
+{
+    useScreens({{QRect(0, 0, 1024, 768), std::nullopt}});
+    IccProfile profile;
+    const QString text = windowProfile(DisplayProfileSource::Current(), 10, 10, 100, 100, profile);
+    EXPECT_TRUE(hasSRGBRedColorant(profile));
+    EXPECT_EQ(text, profile.description());
+    EXPECT_FALSE(text.isEmpty());
+}
+
+struct UnusableDataCase
+{
+    const char* name;
+    QByteArray (*data)();
+};
+
+void PrintTo(const UnusableDataCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class UnusableScreenData : public DisplayProfileLookup, public ::testing::WithParamInterface<UnusableDataCase>
+{
+};
+
+TEST_P(UnusableScreenData, GiveNoProfile)
+{
+    useScreens({{QRect(0, 0, 1024, 768), GetParam().data()}});
+    IccProfile profile = IccProfile::builtInSRGB();
+    EXPECT_EQ(windowProfile(DisplayProfileSource::Current(), 10, 10, 100, 100, profile), kProfileCannotBeOpened);
+    EXPECT_TRUE(profile.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DisplayProfile, UnusableScreenData,
+    ::testing::Values(UnusableDataCase{"Empty", [] { return QByteArray(); }},
+                      UnusableDataCase{"NotAProfile", [] { return QByteArray(600, '\x5a'); }},
+                      UnusableDataCase{"TruncatedHeader", [] { return namedSRGB("Cut").left(100); }},
+                      // A display must be RGB: the picture buffers hold three
+                      // channels a pixel.
+                      UnusableDataCase{"LabProfile", labProfileBytes},
+                      UnusableDataCase{"GreyProfile", greyProfileBytes}),
+    [](const ::testing::TestParamInfo<UnusableDataCase>& info) { return info.param.name; });
+
+class CountingSource final : public DisplayProfileSource
+{
+public:
+    mutable int queries = 0;
+
+protected:
+    std::vector<QRect> ScreenGeometries() const override
+    {
+        ++queries;
+        return {QRect(0, 0, 800, 600)};
+    }
+    std::optional<QByteArray> NativeIccData(int) const override
+    {
+        ++queries;
+        return std::nullopt;
+    }
+};
+
+TEST_F(DisplayProfileLookup, NoWindowAsksNothingAndGivesNothing)
+{
+    CountingSource source;
+    EXPECT_TRUE(displayProfileOf(source, std::nullopt).isNull());
+    EXPECT_EQ(source.queries, 0);
+    EXPECT_FALSE(displayProfileOf(source, QRect(10, 10, 100, 100)).isNull());
+    EXPECT_GT(source.queries, 0);
+}
+
+TEST_F(DisplayProfileLookup, OffscreenPlatformHasNoAtomAndGivesSRGB)
+{
+    const DisplayProfileSource& system = DisplayProfileSource::Current();
+    ASSERT_GE(system.ScreenCount(), 1);
+    EXPECT_FALSE(system.ScreenIccData(0).has_value());
+    EXPECT_TRUE(hasSRGBRedColorant(displayProfileOf(system, QRect(100, 100, 200, 150))));
+}
+
+TEST_F(DisplayProfileLookup, ScreenIccDataOutsideTheListIsNothing)
+{
+    useScreens(twoMonitors());
+    const DisplayProfileSource& source = DisplayProfileSource::Current();
+    EXPECT_FALSE(source.ScreenIccData(-1).has_value());
+    EXPECT_FALSE(source.ScreenIccData(2).has_value());
+    EXPECT_TRUE(source.ScreenIccData(1).has_value());
+}
+
+TEST_F(DisplayProfileLookup, OverrideFileStandsForEveryScreen)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("override.icc");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(namedSRGB("Override profile"));
+    }
+    qputenv(DisplayProfileSource::kOverrideVariable, QFile::encodeName(path));
+
+    // The window system's own screens (offscreen: one, without an atom).
+    IccProfile profile;
+    EXPECT_EQ(windowProfile(DisplayProfileSource::Current(), 10, 10, 100, 100, profile), "Override profile");
+
+    // Screens that carry profiles of their own, and one that has none.
+    useScreens({{QRect(0, 0, 1000, 800), namedSRGB("Left monitor")}, {QRect(1000, 0, 1000, 800), std::nullopt}});
+    for (const QRect& window : {QRect(10, 10, 100, 100), QRect(1500, 10, 100, 100)})
+        EXPECT_EQ(displayProfileOf(DisplayProfileSource::Current(), window).description(), "Override profile");
+    // No screen under the window: the override does not invent one.
+    IccProfile outside;
+    EXPECT_EQ(windowProfile(DisplayProfileSource::Current(), 5000, 10, 100, 100, outside), kCannotIdentifyMonitor);
+}
+
+TEST_F(DisplayProfileLookup, UnreadableOverrideFileGivesNoProfile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    useScreens({{QRect(0, 0, 1000, 800), namedSRGB("Left monitor")}});
+    for (const QString& path : {folder.filePath("missing.icc"), folder.path()}) {
+        qputenv(DisplayProfileSource::kOverrideVariable, QFile::encodeName(path));
+        IccProfile profile;
+        EXPECT_EQ(windowProfile(DisplayProfileSource::Current(), 10, 10, 100, 100, profile), kProfileCannotBeOpened)
+            << path.toStdString();
+    }
+    // An empty variable counts as unset.
+    qputenv(DisplayProfileSource::kOverrideVariable, QByteArray());
+    IccProfile profile;
+    EXPECT_EQ(windowProfile(DisplayProfileSource::Current(), 10, 10, 100, 100, profile), "Left monitor");
+}
+
+TEST_F(DisplayProfileLookup, WindowFrameIsItsContentsInGlobalCoordinates)
+{
+    EXPECT_FALSE(windowFrameOf(nullptr).has_value());
+    QWidget window;
+    window.setGeometry(50, 60, 300, 200);
+    window.show();
+    EXPECT_EQ(windowFrameOf(&window), QRect(50, 60, 300, 200));
+    QWidget child(&window);
+    child.setGeometry(10, 20, 30, 40);
+    EXPECT_EQ(windowFrameOf(&child), QRect(60, 80, 30, 40));
+}
+
+struct CalibrationCase
+{
+    const char* name;
+    const char* copyright;
+    std::vector<const char*> tags;
+    double version;
+    bool isBrannoway;
+    bool isVireloq;
+};
+
+void PrintTo(const CalibrationCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CalibrationTest : public ::testing::TestWithParam<CalibrationCase>
+{
+};
+
+TEST_P(CalibrationTest, FlagsFollowCopyrightAndTags)
+{
+    const CalibrationCase& c = GetParam();
+    const std::optional<DisplayProfileFlags> result =
+        testForBrannowayDisplayProfile(calibratedProfile(c.copyright, c.tags, c.version), "Brannoway");
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->isBrannoway, c.isBrannoway);
+    EXPECT_EQ(result->isVireloq, c.isVireloq);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DisplayProfile, CalibrationTest,
+    ::testing::Values(
+        CalibrationCase{"Brannoway", "Copyright (c) Brannoway Inc.", {"vcgt", "TCPt"}, 4.3, true, false},
+        CalibrationCase{"Vireloq", "Copyright (c) Brannoway Inc.", {"vcgt", "BW03"}, 4.3, false, true},
+        CalibrationCase{"Both", "Brannoway", {"BW03", "vcgt", "TCPt"}, 4.3, true, true},
+        CalibrationCase{"AnyLetterCase", "made by bRANNOWAY", {"vcgt", "TCPt"}, 4.3, true, false},
+        // Version 2 profiles hold the copyright as plain text, not as a
+        // multi-localised record.
+        CalibrationCase{"Version2TextTag", "Copyright Brannoway", {"vcgt", "BW03"}, 2.1, false, true},
+        CalibrationCase{"NoVcgt", "Copyright Brannoway", {"TCPt", "BW03"}, 4.3, false, false},
+        CalibrationCase{"OnlyVcgt", "Copyright Brannoway", {"vcgt"}, 4.3, false, false},
+        CalibrationCase{"OtherMaker", "Copyright Someone Else", {"vcgt", "TCPt", "BW03"}, 4.3, false, false},
+        CalibrationCase{"NoCopyright", nullptr, {"vcgt", "TCPt", "BW03"}, 4.3, false, false},
+        CalibrationCase{"TagNamesInOtherCase", "Brannoway", {"VCGT", "tcpt", "bw03"}, 4.3, false, false}),
+    [](const ::testing::TestParamInfo<CalibrationCase>& info) { return info.param.name; });
+
+TEST(DisplayProfileCalibration, NothingToTestGivesNothing)
+{
+    EXPECT_FALSE(testForBrannowayDisplayProfile(IccProfile(), "Brannoway").has_value());
+}
+
+TEST(DisplayProfileCalibration, EmptyCompanyNameMatchesNoProfile)
+{
+    const std::optional<DisplayProfileFlags> result =
+        testForBrannowayDisplayProfile(calibratedProfile("Brannoway", {"vcgt", "TCPt", "BW03"}), QString());
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->isBrannoway);
+    EXPECT_FALSE(result->isVireloq);
+}
+
+TEST(DisplayProfileCalibration, CopyrightTagOfAnotherTypeIsNoMatch)
+{
+    cmsHPROFILE handle = cmsCreate_sRGBProfile();
+    cmsWriteTag(handle, cmsSigCopyrightTag, nullptr);
+    // A curve where the copyright text should be: lcms2 will not read it as text.
+    const char bogus[] = "curv\0\0\0\0\0\0\0\0Brannoway";
+    cmsWriteRawTag(handle, cmsSigCopyrightTag, bogus, sizeof bogus);
+    const char payload[4] = {};
+    cmsWriteRawTag(handle, signature("vcgt"), payload, sizeof payload);
+    cmsWriteRawTag(handle, signature("TCPt"), payload, sizeof payload);
+    const std::optional<DisplayProfileFlags> result =
+        testForBrannowayDisplayProfile(IccProfile::openMemory(savedBytes(handle)), "Brannoway");
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->isBrannoway);
+}
+
+TEST_F(DisplayProfileLookup, UpdateWithAProfileOnlyTestsIt)
+{
+    useScreens({{QRect(0, 0, 1000, 800), namedSRGB("Left monitor")}});
+    const IccProfile current = IccProfile::builtInSRGB();
+    IccProfile displayProfile = current;
+    bool isBrannoway = false;
+    bool isVireloq = true;
+    updateDisplayProfileDisplay(DisplayProfileSource::Current(),
+                                calibratedProfile("Brannoway", {"vcgt", "TCPt"}), QRect(10, 10, 100, 100),
+                                "Brannoway", displayProfile, isBrannoway, isVireloq);
+    EXPECT_TRUE(displayProfile.isSameProfile(current));
+    EXPECT_TRUE(isBrannoway);
+    EXPECT_FALSE(isVireloq);
+}
+
+TEST_F(DisplayProfileLookup, UpdateWithoutProfileOrMainWindowKeepsTheProfile)
+{
+    const IccProfile current = calibratedProfile("Brannoway", {"vcgt", "BW03"});
+    IccProfile displayProfile = current;
+    bool isBrannoway = true;
+    bool isVireloq = false;
+    CountingSource source;
+    updateDisplayProfileDisplay(source, IccProfile(), std::nullopt, "Brannoway", displayProfile, isBrannoway,
+                                isVireloq);
+    EXPECT_TRUE(displayProfile.isSameProfile(current));
+    EXPECT_EQ(source.queries, 0);
+    // The kept profile is tested all the same.
+    EXPECT_FALSE(isBrannoway);
+    EXPECT_TRUE(isVireloq);
+}
+
+TEST_F(DisplayProfileLookup, UpdateWithoutProfileTakesTheMonitorUnderTheMainWindow)
+{
+    cmsHPROFILE handle = cmsCreate_sRGBProfile();
+    writeText(handle, cmsSigProfileDescriptionTag, "Calibrated monitor");
+    writeText(handle, cmsSigCopyrightTag, "Brannoway");
+    const char payload[4] = {};
+    cmsWriteRawTag(handle, signature("vcgt"), payload, sizeof payload);
+    cmsWriteRawTag(handle, signature("TCPt"), payload, sizeof payload);
+    useScreens({{QRect(0, 0, 1000, 800), namedSRGB("Left monitor")},
+                {QRect(1000, 0, 1000, 800), savedBytes(handle)}});
+
+    IccProfile displayProfile = IccProfile::builtInSRGB();
+    bool isBrannoway = false;
+    bool isVireloq = false;
+    updateDisplayProfileDisplay(DisplayProfileSource::Current(), IccProfile(), QRect(1200, 100, 400, 300),
+                                "Brannoway", displayProfile, isBrannoway, isVireloq);
+    EXPECT_EQ(displayProfile.description(), "Calibrated monitor");
+    EXPECT_TRUE(isBrannoway);
+    EXPECT_FALSE(isVireloq);
+}
+
+TEST_F(DisplayProfileLookup, UpdateWithMainWindowOffEveryScreenLeavesNoProfileAndTheFlags)
+{
+    useScreens({{QRect(0, 0, 1000, 800), namedSRGB("Left monitor")}});
+    IccProfile displayProfile = IccProfile::builtInSRGB();
+    bool isBrannoway = true;
+    bool isVireloq = true;
+    updateDisplayProfileDisplay(DisplayProfileSource::Current(), IccProfile(), QRect(5000, 5000, 100, 100),
+                                "Brannoway", displayProfile, isBrannoway, isVireloq);
+    EXPECT_TRUE(displayProfile.isNull());
+    EXPECT_TRUE(isBrannoway);
+    EXPECT_TRUE(isVireloq);
+}
+
+} // namespace

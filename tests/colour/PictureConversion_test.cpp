@@ -1,0 +1,371 @@
+#include "colour/PictureConversion.h"
+
+#include <gtest/gtest.h>
+
+#include <lcms2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+QByteArray savedBytes(cmsHPROFILE profile)
+{
+    cmsUInt32Number size = 0;
+    QByteArray bytes;
+    if (cmsSaveProfileToMem(profile, nullptr, &size) && size > 0) {
+        bytes.resize(qsizetype(size));
+        if (!cmsSaveProfileToMem(profile, bytes.data(), &size))
+            bytes.clear();
+    }
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+// ProPhoto RGB from its published definition: D50 white, primaries
+// 0.7347/0.2653, 0.1596/0.8404, 0.0366/0.0001, gamma 1.8.
+cmsHPROFILE createProPhoto()
+{
+    const cmsCIExyY white = {0.3457, 0.3585, 1.0};
+    const cmsCIExyYTRIPLE primaries = {{0.7347, 0.2653, 1.0}, {0.1596, 0.8404, 1.0}, {0.0366, 0.0001, 1.0}};
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 1.8);
+    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(gamma);
+    return profile;
+}
+
+QByteArray proPhotoBytes()
+{
+    return savedBytes(createProPhoto());
+}
+
+QByteArray sRGBBytes()
+{
+    return savedBytes(cmsCreate_sRGBProfile());
+}
+
+QByteArray greyBytes()
+{
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
+    cmsFreeToneCurve(gamma);
+    return savedBytes(profile);
+}
+
+QByteArray labBytes()
+{
+    return savedBytes(cmsCreateLab4Profile(nullptr));
+}
+
+// An RGB to RGB device link: RGB data, but of the link class.
+QByteArray deviceLinkBytes()
+{
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM transform = cmsCreateTransform(srgb, TYPE_RGB_8, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+    cmsHPROFILE link = cmsTransform2DeviceLink(transform, 4.3, 0);
+    cmsDeleteTransform(transform);
+    cmsCloseProfile(srgb);
+    return savedBytes(link);
+}
+
+// Deterministic noise, so that a failure can be replayed.
+QByteArray noiseBytes()
+{
+    QByteArray bytes(2000, '\0');
+    quint32 state = 12345;
+    for (char& byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = char(state >> 24);
+    }
+    return bytes;
+}
+
+// Noise behind a header that claims to be an RGB display profile.
+QByteArray noiseBehindHeader()
+{
+    QByteArray bytes = sRGBBytes().left(128);
+    bytes += noiseBytes();
+    const quint32 size = quint32(bytes.size());
+    bytes[0] = char(size >> 24);
+    bytes[1] = char(size >> 16);
+    bytes[2] = char(size >> 8);
+    bytes[3] = char(size);
+    return bytes;
+}
+
+// A picture whose width is not a multiple of four, with every pixel different.
+QImage testPicture(int width = 13, int height = 7)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, qRgb((x * 19 + y * 7) % 256, (x * 5 + y * 37 + 60) % 256, (255 - x * 17 - y * 3) & 0xff));
+    }
+    return picture;
+}
+
+// The display colour of each pixel as lcms2 gives it for the same chain, one
+// pixel at a time from plain RGB bytes.
+std::vector<QRgb> expectedColours(const QImage& picture, const QByteArray& embedded)
+{
+    cmsHPROFILE source = cmsOpenProfileFromMem(embedded.constData(), cmsUInt32Number(embedded.size()));
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHPROFILE chain[4] = {source, srgb, srgb, srgb};
+    cmsHTRANSFORM transform =
+        cmsCreateMultiprofileTransform(chain, 4, TYPE_RGB_8, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+    std::vector<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            const cmsUInt8Number in[3] = {cmsUInt8Number(qRed(pixel)), cmsUInt8Number(qGreen(pixel)),
+                                          cmsUInt8Number(qBlue(pixel))};
+            cmsUInt8Number out[3] = {};
+            cmsDoTransform(transform, in, out, 1);
+            colours.push_back(qRgb(out[0], out[1], out[2]));
+        }
+    }
+    cmsDeleteTransform(transform);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(source);
+    return colours;
+}
+
+int channelDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+bool samePixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Every word of an RGB32 picture must have 0xff in its top byte.
+bool allOpaque(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if ((row[x] >> 24) != 0xffu)
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST(PictureConversion, TaggedPictureGetsTheColoursLcmsGivesPixelByPixel)
+{
+    const QByteArray embedded = proPhotoBytes();
+    const QImage original = testPicture();
+    QImage picture = original;
+    const IccProfile srgb = IccProfile::builtInSRGB();
+    ASSERT_EQ(convertPictureToDisplayProfile(picture, embedded, srgb, srgb), PictureConversionResult::Converted);
+    ASSERT_EQ(picture.size(), original.size());
+    EXPECT_EQ(picture.format(), QImage::Format_RGB32);
+    EXPECT_TRUE(allOpaque(picture));
+
+    const std::vector<QRgb> expected = expectedColours(original, embedded);
+    int changed = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb want = expected[size_t(y * picture.width() + x)];
+            EXPECT_LE(channelDistance(picture.pixel(x, y), want), 1) << "pixel " << x << "," << y;
+            changed += original.pixel(x, y) != picture.pixel(x, y);
+        }
+    }
+    // ProPhoto and sRGB differ in primaries and tone curve: most pixels move.
+    EXPECT_GT(changed, picture.width() * picture.height() / 2);
+}
+
+TEST(PictureConversion, ProPhotoGreyBecomesTheSRGBGreyOfTheSameLuminance)
+{
+    const IccProfile srgb = IccProfile::builtInSRGB();
+    for (const int level : {0, 32, 64, 128, 200, 255}) {
+        QImage picture(3, 2, QImage::Format_RGB32);
+        picture.fill(qRgb(level, level, level));
+        ASSERT_EQ(convertPictureToDisplayProfile(picture, proPhotoBytes(), srgb, srgb),
+                  PictureConversionResult::Converted);
+        // Luminance of a ProPhoto grey (gamma 1.8), encoded with the sRGB
+        // tone curve of IEC 61966-2.1.
+        const double luminance = std::pow(level / 255.0, 1.8);
+        const double encoded = luminance <= 0.0031308 ? 12.92 * luminance
+                                                      : 1.055 * std::pow(luminance, 1 / 2.4) - 0.055;
+        const QRgb pixel = picture.pixel(2, 1);
+        EXPECT_NEAR(qRed(pixel), encoded * 255, 2.0) << "level " << level;
+        EXPECT_LE(std::abs(qRed(pixel) - qGreen(pixel)), 1) << "level " << level;
+        EXPECT_LE(std::abs(qBlue(pixel) - qGreen(pixel)), 1) << "level " << level;
+    }
+}
+
+TEST(PictureConversion, SameProfileEverywhereKeepsThePixels)
+{
+    const QImage original = testPicture(17, 9);
+    QImage picture = original;
+    const IccProfile srgb = IccProfile::builtInSRGB();
+    ASSERT_EQ(convertPictureToDisplayProfile(picture, sRGBBytes(), srgb, srgb), PictureConversionResult::Converted);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            EXPECT_LE(channelDistance(picture.pixel(x, y), original.pixel(x, y)), 1) << x << "," << y;
+    }
+}
+
+TEST(PictureConversion, RowsLongerThanTheirPixelsAreSteppedOver)
+{
+    constexpr int width = 13;
+    constexpr int height = 5;
+    constexpr int bytesPerLine = width * 4 + 12;
+    const QImage packed = testPicture(width, height);
+    // The same pixels in memory whose rows carry 12 bytes of junk at the end.
+    std::vector<uchar> memory(size_t(bytesPerLine * height), 0x5a);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(memory.data() + y * bytesPerLine, packed.constScanLine(y), size_t(width * 4));
+    QImage padded(memory.data(), width, height, bytesPerLine, QImage::Format_RGB32);
+
+    QImage fromPacked = packed;
+    const IccProfile srgb = IccProfile::builtInSRGB();
+    ASSERT_EQ(convertPictureToDisplayProfile(fromPacked, proPhotoBytes(), srgb, srgb),
+              PictureConversionResult::Converted);
+    ASSERT_EQ(convertPictureToDisplayProfile(padded, proPhotoBytes(), srgb, srgb), PictureConversionResult::Converted);
+    EXPECT_TRUE(samePixels(padded, fromPacked));
+    EXPECT_TRUE(allOpaque(padded));
+}
+
+TEST(PictureConversion, PictureOfAnotherFormatComesBackAsRGB32)
+{
+    QImage picture = testPicture().convertToFormat(QImage::Format_ARGB32);
+    const IccProfile srgb = IccProfile::builtInSRGB();
+    ASSERT_EQ(convertPictureToDisplayProfile(picture, sRGBBytes(), srgb, srgb), PictureConversionResult::Converted);
+    EXPECT_EQ(picture.format(), QImage::Format_RGB32);
+    EXPECT_EQ(picture.size(), testPicture().size());
+}
+
+struct UnchangedCase
+{
+    const char* name;
+    QByteArray (*embedded)();
+    bool withWorkingSpace;
+    QByteArray (*display)(); // nullptr: no display profile
+};
+
+void PrintTo(const UnchangedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class UnconvertiblePicture : public ::testing::TestWithParam<UnchangedCase>
+{
+};
+
+TEST_P(UnconvertiblePicture, StaysAsItWas)
+{
+    const UnchangedCase& c = GetParam();
+    const QImage original = testPicture();
+    QImage picture = original;
+    const uchar* pixelsBefore = picture.constBits();
+    const IccProfile workingSpace = c.withWorkingSpace ? IccProfile::builtInSRGB() : IccProfile();
+    const IccProfile display = c.display ? IccProfile::openMemory(c.display()) : IccProfile();
+    EXPECT_EQ(convertPictureToDisplayProfile(picture, c.embedded(), workingSpace, display),
+              PictureConversionResult::Unchanged);
+    EXPECT_EQ(picture.constBits(), pixelsBefore) << "the caller's picture was replaced";
+    EXPECT_TRUE(samePixels(picture, original));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PictureConversion, UnconvertiblePicture,
+    ::testing::Values(UnchangedCase{"NoEmbeddedProfile", [] { return QByteArray(); }, true, sRGBBytes},
+                      UnchangedCase{"Noise", noiseBytes, true, sRGBBytes},
+                      UnchangedCase{"NoiseBehindValidHeader", noiseBehindHeader, true, sRGBBytes},
+                      UnchangedCase{"HeaderOnly", [] { return sRGBBytes().left(128); }, true, sRGBBytes},
+                      UnchangedCase{"HalfAProfile", [] { return proPhotoBytes().left(proPhotoBytes().size() / 2); },
+                                    true, sRGBBytes},
+                      UnchangedCase{"GreyEmbedded", greyBytes, true, sRGBBytes},
+                      UnchangedCase{"LabEmbedded", labBytes, true, sRGBBytes},
+                      UnchangedCase{"DeviceLinkEmbedded", deviceLinkBytes, true, sRGBBytes},
+                      UnchangedCase{"NoDisplayProfile", proPhotoBytes, true, nullptr},
+                      UnchangedCase{"GreyDisplayProfile", proPhotoBytes, true, greyBytes},
+                      UnchangedCase{"NoWorkingSpace", proPhotoBytes, false, sRGBBytes}),
+    [](const ::testing::TestParamInfo<UnchangedCase>& info) { return info.param.name; });
+
+TEST(PictureConversion, NullPictureStaysNull)
+{
+    QImage picture;
+    const IccProfile srgb = IccProfile::builtInSRGB();
+    EXPECT_EQ(convertPictureToDisplayProfile(picture, sRGBBytes(), srgb, srgb), PictureConversionResult::Unchanged);
+    EXPECT_TRUE(picture.isNull());
+}
+
+TEST(PictureConversion, EveryTruncationOfAProfileIsSafe)
+{
+    const QByteArray whole = proPhotoBytes();
+    const IccProfile srgb = IccProfile::builtInSRGB();
+    const QImage original = testPicture();
+    for (qsizetype length = 1; length < whole.size(); ++length) {
+        QImage picture = original;
+        const PictureConversionResult result =
+            convertPictureToDisplayProfile(picture, whole.left(length), srgb, srgb);
+        EXPECT_NE(result, PictureConversionResult::ApplyFailed) << length;
+        if (result == PictureConversionResult::Unchanged)
+            EXPECT_TRUE(samePixels(picture, original)) << length;
+        else
+            EXPECT_EQ(picture.size(), original.size()) << length;
+    }
+}
+
+quint32 bigEndianAt(const QByteArray& bytes, qsizetype offset)
+{
+    return (quint32(quint8(bytes[offset])) << 24) | (quint32(quint8(bytes[offset + 1])) << 16)
+        | (quint32(quint8(bytes[offset + 2])) << 8) | quint32(quint8(bytes[offset + 3]));
+}
+
+// Where damage hurts a reader most (ICC.1 section 7): the header's size,
+// class, colour space, connection space and magic number, the tag count, each
+// tag's offset and size, and each tag's type signature and contents. Every
+// build of the four-profile transform costs lcms2 tens of milliseconds, so
+// these stand for every byte.
+std::vector<qsizetype> sensitiveOffsets(const QByteArray& profile)
+{
+    std::vector<qsizetype> offsets = {0, 3, 12, 15, 16, 19, 20, 23, 36, 39, 128, 131};
+    const quint32 tagCount = bigEndianAt(profile, 128);
+    for (quint32 i = 0; i < tagCount; ++i) {
+        const qsizetype entry = 132 + qsizetype(i) * 12;
+        const qsizetype tagOffset = qsizetype(bigEndianAt(profile, entry + 4));
+        const qsizetype tagSize = qsizetype(bigEndianAt(profile, entry + 8));
+        offsets.insert(offsets.end(), {entry + 4, entry + 7, entry + 8, entry + 11, tagOffset,
+                                       tagOffset + 8, tagOffset + tagSize / 2, tagOffset + tagSize - 1});
+    }
+    return offsets;
+}
+
+TEST(PictureConversion, DamageWhereItHurtsIsSafe)
+{
+    const QByteArray whole = proPhotoBytes();
+    const IccProfile srgb = IccProfile::builtInSRGB();
+    const QImage original = testPicture();
+    for (const qsizetype offset : sensitiveOffsets(whole)) {
+        ASSERT_LT(offset, whole.size());
+        for (const char damage : {'\xff', '\x00'}) {
+            QByteArray bytes = whole;
+            bytes[offset] = bytes[offset] == damage ? char(~damage) : damage;
+            QImage picture = original;
+            const PictureConversionResult result = convertPictureToDisplayProfile(picture, bytes, srgb, srgb);
+            if (result == PictureConversionResult::Unchanged)
+                EXPECT_TRUE(samePixels(picture, original)) << offset;
+            else
+                EXPECT_EQ(picture.size(), original.size()) << offset;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,298 @@
+#include "TransiccRunner.h"
+
+#include "colour/WorkingSpaces.h"
+#include "foundation/CheckerStrings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+#include <vector>
+
+namespace {
+
+const QString kFailedSRGB = QStringLiteral("Failed to get sRGB from the support file, using built-in instead!");
+
+// A Defs folder of our own, holding copies of the chosen generated profiles.
+class DefsFolder
+{
+public:
+    explicit DefsFolder(const QStringList& copied)
+    {
+        for (const QString& name : copied)
+            QFile::copy(workingSpaceFile(name), fDir.filePath(name));
+    }
+    QString path() const { return fDir.path(); }
+    QString file(const QString& name) const { return fDir.filePath(name); }
+    void write(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(fDir.filePath(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
+    // Writes a grey profile, which opens but holds no RGB data.
+    void writeGray(const QString& name)
+    {
+        cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+        cmsHPROFILE gray = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
+        cmsSaveProfileToFile(gray, QFile::encodeName(fDir.filePath(name)).constData());
+        cmsCloseProfile(gray);
+        cmsFreeToneCurve(gamma);
+    }
+
+private:
+    QTemporaryDir fDir;
+};
+
+const QStringList kAllFiles = {CheckerStrings::kAdobeRGBName(), CheckerStrings::kLabIDProfileName(),
+                               kProPhotoRGBFileName, kSRGBFileName};
+
+QStringList allBut(const QString& name)
+{
+    QStringList files = kAllFiles;
+    files.removeAll(name);
+    return files;
+}
+
+// A monitor profile other than any working space, so that a test can tell
+// the display transforms from the others.
+IccProfile displayProfile()
+{
+    return IccProfile::openFile(workingSpaceFile(kProPhotoRGBFileName));
+}
+
+} // namespace
+
+TEST(WorkingSpaces, AllFilesAndAMonitorGiveEveryTransform)
+{
+    const ColourSettingsResult result =
+        buildColourSettings(WorkingSpaceFiles::inFolder(workingSpaceDefsFolder()), displayProfile());
+    const ColourSettings& s = result.settings;
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.messages.isEmpty());
+
+    for (const IccProfile* p : {&s.fDisplayProfile, &s.fSRGBProfile, &s.fSRGBProfileFromFile, &s.fAdobeRGBProfile,
+                                &s.fProPhotoRGBProfile, &s.fRGBWorkingSpace, &s.fCalibrationWorkingSpace,
+                                &s.fLab2IdProfile})
+        EXPECT_FALSE(p->isNull());
+    for (const IccTransform* t :
+         {&s.fTransformAdobeRGBtoLab, &s.fTransformLabToAdobeRGB, &s.fTransformAdobeRGBtoDisplay,
+          &s.fTransformAdobeRGBtoSRGB, &s.fTransformProPhotoToDisplay, &s.fTransformProPhotoToSRGB,
+          &s.fTransformRGBWorkingSpaceToDisplay, &s.fTransformSRGBtoDisplay, &s.fTransformSRGBToLab,
+          &s.fTransformLabToSRGB})
+        EXPECT_FALSE(t->isNull());
+    EXPECT_TRUE(s.fTransformRGBtoLab.isNull());
+
+    EXPECT_TRUE(s.fRGBWorkingSpace.isSameProfile(s.fSRGBProfileFromFile));
+    EXPECT_TRUE(s.fCalibrationWorkingSpace.isSameProfile(s.fProPhotoRGBProfile));
+    EXPECT_EQ(s.fAdobeRGBProfile.description(), QStringLiteral("Adobe RGB (1998)"));
+    EXPECT_EQ(s.fSRGBProfileFromFile.description(), QStringLiteral("sRGB IEC61966-2.1"));
+    EXPECT_TRUE(s.fLab2IdProfile.isLab());
+    EXPECT_EQ(cmsGetEncodedICCversion(s.fLab2IdProfile.handle()) >> 24, 2u);
+}
+
+TEST(WorkingSpaces, TransformsTakeOneDoublePerChannel)
+{
+    const ColourSettingsResult result =
+        buildColourSettings(WorkingSpaceFiles::inFolder(workingSpaceDefsFolder()), displayProfile());
+    const ColourSettings& s = result.settings;
+    EXPECT_EQ(s.fTransformAdobeRGBtoLab.inputFormat(), static_cast<uint32_t>(TYPE_RGB_DBL));
+    EXPECT_EQ(s.fTransformAdobeRGBtoLab.outputFormat(), static_cast<uint32_t>(TYPE_Lab_DBL));
+    EXPECT_EQ(s.fTransformLabToAdobeRGB.inputFormat(), static_cast<uint32_t>(TYPE_Lab_DBL));
+    EXPECT_EQ(s.fTransformLabToAdobeRGB.outputFormat(), static_cast<uint32_t>(TYPE_RGB_DBL));
+    EXPECT_EQ(s.fTransformRGBWorkingSpaceToDisplay.outputFormat(), static_cast<uint32_t>(TYPE_RGB_DBL));
+
+    // RGB runs from 0 to 1, not to 255: full white is L 100 relative to D50.
+    const double white[3] = {1.0, 1.0, 1.0};
+    double lab[3] = {};
+    ASSERT_TRUE(s.fTransformAdobeRGBtoLab.apply(white, lab, 1));
+    EXPECT_NEAR(lab[0], 100.0, 0.01);
+    EXPECT_NEAR(lab[1], 0.0, 0.01);
+    EXPECT_NEAR(lab[2], 0.0, 0.01);
+}
+
+TEST(WorkingSpaces, TransformsAgreeWithTransiccOnTheFiles)
+{
+    const ColourSettingsResult result =
+        buildColourSettings(WorkingSpaceFiles::inFolder(workingSpaceDefsFolder()), displayProfile());
+    const ColourSettings& s = result.settings;
+    struct Case
+    {
+        const char* name;
+        const IccTransform* transform;
+        QString from;
+        QString to;
+        double inScale;
+        double outScale;
+    };
+    const std::vector<Case> cases = {
+        {"Adobe RGB to sRGB", &s.fTransformAdobeRGBtoSRGB, workingSpaceFile(CheckerStrings::kAdobeRGBName()),
+         workingSpaceFile(kSRGBFileName), 255.0, 255.0},
+        {"Adobe RGB to display", &s.fTransformAdobeRGBtoDisplay, workingSpaceFile(CheckerStrings::kAdobeRGBName()),
+         workingSpaceFile(kProPhotoRGBFileName), 255.0, 255.0},
+        {"sRGB to Lab", &s.fTransformSRGBToLab, QStringLiteral("*sRGB"), QStringLiteral("*Lab2"), 255.0, 1.0},
+    };
+    const std::vector<Triple> colours = {{0.2, 0.4, 0.6}, {0.9, 0.1, 0.3}, {0.5, 0.5, 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Triple> scaled;
+        for (const Triple& colour : colours)
+            scaled.push_back({colour[0] * c.inScale, colour[1] * c.inScale, colour[2] * c.inScale});
+        const auto expected = runTransicc(c.from, c.to, scaled);
+        ASSERT_TRUE(expected) << "transicc (liblcms2-utils) is needed";
+        for (size_t i = 0; i < colours.size(); ++i) {
+            double out[3] = {};
+            ASSERT_TRUE(c.transform->apply(colours[i].data(), out, 1));
+            for (size_t k = 0; k < 3; ++k)
+                EXPECT_NEAR(out[k] * c.outScale, (*expected)[i][k], 0.01) << i << "," << k;
+        }
+    }
+}
+
+TEST(WorkingSpaces, MissingSRGBFileFallsBackToBuiltInWithOneMessage)
+{
+    DefsFolder defs(allBut(kSRGBFileName));
+    const ColourSettingsResult result = buildColourSettings(WorkingSpaceFiles::inFolder(defs.path()), displayProfile());
+    const ColourSettings& s = result.settings;
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.messages, QStringList{kFailedSRGB});
+    EXPECT_TRUE(s.fSRGBProfileFromFile.isNull());
+    EXPECT_TRUE(s.fRGBWorkingSpace.isSameProfile(s.fSRGBProfile));
+    EXPECT_FALSE(s.fTransformRGBWorkingSpaceToDisplay.isNull());
+    EXPECT_TRUE(s.fTransformSRGBtoDisplay.isNull());
+    EXPECT_TRUE(s.fTransformProPhotoToSRGB.isNull());
+    EXPECT_TRUE(s.fTransformAdobeRGBtoSRGB.isNull());
+    EXPECT_FALSE(s.fTransformLabToSRGB.isNull());
+    EXPECT_FALSE(s.fTransformSRGBToLab.isNull());
+}
+
+TEST(WorkingSpaces, MissingProPhotoFileIsSilent)
+{
+    DefsFolder defs(allBut(kProPhotoRGBFileName));
+    const ColourSettingsResult result = buildColourSettings(WorkingSpaceFiles::inFolder(defs.path()), displayProfile());
+    const ColourSettings& s = result.settings;
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.messages.isEmpty());
+    EXPECT_TRUE(s.fProPhotoRGBProfile.isNull());
+    EXPECT_TRUE(s.fCalibrationWorkingSpace.isNull());
+    EXPECT_TRUE(s.fTransformProPhotoToDisplay.isNull());
+    EXPECT_TRUE(s.fTransformProPhotoToSRGB.isNull());
+    EXPECT_FALSE(s.fTransformAdobeRGBtoDisplay.isNull());
+}
+
+TEST(WorkingSpaces, NoMonitorProfileLeavesOnlyTheDisplayTransformsEmpty)
+{
+    const ColourSettingsResult result =
+        buildColourSettings(WorkingSpaceFiles::inFolder(workingSpaceDefsFolder()), IccProfile());
+    const ColourSettings& s = result.settings;
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.messages.isEmpty());
+    EXPECT_TRUE(s.fDisplayProfile.isNull());
+    EXPECT_TRUE(s.fTransformAdobeRGBtoDisplay.isNull());
+    EXPECT_TRUE(s.fTransformProPhotoToDisplay.isNull());
+    EXPECT_TRUE(s.fTransformSRGBtoDisplay.isNull());
+    EXPECT_TRUE(s.fTransformRGBWorkingSpaceToDisplay.isNull());
+    EXPECT_FALSE(s.fTransformAdobeRGBtoLab.isNull());
+    EXPECT_FALSE(s.fTransformLabToAdobeRGB.isNull());
+    EXPECT_FALSE(s.fTransformAdobeRGBtoSRGB.isNull());
+}
+
+TEST(WorkingSpaces, NoFileReferencesGiveTheMessagesInOrder)
+{
+    const ColourSettingsResult result = buildColourSettings(WorkingSpaceFiles{}, displayProfile());
+    EXPECT_EQ(result.messages,
+              (QStringList{QStringLiteral("Unexpected error trying to get the Adobe RGB profile from a file."),
+                           QStringLiteral("Unexpected error trying to get the ProPhotoRGB profile from a file."),
+                           QStringLiteral("Unexpected error trying to get the sRGB profile from a file."),
+                           kFailedSRGB}));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.settings.fAdobeRGBProfile.isNull());
+    EXPECT_TRUE(result.settings.fTransformAdobeRGBtoLab.isNull());
+    EXPECT_TRUE(result.settings.fRGBWorkingSpace.isSameProfile(result.settings.fSRGBProfile));
+}
+
+TEST(WorkingSpaces, UnusableAdobeRGBFileIsRefusedWithoutAMessage)
+{
+    struct Case
+    {
+        const char* name;
+        void (*prepare)(DefsFolder&);
+    };
+    const std::vector<Case> cases = {
+        {"missing", [](DefsFolder&) {}},
+        {"empty", [](DefsFolder& d) { d.write(CheckerStrings::kAdobeRGBName(), QByteArray()); }},
+        {"not a profile", [](DefsFolder& d) { d.write(CheckerStrings::kAdobeRGBName(), QByteArray(400, 'x')); }},
+        {"truncated",
+         [](DefsFolder& d) {
+             QFile good(workingSpaceFile(CheckerStrings::kAdobeRGBName()));
+             good.open(QIODevice::ReadOnly);
+             d.write(CheckerStrings::kAdobeRGBName(), good.read(200));
+         }},
+        {"grey profile", [](DefsFolder& d) { d.writeGray(CheckerStrings::kAdobeRGBName()); }},
+        {"Lab profile",
+         [](DefsFolder& d) {
+             QFile::copy(workingSpaceFile(CheckerStrings::kLabIDProfileName()),
+                         d.file(CheckerStrings::kAdobeRGBName()));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DefsFolder defs(allBut(CheckerStrings::kAdobeRGBName()));
+        c.prepare(defs);
+        const ColourSettingsResult result =
+            buildColourSettings(WorkingSpaceFiles::inFolder(defs.path()), displayProfile());
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.error.isEmpty());
+        EXPECT_TRUE(result.messages.isEmpty());
+        EXPECT_TRUE(result.settings.fAdobeRGBProfile.isNull());
+        EXPECT_TRUE(result.settings.fTransformAdobeRGBtoLab.isNull());
+        EXPECT_TRUE(result.settings.fTransformLabToAdobeRGB.isNull());
+        EXPECT_TRUE(result.settings.fTransformAdobeRGBtoDisplay.isNull());
+        // What does not need Adobe RGB is still there.
+        EXPECT_FALSE(result.settings.fTransformSRGBToLab.isNull());
+    }
+}
+
+TEST(WorkingSpaces, NonRGBSRGBFileTakesTheBuiltInPath)
+{
+    DefsFolder defs(allBut(kSRGBFileName));
+    defs.writeGray(kSRGBFileName);
+    const ColourSettingsResult result = buildColourSettings(WorkingSpaceFiles::inFolder(defs.path()), displayProfile());
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.messages, QStringList{kFailedSRGB});
+    EXPECT_TRUE(result.settings.fSRGBProfileFromFile.isNull());
+    EXPECT_TRUE(result.settings.fRGBWorkingSpace.isRGB());
+}
+
+TEST(WorkingSpaces, MakeTransformNeedsBothProfiles)
+{
+    const IccProfile srgb = IccProfile::builtInSRGB();
+    const IccProfile lab = IccProfile::builtInLab2();
+    EXPECT_TRUE(makeTransform(IccProfile(), lab).isNull());
+    EXPECT_TRUE(makeTransform(srgb, IccProfile()).isNull());
+    EXPECT_TRUE(makeTransform(IccProfile(), IccProfile()).isNull());
+    EXPECT_FALSE(makeTransform(srgb, lab).isNull());
+    EXPECT_FALSE(makeTransform(lab, srgb).isNull());
+}
+
+TEST(WorkingSpaces, MakeTransformGivesDoublesForEveryChannelCount)
+{
+    // Four-channel data must come out as four doubles, not five.
+    const IccProfile cmyk = IccProfile::adopt(cmsCreateInkLimitingDeviceLink(cmsSigCmykData, 300));
+    ASSERT_FALSE(cmyk.isNull());
+    const IccTransform link = makeTransform(cmyk, cmyk);
+    ASSERT_FALSE(link.isNull());
+    EXPECT_EQ(T_CHANNELS(link.inputFormat()), 4u);
+    EXPECT_EQ(T_BYTES(link.inputFormat()), 0u);
+    EXPECT_EQ(T_FLOAT(link.inputFormat()), 1u);
+    EXPECT_EQ(T_CHANNELS(link.outputFormat()), 4u);
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    const IccProfile gray = IccProfile::adopt(cmsCreateGrayProfile(cmsD50_xyY(), gamma));
+    cmsFreeToneCurve(gamma);
+    const IccTransform toGray = makeTransform(IccProfile::builtInLab2(), gray);
+    ASSERT_FALSE(toGray.isNull());
+    EXPECT_EQ(toGray.outputFormat(), static_cast<uint32_t>(TYPE_GRAY_DBL));
+}
