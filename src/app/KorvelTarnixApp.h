@@ -88,6 +88,9 @@ public:
     void DoQuitFromMissingFile(const QString& path);
     QString DefaultLRFolderPath() const;
     QString DefaultACRFolderPath() const;
+    QString DefaultPhocusFolderPath() const;
+    QString DefaultLREditorPresetPath() const;
+    bool UsePhocusPresetFile() const;
 
     // --- Preferences file ---------------------------------------------------
     bool PrefsWrite();

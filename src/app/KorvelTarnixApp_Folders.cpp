@@ -3,6 +3,7 @@
 #include "app/PreferencesUtils.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/Globals.h"
+#include "presets/PresetKinds.h"
 #include "foundation/LocalizedText.h"
 
 #include <QDir>
@@ -21,12 +22,6 @@ QString displayName(const QString& folder)
     return QFileInfo(folder).fileName();
 }
 
-// The user's Application Support folder: $XDG_DATA_HOME (~/.local/share).
-QString userApplicationSupportFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-}
-
 } // namespace
 
 QString KorvelTarnixApp::kDefaultMeasurementFile(const QString& language)
@@ -37,13 +32,12 @@ QString KorvelTarnixApp::kDefaultMeasurementFile(const QString& language)
 
 QString KorvelTarnixApp::kLRPresetsFolderAddition(const QString& language)
 {
-    return GetLocalizedString("KorvelTarnixApp.kLRPresetsFolderAddition",
-                              "Adobe:Lightroom:Develop Presets:User Presets", language);
+    return PresetKinds::kLRPresetsFolderAddition(language);
 }
 
 QString KorvelTarnixApp::kACRPresetsFolderAddition(const QString& language)
 {
-    return GetLocalizedString("KorvelTarnixApp.kACRPresetsFolderAddition", "Adobe:CameraRaw:Settings", language);
+    return PresetKinds::kACRPresetsFolderAddition(language);
 }
 
 void KorvelTarnixApp::DoHookIntoFolders()
@@ -91,12 +85,29 @@ void KorvelTarnixApp::DoQuitFromMissingFile(const QString& path)
     DoQuit();
 }
 
+// The Application Support folder's colon path always ends in ":" here, also
+// before the folder exists, so the addition never fuses with its last name.
 QString KorvelTarnixApp::DefaultLRFolderPath() const
 {
-    return Globals::AbsolutePathRS(userApplicationSupportFolder()) + kLRPresetsFolderAddition();
+    return PresetKinds::ApplicationSupportColonPath() + kLRPresetsFolderAddition();
 }
 
 QString KorvelTarnixApp::DefaultACRFolderPath() const
 {
-    return Globals::AbsolutePathRS(userApplicationSupportFolder()) + kACRPresetsFolderAddition();
+    return PresetKinds::ApplicationSupportColonPath() + kACRPresetsFolderAddition();
+}
+
+QString KorvelTarnixApp::DefaultPhocusFolderPath() const
+{
+    return PresetKinds::DefaultPhocusFolderPath();
+}
+
+QString KorvelTarnixApp::DefaultLREditorPresetPath() const
+{
+    return PresetKinds::DefaultLREditorPresetPath();
+}
+
+bool KorvelTarnixApp::UsePhocusPresetFile() const
+{
+    return PresetKinds::UsePhocusPresetFile(fPresetType);
 }

@@ -77,6 +77,7 @@ void KorvelTarnixApp::Event_Open()
         fMeasurementFilePath = Globals::AbsolutePathRS(fSupportFolder) + kDefaultMeasurementFile();
         fLRFilePath = DefaultLRFolderPath();
         fACRFilePath = DefaultACRFolderPath();
+        fPhocusFilePath = DefaultPhocusFolderPath();
 
         if (!fFastLaunch)
             DoAbout(true, false);

@@ -93,9 +93,12 @@ TEST_F(StartUpTest, FindsTheFoldersAndSetsTheDefaults)
     const QString supportColon = Globals::AbsolutePathRS(app.fSupportFolder);
     EXPECT_TRUE(supportColon.endsWith(QLatin1Char(':')));
     EXPECT_EQ(app.fMeasurementFilePath, supportColon + QStringLiteral("KorvelTarnix Default Measurements.txt"));
-    const QString dataColon = Globals::AbsolutePathRS(root.filePath(QStringLiteral("data")));
+    // The user's data folder does not exist yet: its colon path still ends in ":".
+    ASSERT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("data"))));
+    const QString dataColon = Globals::AbsolutePathRS(root.path()) + QStringLiteral("data:");
     EXPECT_EQ(app.fLRFilePath, dataColon + QStringLiteral("Adobe:Lightroom:Develop Presets:User Presets"));
     EXPECT_EQ(app.fACRFilePath, dataColon + QStringLiteral("Adobe:CameraRaw:Settings"));
+    EXPECT_EQ(app.fPhocusFilePath, dataColon + QStringLiteral("Phocus:Settings:User defined:Color Corrections"));
     EXPECT_TRUE(app.fIs48PatchVersion);
     EXPECT_FALSE(app.fIs24PatchVersion || app.fIs48MiniVersion);
     EXPECT_NE(app.fCurveMan, nullptr);

@@ -1,0 +1,148 @@
+#include "presets/PhocusPreset.h"
+
+#include "foundation/Globals.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct PhocusRange
+{
+    PresetRange range;
+    // Centre of the range on the hue circle, in degrees.
+    qint64 sourceHue;
+    // Width of the range, in degrees.
+    qint64 angle;
+};
+
+constexpr PhocusRange kRanges[] = {
+    {PresetRange::Red, 347, 47},    {PresetRange::Orange, 13, 60}, {PresetRange::Yellow, 60, 60},
+    {PresetRange::Green, 98, 60},   {PresetRange::Aqua, 154, 60},  {PresetRange::Blue, 238, 60},
+    {PresetRange::Purple, 263, 60}, {PresetRange::Magenta, 310, 33},
+};
+
+class Lines
+{
+public:
+    void add(qint64 tabs, const QString& text) { fLines.append(Globals::tabChar(tabs) + text); }
+    void addKey(const char* key) { add(1, QLatin1String("<key>") + QLatin1String(key) + QLatin1String("</key>")); }
+    void addZeroIntegers(qint64 tabs, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            add(tabs, QStringLiteral("<integer>0</integer>"));
+    }
+    void addRealArray(const char* key, const QStringList& values)
+    {
+        addKey(key);
+        add(1, QStringLiteral("<array>"));
+        for (const QString& value : values)
+            add(2, QLatin1String("<real>") + value + QLatin1String("</real>"));
+        add(1, QStringLiteral("</array>"));
+    }
+    QByteArray bytes() const { return (fLines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(); }
+
+private:
+    QStringList fLines;
+};
+
+QString quoted(const char* text)
+{
+    return Globals::quoteChar() + QLatin1String(text) + Globals::quoteChar();
+}
+
+} // namespace
+
+double PhocusPreset::MapToPhocusH(qint64 src, qint64 adj)
+{
+    double hue = static_cast<double>(src) + static_cast<double>(adj) / 3.33;
+    if (hue < 0.0)
+        hue += 360.0;
+    return hue;
+}
+
+double PhocusPreset::MapToPhocusL(qint64 adj)
+{
+    return static_cast<double>(adj) / 3.5;
+}
+
+double PhocusPreset::MapToPhocusS(qint64 adj)
+{
+    return static_cast<double>(adj) * 0.0035 + 0.5;
+}
+
+QString PhocusPreset::RealText(double value)
+{
+    // A negative zero would otherwise come out as "-0".
+    if (value == 0.0)
+        value = 0.0;
+    QString text = QString::number(value, 'g', 15);
+    if (text.contains(QLatin1Char('e'))) {
+        // Fixed notation for the very small and the very large, with the same
+        // significant digits and no padding zeros.
+        const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+        text = QString::number(value, 'f', std::max(0, 14 - exponent));
+        if (text.contains(QLatin1Char('.'))) {
+            while (text.endsWith(QLatin1Char('0')))
+                text.chop(1);
+            if (text.endsWith(QLatin1Char('.')))
+                text.chop(1);
+        }
+    }
+    return text;
+}
+
+QByteArray PhocusPreset::Compose(const PresetCorrections& corrections)
+{
+    QStringList angles, destinationHues, destinationL, destinationS, sourceHues;
+    for (const PhocusRange& r : kRanges) {
+        angles.append(QString::number(r.angle));
+        sourceHues.append(QString::number(r.sourceHue));
+        destinationHues.append(
+            RealText(MapToPhocusH(r.sourceHue, PresetCorrectionAt(corrections, r.range, PresetAdjustment::Hue).value)));
+        // Phocus's L array takes the saturation corrections and its S array
+        // the luminance corrections: each is centred like the source array of
+        // the same key (SelectiveSrcL 0.5, SelectiveSrcS 0).
+        destinationL.append(
+            RealText(MapToPhocusS(PresetCorrectionAt(corrections, r.range, PresetAdjustment::Saturation).value)));
+        destinationS.append(
+            RealText(MapToPhocusL(PresetCorrectionAt(corrections, r.range, PresetAdjustment::Luminance).value)));
+    }
+
+    Lines lines;
+    lines.add(0, QLatin1String("<?xml version=") + quoted("1.0") + QLatin1String(" encoding=") + quoted("UTF-8") +
+                     QLatin1String("?>"));
+    lines.add(0, QLatin1String("<!DOCTYPE plist PUBLIC ") + quoted("-//Apple//DTD PLIST 1.0//EN") +
+                     QLatin1Char(' ') + quoted("http://www.apple.com/DTDs/PropertyList-1.0.dtd") +
+                     QLatin1Char('>'));
+    lines.add(0, QLatin1String("<plist version=") + quoted("1.0") + QLatin1Char('>'));
+    lines.add(0, QStringLiteral("<dict>"));
+    lines.addKey("ApplyCC");
+    lines.add(1, QStringLiteral("<true/>"));
+    lines.addKey("ColorCorr");
+    lines.add(1, QStringLiteral("<array>"));
+    lines.addZeroIntegers(2, 36);
+    lines.add(1, QStringLiteral("</array>"));
+    lines.addKey("ColorModel");
+    lines.addZeroIntegers(1, 1);
+    lines.addKey("GradationSliders");
+    lines.add(1, QStringLiteral("<array>"));
+    lines.addZeroIntegers(2, 3);
+    lines.add(1, QStringLiteral("</array>"));
+    lines.addKey("Saturation");
+    lines.addZeroIntegers(1, 1);
+    lines.addRealArray("SelectiveAngle", angles);
+    lines.addRealArray("SelectiveDstH", destinationHues);
+    lines.addRealArray("SelectiveDstL", destinationL);
+    lines.addRealArray("SelectiveDstS", destinationS);
+    lines.addRealArray("SelectiveSrcH", sourceHues);
+    lines.addRealArray("SelectiveSrcL", QStringList(8, QStringLiteral("0.5")));
+    lines.addRealArray("SelectiveSrcS", QStringList(8, QStringLiteral("0")));
+    lines.addKey("Vibrancy");
+    lines.addZeroIntegers(1, 1);
+    lines.add(0, QStringLiteral("</dict>"));
+    lines.add(0, QStringLiteral("</plist>"));
+    return lines.bytes();
+}
