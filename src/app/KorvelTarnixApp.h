@@ -57,6 +57,8 @@ public:
     // In: the offered default; out: the answer ("" when cancelled).
     bool DoTextPrompt(const QString& prompt, QString& text, bool unused = false);
     void DoAbout(bool onStartup, bool showUserName);
+    // Runs the Preferences window; its OK writes the settings itself.
+    void DoPrefs();
 
     // --- Version texts ------------------------------------------------------
     QString GetVersionString(const QString& prefix, bool withStageWord) const;

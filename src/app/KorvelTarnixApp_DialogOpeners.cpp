@@ -6,6 +6,7 @@
 #include "dialogs/TextPromptWindowModal.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/Guarded.h"
+#include "preferences/PreferencesDialog.h"
 
 #include <memory>
 
@@ -54,4 +55,11 @@ void KorvelTarnixApp::DoAbout(bool onStartup, bool showUserName)
             GetVersionString(CheckerStrings::kAboutVersionText(), false));
         splash->ShowModal();
     });
+}
+
+void KorvelTarnixApp::DoPrefs()
+{
+    // Not guarded: an error here passes to the caller.
+    auto window = std::make_unique<PreferencesDialog>();
+    window->ShowModal();
 }

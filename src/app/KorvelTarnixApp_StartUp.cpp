@@ -6,6 +6,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Globals.h"
 #include "platform/LaunchKeys.h"
+#include "preferences/PreferencesDialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,6 +98,7 @@ void KorvelTarnixApp::Event_Open()
             fShowTestControls = true;
 
         fCurveMan = std::make_shared<CCurveMan>();
+        PreferencesDialog::SetDefaultPhocusFolderPath([this] { return DefaultPhocusFolderPath(); });
 
         DoRefreshAppDate();
         fAboutText = CheckerStrings::kAbout() + QLatin1Char(' ') + fAppName + CheckerStrings::kEllipsis();

@@ -1,0 +1,235 @@
+#include "preferences/Preferences.h"
+
+#include "app/PreferencesUtils.h"
+#include "foundation/Exceptions.h"
+#include "foundation/Globals.h"
+#include "platform/PlainMessageBox.h"
+#include "preferences/PreferenceValueText.h"
+#include "preferences/PreferencesXml.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// Where ReadFile failed: in reading and parsing the file, or in taking the
+// parsed values over.
+constexpr int kWhereParsing = 4;
+constexpr int kWhereTakingOver = 5;
+
+QString diagnostic(const char* method, qint64 error, qint64 where, const QString* name)
+{
+    QString text = QString::fromLatin1(method) + QLatin1Char('\n');
+    text += QStringLiteral("err=") + QString::number(error) + QLatin1Char('\n');
+    text += QStringLiteral("what=\n");
+    text += QStringLiteral("where=") + QString::number(where) + QLatin1Char('\n');
+    if (name)
+        text += QStringLiteral("name=") + *name + QLatin1Char('\n');
+    return text;
+}
+
+void reportRead(qint64 error, int where, const QString& fileName)
+{
+    ShowPlainMessage(diagnostic("Preferences.ReadPrefs", error, where, &fileName));
+}
+
+} // namespace
+
+Preferences::Preferences(const QString& companyName, const QString& applicationName, const QString& fileName)
+    : mApplicationName(applicationName), mCompanyName(companyName), mFileName(fileName)
+{
+}
+
+Preferences::~Preferences() = default;
+
+void Preferences::Open()
+{
+    SetDefaultValues();
+    ReadFile();
+    WriteFile();
+}
+
+void Preferences::SetDefaultValues() {}
+
+QString Preferences::FilePath() const
+{
+    const QString path = PreferencesUtils::GetFolderItemForPreferencesFile(mCompanyName, mApplicationName, mFileName);
+    if (path.isEmpty())
+        throw NilObjectException("no preferences folder for " + mCompanyName.toStdString() + "/"
+                                 + mApplicationName.toStdString());
+    return path;
+}
+
+QList<QPair<QString, QString>> Preferences::Entries() const
+{
+    QList<QPair<QString, QString>> entries;
+    for (auto it = mDB.cbegin(); it != mDB.cend(); ++it)
+        entries.append({it.key(), it.value()});
+    return entries;
+}
+
+QString Preferences::GetValue(const QString& key)
+{
+    ReadFile();
+    return mDB.value(key);
+}
+
+bool Preferences::GetValueBoolean(const QString& key)
+{
+    ReadFile();
+    return PreferenceValueText::ToBoolean(mDB.value(key));
+}
+
+qint64 Preferences::GetValueInteger(const QString& key)
+{
+    ReadFile();
+    return PreferenceValueText::ToInteger(mDB.value(key));
+}
+
+double Preferences::GetValueDouble(const QString& key)
+{
+    ReadFile();
+    return PreferenceValueText::ToDouble(mDB.value(key));
+}
+
+void Preferences::SetValue(const QString& key, bool value)
+{
+    ReadFile();
+    mDB.insert(key, PreferenceValueText::FromBoolean(value));
+    WriteFile();
+}
+
+void Preferences::SetValue(const QString& key, qint64 value)
+{
+    ReadFile();
+    mDB.insert(key, PreferenceValueText::FromInteger(value));
+    WriteFile();
+}
+
+void Preferences::SetValue(const QString& key, double value)
+{
+    ReadFile();
+    mDB.insert(key, PreferenceValueText::FromDouble(value));
+    WriteFile();
+}
+
+void Preferences::SetValue(const QString& key, const QString& value, bool update)
+{
+    if (update)
+        ReadFile();
+    mDB.insert(key, value);
+    if (update)
+        WriteFile();
+}
+
+void Preferences::ReadFile()
+{
+    const QString path = FilePath();
+    if (!QFileInfo::exists(path))
+        return;
+
+    const QString fileName = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reportRead(qint64(file.error()), kWhereParsing, fileName);
+        return;
+    }
+    const QByteArray document = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        reportRead(qint64(file.error()), kWhereParsing, fileName);
+        return;
+    }
+    file.close();
+
+    const PreferencesXml::ParseResult parsed = PreferencesXml::ParseEntries(document);
+    if (!parsed.ok()) {
+        reportRead(parsed.errorCode, kWhereParsing, fileName);
+        return;
+    }
+    try {
+        ReadFields(parsed.entries);
+    } catch (const std::exception&) {
+        reportRead(0, kWhereTakingOver, fileName);
+    }
+}
+
+void Preferences::ReadFields(const QList<QPair<QString, QString>>& entries)
+{
+    for (const auto& [key, value] : entries)
+        mDB.insert(key, value);
+}
+
+QByteArray Preferences::WriteFields()
+{
+    const QList<QPair<QString, QString>> entries = Entries();
+    const PreferencesXml::WriteResult written =
+        PreferencesXml::WriteDocument(Globals::GetApplicationName(), entries);
+    if (written.firstRejected >= 0) {
+        // The step number is the entry count plus one, whichever entry it was.
+        ShowPlainMessage(diagnostic("Preferences.WriteFields", PreferencesXml::kInvalidCharacterError,
+                                    entries.size() + 1, nullptr));
+    }
+    return written.document;
+}
+
+void Preferences::WriteFile()
+{
+    int step = 1;
+    qint64 lastError = 0;
+    const auto report = [&] { ShowPlainMessage(diagnostic("Preferences.WritePrefs", lastError, step, &mFileName)); };
+
+    try {
+        step = 2;
+        const QByteArray document = WriteFields();
+
+        step = 3;
+        const QString path = PreferencesUtils::GetFolderItemForPreferencesFile(mCompanyName, mApplicationName,
+                                                                               mFileName);
+        if (path.isEmpty()) {
+            report();
+            return;
+        }
+
+        step = 4;
+        const bool exists = QFileInfo::exists(path);
+        // Written beside the old file and renamed over it: a failure leaves
+        // the old file whole, and the new one never holds old bytes (step 13,
+        // emptying the file, has nothing to do).
+        step = exists ? 10 : 9;
+        QSaveFile file(path);
+        const bool opened = file.open(QIODevice::WriteOnly);
+        lastError = qint64(file.error());
+        if (!opened) {
+            report();
+            return;
+        }
+
+        step = 15;
+        const bool wrote = file.write(document) == document.size();
+        lastError = qint64(file.error());
+        if (!wrote) {
+            file.cancelWriting();
+            report();
+            return;
+        }
+
+        step = 16;
+        const bool committed = file.commit();
+        lastError = qint64(file.error());
+        if (!committed)
+            report();
+    } catch (const std::exception&) {
+        report();
+    }
+}
+
+void Preferences::DeleteFile()
+{
+    const QString path = FilePath();
+    if (!QFileInfo::exists(path))
+        return;
+    QFile file(path);
+    if (!file.remove())
+        throw RuntimeException("could not delete " + path.toStdString() + ": " + file.errorString().toStdString());
+}

@@ -1,0 +1,359 @@
+#include "preferences/PreferencesDialog.h"
+
+#include "app/FileTypes.h"
+#include "app/KorvelTarnixApp.h"
+#include "dialogs/DialogLook.h"
+#include "dialogs/FileChooser.h"
+#include "dialogs/ModalAnswers.h"
+#include "foundation/CheckerStrings.h"
+#include "foundation/Exceptions.h"
+#include "foundation/Globals.h"
+#include "foundation/Guarded.h"
+#include "foundation/LocalizedText.h"
+#include "foundation/Tarnix11StringsToTranslate.h"
+#include "foundation/TarnixStringsToTranslate.h"
+#include "foundation/TextReplace.h"
+#include "platform/ColonPath.h"
+#include "preferences/PathLabel.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr qint64 kConstructorLocation = 1;
+constexpr qint64 kEventOpenLocation = 2;
+
+std::function<void()>& pipelineRunner()
+{
+    static std::function<void()> runner;
+    return runner;
+}
+
+// Asked for in folder form, so that the ":" before the addition is there also
+// while the Application Support folder does not exist yet.
+QString applicationSupportPhocusFolder()
+{
+    return colonPathFromPosix(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), true)
+           + GetLocalizedString("KorvelTarnixApp.kPhocusColorCorrectionsFolderAddition",
+                                "Phocus:Settings:User defined:Color Corrections");
+}
+
+std::function<QString()>& defaultPhocusFolderPath()
+{
+    static std::function<QString()> provider = applicationSupportPhocusFolder;
+    return provider;
+}
+
+KorvelTarnixApp& app()
+{
+    KorvelTarnixApp* application = App();
+    if (!application)
+        throw NilObjectException("no application object");
+    return *application;
+}
+
+// The text that stands for each chart variant in the relaunch message.
+QString variantName(int row)
+{
+    switch (row) {
+    case 0:
+        return QStringLiteral("24");
+    case 1:
+        return QStringLiteral("48");
+    default:
+        return QStringLiteral("Velvra 48");
+    }
+}
+
+// fIsDoingOpenDialog is true exactly while the open dialog runs, also when
+// the dialog throws.
+class OpenDialogFlag
+{
+public:
+    explicit OpenDialogFlag(KorvelTarnixApp& application) : fApp(application) { fApp.fIsDoingOpenDialog = true; }
+    ~OpenDialogFlag() { fApp.fIsDoingOpenDialog = false; }
+    OpenDialogFlag(const OpenDialogFlag&) = delete;
+    OpenDialogFlag& operator=(const OpenDialogFlag&) = delete;
+
+private:
+    KorvelTarnixApp& fApp;
+};
+
+} // namespace
+
+PreferencesDialog::PreferencesDialog()
+{
+    fMyModuleNumber = 2;
+    RunGuarded(fMyModuleNumber, kConstructorLocation, [this] {
+        Layout();
+        CreateControls();
+        Event_Open();
+        show();
+        fBuilt = true;
+    });
+}
+
+PreferencesDialog::~PreferencesDialog()
+{
+    Event_Close();
+}
+
+void PreferencesDialog::SetPipelineRunner(std::function<void()> runner)
+{
+    pipelineRunner() = std::move(runner);
+}
+
+void PreferencesDialog::SetDefaultPhocusFolderPath(std::function<QString()> provider)
+{
+    defaultPhocusFolderPath() = provider ? std::move(provider) : std::function<QString()>(applicationSupportPhocusFolder);
+}
+
+void PreferencesDialog::ShowModal()
+{
+    // A run started after the quit was asked for would not be ended by it.
+    const KorvelTarnixApp* application = App();
+    if (!fBuilt || (application && application->fQuitting))
+        return;
+    ModalAnswers::Exec(this);
+}
+
+int PreferencesDialog::VariantRow(const KorvelTarnixApp& application)
+{
+    if (application.fIs24PatchVersion)
+        return 0;
+    if (application.fIs48PatchVersion)
+        return 1;
+    return 2;
+}
+
+void PreferencesDialog::Event_Open()
+{
+    RunGuarded(fMyModuleNumber, kEventOpenLocation, [this] {
+        const KorvelTarnixApp& application = app();
+        fLinText->hide();
+        fLinPopup->hide();
+        fMeasurementFileText->setText(
+            fMeasurementFileText->text().replace(QLatin1Char('#'), CheckerStrings::kTMChar()));
+        fCancelled = false;
+
+        fMeasurementFilePath->SetPath(application.fMeasurementFilePath);
+        fLRFilePath->SetPath(application.fLRFilePath);
+        fACRFilePath->SetPath(application.fACRFilePath);
+        fPhocusFilePath->SetPath(application.fPhocusFilePath);
+
+        fCheckForUpdatesBox->setChecked(application.fCheckForUpdates || application.fCheckForUpgrades);
+        // A mode outside the popup's rows leaves it showing no row.
+        fLinPopup->setCurrentIndex(application.fLinMode >= 0 && application.fLinMode < fLinPopup->count()
+                                       ? int(application.fLinMode)
+                                       : -1);
+
+        fSavedLinMode = application.fLinMode;
+        fSavedMeasurementFilePath = application.fMeasurementFilePath;
+
+        fModePopup->setCurrentIndex(VariantRow(application));
+    });
+}
+
+void PreferencesDialog::Event_Close()
+{
+    Globals::ClearAllPopups(this);
+}
+
+void PreferencesDialog::OKButton_Action()
+{
+    KorvelTarnixApp& application = app();
+    fCancelled = false;
+    // Exact comparison: on Linux two paths that differ in case name two files.
+    const bool rerun = application.fLinMode != fSavedLinMode
+                       || application.fMeasurementFilePath != fSavedMeasurementFilePath;
+    if (rerun && pipelineRunner())
+        pipelineRunner()();
+    application.PrefsWrite();
+    hide();
+}
+
+void PreferencesDialog::CancelButton_Action()
+{
+    fCancelled = true;
+    hide();
+}
+
+void PreferencesDialog::ChooseMeasurementsButton_Action()
+{
+    KorvelTarnixApp& application = app();
+    QString chosen;
+    {
+        OpenDialogFlag flag(application);
+        chosen = FileChooser::ChooseOpenFile(QString(), FileTypes::NameFilter({&FileTypes::TextTeachText()}));
+    }
+    if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
+        return;
+    application.fMeasurementFilePath = Globals::AbsolutePathRS(chosen);
+    fMeasurementFilePath->SetPath(application.fMeasurementFilePath);
+}
+
+void PreferencesDialog::DefaultMeasurementsButton_Action()
+{
+    KorvelTarnixApp& application = app();
+    application.fMeasurementFilePath =
+        Globals::AbsolutePathRS(application.fSupportFolder) + KorvelTarnixApp::kDefaultMeasurementFile();
+    // The label shows the path now in effect, found or not; the beep tells
+    // the user that the file is missing.
+    fMeasurementFilePath->SetPath(application.fMeasurementFilePath);
+    const QString file = Globals::FolderItemFromAbsolutePath(application.fMeasurementFilePath);
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        application.DoBeep();
+}
+
+void PreferencesDialog::ChoosePresetFolder(QString& pathProperty, PathLabel* pathLabel, const QString& prompt)
+{
+    const QString chosen = FileChooser::ChooseFolder(prompt, TarnixStringsToTranslate::kChoose(),
+                                                     Globals::FolderItemFromAbsolutePath(pathProperty));
+    if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
+        return;
+    pathProperty = Globals::AbsolutePathRS(chosen);
+    pathLabel->SetPath(pathProperty);
+}
+
+void PreferencesDialog::ChooseLRButton_Action()
+{
+    ChoosePresetFolder(app().fLRFilePath, fLRFilePath, TarnixStringsToTranslate::kChooseLRPresetsFolder());
+}
+
+void PreferencesDialog::ChooseACRButton_Action()
+{
+    ChoosePresetFolder(app().fACRFilePath, fACRFilePath, TarnixStringsToTranslate::kChooseACRPresetsFolder());
+}
+
+void PreferencesDialog::PhocusButton_Action()
+{
+    ChoosePresetFolder(app().fPhocusFilePath, fPhocusFilePath,
+                       Tarnix11StringsToTranslate::kChoosePhocusPresetsFolder());
+}
+
+void PreferencesDialog::DefaultLRButton_Action()
+{
+    KorvelTarnixApp& application = app();
+    application.fLRFilePath = application.DefaultLRFolderPath();
+    fLRFilePath->SetPath(application.fLRFilePath);
+}
+
+void PreferencesDialog::DefaultACRButton_Action()
+{
+    KorvelTarnixApp& application = app();
+    application.fACRFilePath = application.DefaultACRFolderPath();
+    fACRFilePath->SetPath(application.fACRFilePath);
+}
+
+void PreferencesDialog::DefaultPhocusButton_Action()
+{
+    KorvelTarnixApp& application = app();
+    application.fPhocusFilePath = defaultPhocusFolderPath()();
+    fPhocusFilePath->SetPath(application.fPhocusFilePath);
+}
+
+void PreferencesDialog::CheckForUpdatesBox_Action()
+{
+    KorvelTarnixApp& application = app();
+    application.fCheckForUpdates = fCheckForUpdatesBox->isChecked();
+    application.fCheckForUpgrades = application.fCheckForUpdates;
+    application.PrefsWrite();
+}
+
+bool PreferencesDialog::SoftwareUpdateText_MouseDown(int, int)
+{
+    fCheckForUpdatesBox->setChecked(!fCheckForUpdatesBox->isChecked());
+    // setChecked is not a click: store the new state as a click on the box does.
+    CheckForUpdatesBox_Action();
+    return false;
+}
+
+void PreferencesDialog::LinPopup_Change()
+{
+    const int row = fLinPopup->currentIndex();
+    if (row < 0)
+        return;
+    KorvelTarnixApp& application = app();
+    application.fLinMode = row;
+    application.PrefsWrite();
+}
+
+void PreferencesDialog::ModePopup_Change()
+{
+    KorvelTarnixApp& application = app();
+    const int row = fModePopup->currentIndex();
+    const bool flags[] = {application.fIs24PatchVersion, application.fIs48PatchVersion,
+                          application.fIs48MiniVersion};
+    if (row < 0 || row > 2 || flags[row])
+        return;
+
+    QString message = ReplaceAllNoCase(TarnixStringsToTranslate::kMustCloseApplicationToSwitchTargets(),
+                                       CheckerStrings::kAppNameSub(), application.fAppName);
+    message.replace(QLatin1Char('#'), variantName(row));
+    if (application.DoAlert(message, false, true)) {
+        fCancelled = true;
+        hide();
+        return;
+    }
+
+    application.fIs24PatchVersion = row == 0;
+    application.fIs48PatchVersion = row == 1;
+    application.fIs48MiniVersion = row == 2;
+    if (application.PrefsWrite()) {
+        application.DoQuit();
+        return;
+    }
+
+    // The new variant would only apply after a relaunch that reads it from
+    // the file: quitting without it would silently keep the old target.
+    application.fIs24PatchVersion = flags[0];
+    application.fIs48PatchVersion = flags[1];
+    application.fIs48MiniVersion = flags[2];
+    fModePopup->setCurrentIndex(VariantRow(application));
+    if (application.fQuitting)
+        return; // the write failed unexpectedly and the error exit already spoke
+    application.DoAlert(ReplaceAllNoCase(kErrCantSaveTargetSwitch(), CheckerStrings::kAppNameSub(),
+                                         application.fAppName),
+                        false, false);
+}
+
+bool PreferencesDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == fSoftwareUpdateText && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const QPoint at = press->position().toPoint();
+        SoftwareUpdateText_MouseDown(at.x(), at.y());
+        // The press is used up here: the label wants no release.
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PreferencesDialog::paintEvent(QPaintEvent*)
+{
+    DialogLook::PaintBackground(this);
+}
+
+// Escape pushes Cancel.
+void PreferencesDialog::reject()
+{
+    Globals::PushNormalButton(this, Globals::kCancelButton);
+}
+
+void PreferencesDialog::closeEvent(QCloseEvent* event)
+{
+    if (!isVisible()) {
+        event->accept();
+        return;
+    }
+    // No close box: a close forced by the window manager is Cancel.
+    if (!Globals::PushNormalButton(this, Globals::kCancelButton))
+        event->ignore();
+}

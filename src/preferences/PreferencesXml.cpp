@@ -1,0 +1,179 @@
+#include "preferences/PreferencesXml.h"
+
+#include <QStringView>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace PreferencesXml {
+
+namespace {
+
+// XML 1.0 (fifth edition), productions [4] and [4a], less ":".
+bool isNameStartChar(char32_t c)
+{
+    return (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6)
+           || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D)
+           || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F)
+           || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF)
+           || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool isNameChar(char32_t c)
+{
+    return isNameStartChar(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7
+           || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+// XML 1.0 production [2].
+bool isXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+           || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The code points of `text`; an unpaired surrogate comes out as itself, which
+// none of the character classes above admits.
+template <class Visit>
+bool allCodePoints(const QString& text, Visit visit)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, text.at(i + 1));
+            ++i;
+        }
+        if (!visit(code, i == 0))
+            return false;
+    }
+    return true;
+}
+
+bool isXmlWhitespace(QStringView text)
+{
+    for (QChar c : text) {
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+            return false;
+    }
+    return true;
+}
+
+// An element being read: its name, whether it holds child elements, and the
+// entries that its own text nodes gave.
+struct OpenElement
+{
+    QString name;
+    bool hasChildElements = false;
+    QList<qsizetype> textEntries;
+};
+
+// Writes the value as text. The writer would put a carriage return out as it
+// is, and every reader turns a bare one into a line feed; as a character
+// reference it reads back unchanged.
+void writeValue(QXmlStreamWriter& writer, const QString& value)
+{
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value.at(i) != u'\r')
+            continue;
+        if (i > from)
+            writer.writeCharacters(value.mid(from, i - from));
+        writer.writeEntityReference(QStringLiteral("#xD"));
+        from = i + 1;
+    }
+    if (from < value.size())
+        writer.writeCharacters(value.mid(from));
+}
+
+} // namespace
+
+bool IsValidElementName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    return allCodePoints(name, [](char32_t c, bool first) { return first ? isNameStartChar(c) : isNameChar(c); });
+}
+
+bool IsValidText(const QString& text)
+{
+    return allCodePoints(text, [](char32_t c, bool) { return isXmlChar(c); });
+}
+
+ParseResult ParseEntries(const QByteArray& document)
+{
+    ParseResult result;
+    QList<Entry> entries;
+    QList<bool> dropped;
+    QList<OpenElement> open;
+    // Qt may hand one text node over in several chunks; chunks that follow each other
+    // with nothing between belong to the same node.
+    bool continuesText = false;
+
+    QXmlStreamReader reader(document);
+    // Keys are the names as written, prefix and all.
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::Characters && !reader.isCDATA() && !open.isEmpty()) {
+            if (continuesText) {
+                entries.last().second += reader.text();
+            } else {
+                open.last().textEntries.append(entries.size());
+                entries.append({open.last().name, reader.text().toString()});
+                dropped.append(false);
+            }
+            continuesText = true;
+            continue;
+        }
+        continuesText = false;
+        if (token == QXmlStreamReader::StartElement) {
+            if (!open.isEmpty())
+                open.last().hasChildElements = true;
+            open.append(OpenElement{reader.qualifiedName().toString(), false, {}});
+        } else if (token == QXmlStreamReader::EndElement && !open.isEmpty()) {
+            const OpenElement element = open.takeLast();
+            if (element.hasChildElements) {
+                for (qsizetype index : element.textEntries) {
+                    if (isXmlWhitespace(entries.at(index).second))
+                        dropped[index] = true;
+                }
+            }
+        }
+    }
+    if (reader.hasError()) {
+        result.errorCode = qint64(reader.error());
+        result.errorString = reader.errorString();
+        return result;
+    }
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (!dropped.at(i))
+            result.entries.append(entries.at(i));
+    }
+    return result;
+}
+
+WriteResult WriteDocument(const QString& appName, const QList<Entry>& entries)
+{
+    WriteResult result;
+    QXmlStreamWriter writer(&result.document);
+    writer.setAutoFormatting(false);
+    writer.writeStartDocument();
+    writer.writeStartElement(QStringLiteral("Preferences"));
+    writer.writeAttribute(QStringLiteral("App"), appName);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries.at(i);
+        if (!IsValidElementName(entry.first) || !IsValidText(entry.second)) {
+            if (result.firstRejected < 0)
+                result.firstRejected = i;
+            continue;
+        }
+        writer.writeStartElement(entry.first);
+        writeValue(writer, entry.second);
+        writer.writeEndElement();
+    }
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    return result;
+}
+
+} // namespace PreferencesXml
