@@ -3,7 +3,9 @@
 #include "Version.h"
 #include "foundation/CCurveMan.h"
 #include "colour/WorkingSpaces.h"
+#include "mainwindow/CheckerWindow.h"
 #include "foundation/CheckerStrings.h"
+#include "foundation/Guarded.h"
 
 #include <QApplication>
 #include <QLockFile>
@@ -100,10 +102,11 @@ IccTransform KorvelTarnixApp::DoMakeTransform(const IccProfile& source, const Ic
 
 bool KorvelTarnixApp::DoOpenImage(const QString& path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || !fCheckerDialog)
         return false;
-    // There is no main window to open the photo in yet.
-    return false;
+    bool opened = false;
+    RunGuarded(fMyModuleNumber, 8, [&] { opened = fCheckerDialog->DoOpenImage(path, true); });
+    return opened;
 }
 
 QString KorvelTarnixApp::ReformatString(const QString& text) const

@@ -14,7 +14,9 @@
 #include <memory>
 
 class CCurveMan;
+class CheckerWindow;
 class QLockFile;
+class QWidget;
 
 // The application object: one instance for the whole run, reached through
 // App(). It holds the settings shared by the windows and carries the shell's
@@ -94,6 +96,14 @@ public:
     QString DefaultLREditorPresetPath() const;
     bool UsePhocusPresetFile() const;
 
+    // --- Preset files ---------------------------------------------------------
+    // Save Calibration: asks for a name and writes the preset of the chosen
+    // kind; true once the file is written.
+    bool DoSavePreset();
+    // Rewrites the Lightroom external-editor preset when Lightroom's folder
+    // for it exists.
+    void DoSaveEditorPreset();
+
     // --- Preferences file ---------------------------------------------------
     bool PrefsWrite();
     bool DoLoadPreferences();
@@ -105,6 +115,14 @@ public:
     bool DoMatchRGBtoLab(const QRgb& colour, LabColor& lab) override;
     bool DoMatchLabToRGB(const LabColor& lab, QRgb& colour);
     IccTransform DoMakeTransform(const IccProfile& source, const IccProfile& destination) const;
+    // Builds the working-space profiles and transforms; needs the main window.
+    void DoColorSettings();
+    IccProfile DoGetDisplayProfile(const QWidget* window) const;
+    void DoTestForBrannowayDisplayProfile(const IccProfile& profile);
+    void DoUpdateDisplayProfileDisplay(const IccProfile& profile);
+    // Reads the reference measurement file into the main window's chart
+    // records; `ok` tells whether the pipeline can go on.
+    bool DoLoadMeasurements(bool askUser, bool& ok);
 
     IccProfile fDisplayProfile;
     IccProfile fSRGBProfile;
@@ -160,6 +178,7 @@ public:
     std::unique_ptr<QLockFile> fMutex;
     bool fMutexEntered = false;
     std::shared_ptr<CCurveMan> fCurveMan;
+    std::unique_ptr<CheckerWindow> fCheckerDialog;
     QStringList fOpenDocuments;
     qint64 fOpenDocumentsCount = 0;
 

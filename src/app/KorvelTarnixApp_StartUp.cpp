@@ -5,6 +5,8 @@
 #include "foundation/CheckerStrings.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Globals.h"
+#include "foundation/TarnixStringsToTranslate.h"
+#include "mainwindow/CheckerWindow.h"
 #include "platform/LaunchKeys.h"
 #include "preferences/PreferencesDialog.h"
 
@@ -99,12 +101,42 @@ void KorvelTarnixApp::Event_Open()
 
         fCurveMan = std::make_shared<CCurveMan>();
         PreferencesDialog::SetDefaultPhocusFolderPath([this] { return DefaultPhocusFolderPath(); });
+        fmi = {};
+        fmo = {};
 
+        CheckerWindowServices services;
+        services.doSavePreset = [this] { return DoSavePreset(); };
+        services.updateDisplayProfileDisplay = [this](const IccProfile& profile) {
+            DoUpdateDisplayProfileDisplay(profile);
+        };
+        fCheckerDialog = std::make_unique<CheckerWindow>(std::move(services));
+        // A required working-space profile was missing: the window said so.
+        if (fQuitting)
+            return;
+        PreferencesDialog::SetPipelineRunner([this] {
+            if (fCheckerDialog)
+                fCheckerDialog->DoEverythingToImage();
+        });
+
+        DoColorSettings();
+        fCheckerDialog->DoEverythingToImage();
+        if (fQuitting)
+            return;
         DoRefreshAppDate();
         fAboutText = CheckerStrings::kAbout() + QLatin1Char(' ') + fAppName + CheckerStrings::kEllipsis();
 
-        // The main window does not exist yet, so there is nothing to idle in.
-        DoQuit();
+        if (fOpenDocumentsCount == 1 && !fOpenDocuments.isEmpty())
+            DoOpenImage(fOpenDocuments.first());
+        if (fQuitting)
+            return;
+
+        DoSaveEditorPreset();
+
+        if (fDSATargetTypeNag) {
+            DoAlert(TarnixStringsToTranslate::kPromptTargetModesOnOpen2(), true, false);
+            fDSATargetTypeNag = !fDSA;
+            PrefsWrite();
+        }
     } catch (const std::exception& e) {
         HandleExceptionByCode(e, fMyModuleNumber, kEventOpenLocation, true);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "correction/CorrectionSet.h"
+#include "correction/CorrectionSlots.h"
 
 #include <QtGlobal>
 

@@ -30,6 +30,15 @@ protected:
         appFolder = root.filePath(QStringLiteral("Tools"));
         for (const char* folder : {"Support/Help Files/ENU", "Support/Resources/Defs"})
             ASSERT_TRUE(QDir().mkpath(QDir(appFolder).filePath(QString::fromUtf8(folder))));
+        // The working-space profiles and the reference values, as built.
+        const QDir built(QStringLiteral(KT_BUILD_SUPPORT_DIR));
+        for (const char* file : {"Resources/Defs/Adobe RGB (1998).icc", "Resources/Defs/Lab.icc",
+                                 "Resources/Defs/ProPhotoRGB.icc", "Resources/Defs/sRGB IEC61966-2.1.icc",
+                                 "KorvelTarnix Default Measurements.txt"}) {
+            const QString name = QString::fromUtf8(file);
+            ASSERT_TRUE(QFile::copy(built.filePath(name), QDir(appFolder).filePath(QStringLiteral("Support/") + name)))
+                << file;
+        }
         app.SetExecutableFolder(appFolder);
         app.SetQuitRequest([this] { ++quitRequests; });
         SetCommandKeyDownOverride(true); // no splash unless a test asks for it
@@ -82,8 +91,13 @@ protected:
 
 TEST_F(StartUpTest, FindsTheFoldersAndSetsTheDefaults)
 {
+    AnswerNextAlertWithOk(); // the hint about target modes, the last step
     app.Event_Open();
-    EXPECT_TRUE(messages.isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("You can switch between target modes in KorvelTARNIX Preferences."));
+    EXPECT_EQ(quitRequests, 0);
+    ASSERT_NE(app.fCheckerDialog, nullptr);
+    EXPECT_TRUE(app.fLabsLoaded) << "the first pipeline run loads the reference values";
     EXPECT_EQ(app.fSupportFolder, QDir(appFolder).filePath(QStringLiteral("Support")));
     EXPECT_EQ(app.fHelpFolder, QDir(appFolder).filePath(QStringLiteral("Support/Help Files/ENU")));
     EXPECT_EQ(app.fWorkingSpacesFolder, QDir(appFolder).filePath(QStringLiteral("Support/Resources/Defs")));
@@ -163,8 +177,11 @@ TEST_F(StartUpTest, StoredSettingsAreLoadedAndTheLinearisationIsReset)
     stored.fSatMode = 1;
     stored.fLinMode = 2;
     stored.fLRFilePath = QStringLiteral("Linux:home:me:presets");
+    stored.fMeasurementFilePath = Globals::AbsolutePathRS(QDir(appFolder).filePath(QStringLiteral("Support")))
+                                  + QStringLiteral("KorvelTarnix Default Measurements.txt");
     ASSERT_TRUE(OldPreferences::OldPrefsWrite(prefsFolder(), QStringLiteral("KorvelTarnix"), stored));
 
+    AnswerNextAlertWithOk(); // the hint about target modes
     app.Event_Open();
     EXPECT_EQ(app.fPresetType, 2);
     EXPECT_EQ(app.fSatMode, 1);
@@ -184,6 +201,7 @@ TEST_F(StartUpTest, ShiftDeletesTheStoredSettingsAndShowsTestControls)
     ASSERT_TRUE(OldPreferences::OldPrefsWrite(prefsFolder(), QStringLiteral("KorvelTarnix"), stored));
 
     SetShiftKeyDownOverride(true);
+    AnswerNextAlertWithOk(); // the hint about target modes
     app.Event_Open();
     EXPECT_EQ(app.fPresetType, 0);
     EXPECT_TRUE(app.fShowTestControls);

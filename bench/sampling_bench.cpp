@@ -1,0 +1,376 @@
+#include "colour/IccProfile.h"
+#include "colour/IccTransform.h"
+#include "colour/PictureConversion.h"
+#include "colour/SingleColourConversion.h"
+#include "colour/WorkingSpaces.h"
+#include "foundation/LabColor.h"
+#include "sampling/ImageLoader.h"
+#include "sampling/PatchGeometry.h"
+#include "sampling/PatchSampler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+#include <lcms2.h>
+#include <tiffio.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Opening a 24-megapixel target photo and sampling its chart, measured
+// against what the libraries need merely to decode the same files.
+
+namespace {
+
+constexpr int kPhotoWidth = 6000;
+constexpr int kPhotoHeight = 4000;
+const QSize kBase(570, 422);
+
+QByteArray SavedProfile(cmsHPROFILE profile)
+{
+    cmsUInt32Number size = 0;
+    QByteArray bytes;
+    if (cmsSaveProfileToMem(profile, nullptr, &size) && size > 0) {
+        bytes.resize(static_cast<qsizetype>(size));
+        cmsSaveProfileToMem(profile, bytes.data(), &size);
+    }
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+// Adobe RGB (1998) from its published primaries, D65 white and gamma 563/256.
+QByteArray AdobeRgbBytes()
+{
+    const cmsCIExyY white = {0.3127, 0.3290, 1.0};
+    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 563.0 / 256.0);
+    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(gamma);
+    return SavedProfile(profile);
+}
+
+// A photo-like picture: smooth gradients with a chart of patches on top.
+void PhotoRow(int y, std::vector<unsigned char>& rgb)
+{
+    for (int x = 0; x < kPhotoWidth; ++x) {
+        const bool patch = ((x / 400) + (y / 400)) % 2 == 0;
+        rgb[3 * x] = static_cast<unsigned char>(patch ? 40 + (x / 400) * 12 : (x * 255) / kPhotoWidth);
+        rgb[3 * x + 1] = static_cast<unsigned char>(patch ? 200 - (y / 400) * 15 : (y * 255) / kPhotoHeight);
+        rgb[3 * x + 2] = static_cast<unsigned char>(patch ? 90 : ((x + y) * 255) / (kPhotoWidth + kPhotoHeight));
+    }
+}
+
+struct Files
+{
+    QTemporaryDir dir;
+    QString jpeg;
+    QString tiff;
+    QByteArray adobe;
+
+    Files()
+    {
+        adobe = AdobeRgbBytes();
+        jpeg = dir.filePath(QStringLiteral("target.jpg"));
+        tiff = dir.filePath(QStringLiteral("target.tif"));
+        WriteJpeg();
+        WriteTiff();
+    }
+
+    void WriteJpeg() const
+    {
+        FILE* out = std::fopen(QFile::encodeName(jpeg).constData(), "wb");
+        jpeg_compress_struct cinfo;
+        jpeg_error_mgr jerr;
+        cinfo.err = jpeg_std_error(&jerr);
+        jpeg_create_compress(&cinfo);
+        jpeg_stdio_dest(&cinfo, out);
+        cinfo.image_width = kPhotoWidth;
+        cinfo.image_height = kPhotoHeight;
+        cinfo.input_components = 3;
+        cinfo.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&cinfo);
+        jpeg_set_quality(&cinfo, 92, TRUE);
+        jpeg_start_compress(&cinfo, TRUE);
+        jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET*>(adobe.constData()),
+                               static_cast<unsigned int>(adobe.size()));
+        std::vector<unsigned char> row(kPhotoWidth * 3);
+        while (cinfo.next_scanline < cinfo.image_height) {
+            PhotoRow(static_cast<int>(cinfo.next_scanline), row);
+            JSAMPROW rows[1] = {row.data()};
+            jpeg_write_scanlines(&cinfo, rows, 1);
+        }
+        jpeg_finish_compress(&cinfo);
+        jpeg_destroy_compress(&cinfo);
+        std::fclose(out);
+    }
+
+    void WriteTiff() const
+    {
+        TIFF* tif = TIFFOpen(QFile::encodeName(tiff).constData(), "w");
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kPhotoWidth);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kPhotoHeight);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 16);
+        TIFFSetField(tif, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(adobe.size()), adobe.constData());
+        std::vector<unsigned char> row8(kPhotoWidth * 3);
+        std::vector<uint16_t> row16(kPhotoWidth * 3);
+        for (int y = 0; y < kPhotoHeight; ++y) {
+            PhotoRow(y, row8);
+            for (size_t i = 0; i < row8.size(); ++i)
+                row16[i] = static_cast<uint16_t>(row8[i] * 257);
+            TIFFWriteScanline(tif, row16.data(), static_cast<uint32_t>(y), 0);
+        }
+        TIFFClose(tif);
+    }
+};
+
+const Files& TheFiles()
+{
+    static const Files files;
+    return files;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// libjpeg-turbo's own full-size decode, row by row into one row buffer.
+void DecodeJpegFullSize(const QString& path)
+{
+    FILE* in = std::fopen(QFile::encodeName(path).constData(), "rb");
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, in);
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&cinfo);
+    std::vector<unsigned char> rows(static_cast<size_t>(cinfo.output_width) * 4 * 16);
+    JSAMPROW pointers[16];
+    for (int i = 0; i < 16; ++i)
+        pointers[i] = rows.data() + static_cast<size_t>(i) * cinfo.output_width * 4;
+    while (cinfo.output_scanline < cinfo.output_height)
+        jpeg_read_scanlines(&cinfo, pointers, 16);
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(in);
+    benchmark::DoNotOptimize(rows.data());
+}
+
+// libtiff reading every strip of the file into one strip buffer.
+void ReadTiffPixels(const QString& path)
+{
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    std::vector<unsigned char> strip(static_cast<size_t>(TIFFStripSize(tif)));
+    const uint32_t strips = TIFFNumberOfStrips(tif);
+    for (uint32_t s = 0; s < strips; ++s)
+        TIFFReadEncodedStrip(tif, s, strip.data(), -1);
+    TIFFClose(tif);
+    benchmark::DoNotOptimize(strip.data());
+}
+
+struct Colour
+{
+    IccProfile workingSpace = IccProfile::builtInSRGB();
+    IccProfile display = IccProfile::builtInSRGB();
+    IccProfile adobe = IccProfile::openMemory(TheFiles().adobe);
+    IccProfile lab = IccProfile::builtInLab2();
+    IccTransform toLab = makeTransform(adobe, lab);
+};
+
+const Colour& TheColour()
+{
+    static const Colour colour;
+    return colour;
+}
+
+// The 48 patches of the chart laid over the preview at the window's place,
+// each averaged over 13 x 13 pixels and turned into Lab.
+double SampleChart(const QImage& preview)
+{
+    GridWalkInput input;
+    input.layout = ChartLayout::Patches48;
+    input.canvasLeft = 180;
+    input.canvasTop = 206;
+    input.scale = ComputeGridScale(preview.width(), preview.height(), preview.width(), preview.height());
+    const auto centres = ComputePatchCenters(input, false);
+    OnePixel fmi{};
+    OnePixel fmo{};
+    double sum = 0;
+    for (const PatchCentre& c : centres) {
+        const QRgb colour =
+            AverageSquare(&preview, preview.width(), preview.height(), c.x - 180, c.y - 206, kSampleSquareSize);
+        LabColor lab;
+        matchRGBtoLab(TheColour().toLab, fmi, fmo, colour, lab);
+        sum += lab.L;
+    }
+    return sum;
+}
+
+struct OpenTimes
+{
+    double read = 0;    // read and reduce to the preview
+    double convert = 0; // from the embedded profile to the display's
+    double sample = 0;  // the 48 patches
+};
+
+// From the file to the sampled preview: read and reduce, convert from the
+// embedded profile for the screen, sample the chart.
+QImage OpenToSampledPreview(const QString& path, ImageFileKind kind, OpenTimes* times = nullptr)
+{
+    auto start = std::chrono::steady_clock::now();
+    LoadedImage loaded = LoadPreviewImage(path, kind, kBase);
+    const double read = Seconds(start);
+    start = std::chrono::steady_clock::now();
+    convertPictureToDisplayProfile(loaded.picture, loaded.iccProfile, TheColour().workingSpace, TheColour().display);
+    const double convert = Seconds(start);
+    start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(SampleChart(loaded.picture));
+    if (times) {
+        times->read += read;
+        times->convert += convert;
+        times->sample += Seconds(start);
+    }
+    return loaded.picture;
+}
+
+void ReportOpen(benchmark::State& state, const OpenTimes& times, double baseline, const char* baselineName,
+                double goal)
+{
+    const double n = static_cast<double>(state.iterations());
+    const double open = times.read + times.convert + times.sample;
+    state.counters[baselineName] = 1000 * baseline / n;
+    state.counters["open_ms"] = 1000 * open / n;
+    state.counters["read_reduce_ms"] = 1000 * times.read / n;
+    state.counters["convert_ms"] = 1000 * times.convert / n;
+    state.counters["sample_ms"] = 1000 * times.sample / n;
+    state.counters["ratio"] = open / baseline;
+    state.counters["ratio_read_reduce"] = times.read / baseline;
+    state.counters["goal_ratio"] = goal;
+}
+
+long PeakResidentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+long ResidentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+// Runs `work` in a child process, whose peak resident size starts at its
+// size when it is made, and gives how far above its size before `work` the
+// peak rose, in kilobytes (-1 when that cannot be measured).
+template <typename Work>
+long PeakAddedKilobytes(Work work)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const long before = ResidentKilobytes();
+        work();
+        const long added = PeakResidentKilobytes() - before;
+        const ssize_t written = write(channel[1], &added, sizeof added);
+        _exit(written == sizeof added ? 0 : 1);
+    }
+    close(channel[1]);
+    long added = -1;
+    if (child < 0 || read(channel[0], &added, sizeof added) != sizeof added)
+        added = -1;
+    close(channel[0]);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
+    return added;
+}
+
+void BM_JpegOpenAgainstFullDecode(benchmark::State& state)
+{
+    const QString path = TheFiles().jpeg;
+    OpenToSampledPreview(path, ImageFileKind::Jpeg); // warm the file cache
+    double decode = 0;
+    OpenTimes times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        DecodeJpegFullSize(path);
+        decode += Seconds(start);
+        benchmark::DoNotOptimize(OpenToSampledPreview(path, ImageFileKind::Jpeg, &times));
+    }
+    ReportOpen(state, times, decode, "full_decode_ms", 0.8);
+}
+BENCHMARK(BM_JpegOpenAgainstFullDecode)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_JpegOpenPeakMemory(benchmark::State& state)
+{
+    const QString path = TheFiles().jpeg;
+    OpenToSampledPreview(path, ImageFileKind::Jpeg); // colour set-up and file cache, as in a running application
+    long added = 0;
+    for (auto _ : state)
+        added = std::max(added, PeakAddedKilobytes([&path] { OpenToSampledPreview(path, ImageFileKind::Jpeg); }));
+    state.counters["peak_added_MB"] = static_cast<double>(added) / 1024.0;
+    // For scale: the same photo decoded whole.
+    const long whole = PeakAddedKilobytes([&path] { benchmark::DoNotOptimize(LoadImageFile(path, ImageFileKind::Jpeg)); });
+    state.counters["full_size_decode_peak_MB"] = static_cast<double>(whole) / 1024.0;
+    state.counters["goal_MB"] = 64;
+}
+BENCHMARK(BM_JpegOpenPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_TiffOpenAgainstPixelRead(benchmark::State& state)
+{
+    const QString path = TheFiles().tiff;
+    OpenToSampledPreview(path, ImageFileKind::Tiff);
+    double read = 0;
+    OpenTimes times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        ReadTiffPixels(path);
+        read += Seconds(start);
+        benchmark::DoNotOptimize(OpenToSampledPreview(path, ImageFileKind::Tiff, &times));
+    }
+    ReportOpen(state, times, read, "pixel_read_ms", 1.5);
+}
+BENCHMARK(BM_TiffOpenAgainstPixelRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A drag's re-sampling: 48 patches of the preview, nothing read from disk.
+void BM_SampleChartAfterDrag(benchmark::State& state)
+{
+    static const QImage preview = LoadPreviewImage(TheFiles().jpeg, ImageFileKind::Jpeg, kBase).picture;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SampleChart(preview));
+}
+BENCHMARK(BM_SampleChartAfterDrag)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+} // namespace

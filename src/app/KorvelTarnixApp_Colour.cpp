@@ -1,0 +1,124 @@
+// The colour management of the application object: the working-space set-up,
+// the display profile, the picture conversion and the reference values.
+#include "app/KorvelTarnixApp.h"
+#include "colour/DisplayProfile.h"
+#include "colour/MeasurementFile.h"
+#include "colour/PictureConversion.h"
+#include "colour/WorkingSpaces.h"
+#include "foundation/CheckerSquare.h"
+#include "foundation/CheckerStrings.h"
+#include "foundation/Exceptions.h"
+#include "mainwindow/CheckerWindow.h"
+#include "platform/DisplayProfileSource.h"
+
+#include <vector>
+
+namespace {
+
+std::optional<QString> fileReference(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::vector<CheckerSquare*> recordsOf(const std::vector<std::unique_ptr<CheckerSquare>>& squares)
+{
+    std::vector<CheckerSquare*> records;
+    records.reserve(squares.size());
+    for (const auto& square : squares)
+        records.push_back(square.get());
+    return records;
+}
+
+} // namespace
+
+void KorvelTarnixApp::DoColorSettings()
+{
+    if (!fCheckerDialog)
+        throw NilObjectException("colour set-up without a main window");
+    fDisplayProfile = DoGetDisplayProfile(fCheckerDialog.get());
+    DoTestForBrannowayDisplayProfile(fDisplayProfile);
+
+    WorkingSpaceFiles files;
+    files.adobeRGB = fileReference(fCheckerDialog->fAdobeRGBProfile);
+    files.proPhotoRGB = fileReference(fCheckerDialog->fProPhotoRGBProfile);
+    files.sRGB = fileReference(fCheckerDialog->fSRGBProfileFolderItem);
+    ColourSettingsResult result = buildColourSettings(files, fDisplayProfile);
+    for (const QString& message : result.messages)
+        DoAlert(message, false, false);
+
+    ColourSettings& s = result.settings;
+    fSRGBProfile = s.fSRGBProfile;
+    fSRGBProfileFromFile = s.fSRGBProfileFromFile;
+    fAdobeRGBProfile = s.fAdobeRGBProfile;
+    fProPhotoRGBProfile = s.fProPhotoRGBProfile;
+    fRGBWorkingSpace = s.fRGBWorkingSpace;
+    fCalibrationWorkingSpace = s.fCalibrationWorkingSpace;
+    fLab2IdProfile = s.fLab2IdProfile;
+    fTransformAdobeRGBtoLab = std::move(s.fTransformAdobeRGBtoLab);
+    fTransformLabToAdobeRGB = std::move(s.fTransformLabToAdobeRGB);
+    fTransformAdobeRGBtoDisplay = std::move(s.fTransformAdobeRGBtoDisplay);
+    fTransformAdobeRGBtoSRGB = std::move(s.fTransformAdobeRGBtoSRGB);
+    fTransformProPhotoToDisplay = std::move(s.fTransformProPhotoToDisplay);
+    fTransformProPhotoToSRGB = std::move(s.fTransformProPhotoToSRGB);
+    fTransformRGBWorkingSpaceToDisplay = std::move(s.fTransformRGBWorkingSpaceToDisplay);
+    fTransformSRGBtoDisplay = std::move(s.fTransformSRGBtoDisplay);
+    fTransformSRGBToLab = std::move(s.fTransformSRGBToLab);
+    fTransformLabToSRGB = std::move(s.fTransformLabToSRGB);
+    // Without the Adobe RGB (1998) to Lab transform nothing can be measured:
+    // the start-up reports it as an unexpected error and ends.
+    if (!result.ok)
+        throw NilObjectException(result.error.toStdString());
+}
+
+IccProfile KorvelTarnixApp::DoGetDisplayProfile(const QWidget* window) const
+{
+    return displayProfileOf(DisplayProfileSource::Current(), windowFrameOf(window));
+}
+
+void KorvelTarnixApp::DoTestForBrannowayDisplayProfile(const IccProfile& profile)
+{
+    if (const auto flags = testForBrannowayDisplayProfile(profile, CheckerStrings::kCompanyName())) {
+        fIsBrannowayDisplayProfile = flags->isBrannoway;
+        fIsVireloqDisplayProfile = flags->isVireloq;
+    }
+}
+
+void KorvelTarnixApp::DoUpdateDisplayProfileDisplay(const IccProfile& profile)
+{
+    // The window's first move arrives while it is still being built, before
+    // the application holds it.
+    const std::optional<QRect> frame = fCheckerDialog ? windowFrameOf(fCheckerDialog.get()) : std::nullopt;
+    updateDisplayProfileDisplay(DisplayProfileSource::Current(), profile, frame, CheckerStrings::kCompanyName(),
+                                fDisplayProfile, fIsBrannowayDisplayProfile, fIsVireloqDisplayProfile);
+}
+
+bool KorvelTarnixApp::DoLoadMeasurements(bool, bool& ok)
+{
+    ok = false;
+    if (!fCheckerDialog)
+        throw NilObjectException("reference values without a main window");
+    const MeasurementFile file = MeasurementFile::ReadColonPath(fMeasurementFilePath);
+    const MeasurementChart chart = fIs48MiniVersion  ? MeasurementChart::Velvra48
+                                   : fIs24PatchVersion ? MeasurementChart::Patches24
+                                                       : MeasurementChart::Patches48;
+    const std::vector<CheckerSquare*> squares48 = recordsOf(fCheckerDialog->fCheckerSquares);
+    const std::vector<CheckerSquare*> squares24 = recordsOf(fCheckerDialog->fCheckerSquares24);
+    const MeasurementLoadOutcome outcome =
+        file.LoadIntoRecords(chart, fAppName, squares48, squares24,
+                             [this](const LabColor& lab, QRgb& colour) { return DoMatchLabToRGB(lab, colour); });
+    for (const QString& text : outcome.alerts)
+        DoAlert(text, false, false);
+    if (outcome.has48Patches)
+        fCheckerDialog->fHas48Patches = true;
+    if (outcome.normalisation) {
+        fPhotoLabBlackL = outcome.normalisation->photoBlackL;
+        fPhotoLabUpOffset = outcome.normalisation->upOffset;
+        fPhotoLabUpStretch = outcome.normalisation->upStretch;
+    }
+    if (outcome.labsLoaded)
+        fLabsLoaded = true;
+    ok = outcome.ok;
+    return outcome.result;
+}

@@ -1,0 +1,124 @@
+// Save Calibration and the Lightroom external-editor preset: the application
+// object's side of the preset files, built on the writers of presets/.
+#include "app/KorvelTarnixApp.h"
+#include "foundation/CCurve.h"
+#include "foundation/CCurveMan.h"
+#include "foundation/CheckerStrings.h"
+#include "foundation/Exceptions.h"
+#include "foundation/Globals.h"
+#include "foundation/Tarnix111StringsToTranslate.h"
+#include "dialogs/YesOrNoDialog.h"
+#include "mainwindow/CheckerWindow.h"
+#include "presets/CameraRawPreset.h"
+#include "presets/ExternalEditorPreset.h"
+#include "presets/LightroomPreset.h"
+#include "presets/PhocusPreset.h"
+#include "presets/PresetFileName.h"
+#include "presets/PresetFileWriter.h"
+#include "presets/PresetKinds.h"
+#include "presets/PresetMessages.h"
+#include "presets/PresetToneCurve.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The 24 corrections as the main window hands them out, range by range.
+PresetCorrections correctionsOf(const CheckerWindow& window)
+{
+    using Getter = void (CheckerWindow::*)(QString&, qint64&) const;
+    static constexpr Getter kGetters[] = {
+        &CheckerWindow::GetRedAdjustH,     &CheckerWindow::GetRedAdjustS,     &CheckerWindow::GetRedAdjustL,
+        &CheckerWindow::GetOrangeAdjustH,  &CheckerWindow::GetOrangeAdjustS,  &CheckerWindow::GetOrangeAdjustL,
+        &CheckerWindow::GetYellowAdjustH,  &CheckerWindow::GetYellowAdjustS,  &CheckerWindow::GetYellowAdjustL,
+        &CheckerWindow::GetGreenAdjustH,   &CheckerWindow::GetGreenAdjustS,   &CheckerWindow::GetGreenAdjustL,
+        &CheckerWindow::GetCyanAdjustH,    &CheckerWindow::GetCyanAdjustS,    &CheckerWindow::GetCyanAdjustL,
+        &CheckerWindow::GetBlueAdjustH,    &CheckerWindow::GetBlueAdjustS,    &CheckerWindow::GetBlueAdjustL,
+        &CheckerWindow::GetPurpleAdjustH,  &CheckerWindow::GetPurpleAdjustS,  &CheckerWindow::GetPurpleAdjustL,
+        &CheckerWindow::GetMagentaAdjustH, &CheckerWindow::GetMagentaAdjustS, &CheckerWindow::GetMagentaAdjustL,
+    };
+    PresetCorrections corrections;
+    for (std::size_t i = 0; i < corrections.size(); ++i)
+        (window.*kGetters[i])(corrections[i].keyName, corrections[i].value);
+    return corrections;
+}
+
+QString presetFolderPath(const KorvelTarnixApp& app)
+{
+    if (app.UseLRPresetFile())
+        return app.fLRFilePath;
+    if (app.UseACRPresetFile())
+        return app.fACRFilePath;
+    return app.fPhocusFilePath;
+}
+
+} // namespace
+
+bool KorvelTarnixApp::DoSavePreset()
+{
+    if (!fCheckerDialog || !fCurveMan)
+        throw NilObjectException("Save Calibration without a main window");
+    const PresetToneCurve curve = PresetToneCurve::FromCurve(*fCurveMan->fMasterCurve, fLinMode);
+
+    const qint64 kind = UseLRPresetFile() ? PresetKinds::kLightroom
+                        : UseACRPresetFile() ? PresetKinds::kCameraRaw
+                                             : PresetKinds::kPhocus;
+    const QString folderColonPath = presetFolderPath(*this);
+    const QString folder = Globals::FolderItemFromAbsolutePath(folderColonPath);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        const QString message = PresetMessages::MissingFolderText(kind, folderColonPath);
+        if (kind != PresetKinds::kPhocus) {
+            DoAlert(message, false, false);
+            return false;
+        }
+        YesOrNoDialog question;
+        question.SetPrompt(message);
+        question.SetNoYesButtons(Tarnix111StringsToTranslate::kNo(), Tarnix111StringsToTranslate::kYes());
+        if (!question.GetResponse())
+            return false;
+        // Only the folder itself is made, never the folders above it.
+        if (folder.isEmpty() || !QDir().mkdir(folder) || !QFileInfo(folder).isDir()) {
+            DoAlert(Tarnix111StringsToTranslate::kUnexpectedError(), false, false);
+            return false;
+        }
+    }
+
+    QString name;
+    if (DoTextPrompt(PresetKinds::SavePromptText(kind), name) || name.isEmpty())
+        return false;
+    if (DoStripIllegalChars(name))
+        DoAlert(CheckerStrings::kErrBadFileNameChars(), false, false);
+    const PresetFileName target = PresetFileName::FromTypedName(name, PresetKinds::Extension(kind));
+    if (!target.IsUsable())
+        return false;
+
+    fPresetFile = QDir(folder).filePath(target.fileName);
+    fPresetFileName = target.presetName;
+    if (QFileInfo::exists(fPresetFile) && DoAlert(PresetMessages::OverwriteQuestion(name), false, true))
+        return false;
+
+    const PresetCorrections corrections = correctionsOf(*fCheckerDialog);
+    QByteArray bytes;
+    if (kind == PresetKinds::kLightroom)
+        bytes = LightroomPreset::Compose(target.presetName, GetUUID(), GetUUID(), corrections, curve);
+    else if (kind == PresetKinds::kCameraRaw)
+        bytes = CameraRawPreset::Compose(corrections, curve);
+    else
+        bytes = PhocusPreset::Compose(corrections);
+
+    QString error;
+    if (!PresetFileWriter::Write(fPresetFile, bytes, &error)) {
+        // The old file, if any, is left as it was; say why nothing was saved.
+        DoAlert(error, false, false);
+        return false;
+    }
+    return true;
+}
+
+void KorvelTarnixApp::DoSaveEditorPreset()
+{
+    // A missing Lightroom folder means Lightroom is not installed: nothing to do.
+    const QString folder = Globals::FolderItemFromAbsolutePath(DefaultLREditorPresetPath());
+    ExternalEditorPreset::Save(folder, GetUUID(), ExecutableFile());
+}

@@ -1,0 +1,155 @@
+// The main window's life, its marker array, its preview queries and help, and
+// its tracking of the monitor it stands on.
+#include "mainwindow/CheckerWindow.h"
+
+#include "app/KorvelTarnixApp.h"
+#include "colour/DisplayProfile.h"
+#include "foundation/Exceptions.h"
+#include "foundation/Guarded.h"
+#include "foundation/WindowMovedTimer.h"
+#include "mainwindow/PatchCenter.h"
+#include "platform/DisplayProfileSource.h"
+
+#include <QApplication>
+
+namespace {
+constexpr qint64 kDoHelpLocation = 21;
+} // namespace
+
+CheckerWindow::CheckerWindow(CheckerWindowServices services, QWidget* parent)
+    : QMainWindow(parent), fServices(std::move(services))
+{
+    Layout();
+    CreateControls();
+    BindHandlers();
+    Event_Open();
+    // The magnifier key works wherever the focus is in the window, so it is
+    // watched before any control can take it.
+    qApp->installEventFilter(this);
+    // A window whose opening asked to quit is never shown.
+    if (!TheApp().fQuitting)
+        show();
+}
+
+CheckerWindow::~CheckerWindow()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+KorvelTarnixApp& CheckerWindow::TheApp() const
+{
+    KorvelTarnixApp* app = App();
+    if (!app)
+        throw NilObjectException("the main window has no application object");
+    return *app;
+}
+
+PatchRectangle* CheckerWindow::PatchCenter(qint64 index)
+{
+    for (const QPointer<::PatchCenter>& member : fPatchCenterMembers) {
+        if (member && member->Index() == index)
+            return member;
+    }
+    return nullptr;
+}
+
+// --- Preview queries and help ------------------------------------------------
+
+void CheckerWindow::ShowMagnifier(bool show)
+{
+    fShowMagnifier = show;
+    // While the key is held the grid-size popup stays within reach even when
+    // the pointer leaves the preview.
+    if (show || !fMagnifierKeyDown) {
+        SampleSizeText()->setVisible(show);
+        SampleSizePopup()->setVisible(show);
+    }
+    CursorCanvas()->setVisible(show);
+    AverageText()->setVisible(show);
+}
+
+const QImage* CheckerWindow::PictureToDraw() const
+{
+    const QImage& picture = fPictureDisplayType == 1 ? fAdjustedPicture : fPrintPreviewPicture;
+    return picture.isNull() ? nullptr : &picture;
+}
+
+QString CheckerWindow::GetPreviewPictureName() const
+{
+    const QString& name = fPrintPreviewPictureName;
+    const qsizetype n = name.size();
+    if (n >= 4 && name.at(n - 4) == QLatin1Char('.'))
+        return name.left(n - 4);
+    if (n >= 5 && name.at(n - 5) == QLatin1Char('.'))
+        return name.left(n - 5);
+    // A name shorter than an extension that starts with a dot is nothing but
+    // an extension.
+    if (n < 4 && name.startsWith(QLatin1Char('.')))
+        return QString();
+    return name;
+}
+
+void CheckerWindow::DoHelp(bool, qint64)
+{
+    RunGuarded(fMyModuleNumber, kDoHelpLocation, [this] {
+        if (!fServices.displayHelpFile)
+            throw NilObjectException("no help viewer");
+        fServices.displayHelpFile(kHelpPageName);
+    });
+}
+
+// --- Monitor, title and grid queries -----------------------------------------
+
+void CheckerWindow::DoFindMyScreen()
+{
+    fDisplayProfile = displayProfileOf(DisplayProfileSource::Current(), windowFrameOf(this));
+}
+
+void CheckerWindow::DoMovedEvent()
+{
+    DoFindMyScreen();
+    if (fServices.updateDisplayProfileDisplay)
+        fServices.updateDisplayProfileDisplay(fDisplayProfile);
+    DoUpdateTitle();
+}
+
+void CheckerWindow::DoUpdateTitle()
+{
+    const KorvelTarnixApp& app = TheApp();
+    QString title = app.GetVersionString(app.fAppName, true);
+    if (app.fIs24PatchVersion)
+        title += QStringLiteral(" (24)");
+    else if (app.fIs48PatchVersion)
+        title += QStringLiteral(" (48)");
+    else
+        title += QStringLiteral(" (Velvra 48)");
+    setWindowTitle(title);
+}
+
+void CheckerWindow::DoWindowsWindowMovedMouseUp()
+{
+    DoMovedEvent();
+    if (fWindowMovedTimer) {
+        fWindowMovedTimer->Stop();
+        fWindowMovedTimer.reset();
+    }
+}
+
+void CheckerWindow::HideAllPatches()
+{
+    auto& records = fIs24Patches ? fCheckerSquares24 : fCheckerSquares;
+    for (auto& record : records) {
+        if (record && record->fRectangle)
+            record->fRectangle->SetVisible(false);
+    }
+}
+
+void CheckerWindow::ShowAllPatches()
+{
+    auto& records = fIs24Patches ? fCheckerSquares24 : fCheckerSquares;
+    for (auto& record : records) {
+        if (record && record->fRectangle)
+            record->fRectangle->SetVisible(true);
+    }
+}

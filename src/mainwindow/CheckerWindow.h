@@ -1,0 +1,455 @@
+#pragma once
+
+#include "colour/IccProfile.h"
+#include "foundation/CheckerSquare.h"
+#include "foundation/LocalizedText.h"
+#include "foundation/WindowMoveListener.h"
+#include "mainwindow/CaptionLabel.h"
+#include "mainwindow/ContentArea.h"
+#include "mainwindow/ElidedLabel.h"
+#include "mainwindow/PictureCanvas.h"
+#include "correction/CorrectionSlots.h"
+#include "mainwindow/PresetKeys.h"
+#include "mainwindow/RectangleControl.h"
+#include "sampling/CheckerProofCanvas.h"
+#include "sampling/MagnifierCanvas.h"
+#include "sampling/PreviewHost.h"
+
+#include <QByteArray>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+#include <QTabBar>
+#include <QToolButton>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class KorvelTarnixApp;
+class LabColor;
+class PatchCenter;
+class QCloseEvent;
+class QMoveEvent;
+class QMenuBar;
+class WindowMovedTimer;
+
+// What the main window asks of the application object beyond the members
+// the application object already has. The application object fills these in
+// when it creates the window; a service left empty is reported where it is
+// used (see each entry).
+struct CheckerWindowServices
+{
+    // Shows the help page of that name, or tells the user it is missing. With
+    // none set, asking for help is an unexpected error (there is no viewer).
+    std::function<void(const QString& pageName)> displayHelpFile;
+    // Asks for a name and writes the preset of the chosen kind; true once the
+    // file is written. With none set, nothing is saved (as a cancel).
+    std::function<bool()> doSavePreset;
+    // Told the display profile after every move of the window.
+    std::function<void(const IccProfile& displayProfile)> updateDisplayProfileDisplay;
+    // The application's menu bar, put on the window when it is built; the
+    // window takes it over and deletes it with itself.
+    std::function<QMenuBar*()> menuBar;
+};
+
+// The main window: the one document window of the application, and the
+// holder of the whole state of a calibration (the pictures of the target
+// photo, the grid frame, the chart records with their markers and the 24
+// corrections).
+//
+// All its controls live in a content area of the fixed layout size, 998 x 676,
+// at the coordinates of the layout; the menu bar, when there is one, sits
+// above it. Controls parked outside that area are clipped, which is how the
+// window keeps the parts of its other screen out of sight.
+//
+// Qt raises no signal when code sets a control's value. The handlers are
+// bound to the user's actions (clicked, activated); where the window's own
+// code changes a control whose handler must then run (the marker box and
+// popup, the output buttons and the mode at the opening), it calls the
+// handler itself.
+class CheckerWindow : public QMainWindow, public PreviewHost, public WindowMoveListener
+{
+    Q_OBJECT
+
+public:
+    explicit CheckerWindow(CheckerWindowServices services = {}, QWidget* parent = nullptr);
+    ~CheckerWindow() override;
+
+    static constexpr int kContentWidth = 998;
+    static constexpr int kContentHeight = 676;
+    static inline const QString kHelpPageName = QStringLiteral("Introduction.htm");
+
+    // --- Building -----------------------------------------------------------
+    // The frame: backdrop, menu bar, size, placement and title.
+    void Layout();
+    // The 55 controls of the layout, in their fixed order.
+    void CreateControls();
+
+    // --- Controls -----------------------------------------------------------
+    ContentArea* Content() const { return fContent; }
+    CheckerProofCanvas* OurCanvas() override { return fOurCanvas; }
+    QLabel* PathText() override { return fPathText; }
+    QLabel* PrintTargetTexta() { return fPrintTargetTexta; }
+    QLabel* PageTitle() { return fPageTitle; }
+    QPushButton* QuitButton() { return fQuitButton; }
+    QLabel* RGBColorText() override { return fRGBColorText; }
+    QLabel* PositionText() override { return fPositionText; }
+    QToolButton* PopupBevelButton() { return fPopupBevelButton; }
+    ElidedLabel* TagText() override { return fTagText; }
+    QLabel* AverageText() override { return fAverageText; }
+    MagnifierCanvas* CursorCanvas() override { return fCursorCanvas; }
+    QComboBox* SampleSizePopup() { return fSampleSizePopup; }
+    QLabel* SampleSizeText() { return fSampleSizeText; }
+    QCheckBox* ShowAvgBox() { return fShowAvgBox; }
+    QCheckBox* ShowCentersBox() { return fShowCentersBox; }
+    CaptionLabel* ShowCentersText() { return fShowCentersText; }
+    // The member of the marker array with that index (the design member for
+    // 0), or nullptr.
+    PatchRectangle* PatchCenter(qint64 index);
+    QLabel* LabColorText() override { return fLabColorText; }
+    QPushButton* LoadLabsButton() override { return fLoadLabsButton; }
+    ElidedLabel* LabFileText() override { return fLabFileText; }
+    QTabBar* PictureSwitch() override { return fPictureSwitch; }
+    CaptionLabel* LinearizeText() override { return fLinearizeText; }
+    QCheckBox* LinearizeBox() override { return fLinearizeBox; }
+    CaptionLabel* ColorThingsText() override { return fColorThingsText; }
+    QCheckBox* ColorThingsBox() override { return fColorThingsBox; }
+    QLabel* HSLColorText() override { return fHSLColorText; }
+    QComboBox* PatchCentersPopup() override { return fPatchCentersPopup; }
+    QLabel* InstructionsText1() { return fInstructionsText1; }
+    PictureCanvas* CheckMarkCanvas() { return fCheckMarkCanvas; }
+    ElidedLabel* CalibrationSavedText2() { return fCalibrationSavedText2; }
+    QLabel* CalibrationSavedText3() { return fCalibrationSavedText3; }
+    QPushButton* SaveCalibrationButton() override { return fSaveCalibrationButton; }
+    CaptionLabel* ACRPresetText() { return fACRPresetText; }
+    QRadioButton* ACRPresetButton() { return fACRPresetButton; }
+    CaptionLabel* LRPresetText() { return fLRPresetText; }
+    QRadioButton* LRPresetButton() { return fLRPresetButton; }
+    QComboBox* ModePopup() { return fModePopup; }
+    QLabel* ModeText() { return fModeText; }
+    PictureCanvas* HandleTop() override { return fHandleTop; }
+    PictureCanvas* HandleBottom() override { return fHandleBottom; }
+    PictureCanvas* HandleLeft() override { return fHandleLeft; }
+    PictureCanvas* HandleRight() override { return fHandleRight; }
+    ElidedLabel* PathText2() override { return fPathText2; }
+    CaptionLabel* PhocusPresetText() { return fPhocusPresetText; }
+    QRadioButton* PhocusPresetButton() { return fPhocusPresetButton; }
+    RectangleControl* RightEdgeMarker() override { return fRightEdgeMarker; }
+    RectangleControl* LeftEdgeMarker() override { return fLeftEdgeMarker; }
+    RectangleControl* TopEdgeMarker() override { return fTopEdgeMarker; }
+    RectangleControl* BottomEdgeMarker() override { return fBottomEdgeMarker; }
+    QCheckBox* InteractiveHelpBox() { return fInteractiveHelpBox; }
+    CaptionLabel* InteractiveHelpText() { return fInteractiveHelpText; }
+    QPushButton* HelpButton() { return fHelpButton; }
+    QPushButton* BuildAnotherButton() { return fBuildAnotherButton; }
+    PictureCanvas* BrannowayLogoCanvas() { return fBrannowayLogoCanvas; }
+    PictureCanvas* KorvelTarnixLogoCanvas() { return fKorvelTarnixLogoCanvas; }
+
+    // --- Control handlers ---------------------------------------------------
+    void QuitButton_Action();
+    void SampleSizePopup_Change();
+    void ShowCentersBox_Action();
+    bool ShowCentersText_MouseDown(qint64 x, qint64 y);
+    void LoadLabsButton_Action();
+    void PictureSwitch_Change();
+    bool LinearizeText_MouseDown(qint64 x, qint64 y);
+    void LinearizeBox_Action();
+    bool ColorThingsText_MouseDown(qint64 x, qint64 y);
+    void ColorThingsBox_Action();
+    void PatchCentersPopup_Change();
+    void SaveCalibrationButton_Action();
+    bool ACRPresetText_MouseDown(qint64 x, qint64 y);
+    void ACRPresetButton_Action();
+    bool LRPresetText_MouseDown(qint64 x, qint64 y);
+    void LRPresetButton_Action();
+    void ModePopup_Change();
+    bool PhocusPresetText_MouseDown(qint64 x, qint64 y);
+    void PhocusPresetButton_Action();
+    void InteractiveHelpBox_Action();
+    bool InteractiveHelpText_MouseDown(qint64 x, qint64 y);
+    void HelpButton_Action();
+    void BuildAnotherButton_Action();
+
+    // --- Window events ------------------------------------------------------
+    void Event_Open();
+    // Always false: the main window never refuses to close.
+    bool Event_CancelClose(bool appQuitting);
+    // True when the key was used.
+    bool Event_KeyDown(const QString& key);
+    void Event_KeyUp(const QString& key);
+    void Event_Activate() {}
+    void Event_Moved();
+    void Event_MouseMove(qint64, qint64) {}
+    void Event_Close();
+
+    // --- Target photo, sampling and markers ---------------------------------
+    bool DoOpenImage(const QString& path, bool unused) override;
+    void GetAverageRGBs() override;
+    void ShowPatchCenters(bool show);
+    bool DoLoadLabs();
+    QString TagProfileAbsolutePath() const;
+
+    // --- Preview queries and help -------------------------------------------
+    void ShowMagnifier(bool show) override;
+    bool IsShowingMagnifier() const { return fShowMagnifier; }
+    const QImage* PictureToDraw() const override;
+    bool HasPreviewPicture() const { return !fPrintPreviewPicture.isNull(); }
+    QString GetPreviewPictureName() const;
+    bool IsAdjustedPicture() const { return fPictureDisplayType == 1; }
+    bool IsOriginalPicture() const { return fPictureDisplayType == 0; }
+    void DoHelp(bool ignored, qint64 alsoIgnored);
+
+    // --- Screens and the information column ---------------------------------
+    void MoveTestControlsTo(qint64 top, qint64 left, bool stackReadouts) override;
+    void DoStartScreen() override;
+    void DoFinishScreen();
+
+    // --- Monitor, title and grid queries -------------------------------------
+    void DoFindMyScreen();
+    void DoUpdateTitle();
+    void DoMovedEvent();
+    void DoWindowsWindowMovedMouseUp() override;
+    qint64 GetNumGridElementsM1() const override { return 47; }
+    qint64 GetNumPatchCentersM1() const { return 47; }
+    void HideAllPatches();
+    void ShowAllPatches();
+
+    // --- Correction ----------------------------------------------------------
+    // The pipeline: samples the photo, loads the reference values and works
+    // out the corrections.
+    void DoEverythingToImage() override;
+    // The grey-ramp tone linearisation of the preview; with `on` false it
+    // resets the master curve to the identity.
+    bool DoLinearizeImage(bool on);
+    // Works out the 24 corrections from the sampled and reference colours.
+    bool DoColorThingsToImage(bool on);
+    void DoSwitchToNewOutputType();
+    void DoUpdateAdjustments();
+    // Stores the 24 values, given in the order of the preset keys.
+    void AssignCorrections(const CorrectionValues& values);
+
+    // The 24 corrections with their preset keys: key := the kLR constant of
+    // the correction, value := the correction.
+#define KT_CHECKER_WINDOW_GETTER(Name, English) void Get##Name(QString& key, qint64& value) const;
+    KT_CHECKER_PRESET_KEYS(KT_CHECKER_WINDOW_GETTER)
+#undef KT_CHECKER_WINDOW_GETTER
+
+    // The preset keys, localisable texts looked up as "CheckerWindow.kLR...".
+#define KT_CHECKER_WINDOW_KEY(Name, English)                                                    \
+    static QString kLR##Name(const QString& language = {})                                      \
+    {                                                                                           \
+        return GetLocalizedString("CheckerWindow.kLR" #Name, English, language);                \
+    }
+    KT_CHECKER_PRESET_KEYS(KT_CHECKER_WINDOW_KEY)
+#undef KT_CHECKER_WINDOW_KEY
+
+    // --- PreviewHost ----------------------------------------------------------
+    QImage& PrintPreviewPicture() override { return fPrintPreviewPicture; }
+    QImage& AdjustedPicture() override { return fAdjustedPicture; }
+    QString& PrintPreviewPictureName() override { return fPrintPreviewPictureName; }
+    bool Linearized() const override { return fLinearized; }
+    qint64 BaseCanvasWidth() const override { return fBaseCanvasWidth; }
+    qint64 BaseCanvasHeight() const override { return fBaseCanvasHeight; }
+    QByteArray& TagProfileDataString() override { return fTagProfileDataString; }
+    IccProfile& ProfileMBS() override { return fProfileMBS; }
+    QString& TagProfile() override { return fTagProfile; }
+    qint64& GridOffsetX() override { return fGridOffsetX; }
+    qint64& GridOffsetY() override { return fGridOffsetY; }
+    qint64& GridFrameWidth() override { return fGridFrameWidth; }
+    qint64& GridFrameHeight() override { return fGridFrameHeight; }
+    double& XScaleFactor() override { return fXScaleFactor; }
+    double& YScaleFactor() override { return fYScaleFactor; }
+    bool& GridShown() override { return fGridShown; }
+    bool& Is24Patches() override { return fIs24Patches; }
+    bool& Use24Patches() override { return fUse24Patches; }
+    bool& IsWide() override { return fIsWide; }
+    bool& IsTall() override { return fIsTall; }
+    qint64& Flipped24Code() override { return fFlipped24Code; }
+    qint64& Flipped48Code() override { return fFlipped48Code; }
+    CheckerSquare& CheckerSquareAt(qint64 k) override;
+    CheckerSquare& CheckerSquare24At(qint64 j) override;
+    qint64 PatchCentersPopupListIndex() const override;
+    void SetPatchCentersPopupListIndex(qint64 index) override;
+    bool ShowCentersBoxValue() const override;
+    void SetShowCentersBoxValue(bool value) override;
+    void SetColorThingsBoxValue(bool value) override;
+    void DoMakePictureUsingDisplayProfileInPlace(QImage& picture, const QByteArray& profileData) override;
+    void ApplyCheckerCurvePictures(const QImage& source, QImage& destination) override;
+    bool IsDoingOpenDialog() const override;
+    bool ShowTooltips() const override;
+    bool ShowColorCoords() const override;
+    bool ShowTestControls() const override;
+    bool Is24PatchVersion() const override;
+    bool Is48MiniVersion() const override;
+    QString PreferencesFolder() const override;
+    bool DoMatchRGBtoLab(const QRgb& colour, LabColor& lab) override;
+    bool DoMatchLabToRGB(const LabColor& lab, QRgb& colour) override;
+    bool DoAlert(const QString& text, bool withDontShow, bool withCancel) override;
+    void HandleExceptionByCode(const std::exception& e, qint64 moduleNumber, qint64 location,
+                               bool quit) override;
+    QString ChooseTextFile() override;
+
+    // --- Fields ----------------------------------------------------------------
+    // Preview pictures and the target photo.
+    QImage fPrintPreviewPicture;
+    QImage fAdjustedPicture;
+    QString fPrintPreviewPictureName;
+    bool fLinearized = false;
+    qint64 fBaseCanvasWidth = 0;
+    qint64 fBaseCanvasHeight = 0;
+    QByteArray fTagProfileDataString;
+    IccProfile fProfileMBS;
+    QString fTagProfile;
+
+    // Grid frame.
+    qint64 fGridOffsetX = 0;
+    qint64 fGridOffsetY = 0;
+    qint64 fGridFrameWidth = 0;
+    qint64 fGridFrameHeight = 0;
+    double fXScaleFactor = 0;
+    double fYScaleFactor = 0;
+    bool fGridShown = false;
+
+    // Chart records (each holds its marker, a control of this window).
+    std::vector<std::unique_ptr<CheckerSquare>> fCheckerSquares;
+    std::vector<std::unique_ptr<CheckerSquare>> fCheckerSquares24;
+    bool fIs24Patches = false;
+    bool fUse24Patches = false;
+    bool fHas48Patches = false;
+    // True while a failed pipeline run has the Preferences window open; a
+    // run nested in it that fails too opens no second window.
+    bool fInFailedRunPreferences = false;
+    bool fIsWide = false;
+    bool fIsTall = false;
+    qint64 fFlipped24Code = 0;
+    qint64 fFlipped48Code = 0;
+
+    // The corrections; only the correction step writes them.
+    qint64 fRedAdjustH = 0;
+    qint64 fRedAdjustS = 0;
+    qint64 fRedAdjustL = 0;
+    qint64 fOrangeAdjustH = 0;
+    qint64 fOrangeAdjustS = 0;
+    qint64 fOrangeAdjustL = 0;
+    qint64 fYellowAdjustH = 0;
+    qint64 fYellowAdjustS = 0;
+    qint64 fYellowAdjustL = 0;
+    qint64 fGreenAdjustH = 0;
+    qint64 fGreenAdjustS = 0;
+    qint64 fGreenAdjustL = 0;
+    qint64 fCyanAdjustH = 0;
+    qint64 fCyanAdjustS = 0;
+    qint64 fCyanAdjustL = 0;
+    qint64 fBlueAdjustH = 0;
+    qint64 fBlueAdjustS = 0;
+    qint64 fBlueAdjustL = 0;
+    qint64 fPurpleAdjustH = 0;
+    qint64 fPurpleAdjustS = 0;
+    qint64 fPurpleAdjustL = 0;
+    qint64 fMagentaAdjustH = 0;
+    qint64 fMagentaAdjustS = 0;
+    qint64 fMagentaAdjustL = 0;
+
+    // Magnifier.
+    bool fShowMagnifier = false;
+    bool fMagnifierKeyDown = false;
+    qint64 fSampleSizeIndex = 0;
+
+    // Display profile and the working-space profile files (POSIX paths; empty
+    // when there is no item).
+    IccProfile fDisplayProfile;
+    QString fAdobeRGBProfile;
+    QString fProPhotoRGBProfile;
+    QString fSRGBProfileFolderItem;
+    QString fLabIDProfile;
+
+    // Screens and further state.
+    bool fControlsMoved = false;
+    std::unique_ptr<WindowMovedTimer> fWindowMovedTimer;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The application object; NilObjectException while there is none.
+    KorvelTarnixApp& TheApp() const;
+    void BindHandlers();
+    // The output buttons: the handler shared by the three, and what a click
+    // (on the button or its caption) does.
+    void OutputButtonAction(QRadioButton* own, qint64 presetType, QRadioButton* offFirst,
+                            QRadioButton* offSecond);
+    void OutputButtonClicked(QRadioButton* button, void (CheckerWindow::*handler)());
+    // A key event for this window that no other receiver has seen yet.
+    bool IsFirstDeliveryToThisWindow(QObject* watched) const;
+
+    qint64 fMyModuleNumber = 0;
+    qint64 fPictureDisplayType = 0;
+    CheckerWindowServices fServices;
+
+    ContentArea* fContent = nullptr;
+    CheckerProofCanvas* fOurCanvas = nullptr;
+    QLabel* fPathText = nullptr;
+    QLabel* fPrintTargetTexta = nullptr;
+    QLabel* fPageTitle = nullptr;
+    QPushButton* fQuitButton = nullptr;
+    QLabel* fRGBColorText = nullptr;
+    QLabel* fPositionText = nullptr;
+    QToolButton* fPopupBevelButton = nullptr;
+    ElidedLabel* fTagText = nullptr;
+    QLabel* fAverageText = nullptr;
+    MagnifierCanvas* fCursorCanvas = nullptr;
+    QComboBox* fSampleSizePopup = nullptr;
+    QLabel* fSampleSizeText = nullptr;
+    QCheckBox* fShowAvgBox = nullptr;
+    QCheckBox* fShowCentersBox = nullptr;
+    CaptionLabel* fShowCentersText = nullptr;
+    std::vector<QPointer<::PatchCenter>> fPatchCenterMembers;
+    QLabel* fLabColorText = nullptr;
+    QPushButton* fLoadLabsButton = nullptr;
+    ElidedLabel* fLabFileText = nullptr;
+    QTabBar* fPictureSwitch = nullptr;
+    CaptionLabel* fLinearizeText = nullptr;
+    QCheckBox* fLinearizeBox = nullptr;
+    CaptionLabel* fColorThingsText = nullptr;
+    QCheckBox* fColorThingsBox = nullptr;
+    QLabel* fHSLColorText = nullptr;
+    QComboBox* fPatchCentersPopup = nullptr;
+    QLabel* fInstructionsText1 = nullptr;
+    PictureCanvas* fCheckMarkCanvas = nullptr;
+    ElidedLabel* fCalibrationSavedText2 = nullptr;
+    QLabel* fCalibrationSavedText3 = nullptr;
+    QPushButton* fSaveCalibrationButton = nullptr;
+    CaptionLabel* fACRPresetText = nullptr;
+    QRadioButton* fACRPresetButton = nullptr;
+    CaptionLabel* fLRPresetText = nullptr;
+    QRadioButton* fLRPresetButton = nullptr;
+    QComboBox* fModePopup = nullptr;
+    QLabel* fModeText = nullptr;
+    PictureCanvas* fHandleTop = nullptr;
+    PictureCanvas* fHandleBottom = nullptr;
+    PictureCanvas* fHandleLeft = nullptr;
+    PictureCanvas* fHandleRight = nullptr;
+    ElidedLabel* fPathText2 = nullptr;
+    CaptionLabel* fPhocusPresetText = nullptr;
+    QRadioButton* fPhocusPresetButton = nullptr;
+    RectangleControl* fRightEdgeMarker = nullptr;
+    RectangleControl* fLeftEdgeMarker = nullptr;
+    RectangleControl* fTopEdgeMarker = nullptr;
+    RectangleControl* fBottomEdgeMarker = nullptr;
+    QCheckBox* fInteractiveHelpBox = nullptr;
+    CaptionLabel* fInteractiveHelpText = nullptr;
+    QPushButton* fHelpButton = nullptr;
+    QPushButton* fBuildAnotherButton = nullptr;
+    PictureCanvas* fBrannowayLogoCanvas = nullptr;
+    PictureCanvas* fKorvelTarnixLogoCanvas = nullptr;
+};

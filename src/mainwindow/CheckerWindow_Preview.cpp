@@ -1,0 +1,174 @@
+// What the preview canvas, the sampler canvas and the sampling reach of the
+// main window, and the window's sampling operations, which they carry out.
+#include "mainwindow/CheckerWindow.h"
+
+#include "app/KorvelTarnixApp.h"
+#include "colour/PictureConversion.h"
+#include "dialogs/FileChooser.h"
+#include "foundation/CCurveMan.h"
+#include "foundation/Exceptions.h"
+#include "sampling/SamplingOperations.h"
+
+#include <QSignalBlocker>
+
+// --- Sampling operations --------------------------------------------------------
+
+bool CheckerWindow::DoOpenImage(const QString& path, bool unused)
+{
+    return Sampling::DoOpenImage(*this, path, unused);
+}
+
+void CheckerWindow::GetAverageRGBs()
+{
+    Sampling::GetAverageRGBs(*this);
+}
+
+void CheckerWindow::ShowPatchCenters(bool show)
+{
+    Sampling::ShowPatchCenters(*this, show);
+}
+
+bool CheckerWindow::DoLoadLabs()
+{
+    return Sampling::DoLoadLabs(*this);
+}
+
+QString CheckerWindow::TagProfileAbsolutePath() const
+{
+    return Sampling::TagProfileAbsolutePath(*this);
+}
+
+// --- Records and control values ------------------------------------------------
+
+CheckerSquare& CheckerWindow::CheckerSquareAt(qint64 k)
+{
+    if (k < 0 || k >= qint64(fCheckerSquares.size()) || !fCheckerSquares[size_t(k)])
+        throw OutOfBoundsException("no such record in the 48-patch set");
+    return *fCheckerSquares[size_t(k)];
+}
+
+CheckerSquare& CheckerWindow::CheckerSquare24At(qint64 j)
+{
+    if (j < 0 || j >= qint64(fCheckerSquares24.size()) || !fCheckerSquares24[size_t(j)])
+        throw OutOfBoundsException("no such record in the 24-patch set");
+    return *fCheckerSquares24[size_t(j)];
+}
+
+qint64 CheckerWindow::PatchCentersPopupListIndex() const
+{
+    return fPatchCentersPopup->currentIndex();
+}
+
+void CheckerWindow::SetPatchCentersPopupListIndex(qint64 index)
+{
+    if (index < 0 || index >= fPatchCentersPopup->count())
+        throw OutOfBoundsException("no such row in PatchCentersPopup");
+    {
+        const QSignalBlocker blocker(fPatchCentersPopup);
+        fPatchCentersPopup->setCurrentIndex(int(index));
+    }
+    // Selecting a row is what samples and recolours, also when it is the
+    // row already selected.
+    PatchCentersPopup_Change();
+}
+
+bool CheckerWindow::ShowCentersBoxValue() const
+{
+    return fShowCentersBox->isChecked();
+}
+
+void CheckerWindow::SetShowCentersBoxValue(bool value)
+{
+    fShowCentersBox->setChecked(value);
+    ShowCentersBox_Action();
+}
+
+void CheckerWindow::SetColorThingsBoxValue(bool value)
+{
+    fColorThingsBox->setChecked(value);
+    ColorThingsBox_Action();
+}
+
+// --- Services of the application object -------------------------------------------
+
+void CheckerWindow::DoMakePictureUsingDisplayProfileInPlace(QImage& picture, const QByteArray& profileData)
+{
+    KorvelTarnixApp& app = TheApp();
+    // Through the RGB working space to the monitor under the window; a
+    // profile that cannot be used leaves the picture as it was, unannounced.
+    if (convertPictureToDisplayProfile(picture, profileData, app.fRGBWorkingSpace, fDisplayProfile) ==
+        PictureConversionResult::ApplyFailed)
+        app.DoAlert(kErrApplyingTransform, false, false);
+}
+
+void CheckerWindow::ApplyCheckerCurvePictures(const QImage& source, QImage& destination)
+{
+    const auto& curveMan = TheApp().fCurveMan;
+    if (!curveMan)
+        throw NilObjectException("no curve manager");
+    curveMan->ApplyCheckerCurvePictures(source, destination);
+}
+
+bool CheckerWindow::IsDoingOpenDialog() const
+{
+    return TheApp().fIsDoingOpenDialog;
+}
+
+bool CheckerWindow::ShowTooltips() const
+{
+    return TheApp().fShowTooltips;
+}
+
+bool CheckerWindow::ShowColorCoords() const
+{
+    return TheApp().fShowColorCoords;
+}
+
+bool CheckerWindow::ShowTestControls() const
+{
+    return TheApp().fShowTestControls;
+}
+
+bool CheckerWindow::Is24PatchVersion() const
+{
+    return TheApp().fIs24PatchVersion;
+}
+
+bool CheckerWindow::Is48MiniVersion() const
+{
+    return TheApp().fIs48MiniVersion;
+}
+
+QString CheckerWindow::PreferencesFolder() const
+{
+    return TheApp().fPreferencesFolder;
+}
+
+bool CheckerWindow::DoMatchRGBtoLab(const QRgb& colour, LabColor& lab)
+{
+    return TheApp().DoMatchRGBtoLab(colour, lab);
+}
+
+bool CheckerWindow::DoMatchLabToRGB(const LabColor& lab, QRgb& colour)
+{
+    return TheApp().DoMatchLabToRGB(lab, colour);
+}
+
+bool CheckerWindow::DoAlert(const QString& text, bool withDontShow, bool withCancel)
+{
+    return TheApp().DoAlert(text, withDontShow, withCancel);
+}
+
+void CheckerWindow::HandleExceptionByCode(const std::exception& e, qint64 moduleNumber, qint64 location, bool quit)
+{
+    TheApp().HandleExceptionByCode(e, moduleNumber, location, quit);
+}
+
+QString CheckerWindow::ChooseTextFile()
+{
+    KorvelTarnixApp& app = TheApp();
+    app.fIsDoingOpenDialog = true;
+    const QString path = FileChooser::ChooseOpenFile(QString(), QStringLiteral("Text (*.[tT][xX][tT])"));
+    app.fIsDoingOpenDialog = false;
+    return path;
+}

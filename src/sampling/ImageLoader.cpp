@@ -1,0 +1,149 @@
+#include "sampling/ImageLoader.h"
+
+#include "sampling/PictureBuilder.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+// The extensions of the application's "image/jpeg" and "image/tiff" file
+// types. The name must hold more than the extension: ".jpg" alone is a
+// hidden file named "jpg".
+bool HasExtension(const QString& path, std::initializer_list<const char*> extensions)
+{
+    const QString name = QFileInfo(path).fileName();
+    for (const char* extension : extensions) {
+        const QLatin1String e(extension);
+        if (name.size() > e.size() && name.endsWith(e, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ImageFileKind ImageFileKindOf(const QString& path)
+{
+    if (HasExtension(path, {".jfif", ".jpe", ".jpeg", ".jpg"}))
+        return ImageFileKind::Jpeg;
+    if (HasExtension(path, {".jfx", ".tif", ".tiff"}))
+        return ImageFileKind::Tiff;
+    return ImageFileKind::Other;
+}
+
+QSize FitPreviewSize(qint64 photoWidth, qint64 photoHeight, qint64 baseWidth, qint64 baseHeight)
+{
+    if (photoWidth < 1 || photoHeight < 1 || baseWidth < 1 || baseHeight < 1)
+        return {};
+    const double width = static_cast<double>(photoWidth);
+    const double height = static_cast<double>(photoHeight);
+    qint64 h = baseHeight;
+    double s = static_cast<double>(baseHeight) / height;
+    qint64 w = static_cast<qint64>(std::trunc(width * s));
+    if (baseWidth < w) {
+        w = baseWidth;
+        s = static_cast<double>(baseWidth) / width;
+        h = static_cast<qint64>(std::trunc(height * s));
+    }
+    // A very thin photo would otherwise truncate to nothing across.
+    w = std::max<qint64>(w, 1);
+    h = std::max<qint64>(h, 1);
+    return QSize(static_cast<int>(w), static_cast<int>(h));
+}
+
+QImage ScalePicture(const QImage& picture, QSize size)
+{
+    if (picture.isNull() || size.isEmpty())
+        return {};
+    QImage source = picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    if (source.size() == size)
+        return source;
+    return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+}
+
+LoadedImage ReadOtherImageFile(const QString& path, const TargetSizeFor& targetSize)
+{
+    LoadedImage result;
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    const QSize size = reader.size();
+    if (size.isValid() &&
+        static_cast<qint64>(size.width()) * static_cast<qint64>(size.height()) > kMaxImagePixels) {
+        result.error = QStringLiteral("unsupported picture size");
+        return result;
+    }
+    // Qt's own ceiling is below the largest photo accepted here.
+    const int neededMegabytes = static_cast<int>(kMaxImagePixels * 8 / (1024 * 1024)) + 1;
+    if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < neededMegabytes)
+        QImageReader::setAllocationLimit(neededMegabytes);
+
+    QImage picture;
+    if (!reader.read(&picture) || picture.isNull()) {
+        result.error = reader.errorString();
+        return result;
+    }
+    if (static_cast<qint64>(picture.width()) * picture.height() > kMaxImagePixels) {
+        result.error = QStringLiteral("unsupported picture size");
+        return result;
+    }
+    // Transparent pixels show what they hide: white paper.
+    if (picture.hasAlphaChannel()) {
+        QImage flat(picture.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        {
+            QPainter painter(&flat);
+            painter.drawImage(0, 0, picture);
+        }
+        picture = flat;
+    }
+    picture = picture.convertToFormat(QImage::Format_RGB32);
+    result.originalSize = picture.size();
+    const QSize target = targetSize ? targetSize(picture.size()) : QSize();
+    result.picture = (target.isValid() && !target.isEmpty()) ? ScalePicture(picture, target) : picture;
+    if (result.picture.isNull())
+        result.error = QStringLiteral("not enough memory");
+    return result;
+}
+
+LoadedImage LoadImageFile(const QString& path, ImageFileKind kind, const TargetSizeFor& targetSize)
+{
+    LoadedImage result;
+    try {
+        switch (kind) {
+        case ImageFileKind::Jpeg:
+            result = ReadJpegFile(path, targetSize);
+            break;
+        case ImageFileKind::Tiff:
+            result = ReadTiffFile(path, targetSize);
+            break;
+        case ImageFileKind::Other:
+            result = ReadOtherImageFile(path, targetSize);
+            break;
+        }
+    } catch (const std::bad_alloc&) {
+        result = LoadedImage();
+        result.error = QStringLiteral("not enough memory");
+    }
+    if (!result.picture.isNull() && result.picture.format() != QImage::Format_RGB32)
+        result.picture = result.picture.convertToFormat(QImage::Format_RGB32);
+    if (result.picture.isNull()) {
+        result.iccProfile.clear();
+        result.profileDescribesPicture = false;
+        if (result.error.isEmpty())
+            result.error = QStringLiteral("no picture");
+    }
+    return result;
+}
+
+LoadedImage LoadPreviewImage(const QString& path, ImageFileKind kind, QSize baseSize)
+{
+    return LoadImageFile(path, kind, [baseSize](QSize photo) {
+        return FitPreviewSize(photo.width(), photo.height(), baseSize.width(), baseSize.height());
+    });
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+// Which reader a photo file calls for, from its name.
+enum class ImageFileKind {
+    Jpeg,  // .jfif .jpe .jpeg .jpg, any letter case
+    Tiff,  // .jfx .tif .tiff, any letter case
+    Other, // read through Qt's image readers, as an untagged picture
+};
+
+ImageFileKind ImageFileKindOf(const QString& path);
+
+// Photos larger than this are refused rather than decoded.
+inline constexpr qint64 kMaxImagePixels = 250'000'000;
+
+// What reading a photo gave.
+struct LoadedImage
+{
+    // Format_RGB32; null when the file gave no picture.
+    QImage picture;
+    // The photo's own size as it is shown (after the TIFF orientation), before
+    // any reduction.
+    QSize originalSize;
+    // The embedded ICC profile exactly as stored; empty when there is none.
+    QByteArray iccProfile;
+    // The file's pixels were RGB, so the embedded profile may convert the
+    // picture. False for greyscale and CMYK files, which are opened as RGB
+    // pictures whose profile describes other data.
+    bool profileDescribesPicture = false;
+    // Why nothing was read; for diagnostics only.
+    QString error;
+
+    bool ok() const { return !picture.isNull(); }
+};
+
+// The size of the preview for a photo of the given size: the height fills the
+// base height unless the width would then exceed the base width, in which
+// case the width fills it (Trunc of the scaled other side). Neither side is
+// ever below 1, however thin the photo.
+QSize FitPreviewSize(qint64 photoWidth, qint64 photoHeight, qint64 baseWidth, qint64 baseHeight);
+
+// Given the photo's size, the size the reader should deliver; an invalid size
+// asks for the photo at full size.
+using TargetSizeFor = std::function<QSize(QSize photoSize)>;
+
+// Reads a photo. With `targetSize` set, the reader reduces the picture to
+// exactly that size while decoding (smooth area averaging; enlargement for
+// photos smaller than the target), which keeps memory small for large photos.
+LoadedImage LoadImageFile(const QString& path, ImageFileKind kind, const TargetSizeFor& targetSize = {});
+
+// Reads a photo straight into its preview of FitPreviewSize(photo, base).
+LoadedImage LoadPreviewImage(const QString& path, ImageFileKind kind, QSize baseSize);
+
+// A smooth resampling of `picture` to exactly `size` (Format_RGB32).
+QImage ScalePicture(const QImage& picture, QSize size);
+
+// The readers behind LoadImageFile; each catches its library's failures and
+// reports them in `error`.
+LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize);
+LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize);
+LoadedImage ReadOtherImageFile(const QString& path, const TargetSizeFor& targetSize);

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <vector>
+
+// Where the patch centres of the chart lie over the preview. Everything is
+// written for a grid frame of 900 x 624 pixels and scaled to the actual frame.
+// Positions are window coordinates; they accumulate in double precision and a
+// centre is the Ceil of its accumulated position.
+
+enum class ChartLayout {
+    Patches48,     // 6 rows x 8 columns
+    Velvra48,      // 6 rows x 8 columns, its own pitches
+    Patches24Wide, // the 24-patch chart a quarter turn counter-clockwise: 4 rows x 6 columns
+    Patches24Tall, // the 24-patch chart upright: 6 rows x 4 columns
+};
+
+ChartLayout GetChartLayout(bool is24Patches, bool isWide, bool is48MiniVersion);
+bool Is24PatchLayout(ChartLayout layout);
+// 48 or 24.
+qint64 PatchCount(ChartLayout layout);
+// The 48-patch index of patch j of the 24-patch chart: (j div 4) * 8 + 4 + (j mod 4).
+qint64 Index48Of24(qint64 j);
+
+// Nearest integer, a half rounding away from zero.
+qint64 RoundHalfAway(double v);
+// The least integer not below v, held within +-1e15 so that a frame dragged
+// to absurd sizes cannot overflow the conversion.
+qint64 CeilToInteger(double v);
+
+struct GridScale
+{
+    double sx = 0.0;
+    double sy = 0.0;
+};
+
+// (W / 900) / (W / frameWidth) and (H / 624) / (H / frameHeight). A frame of
+// zero size gives a scale of zero.
+GridScale ComputeGridScale(qint64 pictureWidth, qint64 pictureHeight, qint64 frameWidth, qint64 frameHeight);
+
+struct GridWalkInput
+{
+    ChartLayout layout = ChartLayout::Patches48;
+    // The preview canvas's place in the window.
+    qint64 canvasLeft = 0;
+    qint64 canvasTop = 0;
+    qint64 gridOffsetX = 0;
+    qint64 gridOffsetY = 0;
+    GridScale scale;
+};
+
+// The start point and steps of the walk.
+struct GridPitches
+{
+    double x0 = 0.0; // centre of the upright grid's top-left patch
+    double y0 = 0.0;
+    double pX = 0.0; // pitch across
+    double pY = 0.0; // pitch down
+    double gap = 0.0; // extra step after the fourth column (48-patch layouts only)
+};
+
+GridPitches ComputeGridPitches(const GridWalkInput& input);
+
+struct PatchCentre
+{
+    qint64 x = 0;
+    qint64 y = 0;
+};
+
+// The centres of the chart's patches, element k holding chart patch k, for
+// the chart upright in the photo or rotated by 180 degrees (reversed).
+std::vector<PatchCentre> ComputePatchCenters(const GridWalkInput& input, bool reversed);
+
+// The orientation test: the chart's first patch is lighter than its last
+// when it lies upright. Equal lightness counts as rotated.
+bool IsChartRotated(double firstPatchLightness, double lastPatchLightness);

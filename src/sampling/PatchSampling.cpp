@@ -1,0 +1,137 @@
+#include "sampling/SamplingOperations.h"
+
+#include "foundation/CheckerSquare.h"
+#include "foundation/LabColor.h"
+#include "foundation/PatchRectangle.h"
+#include "sampling/CheckerProofCanvas.h"
+#include "sampling/MagnifierCanvas.h"
+#include "sampling/PatchGeometry.h"
+#include "sampling/PatchSampler.h"
+#include "sampling/PreviewHost.h"
+
+namespace {
+
+// Rows of the patch-centre popup.
+constexpr qint64 kAveragedPhoto = 0;
+constexpr qint64 kRawMeasured = 1;
+
+constexpr qint64 kSampledMarkerSize = 13;
+constexpr qint64 kMeasuredMarkerSize = 19;
+
+void SetMarkerBorders(CheckerSquare& square, QRgb colour)
+{
+    if (!square.fRectangle)
+        return;
+    square.fRectangle->SetTopLeftColor(colour);
+    square.fRectangle->SetBottomRightColor(colour);
+}
+
+} // namespace
+
+namespace Sampling {
+
+void GetAverageRGBs(PreviewHost& host)
+{
+    const qint64 mode = host.PatchCentersPopupListIndex();
+    const QImage* picture = host.PictureToDraw();
+    if (!picture)
+        return;
+
+    const bool use24 = host.Is24Patches();
+    GridWalkInput input;
+    input.layout = GetChartLayout(use24, host.IsWide(), host.Is48MiniVersion());
+    bool reversed = host.Flipped24Code() == 2 || host.Flipped48Code() == 2;
+    input.scale = ComputeGridScale(picture->width(), picture->height(), host.GridFrameWidth(), host.GridFrameHeight());
+    host.XScaleFactor() = input.scale.sx;
+    host.YScaleFactor() = input.scale.sy;
+
+    CheckerProofCanvas* canvas = host.OurCanvas();
+    input.canvasLeft = canvas ? canvas->x() : 0;
+    input.canvasTop = canvas ? canvas->y() : 0;
+    input.gridOffsetX = host.GridOffsetX();
+    input.gridOffsetY = host.GridOffsetY();
+    const qint64 canvasWidth = canvas ? canvas->width() : picture->width();
+    const qint64 canvasHeight = canvas ? canvas->height() : picture->height();
+
+    const qint64 markerSize = mode == kAveragedPhoto ? kSampledMarkerSize : kMeasuredMarkerSize;
+    MagnifierCanvas* sampler = host.CursorCanvas();
+    auto square = [&host, use24](qint64 k) -> CheckerSquare& {
+        return use24 ? host.CheckerSquare24At(k) : host.CheckerSquareAt(k);
+    };
+
+    auto walk = [&](bool backwards) {
+        const std::vector<PatchCentre> centres = ComputePatchCenters(input, backwards);
+        for (qint64 k = 0; k < static_cast<qint64>(centres.size()); ++k) {
+            CheckerSquare& s = square(k);
+            s.fXCenter = centres[static_cast<size_t>(k)].x;
+            s.fYCenter = centres[static_cast<size_t>(k)].y;
+            QRgb colour;
+            if (mode == kAveragedPhoto) {
+                const qint64 x = s.fXCenter - input.canvasLeft;
+                const qint64 y = s.fYCenter - input.canvasTop;
+                colour = sampler ? sampler->GetAveragedRGB(x, y, kSampleSquareSize)
+                                 : AverageSquare(picture, canvasWidth, canvasHeight, x, y, kSampleSquareSize);
+                // Each patch gets its own Lab: a failed conversion leaves zeros,
+                // never the previous patch's values.
+                LabColor lab;
+                host.DoMatchRGBtoLab(colour, lab);
+                SetMarkerBorders(s, qRgb(0, 0, 0));
+                s.SetPhotoColor(colour, lab);
+            } else {
+                colour = s.GetMeasuredRGBColor(mode == kRawMeasured);
+                SetMarkerBorders(s, colour);
+            }
+            s.SetSizeAndColor(markerSize, colour);
+        }
+    };
+
+    walk(reversed);
+
+    if (mode != kAveragedPhoto)
+        return;
+    qint64& code = use24 ? host.Flipped24Code() : host.Flipped48Code();
+    if (code != 0)
+        return;
+    const qint64 last = PatchCount(input.layout) - 1;
+    const double first = square(0).fPhotoHSLColor.L;
+    const double lastL = square(last).fPhotoHSLColor.L;
+    if (!IsChartRotated(first, lastL)) {
+        code = 1;
+        return;
+    }
+    code = 2;
+    reversed = true;
+    walk(reversed);
+}
+
+void ShowPatchCenters(PreviewHost& host, bool show)
+{
+    host.GridShown() = show;
+    if (show)
+        host.GetAverageRGBs();
+
+    const bool use24 = host.Use24Patches();
+    const qint64 last48 = host.GetNumGridElementsM1();
+    auto setAll = [&host](bool of24, qint64 last, bool visible) {
+        for (qint64 k = 0; k <= last; ++k) {
+            CheckerSquare& s = of24 ? host.CheckerSquare24At(k) : host.CheckerSquareAt(k);
+            if (s.fRectangle)
+                s.fRectangle->SetVisible(visible);
+        }
+    };
+    auto firstVisible = [&host](bool of24) {
+        CheckerSquare& s = of24 ? host.CheckerSquare24At(0) : host.CheckerSquareAt(0);
+        return s.fRectangle && s.fRectangle->Visible();
+    };
+
+    // The set not in use: hidden whenever its first marker shows.
+    const bool otherIs24 = !use24;
+    if (firstVisible(otherIs24))
+        setAll(otherIs24, otherIs24 ? 23 : last48, false);
+
+    // The set in use: its first marker stands for the whole set.
+    if (firstVisible(use24) != show)
+        setAll(use24, use24 ? 23 : last48, show);
+}
+
+} // namespace Sampling

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class PreviewHost;
+
+// The main window's operations on the target photo and its patches. The
+// window's methods of the same names call these with itself.
+namespace Sampling {
+
+// CheckerWindow.DoOpenImage: reads the file, fits it to the preview, places
+// the canvas, handles and labels, converts a tagged preview to the display
+// profile, resets the grid frame and the orientation, shows the start screen
+// and runs the pipeline. A file that gives no picture shows "Couldn't open the
+// image!" and leaves the window exactly as it was. An exception is passed to
+// the common error exit (location 29) and gives false.
+bool DoOpenImage(PreviewHost& host, const QString& path, bool unused);
+
+// CheckerWindow.TagProfileAbsolutePath: the colon path of the transient "Tag
+// Profile" file in the preferences folder.
+QString TagProfileAbsolutePath(const PreviewHost& host);
+// The same file as a POSIX path.
+QString TagProfilePath(const PreviewHost& host);
+
+// CheckerWindow.GetAverageRGBs: places (and in "Averaged Photo" samples and
+// colours) the markers of the chart set in use, and decides the chart's
+// orientation at the first sampling after a photo was opened.
+void GetAverageRGBs(PreviewHost& host);
+
+// CheckerWindow.ShowPatchCenters.
+void ShowPatchCenters(PreviewHost& host, bool show);
+
+// CheckerWindow.DoLoadLabs: the development loader of 24 reference colours.
+bool DoLoadLabs(PreviewHost& host);
+
+} // namespace Sampling

@@ -1,0 +1,199 @@
+#include "sampling/SamplingOperations.h"
+
+#include "foundation/CheckerStrings.h"
+#include "foundation/Globals.h"
+#include "sampling/CheckerProofCanvas.h"
+#include "sampling/ImageLoader.h"
+#include "sampling/PreviewHost.h"
+#include "sampling/PreviewPlacement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QWidget>
+
+namespace {
+
+// The main window never sets a module number of its own.
+constexpr qint64 kMainWindowModuleNumber = 0;
+constexpr qint64 kOpenImageLocation = 29;
+
+const QString kTagProfileName = QStringLiteral("Tag Profile");
+
+QSize SizeOf(const QWidget* widget)
+{
+    return widget ? widget->size() : QSize();
+}
+
+void Place(QWidget* widget, QPoint at)
+{
+    if (widget)
+        widget->move(at);
+}
+
+// The embedded profile written out for as long as the photo is being opened.
+// A file that cannot be written is skipped.
+void WriteTagProfile(const QString& path, const QByteArray& bytes)
+{
+    if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path))
+        QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(bytes);
+    file.close();
+}
+
+bool OpenImage(PreviewHost& host, const QString& path)
+{
+    host.Is24Patches() = host.Is24PatchVersion();
+
+    // Everything is read into locals first: a file that gives no picture
+    // leaves the window exactly as it was.
+    const QSize base(static_cast<int>(host.BaseCanvasWidth()), static_cast<int>(host.BaseCanvasHeight()));
+    const LoadedImage loaded = LoadPreviewImage(path, ImageFileKindOf(path), base);
+    if (!loaded.ok()) {
+        host.DoAlert(CheckerStrings::kErrCouldntOpenImage(), false, false);
+        return false;
+    }
+
+    host.PrintPreviewPictureName() = QFileInfo(path).fileName();
+    CheckerProofCanvas* canvas = host.OurCanvas();
+    if (canvas)
+        canvas->RemoveBackdrop();
+
+    const QSize preview = loaded.picture.size();
+    const double photoWidth = loaded.originalSize.width();
+    const double photoHeight = loaded.originalSize.height();
+    host.XScaleFactor() = photoWidth > 0 ? preview.width() / photoWidth : 1.0;
+    host.YScaleFactor() = photoHeight > 0 ? preview.height() / photoHeight : 1.0;
+    if (canvas)
+        canvas->resize(preview);
+    host.Flipped24Code() = 0;
+    host.Flipped48Code() = 0;
+
+    QWidget* leftEdge = host.LeftEdgeMarker();
+    QWidget* rightEdge = host.RightEdgeMarker();
+    QWidget* topEdge = host.TopEdgeMarker();
+    QWidget* bottomEdge = host.BottomEdgeMarker();
+    PreviewArea area;
+    area.left = leftEdge ? leftEdge->x() : 0;
+    area.right = rightEdge ? rightEdge->x() : 0;
+    area.top = topEdge ? topEdge->y() : 0;
+    area.bottom = bottomEdge ? bottomEdge->y() : 0;
+    QLabel* pathLabel = host.PathText2();
+    const PreviewPlacement placement =
+        PlacePreview(preview, area, SizeOf(host.HandleLeft()), SizeOf(host.HandleRight()), SizeOf(host.HandleTop()),
+                     SizeOf(host.HandleBottom()), pathLabel ? pathLabel->height() : 0);
+    host.IsWide() = placement.isWide;
+    host.IsTall() = !placement.isWide;
+    if (canvas)
+        canvas->move(placement.canvas.topLeft());
+    host.Use24Patches() = host.Is24Patches();
+
+    host.PrintPreviewPicture() = loaded.picture;
+
+    QWidget* saveButton = host.SaveCalibrationButton();
+    const qint64 readoutsTop = saveButton ? saveButton->y() + saveButton->height() + 8 : 8;
+    const qint64 readoutsLeft = rightEdge ? rightEdge->x() + rightEdge->width() : 0;
+    host.MoveTestControlsTo(readoutsTop, readoutsLeft, true);
+
+    if (host.HandleTop() && host.HandleTop()->isHidden()) {
+        for (QWidget* handle : {host.HandleTop(), host.HandleLeft(), host.HandleRight(), host.HandleBottom()}) {
+            if (handle)
+                handle->show();
+        }
+    }
+    Place(host.HandleLeft(), placement.handleLeft);
+    Place(host.HandleRight(), placement.handleRight);
+    Place(host.HandleTop(), placement.handleTop);
+    Place(host.HandleBottom(), placement.handleBottom);
+
+    host.ProfileMBS() = IccProfile();
+    host.TagProfileDataString() = loaded.iccProfile;
+    if (!loaded.iccProfile.isEmpty()) {
+        host.ProfileMBS() = IccProfile::openMemory(loaded.iccProfile);
+        host.TagProfile() = Sampling::TagProfilePath(host);
+        WriteTagProfile(host.TagProfile(), loaded.iccProfile);
+    }
+
+    if (QLabel* tag = host.TagText()) {
+        tag->setVisible(host.ShowTestControls());
+        tag->setText(host.ProfileMBS() ? QStringLiteral("Tag: ") + host.ProfileMBS().description()
+                                       : QStringLiteral("Untagged"));
+    }
+
+    if (QLabel* prompt = host.PathText())
+        prompt->hide();
+    if (pathLabel) {
+        pathLabel->show();
+        pathLabel->setText(Globals::AbsolutePathRS(path));
+        pathLabel->setGeometry(placement.pathLabel.x(), placement.pathLabel.y(), placement.pathLabel.width(),
+                               pathLabel->height());
+    }
+
+    // Greyscale and CMYK photos were opened as RGB pictures; their profile
+    // describes other data and must not convert them.
+    const QByteArray conversionProfile =
+        loaded.profileDescribesPicture ? host.TagProfileDataString() : QByteArray();
+    host.DoMakePictureUsingDisplayProfileInPlace(host.PrintPreviewPicture(), conversionProfile);
+
+    host.AdjustedPicture() = host.PrintPreviewPicture().copy();
+    if (host.Linearized())
+        host.ApplyCheckerCurvePictures(host.PrintPreviewPicture(), host.AdjustedPicture());
+
+    if (!host.TagProfile().isEmpty() && QFileInfo::exists(host.TagProfile()))
+        QFile::remove(host.TagProfile());
+
+    host.GridFrameWidth() = host.PrintPreviewPicture().width();
+    host.GridFrameHeight() = host.PrintPreviewPicture().height();
+
+    host.DoStartScreen();
+    if (QWidget* pictureSwitch = host.PictureSwitch())
+        pictureSwitch->setVisible(host.ShowTestControls());
+    host.SetShowCentersBoxValue(true);
+    host.DoEverythingToImage();
+
+    if (canvas) {
+        canvas->show();
+        canvas->update();
+    }
+    return true;
+}
+
+} // namespace
+
+namespace Sampling {
+
+QString TagProfilePath(const PreviewHost& host)
+{
+    const QString folder = host.PreferencesFolder();
+    if (folder.isEmpty())
+        return {};
+    return QDir(folder).filePath(kTagProfileName);
+}
+
+QString TagProfileAbsolutePath(const PreviewHost& host)
+{
+    const QString folder = host.PreferencesFolder();
+    if (folder.isEmpty())
+        return kTagProfileName;
+    return Globals::AbsolutePathRS(folder) + kTagProfileName;
+}
+
+bool DoOpenImage(PreviewHost& host, const QString& path, bool /*unused*/)
+{
+    if (path.isEmpty())
+        return false;
+    try {
+        return OpenImage(host, path);
+    } catch (const std::exception& e) {
+        host.HandleExceptionByCode(e, kMainWindowModuleNumber, kOpenImageLocation, true);
+        return false;
+    }
+}
+
+} // namespace Sampling

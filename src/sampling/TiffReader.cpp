@@ -1,0 +1,502 @@
+#include "sampling/ImageLoader.h"
+#include "sampling/PictureBuilder.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <tiffio.h>
+
+namespace {
+
+// Whatever libtiff has to say goes here, never to the terminal.
+struct TiffMessages
+{
+    QString firstError;
+    bool sawError = false;
+};
+
+int OnTiffError(TIFF*, void* userData, const char* module, const char* format, va_list args)
+{
+    auto* messages = static_cast<TiffMessages*>(userData);
+    if (messages && !messages->sawError) {
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, args);
+        messages->firstError = QString::fromLocal8Bit(module ? module : "") + QStringLiteral(": ") +
+                               QString::fromLocal8Bit(text);
+    }
+    if (messages)
+        messages->sawError = true;
+    return 1; // handled: libtiff prints nothing
+}
+
+int OnTiffWarning(TIFF*, void*, const char*, const char*, va_list)
+{
+    return 1;
+}
+
+// Errors raised before a file has its own handlers (there should be none)
+// are dropped as well.
+void SilenceTiffOnce()
+{
+    static const bool silenced = [] {
+        TIFFSetErrorHandler(nullptr);
+        TIFFSetWarningHandler(nullptr);
+        return true;
+    }();
+    (void)silenced;
+}
+
+struct TiffCloser
+{
+    void operator()(TIFF* tif) const
+    {
+        if (tif)
+            TIFFClose(tif);
+    }
+};
+using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
+
+struct OptionsFreer
+{
+    void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
+};
+
+struct TiffLayout
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint16_t bitsPerSample = 1;
+    uint16_t samplesPerPixel = 1;
+    uint16_t photometric = 0;
+    bool hasPhotometric = false;
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    uint16_t sampleFormat = SAMPLEFORMAT_UINT;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    bool tiled = false;
+};
+
+TiffLayout ReadLayout(TIFF* tif)
+{
+    TiffLayout l;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &l.width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &l.height);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &l.bitsPerSample);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &l.samplesPerPixel);
+    l.hasPhotometric = TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &l.photometric) == 1;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &l.planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &l.sampleFormat);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &l.orientation);
+    l.tiled = TIFFIsTiled(tif) != 0;
+    return l;
+}
+
+bool IsRgb(const TiffLayout& l)
+{
+    return l.hasPhotometric && l.photometric == PHOTOMETRIC_RGB && l.samplesPerPixel >= 3;
+}
+
+bool IsGrey(const TiffLayout& l)
+{
+    return l.hasPhotometric && (l.photometric == PHOTOMETRIC_MINISBLACK || l.photometric == PHOTOMETRIC_MINISWHITE) &&
+           l.samplesPerPixel >= 1;
+}
+
+// The layouts read directly: 8 or 16 bits of unsigned RGB or grey, any
+// compression libtiff decodes to such samples. Everything else goes through
+// libtiff's general RGBA reader.
+bool HasDirectPath(const TiffLayout& l)
+{
+    return (l.bitsPerSample == 8 || l.bitsPerSample == 16) && l.sampleFormat == SAMPLEFORMAT_UINT &&
+           (IsRgb(l) || IsGrey(l)) && (l.planar == PLANARCONFIG_CONTIG || l.planar == PLANARCONFIG_SEPARATE);
+}
+
+inline int To8(uint8_t v)
+{
+    return v;
+}
+
+inline int To8(uint16_t v)
+{
+    return static_cast<int>((static_cast<uint32_t>(v) * 255u + 32767u) / 65535u);
+}
+
+// How the samples of one run of pixels lie in the decoded buffers.
+struct SampleRun
+{
+    const void* planes[3] = {nullptr, nullptr, nullptr}; // separate planes, or planes[0] interleaved
+    qint64 step = 1;                                    // samples from one pixel to the next
+};
+
+template <typename T>
+void ConvertRun(const SampleRun& run, qint64 count, bool rgb, bool invert, QRgb* out)
+{
+    const T* p0 = static_cast<const T*>(run.planes[0]);
+    if (rgb) {
+        const bool separate = run.planes[1] != nullptr;
+        const T* p1 = separate ? static_cast<const T*>(run.planes[1]) : p0 + 1;
+        const T* p2 = separate ? static_cast<const T*>(run.planes[2]) : p0 + 2;
+        const qint64 step = run.step;
+        for (qint64 i = 0; i < count; ++i)
+            out[i] = qRgb(To8(p0[i * step]), To8(p1[i * step]), To8(p2[i * step]));
+        return;
+    }
+    for (qint64 i = 0; i < count; ++i) {
+        int v = To8(p0[i * run.step]);
+        if (invert)
+            v = 255 - v;
+        out[i] = qRgb(v, v, v);
+    }
+}
+
+void Convert(const TiffLayout& l, const SampleRun& run, qint64 count, QRgb* out)
+{
+    const bool rgb = IsRgb(l);
+    const bool invert = !rgb && l.photometric == PHOTOMETRIC_MINISWHITE;
+    if (l.bitsPerSample == 16)
+        ConvertRun<uint16_t>(run, count, rgb, invert, out);
+    else
+        ConvertRun<uint8_t>(run, count, rgb, invert, out);
+}
+
+// Reads the planes (one interleaved, or one per colour) of one strip or tile.
+template <typename ReadOne>
+bool ReadPlanes(qint64 planeCount, std::vector<std::vector<uint8_t>>& buffers, tmsize_t expected, ReadOne readOne)
+{
+    for (qint64 p = 0; p < planeCount; ++p) {
+        if (readOne(p, buffers[static_cast<size_t>(p)].data()) != expected)
+            return false;
+    }
+    return true;
+}
+
+// Hands `rows` decoded rows, starting at `firstRow`, to the builder: as raw
+// samples when it reduces (nothing is converted pixel by pixel), else
+// converted straight into the picture.
+void EmitRows(const TiffLayout& l, const std::vector<std::vector<uint8_t>>& planes, qint64 lineBytes,
+              qint64 firstRow, qint64 rows, PictureBuilder& builder, std::vector<QRgb>& scratch)
+{
+    const bool separate = l.planar == PLANARCONFIG_SEPARATE;
+    const bool rgb = IsRgb(l);
+    const qint64 bytesPerSample = l.bitsPerSample / 8;
+    // Inverted grey is the one layout the reducer does not read directly.
+    const bool asSamples = builder.TakesSamples() && l.photometric != PHOTOMETRIC_MINISWHITE;
+    for (qint64 r = 0; r < rows; ++r) {
+        const qint64 y = firstRow + r;
+        const uint8_t* line0 = planes[0].data() + r * lineBytes;
+        if (asSamples) {
+            SampleRow samples;
+            if (separate && rgb) {
+                samples.red = line0;
+                samples.green = planes[1].data() + r * lineBytes;
+                samples.blue = planes[2].data() + r * lineBytes;
+                samples.step = bytesPerSample;
+            } else {
+                samples.red = line0;
+                samples.green = rgb ? line0 + bytesPerSample : line0;
+                samples.blue = rgb ? line0 + 2 * bytesPerSample : line0;
+                samples.step = separate ? bytesPerSample : bytesPerSample * l.samplesPerPixel;
+            }
+            builder.AddSamples(y, samples);
+            continue;
+        }
+        SampleRun run;
+        run.planes[0] = line0;
+        if (separate && rgb) {
+            run.planes[1] = planes[1].data() + r * lineBytes;
+            run.planes[2] = planes[2].data() + r * lineBytes;
+        }
+        run.step = separate ? 1 : l.samplesPerPixel;
+        QRgb* out = builder.DirectRow(y);
+        Convert(l, run, l.width, out ? out : scratch.data());
+        if (!out)
+            builder.AddRow(y, scratch.data());
+    }
+}
+
+qint64 PlaneCount(const TiffLayout& l)
+{
+    return l.planar == PLANARCONFIG_SEPARATE ? (IsRgb(l) ? 3 : 1) : 1;
+}
+
+// Each reader takes the strips, or rows of tiles, [first, end), so that
+// several can share a file.
+bool ReadStrips(TIFF* tif, const TiffLayout& l, PictureBuilder& builder, qint64 first, qint64 end)
+{
+    const bool separate = l.planar == PLANARCONFIG_SEPARATE;
+    const qint64 planeCount = PlaneCount(l);
+    uint32_t rowsPerStrip = 0;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    const qint64 rps = std::clamp<qint64>(rowsPerStrip, 1, l.height);
+    const qint64 lineBytes = static_cast<qint64>(TIFFScanlineSize64(tif));
+    const qint64 stripsPerPlane = (l.height + rps - 1) / rps;
+    const qint64 bytesPerSample = l.bitsPerSample / 8;
+    const qint64 minLineBytes = static_cast<qint64>(l.width) * (separate ? 1 : l.samplesPerPixel) * bytesPerSample;
+    if (lineBytes <= 0 || lineBytes < minLineBytes)
+        return false;
+    if (static_cast<qint64>(TIFFNumberOfStrips(tif)) < stripsPerPlane * (separate ? l.samplesPerPixel : 1))
+        return false;
+
+    std::vector<std::vector<uint8_t>> buffers(static_cast<size_t>(planeCount));
+    for (auto& b : buffers)
+        b.resize(static_cast<size_t>(rps * lineBytes));
+    std::vector<QRgb> scratch(l.width);
+
+    for (qint64 s = first; s < std::min(end, stripsPerPlane); ++s) {
+        const qint64 firstRow = s * rps;
+        const qint64 rows = std::min(rps, static_cast<qint64>(l.height) - firstRow);
+        const tmsize_t expected = static_cast<tmsize_t>(rows * lineBytes);
+        const bool read = ReadPlanes(planeCount, buffers, expected, [&](qint64 p, uint8_t* into) {
+            const uint32_t strip = static_cast<uint32_t>(s + p * stripsPerPlane);
+            return TIFFReadEncodedStrip(tif, strip, into, expected);
+        });
+        if (!read)
+            return false;
+        EmitRows(l, buffers, lineBytes, firstRow, rows, builder, scratch);
+    }
+    return true;
+}
+
+bool ReadTiles(TIFF* tif, const TiffLayout& l, PictureBuilder& builder, qint64 first, qint64 end)
+{
+    const bool separate = l.planar == PLANARCONFIG_SEPARATE;
+    const qint64 planeCount = PlaneCount(l);
+    uint32_t tileWidth = 0;
+    uint32_t tileLength = 0;
+    TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
+    TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileLength);
+    if (tileWidth == 0 || tileLength == 0)
+        return false;
+    const qint64 tileRowBytes = static_cast<qint64>(TIFFTileRowSize64(tif));
+    const qint64 tileBytes = static_cast<qint64>(TIFFTileSize64(tif));
+    const qint64 pixelBytes = (separate ? 1 : l.samplesPerPixel) * (l.bitsPerSample / 8);
+    if (tileRowBytes < static_cast<qint64>(tileWidth) * pixelBytes || tileBytes < tileRowBytes * tileLength)
+        return false;
+    const qint64 bandRows = std::min<qint64>(tileLength, l.height);
+    const qint64 lineBytes = static_cast<qint64>(l.width) * pixelBytes;
+
+    // Tiles are read one row of them at a time and laid side by side into
+    // whole picture rows.
+    std::vector<std::vector<uint8_t>> tiles(static_cast<size_t>(planeCount));
+    std::vector<std::vector<uint8_t>> band(static_cast<size_t>(planeCount));
+    for (size_t p = 0; p < tiles.size(); ++p) {
+        tiles[p].resize(static_cast<size_t>(tileBytes));
+        band[p].resize(static_cast<size_t>(bandRows * lineBytes));
+    }
+    std::vector<QRgb> scratch(l.width);
+
+    const qint64 endRow = std::min<qint64>(l.height, end * static_cast<qint64>(tileLength));
+    for (qint64 ty = first * tileLength; ty < endRow; ty += tileLength) {
+        const qint64 rows = std::min<qint64>(tileLength, l.height - ty);
+        for (qint64 tx = 0; tx < l.width; tx += tileWidth) {
+            const qint64 columns = std::min<qint64>(tileWidth, l.width - tx);
+            const bool read = ReadPlanes(planeCount, tiles, static_cast<tmsize_t>(tileBytes), [&](qint64 p, uint8_t* into) {
+                const uint32_t tile = TIFFComputeTile(tif, static_cast<uint32_t>(tx), static_cast<uint32_t>(ty), 0,
+                                                      static_cast<uint16_t>(p));
+                return TIFFReadEncodedTile(tif, tile, into, static_cast<tmsize_t>(tileBytes));
+            });
+            if (!read)
+                return false;
+            for (size_t p = 0; p < tiles.size(); ++p)
+                for (qint64 r = 0; r < rows; ++r)
+                    std::memcpy(band[p].data() + r * lineBytes + tx * pixelBytes, tiles[p].data() + r * tileRowBytes,
+                                static_cast<size_t>(columns * pixelBytes));
+        }
+        EmitRows(l, band, lineBytes, ty, rows, builder, scratch);
+    }
+    return true;
+}
+
+// Everything libtiff can turn into RGBA: palettes, YCbCr, CMYK, other depths.
+// The rows are requested in stored order, and the orientation is applied to
+// the result like any other.
+bool ReadThroughRgba(TIFF* tif, const TiffLayout& l, PictureBuilder& builder)
+{
+    char message[1024] = {0};
+    if (!TIFFRGBAImageOK(tif, message))
+        return false;
+    TIFFRGBAImage image;
+    if (!TIFFRGBAImageBegin(&image, tif, 0, message))
+        return false;
+    image.req_orientation = image.orientation;
+
+    // Bands that cover whole strips or tiles, so that nothing is decoded twice.
+    uint32_t unit = 64;
+    if (l.tiled)
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &unit);
+    else
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
+    const qint64 bandRows = std::clamp<qint64>(unit, 1, l.height);
+
+    bool ok = true;
+    try {
+        std::vector<uint32_t> raster(static_cast<size_t>(l.width) * static_cast<size_t>(bandRows));
+        std::vector<QRgb> row(l.width);
+        for (qint64 y = 0; y < l.height && ok; y += bandRows) {
+            const qint64 rows = std::min<qint64>(bandRows, l.height - y);
+            image.row_offset = static_cast<int>(y);
+            image.col_offset = 0;
+            if (!TIFFRGBAImageGet(&image, raster.data(), l.width, static_cast<uint32_t>(rows))) {
+                ok = false;
+                break;
+            }
+            for (qint64 r = 0; r < rows; ++r) {
+                const uint32_t* in = raster.data() + r * l.width;
+                for (uint32_t x = 0; x < l.width; ++x)
+                    row[x] = qRgb(TIFFGetR(in[x]), TIFFGetG(in[x]), TIFFGetB(in[x]));
+                builder.AddRow(y + r, row.data());
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    TIFFRGBAImageEnd(&image);
+    return ok;
+}
+
+LoadedImage Failure(const QString& why)
+{
+    LoadedImage result;
+    result.error = why;
+    return result;
+}
+
+// A handle on the file whose messages go to `messages` alone.
+TiffHandle OpenTiff(const QByteArray& name, TiffMessages& messages)
+{
+    std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
+    if (!options)
+        return nullptr;
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnTiffError, &messages);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnTiffWarning, &messages);
+    // No single buffer beyond what the largest photo allowed needs.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(kMaxImagePixels) * 8);
+    return TiffHandle(TIFFOpenExt(name.constData(), "rm", options.get()));
+}
+
+// Rows in one strip or one row of tiles.
+qint64 UnitRows(TIFF* tif, const TiffLayout& l)
+{
+    uint32_t rows = 0;
+    if (l.tiled)
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &rows);
+    else
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rows);
+    return std::clamp<qint64>(rows, 1, l.height);
+}
+
+// Large photos are read by several threads, each through a handle of its own
+// on the same file and each on its own band of strips or tiles; reading,
+// decompressing, converting and reducing then all run side by side.
+bool ReadDirect(TIFF* tif, const QByteArray& name, const TiffLayout& l, PictureBuilder& builder)
+{
+    constexpr qint64 kPixelsPerThread = 1'000'000;
+    const qint64 pixels = static_cast<qint64>(l.width) * l.height;
+    const qint64 unitRows = UnitRows(tif, l);
+    const qint64 units = (static_cast<qint64>(l.height) + unitRows - 1) / unitRows;
+    const qint64 hardware = std::max<qint64>(1, std::thread::hardware_concurrency());
+    const qint64 threads = std::clamp<qint64>(std::min({hardware, qint64(8), pixels / kPixelsPerThread, units}), 1, 8);
+    auto readShare = [&l](TIFF* handle, PictureBuilder& into, qint64 first, qint64 end) {
+        return l.tiled ? ReadTiles(handle, l, into, first, end) : ReadStrips(handle, l, into, first, end);
+    };
+    if (threads == 1)
+        return readShare(tif, builder, 0, units);
+
+    auto firstUnit = [units, threads](qint64 t) { return units * t / threads; };
+    std::vector<std::unique_ptr<PictureBuilder>> parts(static_cast<size_t>(threads));
+    for (qint64 t = 0; t < threads; ++t)
+        parts[static_cast<size_t>(t)] =
+            builder.MakeWorker(firstUnit(t) * unitRows, std::min<qint64>(l.height, firstUnit(t + 1) * unitRows));
+    std::vector<char> succeeded(static_cast<size_t>(threads), 0);
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<size_t>(threads));
+    for (qint64 t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t]() {
+            try {
+                TiffMessages messages;
+                TiffHandle handle = t == 0 ? nullptr : OpenTiff(name, messages);
+                TIFF* own = t == 0 ? tif : handle.get();
+                if (!own)
+                    return;
+                // A full picture is shared: each thread fills its own rows.
+                PictureBuilder& into = parts[static_cast<size_t>(t)] ? *parts[static_cast<size_t>(t)] : builder;
+                succeeded[static_cast<size_t>(t)] =
+                    readShare(own, into, firstUnit(t), firstUnit(t + 1)) && !messages.sawError;
+            } catch (const std::bad_alloc&) {
+                succeeded[static_cast<size_t>(t)] = 0;
+            }
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    for (const auto& part : parts) {
+        if (part)
+            builder.Absorb(*part);
+    }
+    return std::all_of(succeeded.begin(), succeeded.end(), [](char ok) { return ok != 0; });
+}
+
+} // namespace
+
+LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize)
+{
+    SilenceTiffOnce();
+    TiffMessages messages;
+    const QByteArray name = QFile::encodeName(path);
+    TiffHandle tif = OpenTiff(name, messages);
+    if (!tif)
+        return Failure(messages.firstError.isEmpty() ? QStringLiteral("not a TIFF file") : messages.firstError);
+
+    const TiffLayout layout = ReadLayout(tif.get());
+    const qint64 pixels = static_cast<qint64>(layout.width) * layout.height;
+    if (layout.width < 1 || layout.height < 1 || pixels > kMaxImagePixels || layout.width > INT32_MAX / 4 ||
+        layout.height > INT32_MAX / 4)
+        return Failure(QStringLiteral("unsupported picture size"));
+
+    LoadedImage result;
+    uint32_t profileLength = 0;
+    void* profileData = nullptr;
+    if (TIFFGetField(tif.get(), TIFFTAG_ICCPROFILE, &profileLength, &profileData) == 1 && profileData &&
+        profileLength > 0)
+        result.iccProfile = QByteArray(static_cast<const char*>(profileData), static_cast<qsizetype>(profileLength));
+    const bool rgbData = layout.hasPhotometric &&
+                         (layout.photometric == PHOTOMETRIC_RGB || layout.photometric == PHOTOMETRIC_YCBCR ||
+                          layout.photometric == PHOTOMETRIC_PALETTE);
+    result.profileDescribesPicture = rgbData;
+
+    const QSize stored(static_cast<int>(layout.width), static_cast<int>(layout.height));
+    const QSize upright = PictureBuilder::UprightSize(stored, layout.orientation);
+    const QSize target = targetSize ? targetSize(upright) : QSize();
+
+    bool ok = false;
+    try {
+        const bool sixteenBitSamples = HasDirectPath(layout) && layout.bitsPerSample == 16 &&
+                                       layout.photometric != PHOTOMETRIC_MINISWHITE;
+        PictureBuilder builder(stored, layout.orientation, target, sixteenBitSamples);
+        if (!builder.IsValid())
+            return Failure(QStringLiteral("not enough memory"));
+        if (HasDirectPath(layout))
+            ok = ReadDirect(tif.get(), name, layout, builder);
+        else
+            ok = ReadThroughRgba(tif.get(), layout, builder);
+        // A file libtiff complained about while decoding is damaged, even when
+        // some pixels came out.
+        if (ok && !messages.sawError)
+            result.picture = builder.Finish();
+    } catch (const std::bad_alloc&) {
+        return Failure(QStringLiteral("not enough memory"));
+    }
+    if (result.picture.isNull()) {
+        return Failure(messages.firstError.isEmpty() ? QStringLiteral("the picture could not be decoded")
+                                                     : messages.firstError);
+    }
+    result.originalSize = upright;
+    return result;
+}

@@ -1,0 +1,249 @@
+// The main window's own events: the magnifier key, closing and moving.
+#include "WindowSandbox.h"
+
+#include "mainwindow/PatchCenter.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace {
+
+using EventsTest = WindowSandbox;
+
+// Key events go to the focus widget, or to the window when it has none.
+QWidget* KeyTarget(CheckerWindow& w)
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == &w ? focus : &w;
+}
+
+void Press(CheckerWindow& w, int key, const QString& text, bool autoRepeat = false)
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text, autoRepeat);
+    QApplication::sendEvent(KeyTarget(w), &event);
+}
+
+void Release(CheckerWindow& w, int key, const QString& text, bool autoRepeat = false)
+{
+    QKeyEvent event(QEvent::KeyRelease, key, Qt::NoModifier, text, autoRepeat);
+    QApplication::sendEvent(KeyTarget(w), &event);
+}
+
+bool MagnifierShows(CheckerWindow& w)
+{
+    return w.fShowMagnifier && !w.CursorCanvas()->isHidden() && !w.AverageText()->isHidden() &&
+           !w.SampleSizePopup()->isHidden() && !w.SampleSizeText()->isHidden();
+}
+
+TEST_F(EventsTest, TheMagnifierKeyOverThePreview)
+{
+    const struct
+    {
+        const char* name;
+        QString key;
+        bool pointerOver;
+        bool centersTicked;
+        bool used;
+        bool shows;
+        bool held;
+    } cases[] = {
+        {"a over the preview", QStringLiteral("a"), true, true, true, true, true},
+        {"capital A", QStringLiteral("A"), true, false, true, true, true},
+        {"a elsewhere", QStringLiteral("a"), false, true, false, false, true},
+        {"another key", QStringLiteral("b"), true, true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckerWindow& w = Open();
+        if (c.pointerOver)
+            w.OurCanvas()->MouseEnter();
+        w.SetShowCentersBoxValue(c.centersTicked);
+        EXPECT_EQ(w.Event_KeyDown(c.key), c.used);
+        EXPECT_EQ(MagnifierShows(w), c.shows);
+        EXPECT_EQ(w.fMagnifierKeyDown, c.held);
+        // The markers give way to the magnifier, and only when they were on.
+        EXPECT_EQ(w.fGridShown, c.centersTicked && !c.shows);
+    }
+}
+
+TEST_F(EventsTest, AnyKeyUpEndsTheMagnifierAndBringsTheMarkersBack)
+{
+    for (const QString& released : {QStringLiteral("a"), QStringLiteral("x")}) {
+        SCOPED_TRACE(released.toStdString());
+        CheckerWindow& w = Open();
+        w.OurCanvas()->MouseEnter();
+        w.SetShowCentersBoxValue(true);
+        ASSERT_TRUE(w.Event_KeyDown(QStringLiteral("a")));
+        ASSERT_FALSE(w.fGridShown);
+        w.Event_KeyUp(released);
+        EXPECT_FALSE(w.fMagnifierKeyDown);
+        EXPECT_FALSE(w.fShowMagnifier);
+        EXPECT_TRUE(w.CursorCanvas()->isHidden());
+        EXPECT_TRUE(w.SampleSizePopup()->isHidden());
+        EXPECT_TRUE(w.fGridShown);
+    }
+}
+
+TEST_F(EventsTest, WithTheMarkersOffTheyStayOff)
+{
+    CheckerWindow& w = Open();
+    w.OurCanvas()->MouseEnter();
+    ASSERT_TRUE(w.Event_KeyDown(QStringLiteral("a")));
+    w.Event_KeyUp(QStringLiteral("a"));
+    EXPECT_FALSE(w.fGridShown);
+}
+
+TEST_F(EventsTest, LeavingThePreviewWhileHoldingKeepsTheGridSizeWithinReach)
+{
+    CheckerWindow& w = Open();
+    w.OurCanvas()->MouseEnter();
+    ASSERT_TRUE(w.Event_KeyDown(QStringLiteral("a")));
+    w.OurCanvas()->MouseExit();
+    EXPECT_FALSE(w.fShowMagnifier);
+    EXPECT_TRUE(w.CursorCanvas()->isHidden());
+    EXPECT_TRUE(w.AverageText()->isHidden());
+    EXPECT_FALSE(w.SampleSizePopup()->isHidden());
+    EXPECT_FALSE(w.SampleSizeText()->isHidden());
+    // The release then only clears the held flag.
+    w.Event_KeyUp(QStringLiteral("a"));
+    EXPECT_FALSE(w.fMagnifierKeyDown);
+    EXPECT_FALSE(w.SampleSizePopup()->isHidden());
+}
+
+TEST_F(EventsTest, ARepeatWhileTheMagnifierShowsIsNotUsed)
+{
+    CheckerWindow& w = Open();
+    w.OurCanvas()->MouseEnter();
+    ASSERT_TRUE(w.Event_KeyDown(QStringLiteral("a")));
+    EXPECT_FALSE(w.Event_KeyDown(QStringLiteral("a")));
+    EXPECT_TRUE(MagnifierShows(w));
+}
+
+TEST_F(EventsTest, WhileAnOpenDialogRunsKeysAreLeftAlone)
+{
+    CheckerWindow& w = Open();
+    w.OurCanvas()->MouseEnter();
+    ASSERT_TRUE(w.Event_KeyDown(QStringLiteral("a")));
+    app.fIsDoingOpenDialog = true;
+    w.Event_KeyUp(QStringLiteral("a"));
+    EXPECT_TRUE(w.fMagnifierKeyDown);
+    EXPECT_TRUE(MagnifierShows(w));
+    EXPECT_FALSE(w.Event_KeyDown(QStringLiteral("a")));
+    app.fIsDoingOpenDialog = false;
+}
+
+TEST_F(EventsTest, TheKeyReachesTheWindowThroughItsFilter)
+{
+    CheckerWindow& w = Open();
+    w.OurCanvas()->MouseEnter();
+    Press(w, Qt::Key_A, QStringLiteral("a"));
+    EXPECT_TRUE(MagnifierShows(w));
+    // The repeats of a held key come as release and press pairs; they change
+    // nothing.
+    Release(w, Qt::Key_A, QStringLiteral("a"), true);
+    Press(w, Qt::Key_A, QStringLiteral("a"), true);
+    EXPECT_TRUE(MagnifierShows(w));
+    Release(w, Qt::Key_A, QStringLiteral("a"));
+    EXPECT_FALSE(w.fShowMagnifier);
+    EXPECT_FALSE(w.fMagnifierKeyDown);
+}
+
+TEST_F(EventsTest, TheKeyWorksWithTheFocusInAControl)
+{
+    CheckerWindow& w = Open();
+    QApplication::setActiveWindow(&w);
+    w.ModePopup()->show();
+    w.ModePopup()->move(829, 420);
+    w.ModePopup()->setFocus();
+    if (QApplication::focusWidget() != w.ModePopup())
+        GTEST_SKIP() << "the platform gives no focus to an inactive window";
+    w.OurCanvas()->MouseEnter();
+    Press(w, Qt::Key_A, QStringLiteral("a"));
+    EXPECT_TRUE(MagnifierShows(w));
+    Release(w, Qt::Key_A, QStringLiteral("a"));
+    EXPECT_FALSE(w.fShowMagnifier);
+}
+
+TEST_F(EventsTest, ClosingTheWindowQuitsTheApplication)
+{
+    CheckerWindow& w = Open();
+    w.close();
+    EXPECT_EQ(quitRequests, 1);
+    EXPECT_FALSE(w.isVisible());
+    // The popups are emptied as the window goes.
+    EXPECT_EQ(w.ModePopup()->count(), 0);
+    EXPECT_EQ(w.SampleSizePopup()->count(), 0);
+}
+
+TEST_F(EventsTest, AQuitStartedElsewhereIsNotRepeated)
+{
+    CheckerWindow& w = Open();
+    app.DoQuit();
+    ASSERT_EQ(quitRequests, 1);
+    w.close();
+    EXPECT_EQ(quitRequests, 1);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(EventsTest, ACloseDuringAnOpenDialogIsRefused)
+{
+    CheckerWindow& w = Open();
+    app.fIsDoingOpenDialog = true;
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(quitRequests, 0);
+    EXPECT_EQ(w.ModePopup()->count(), 3);
+    app.fIsDoingOpenDialog = false;
+    EXPECT_FALSE(w.Event_CancelClose(false));
+    EXPECT_EQ(quitRequests, 1);
+}
+
+TEST_F(EventsTest, TheDisplayProfileFollowsTheWindowToAnotherScreen)
+{
+    const QString defs = QStringLiteral(KT_BUILD_SUPPORT_DIR "/Resources/Defs/");
+    QFile adobe(defs + QStringLiteral("Adobe RGB (1998).icc"));
+    QFile srgb(defs + QStringLiteral("sRGB IEC61966-2.1.icc"));
+    ASSERT_TRUE(adobe.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(srgb.open(QIODevice::ReadOnly));
+    DisplayProfileSource::SetScreensForTesting(std::vector<DisplayProfileSource::Screen>{
+        {QRect(0, 0, 1920, 1200), srgb.readAll()}, {QRect(1920, 0, 1920, 1200), adobe.readAll()}});
+
+    std::vector<QString> told;
+    CheckerWindowServices services;
+    services.updateDisplayProfileDisplay = [&told](const IccProfile& p) { told.push_back(p.description()); };
+    CheckerWindow& w = Open(services);
+    w.move(100, 100);
+    w.Event_Moved();
+    const QString first = w.fDisplayProfile.description();
+    EXPECT_FALSE(first.isEmpty());
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), first);
+
+    w.move(2100, 100);
+    w.Event_Moved();
+    const QString second = w.fDisplayProfile.description();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(told.back(), second);
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" (48)")));
+}
+
+TEST_F(EventsTest, TheEndOfAMoveTimerRunsTheMoveOnce)
+{
+    int told = 0;
+    CheckerWindowServices services;
+    services.updateDisplayProfileDisplay = [&told](const IccProfile&) { ++told; };
+    CheckerWindow& w = Open(services);
+    told = 0;
+    w.DoWindowsWindowMovedMouseUp();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(w.fWindowMovedTimer, nullptr);
+}
+
+TEST_F(EventsTest, MarkersNeverTakeThePointer)
+{
+    CheckerWindow& w = Open();
+    for (PatchCenter* marker : w.Content()->findChildren<PatchCenter*>())
+        EXPECT_TRUE(marker->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+#include "sampling/AreaReducer.h"
+#include "sampling/ImageLoader.h"
+#include "sampling/PictureBuilder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage Reduce(const QImage& source, QSize target)
+{
+    AreaReducer reducer(source.size(), target);
+    for (int y = 0; y < source.height(); ++y)
+        reducer.AddRow(y, reinterpret_cast<const QRgb*>(source.constScanLine(y)));
+    return reducer.Result();
+}
+
+} // namespace
+
+TEST(AreaReducer, UniformStaysUniform)
+{
+    QImage source(97, 61, QImage::Format_RGB32);
+    source.fill(qRgb(12, 130, 250));
+    const QImage out = Reduce(source, QSize(13, 7));
+    ASSERT_EQ(out.size(), QSize(13, 7));
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x)
+            ASSERT_EQ(out.pixel(x, y), qRgb(12, 130, 250)) << x << "," << y;
+}
+
+TEST(AreaReducer, HalvingAveragesPairs)
+{
+    // Columns alternate 0 and 200: each output pixel covers one of each.
+    QImage source(4, 2, QImage::Format_RGB32);
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 2; ++y)
+            source.setPixel(x, y, x % 2 ? qRgb(200, 200, 200) : qRgb(0, 0, 0));
+    const QImage out = Reduce(source, QSize(2, 1));
+    EXPECT_EQ(out.pixel(0, 0), qRgb(100, 100, 100));
+    EXPECT_EQ(out.pixel(1, 0), qRgb(100, 100, 100));
+}
+
+TEST(AreaReducer, ThreeToTwoSplitsTheMiddlePixel)
+{
+    // 0, 90, 180 into two: (0 + 45) / 1.5 = 30 and (45 + 180) / 1.5 = 150.
+    QImage source(3, 1, QImage::Format_RGB32);
+    source.setPixel(0, 0, qRgb(0, 0, 0));
+    source.setPixel(1, 0, qRgb(90, 90, 90));
+    source.setPixel(2, 0, qRgb(180, 180, 180));
+    const QImage out = Reduce(source, QSize(2, 1));
+    EXPECT_EQ(qRed(out.pixel(0, 0)), 30);
+    EXPECT_EQ(qRed(out.pixel(1, 0)), 150);
+}
+
+TEST(AreaReducer, WorkersAddUpToTheWhole)
+{
+    QImage source(50, 40, QImage::Format_RGB32);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 50; ++x)
+            source.setPixel(x, y, qRgb(x * 5, y * 6, (x + y) * 2));
+    AreaReducer whole(source.size(), QSize(7, 6));
+    AreaReducer top(source.size(), QSize(7, 6));
+    // A band of the rows only: it holds the target rows those rows reach.
+    AreaReducer bottom(source.size(), QSize(7, 6), false, 17, 40);
+    for (int y = 0; y < 40; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        whole.AddRow(y, row);
+        (y < 17 ? top : bottom).AddRow(y, row);
+    }
+    top.Merge(bottom);
+    EXPECT_EQ(top.Result(), whole.Result());
+}
+
+TEST(AreaReducer, AgreesWithSmoothScalingOnAGradient)
+{
+    QImage source(600, 400, QImage::Format_RGB32);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 600; ++x)
+            source.setPixel(x, y, qRgb(x * 255 / 599, y * 255 / 399, 128));
+    const QImage ours = Reduce(source, QSize(57, 38));
+    const QImage qt = ScalePicture(source, QSize(57, 38));
+    for (int y = 0; y < 38; ++y)
+        for (int x = 0; x < 57; ++x) {
+            EXPECT_NEAR(qRed(ours.pixel(x, y)), qRed(qt.pixel(x, y)), 3);
+            EXPECT_NEAR(qGreen(ours.pixel(x, y)), qGreen(qt.pixel(x, y)), 3);
+        }
+}
+
+TEST(AreaReducer, SixteenBitSamplesScaleToEightBits)
+{
+    // Two pixels of 65535 and 0 in one: a mean of 127.5 rounds to 128.
+    const quint16 samples[6] = {65535, 65535, 65535, 0, 0, 0};
+    AreaReducer reducer(QSize(2, 1), QSize(1, 1), true);
+    SampleRow row;
+    row.red = reinterpret_cast<const uchar*>(samples);
+    row.green = row.red + 2;
+    row.blue = row.red + 4;
+    row.step = 6;
+    reducer.AddRow(0, row);
+    EXPECT_EQ(reducer.Result().pixel(0, 0), qRgb(128, 128, 128));
+}
+
+TEST(AreaReducer, GreyRowsFeedAllThreeChannels)
+{
+    const uchar samples[4] = {10, 20, 30, 40};
+    AreaReducer reducer(QSize(4, 1), QSize(2, 1));
+    SampleRow row;
+    row.red = row.green = row.blue = samples;
+    row.step = 1;
+    reducer.AddRow(0, row);
+    EXPECT_EQ(reducer.Result().pixel(0, 0), qRgb(15, 15, 15));
+    EXPECT_EQ(reducer.Result().pixel(1, 0), qRgb(35, 35, 35));
+}
+
+TEST(PictureBuilder, OrientationsPutTheStoredFirstPixelWhereTheTagSays)
+{
+    // A stored 3 x 2 picture whose first pixel is red; the tag tells which
+    // visual corner row 0 / column 0 stand for.
+    QImage stored(3, 2, QImage::Format_RGB32);
+    stored.fill(qRgb(0, 0, 0));
+    stored.setPixel(0, 0, qRgb(255, 0, 0));
+    struct Case
+    {
+        int orientation;
+        QSize size;
+        QPoint red;
+    };
+    const Case cases[] = {
+        {1, {3, 2}, {0, 0}}, // row 0 top, column 0 left
+        {2, {3, 2}, {2, 0}}, // row 0 top, column 0 right
+        {3, {3, 2}, {2, 1}}, // row 0 bottom, column 0 right
+        {4, {3, 2}, {0, 1}}, // row 0 bottom, column 0 left
+        {5, {2, 3}, {0, 0}}, // row 0 left, column 0 top
+        {6, {2, 3}, {1, 0}}, // row 0 right, column 0 top
+        {7, {2, 3}, {1, 2}}, // row 0 right, column 0 bottom
+        {8, {2, 3}, {0, 2}}, // row 0 left, column 0 bottom
+    };
+    for (const Case& c : cases) {
+        const QImage upright = PictureBuilder::Orient(stored, c.orientation);
+        ASSERT_EQ(upright.size(), c.size) << c.orientation;
+        EXPECT_EQ(upright.pixel(c.red), qRgb(255, 0, 0)) << c.orientation;
+    }
+}
+
+TEST(PictureBuilder, SecondStoredPixelFollowsTheRowDirection)
+{
+    // Stored pixel (1, 0) is green: along row 0, away from column 0.
+    QImage stored(3, 2, QImage::Format_RGB32);
+    stored.fill(qRgb(0, 0, 0));
+    stored.setPixel(1, 0, qRgb(0, 255, 0));
+    EXPECT_EQ(PictureBuilder::Orient(stored, 6).pixel(1, 1), qRgb(0, 255, 0)); // row 0 runs down the right side
+    EXPECT_EQ(PictureBuilder::Orient(stored, 8).pixel(0, 1), qRgb(0, 255, 0)); // row 0 runs up the left side
+    EXPECT_EQ(PictureBuilder::Orient(stored, 3).pixel(1, 1), qRgb(0, 255, 0));
+}

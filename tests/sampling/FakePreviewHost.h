@@ -1,0 +1,317 @@
+#pragma once
+
+#include "foundation/CheckerSquare.h"
+#include "foundation/Exceptions.h"
+#include "foundation/LabColor.h"
+#include "foundation/PatchRectangle.h"
+#include "sampling/CheckerProofCanvas.h"
+#include "sampling/MagnifierCanvas.h"
+#include "sampling/PreviewHost.h"
+#include "sampling/SamplingOperations.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A window for the sampling to work in: the controls it touches at the
+// places the main window's layout gives them, the 72 chart records with
+// their markers, and plain stand-ins for the application's services that
+// count how often they were asked.
+class FakePreviewHost : public PreviewHost
+{
+public:
+    FakePreviewHost()
+    {
+        content.resize(998, 676);
+        canvas = new CheckerProofCanvas(&content);
+        canvas->setGeometry(182, 180, 570, 422);
+        sampler = new MagnifierCanvas(&content);
+        sampler->setGeometry(1038, 976, 100, 100);
+        auto label = [this](int x, int y, int w, int h) {
+            auto* l = new QLabel(&content);
+            l->setGeometry(x, y, w, h);
+            l->hide();
+            return l;
+        };
+        positionText = label(825, 173, 127, 20);
+        rgbText = label(825, 200, 127, 20);
+        hslText = label(825, 220, 127, 20);
+        labText = label(825, 240, 127, 20);
+        tagText = label(825, 272, 139, 16);
+        averageText = label(825, 300, 139, 16);
+        pathText = label(233, 292, 495, 274);
+        pathText->show();
+        pathText2 = label(182, 686, 682, 32);
+        labFileText = label(825, 320, 139, 16);
+        auto widget = [this](int x, int y, int w, int h, bool hidden = true) {
+            auto* wdg = new QWidget(&content);
+            wdg->setGeometry(x, y, w, h);
+            wdg->setHidden(hidden);
+            return wdg;
+        };
+        handleTop = widget(447, 170, 33, 8);
+        handleBottom = widget(447, 606, 33, 8);
+        handleLeft = widget(169, 366, 8, 33);
+        handleRight = widget(755, 366, 8, 33);
+        rightEdge = widget(755, 736, 14, 24);
+        leftEdge = widget(180, 730, 28, 24);
+        topEdge = widget(-43, 178, 28, 24);
+        bottomEdge = widget(-43, 615, 28, 24);
+        saveButton = widget(1004, 545, 199, 20);
+        pictureSwitch = widget(825, 400, 100, 20);
+        patchCentersPopup = widget(825, 420, 100, 20);
+        linearizeText = widget(825, 440, 100, 20);
+        linearizeBox = widget(800, 440, 20, 20);
+        colorThingsText = widget(825, 460, 100, 20);
+        colorThingsBox = widget(800, 460, 20, 20);
+        loadLabsButton = widget(825, 480, 100, 20);
+        for (int k = 0; k < 48; ++k)
+            squares48.push_back(std::make_unique<CheckerSquare>(new PatchRectangle(&content), k, false));
+        for (int j = 0; j < 24; ++j)
+            squares24.push_back(std::make_unique<CheckerSquare>(new PatchRectangle(&content), j, false));
+        canvas->HookInto(this);
+        sampler->HookInto(this);
+    }
+
+    // --- PreviewHost ---
+    const QImage* PictureToDraw() const override
+    {
+        const QImage& p = pictureDisplayType == 1 ? adjustedPicture : printPreviewPicture;
+        return p.isNull() ? nullptr : &p;
+    }
+    QImage& PrintPreviewPicture() override { return printPreviewPicture; }
+    QImage& AdjustedPicture() override { return adjustedPicture; }
+    QString& PrintPreviewPictureName() override { return printPreviewPictureName; }
+    bool Linearized() const override { return linearized; }
+    qint64 BaseCanvasWidth() const override { return 570; }
+    qint64 BaseCanvasHeight() const override { return 422; }
+    QByteArray& TagProfileDataString() override { return tagProfileDataString; }
+    IccProfile& ProfileMBS() override { return profile; }
+    QString& TagProfile() override { return tagProfile; }
+    qint64& GridOffsetX() override { return gridOffsetX; }
+    qint64& GridOffsetY() override { return gridOffsetY; }
+    qint64& GridFrameWidth() override { return gridFrameWidth; }
+    qint64& GridFrameHeight() override { return gridFrameHeight; }
+    double& XScaleFactor() override { return xScale; }
+    double& YScaleFactor() override { return yScale; }
+    bool& GridShown() override { return gridShown; }
+    bool& Is24Patches() override { return is24Patches; }
+    bool& Use24Patches() override { return use24Patches; }
+    bool& IsWide() override { return isWide; }
+    bool& IsTall() override { return isTall; }
+    qint64& Flipped24Code() override { return flipped24; }
+    qint64& Flipped48Code() override { return flipped48; }
+    CheckerSquare& CheckerSquareAt(qint64 k) override { return *squares48.at(static_cast<size_t>(k)); }
+    CheckerSquare& CheckerSquare24At(qint64 j) override { return *squares24.at(static_cast<size_t>(j)); }
+    qint64 GetNumGridElementsM1() const override { return 47; }
+    CheckerProofCanvas* OurCanvas() override { return canvas; }
+    MagnifierCanvas* CursorCanvas() override { return sampler; }
+    QLabel* PositionText() override { return positionText; }
+    QLabel* RGBColorText() override { return rgbText; }
+    QLabel* HSLColorText() override { return hslText; }
+    QLabel* LabColorText() override { return labText; }
+    QLabel* TagText() override { return tagText; }
+    QLabel* AverageText() override { return averageText; }
+    QLabel* PathText() override { return pathText; }
+    QLabel* PathText2() override { return pathText2; }
+    QLabel* LabFileText() override { return labFileText; }
+    QWidget* HandleTop() override { return handleTop; }
+    QWidget* HandleBottom() override { return handleBottom; }
+    QWidget* HandleLeft() override { return handleLeft; }
+    QWidget* HandleRight() override { return handleRight; }
+    QWidget* LeftEdgeMarker() override { return leftEdge; }
+    QWidget* RightEdgeMarker() override { return rightEdge; }
+    QWidget* TopEdgeMarker() override { return topEdge; }
+    QWidget* BottomEdgeMarker() override { return bottomEdge; }
+    QWidget* SaveCalibrationButton() override { return saveButton; }
+    QWidget* PictureSwitch() override { return pictureSwitch; }
+    QWidget* PatchCentersPopup() override { return patchCentersPopup; }
+    QWidget* LinearizeText() override { return linearizeText; }
+    QWidget* LinearizeBox() override { return linearizeBox; }
+    QWidget* ColorThingsText() override { return colorThingsText; }
+    QWidget* ColorThingsBox() override { return colorThingsBox; }
+    QWidget* LoadLabsButton() override { return loadLabsButton; }
+    qint64 PatchCentersPopupListIndex() const override { return popupIndex; }
+    void SetPatchCentersPopupListIndex(qint64 index) override
+    {
+        popupIndex = index;
+        // PatchCentersPopup_Change
+        Sampling::ShowPatchCenters(*this, showCentersBox);
+    }
+    bool ShowCentersBoxValue() const override { return showCentersBox; }
+    void SetShowCentersBoxValue(bool value) override
+    {
+        showCentersBox = value;
+        // ShowCentersBox_Action
+        Sampling::ShowPatchCenters(*this, showCentersBox);
+    }
+    void SetColorThingsBoxValue(bool value) override { colorThingsBoxValue = value; }
+    void GetAverageRGBs() override
+    {
+        ++getAverageRGBsCalls;
+        Sampling::GetAverageRGBs(*this);
+    }
+    void ShowMagnifier(bool show) override { magnifierCalls.push_back(show); }
+    bool DoOpenImage(const QString& path, bool unused) override
+    {
+        openedPaths.push_back(path);
+        return openImage ? openImage(path) : Sampling::DoOpenImage(*this, path, unused);
+    }
+    void DoEverythingToImage() override
+    {
+        ++pipelineRuns;
+        // The pipeline's sampling step; the reference values "fail" to load,
+        // so the popup stays on the photo averages.
+        SetPatchCentersPopupListIndex(0);
+    }
+    void DoStartScreen() override
+    {
+        ++startScreens;
+        if (throwAtStartScreen)
+            throw NilObjectException("start screen");
+    }
+    void MoveTestControlsTo(qint64 top, qint64 left, bool stack) override
+    {
+        testControlsTop = top;
+        testControlsLeft = left;
+        testControlsStacked = stack;
+    }
+    void DoMakePictureUsingDisplayProfileInPlace(QImage& picture, const QByteArray& profileData) override
+    {
+        conversionProfiles.push_back(profileData);
+        tagProfileExistedAtConversion = !tagProfile.isEmpty() && QFileInfo::exists(tagProfile);
+        if (!profileData.isEmpty() && convert)
+            convert(picture);
+    }
+    void ApplyCheckerCurvePictures(const QImage& source, QImage& destination) override
+    {
+        destination = source.copy();
+        destination.invertPixels();
+    }
+    bool IsDoingOpenDialog() const override { return doingOpenDialog; }
+    bool ShowTooltips() const override { return showTooltips; }
+    bool ShowColorCoords() const override { return true; }
+    bool ShowTestControls() const override { return showTestControls; }
+    bool Is24PatchVersion() const override { return is24PatchVersion; }
+    bool Is48MiniVersion() const override { return is48MiniVersion; }
+    QString PreferencesFolder() const override { return preferencesFolder; }
+    bool DoMatchRGBtoLab(const QRgb& colour, LabColor& lab) override
+    {
+        ++labConversions;
+        if (failLabConversionAt == labConversions)
+            return false;
+        // A stand-in: the lightness follows the channel sum.
+        lab.Assign(static_cast<float>(qRed(colour) + qGreen(colour) + qBlue(colour)) / 7.65f,
+                   static_cast<float>(qRed(colour) - qGreen(colour)), static_cast<float>(qGreen(colour) - qBlue(colour)));
+        return true;
+    }
+    bool DoMatchLabToRGB(const LabColor& lab, QRgb& colour) override
+    {
+        if (failLabToRGB)
+            return false;
+        const int v = qBound(0, static_cast<int>(lab.L * 2.55f + 0.5f), 255);
+        colour = qRgb(v, v, v);
+        return true;
+    }
+    bool DoAlert(const QString& text, bool withDontShow, bool withCancel) override
+    {
+        alerts.push_back(text);
+        alertFlags.push_back(withDontShow || withCancel);
+        return false;
+    }
+    void HandleExceptionByCode(const std::exception&, qint64 module, qint64 location, bool quit) override
+    {
+        errorCodes.push_back(module * 1000 + location);
+        errorQuit = quit;
+    }
+    QString ChooseTextFile() override { return chosenTextFile; }
+
+    // --- state ---
+    QWidget content;
+    CheckerProofCanvas* canvas = nullptr;
+    MagnifierCanvas* sampler = nullptr;
+    QLabel* positionText = nullptr;
+    QLabel* rgbText = nullptr;
+    QLabel* hslText = nullptr;
+    QLabel* labText = nullptr;
+    QLabel* tagText = nullptr;
+    QLabel* averageText = nullptr;
+    QLabel* pathText = nullptr;
+    QLabel* pathText2 = nullptr;
+    QLabel* labFileText = nullptr;
+    QWidget* handleTop = nullptr;
+    QWidget* handleBottom = nullptr;
+    QWidget* handleLeft = nullptr;
+    QWidget* handleRight = nullptr;
+    QWidget* rightEdge = nullptr;
+    QWidget* leftEdge = nullptr;
+    QWidget* topEdge = nullptr;
+    QWidget* bottomEdge = nullptr;
+    QWidget* saveButton = nullptr;
+    QWidget* pictureSwitch = nullptr;
+    QWidget* patchCentersPopup = nullptr;
+    QWidget* linearizeText = nullptr;
+    QWidget* linearizeBox = nullptr;
+    QWidget* colorThingsText = nullptr;
+    QWidget* colorThingsBox = nullptr;
+    QWidget* loadLabsButton = nullptr;
+    std::vector<std::unique_ptr<CheckerSquare>> squares48;
+    std::vector<std::unique_ptr<CheckerSquare>> squares24;
+
+    QImage printPreviewPicture;
+    QImage adjustedPicture;
+    int pictureDisplayType = 0;
+    QString printPreviewPictureName;
+    bool linearized = false;
+    QByteArray tagProfileDataString;
+    IccProfile profile;
+    QString tagProfile;
+    qint64 gridOffsetX = 0;
+    qint64 gridOffsetY = 0;
+    qint64 gridFrameWidth = 0;
+    qint64 gridFrameHeight = 0;
+    double xScale = 0.0;
+    double yScale = 0.0;
+    bool gridShown = false;
+    bool is24Patches = false;
+    bool use24Patches = false;
+    bool isWide = false;
+    bool isTall = false;
+    qint64 flipped24 = 0;
+    qint64 flipped48 = 0;
+    qint64 popupIndex = 0;
+    bool showCentersBox = false;
+    bool colorThingsBoxValue = false;
+    bool doingOpenDialog = false;
+    bool showTooltips = false;
+    bool showTestControls = false;
+    bool is24PatchVersion = false;
+    bool is48MiniVersion = false;
+    QString preferencesFolder;
+    QString chosenTextFile;
+    int failLabConversionAt = -1;
+    bool failLabToRGB = false;
+    bool throwAtStartScreen = false;
+    std::function<void(QImage&)> convert;
+    std::function<bool(const QString&)> openImage;
+
+    int getAverageRGBsCalls = 0;
+    int labConversions = 0;
+    int pipelineRuns = 0;
+    int startScreens = 0;
+    qint64 testControlsTop = -1;
+    qint64 testControlsLeft = -1;
+    bool testControlsStacked = false;
+    bool tagProfileExistedAtConversion = false;
+    std::vector<bool> magnifierCalls;
+    std::vector<QString> openedPaths;
+    std::vector<QByteArray> conversionProfiles;
+    std::vector<QString> alerts;
+    std::vector<bool> alertFlags;
+    std::vector<qint64> errorCodes;
+    bool errorQuit = false;
+};

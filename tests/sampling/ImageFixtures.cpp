@@ -1,0 +1,267 @@
+#include "ImageFixtures.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
+#include <lcms2.h>
+#include <tiffio.h>
+
+namespace ImageFixtures {
+
+namespace {
+
+QByteArray Saved(cmsHPROFILE profile)
+{
+    cmsUInt32Number size = 0;
+    QByteArray bytes;
+    if (cmsSaveProfileToMem(profile, nullptr, &size) && size > 0) {
+        bytes.resize(static_cast<qsizetype>(size));
+        if (!cmsSaveProfileToMem(profile, bytes.data(), &size))
+            bytes.clear();
+    }
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+} // namespace
+
+QByteArray SRGBProfileBytes()
+{
+    return Saved(cmsCreate_sRGBProfile());
+}
+
+QByteArray GreyProfileBytes()
+{
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
+    cmsFreeToneCurve(gamma);
+    return Saved(profile);
+}
+
+QByteArray JpegBytes(const QImage& source, const JpegOptions& options)
+{
+    const QImage picture = source.convertToFormat(QImage::Format_RGB32);
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(picture.width());
+    cinfo.image_height = static_cast<JDIMENSION>(picture.height());
+    switch (options.kind) {
+    case JpegKind::Rgb:
+        cinfo.input_components = 3;
+        cinfo.in_color_space = JCS_RGB;
+        break;
+    case JpegKind::Grey:
+        cinfo.input_components = 1;
+        cinfo.in_color_space = JCS_GRAYSCALE;
+        break;
+    case JpegKind::Cmyk:
+        cinfo.input_components = 4;
+        cinfo.in_color_space = JCS_CMYK;
+        break;
+    }
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, options.quality, TRUE);
+    if (options.progressive)
+        jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    if (!options.iccProfile.isEmpty())
+        jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET*>(options.iccProfile.constData()),
+                               static_cast<unsigned int>(options.iccProfile.size()));
+    std::vector<JSAMPLE> row(static_cast<size_t>(picture.width()) * 4);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(picture.constScanLine(static_cast<int>(cinfo.next_scanline)));
+        for (int x = 0; x < picture.width(); ++x) {
+            const int r = qRed(in[x]);
+            const int g = qGreen(in[x]);
+            const int b = qBlue(in[x]);
+            switch (options.kind) {
+            case JpegKind::Rgb:
+                row[3 * x] = static_cast<JSAMPLE>(r);
+                row[3 * x + 1] = static_cast<JSAMPLE>(g);
+                row[3 * x + 2] = static_cast<JSAMPLE>(b);
+                break;
+            case JpegKind::Grey:
+                row[x] = static_cast<JSAMPLE>(qGray(in[x]));
+                break;
+            case JpegKind::Cmyk:
+                // Adobe stores inks inverted: 255 means no ink.
+                row[4 * x] = static_cast<JSAMPLE>(r);
+                row[4 * x + 1] = static_cast<JSAMPLE>(g);
+                row[4 * x + 2] = static_cast<JSAMPLE>(b);
+                row[4 * x + 3] = 255;
+                break;
+            }
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    std::free(buffer);
+    return bytes;
+}
+
+bool WriteJpeg(const QString& path, const QImage& picture, const JpegOptions& options)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = JpegBytes(picture, options);
+    return file.write(bytes) == bytes.size();
+}
+
+QByteArray JpegHeaderDeclaring(int width, int height)
+{
+    QImage small(8, 8, QImage::Format_RGB32);
+    small.fill(Qt::gray);
+    QByteArray bytes = JpegBytes(small);
+    for (qsizetype i = 0; i + 9 < bytes.size(); ++i) {
+        const auto marker = static_cast<unsigned char>(bytes[i + 1]);
+        if (static_cast<unsigned char>(bytes[i]) == 0xFF && (marker == 0xC0 || marker == 0xC2)) {
+            bytes[i + 5] = static_cast<char>((height >> 8) & 0xFF);
+            bytes[i + 6] = static_cast<char>(height & 0xFF);
+            bytes[i + 7] = static_cast<char>((width >> 8) & 0xFF);
+            bytes[i + 8] = static_cast<char>(width & 0xFF);
+            // Cut after the frame header: the size is all there is.
+            return bytes.left(i + 19);
+        }
+    }
+    return {};
+}
+
+bool WriteTiff(const QString& path, const QImage& source, const TiffOptions& o)
+{
+    const QImage picture = source.convertToFormat(QImage::Format_RGB32);
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tif)
+        return false;
+    const uint32_t width = static_cast<uint32_t>(picture.width());
+    const uint32_t height = static_cast<uint32_t>(picture.height());
+    const bool grey = o.photometric == TiffPhotometric::MinIsBlack || o.photometric == TiffPhotometric::MinIsWhite;
+    const bool palette = o.photometric == TiffPhotometric::Palette;
+    const bool cmyk = o.photometric == TiffPhotometric::Separated;
+    const uint16_t samples = grey || palette ? 1 : (cmyk ? 4 : static_cast<uint16_t>(o.withAlpha ? 4 : 3));
+    const uint16_t bits = palette ? 8 : static_cast<uint16_t>(o.bitsPerSample);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, o.compression);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, static_cast<uint16_t>(o.orientation));
+    uint16_t photometric = PHOTOMETRIC_RGB;
+    if (o.photometric == TiffPhotometric::MinIsBlack)
+        photometric = PHOTOMETRIC_MINISBLACK;
+    else if (o.photometric == TiffPhotometric::MinIsWhite)
+        photometric = PHOTOMETRIC_MINISWHITE;
+    else if (palette)
+        photometric = PHOTOMETRIC_PALETTE;
+    else if (cmyk)
+        photometric = PHOTOMETRIC_SEPARATED;
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG,
+                 o.separatePlanes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    if (o.withAlpha && !grey && !palette && !cmyk) {
+        uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+    }
+    if (!o.iccProfile.isEmpty())
+        TIFFSetField(tif, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(o.iccProfile.size()), o.iccProfile.constData());
+
+    // A palette of the picture's first 256 distinct colours.
+    std::vector<QRgb> colours;
+    std::vector<uint16_t> red(256, 0), green(256, 0), blue(256, 0);
+    auto paletteIndex = [&colours](QRgb c) -> int {
+        for (size_t i = 0; i < colours.size(); ++i)
+            if (colours[i] == c)
+                return static_cast<int>(i);
+        if (colours.size() < 256)
+            colours.push_back(c);
+        return static_cast<int>(colours.size() - 1);
+    };
+    if (palette) {
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x)
+                paletteIndex(picture.pixel(static_cast<int>(x), static_cast<int>(y)) | 0xFF000000u);
+        for (size_t i = 0; i < colours.size(); ++i) {
+            red[i] = static_cast<uint16_t>(qRed(colours[i]) * 257);
+            green[i] = static_cast<uint16_t>(qGreen(colours[i]) * 257);
+            blue[i] = static_cast<uint16_t>(qBlue(colours[i]) * 257);
+        }
+        TIFFSetField(tif, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+    }
+
+    // Sample s (0 red, 1 green, 2 blue, 3 alpha or K) of pixel (x, y).
+    auto sample = [&](uint32_t x, uint32_t y, int s) -> uint32_t {
+        const QRgb c = picture.pixel(static_cast<int>(x), static_cast<int>(y));
+        uint32_t v8 = 0;
+        if (grey) {
+            v8 = static_cast<uint32_t>(qGray(c));
+            if (o.photometric == TiffPhotometric::MinIsWhite)
+                v8 = 255 - v8;
+        } else if (palette) {
+            return static_cast<uint32_t>(paletteIndex(c | 0xFF000000u));
+        } else if (cmyk) {
+            const int inks[4] = {255 - qRed(c), 255 - qGreen(c), 255 - qBlue(c), 0};
+            v8 = static_cast<uint32_t>(inks[s]);
+        } else {
+            const int channels[4] = {qRed(c), qGreen(c), qBlue(c), 255};
+            v8 = static_cast<uint32_t>(channels[s]);
+        }
+        return bits == 16 ? v8 * 257 : v8;
+    };
+    const int bytesPerSample = bits / 8;
+    auto put = [&](std::vector<uint8_t>& buf, size_t index, uint32_t v) {
+        if (bytesPerSample == 2) {
+            const uint16_t v16 = static_cast<uint16_t>(v);
+            std::memcpy(buf.data() + index * 2, &v16, 2);
+        } else {
+            buf[index] = static_cast<uint8_t>(v);
+        }
+    };
+
+    const int planes = o.separatePlanes ? samples : 1;
+    const int perPixel = o.separatePlanes ? 1 : samples;
+    bool ok = true;
+    if (o.tiled) {
+        const uint32_t t = static_cast<uint32_t>(o.tileSize);
+        TIFFSetField(tif, TIFFTAG_TILEWIDTH, t);
+        TIFFSetField(tif, TIFFTAG_TILELENGTH, t);
+        std::vector<uint8_t> tile(static_cast<size_t>(t) * t * perPixel * bytesPerSample);
+        for (int plane = 0; plane < planes && ok; ++plane)
+            for (uint32_t ty = 0; ty < height && ok; ty += t)
+                for (uint32_t tx = 0; tx < width && ok; tx += t) {
+                    std::fill(tile.begin(), tile.end(), 0);
+                    for (uint32_t y = 0; y < t && ty + y < height; ++y)
+                        for (uint32_t x = 0; x < t && tx + x < width; ++x)
+                            for (int s = 0; s < perPixel; ++s)
+                                put(tile, (static_cast<size_t>(y) * t + x) * perPixel + s,
+                                    sample(tx + x, ty + y, o.separatePlanes ? plane : s));
+                    ok = TIFFWriteTile(tif, tile.data(), tx, ty, 0, static_cast<uint16_t>(plane)) >= 0;
+                }
+    } else {
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, static_cast<uint32_t>(o.rowsPerStrip));
+        std::vector<uint8_t> line(static_cast<size_t>(width) * perPixel * bytesPerSample);
+        for (int plane = 0; plane < planes && ok; ++plane)
+            for (uint32_t y = 0; y < height && ok; ++y) {
+                for (uint32_t x = 0; x < width; ++x)
+                    for (int s = 0; s < perPixel; ++s)
+                        put(line, static_cast<size_t>(x) * perPixel + s, sample(x, y, o.separatePlanes ? plane : s));
+                ok = TIFFWriteScanline(tif, line.data(), y, static_cast<uint16_t>(plane)) >= 0;
+            }
+    }
+    TIFFClose(tif);
+    return ok;
+}
+
+} // namespace ImageFixtures

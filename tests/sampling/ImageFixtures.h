@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+
+// Small photo files written with the same libraries the application reads
+// them with, for the reader tests.
+namespace ImageFixtures {
+
+// lcms2's sRGB profile and a grey gamma 2.2 profile, as ICC bytes.
+QByteArray SRGBProfileBytes();
+QByteArray GreyProfileBytes();
+
+enum class JpegKind { Rgb, Grey, Cmyk };
+
+struct JpegOptions
+{
+    JpegKind kind = JpegKind::Rgb;
+    int quality = 95;
+    bool progressive = false;
+    QByteArray iccProfile; // embedded through jpeg_write_icc_profile when set
+};
+
+// Writes `picture` (CMYK: each pixel's RGB turned into inverted Adobe inks,
+// K = 0). False when the file cannot be written.
+bool WriteJpeg(const QString& path, const QImage& picture, const JpegOptions& options = {});
+QByteArray JpegBytes(const QImage& picture, const JpegOptions& options = {});
+
+enum class TiffPhotometric { Rgb, MinIsBlack, MinIsWhite, Palette, Separated };
+
+struct TiffOptions
+{
+    int bitsPerSample = 8;
+    bool tiled = false;
+    int tileSize = 16;
+    bool separatePlanes = false;
+    int rowsPerStrip = 8;
+    int orientation = 1; // the pixels are written as given; only the tag changes
+    bool withAlpha = false;
+    uint16_t compression = 1; // COMPRESSION_NONE
+    TiffPhotometric photometric = TiffPhotometric::Rgb;
+    QByteArray iccProfile;
+};
+
+// Writes the pixels of `picture` row by row as stored data.
+bool WriteTiff(const QString& path, const QImage& picture, const TiffOptions& options = {});
+
+// A JPEG whose header declares the given size, followed by nothing.
+QByteArray JpegHeaderDeclaring(int width, int height);
+
+} // namespace ImageFixtures

@@ -1,0 +1,519 @@
+#include "ImageFixtures.h"
+#include "app/FileTypes.h"
+#include "sampling/AreaReducer.h"
+#include "sampling/ImageLoader.h"
+
+#include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <tiffio.h>
+
+using namespace ImageFixtures;
+
+namespace {
+
+// A picture with a different colour in every pixel.
+QImage Pattern(int w, int h)
+{
+    QImage picture(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 5 + y * 53) % 256, (x * 101 + y * 7) % 256));
+    return picture;
+}
+
+QImage Uniform(int w, int h, QRgb colour)
+{
+    QImage picture(w, h, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+}
+
+void ExpectNear(QRgb actual, QRgb expected, int tolerance)
+{
+    EXPECT_NEAR(qRed(actual), qRed(expected), tolerance);
+    EXPECT_NEAR(qGreen(actual), qGreen(expected), tolerance);
+    EXPECT_NEAR(qBlue(actual), qBlue(expected), tolerance);
+}
+
+class ImageLoaderTest : public testing::Test
+{
+protected:
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    void WriteBytes(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray ReadBytes(const QString& name) const
+    {
+        QFile file(Path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+};
+
+// A little-endian TIFF of one strip whose directory declares width x height
+// of 8-bit grey, with only a few bytes of pixels behind it.
+QByteArray TiffDeclaring(uint32_t width, uint32_t height)
+{
+    QByteArray bytes("II*\0", 4);
+    auto u16 = [&bytes](uint16_t v) { bytes.append(reinterpret_cast<const char*>(&v), 2); };
+    auto u32 = [&bytes](uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
+    u32(8);
+    const uint16_t entries = 9;
+    const uint32_t dataOffset = 8 + 2 + entries * 12 + 4;
+    u16(entries);
+    auto entry = [&](uint16_t tag, uint16_t type, uint32_t value) {
+        u16(tag);
+        u16(type);
+        u32(1);
+        if (type == 3) {
+            u16(static_cast<uint16_t>(value));
+            u16(0);
+        } else {
+            u32(value);
+        }
+    };
+    entry(256, 4, width);
+    entry(257, 4, height);
+    entry(258, 3, 8);
+    entry(259, 3, 1);
+    entry(262, 3, 1);
+    entry(273, 4, dataOffset);
+    entry(277, 3, 1);
+    entry(278, 4, height);
+    entry(279, 4, width * 4);
+    u32(0);
+    bytes.append(QByteArray(64, '\x40'));
+    return bytes;
+}
+
+} // namespace
+
+TEST(ImageFileKind, ByExtensionInAnyCase)
+{
+    struct Case
+    {
+        const char* name;
+        ImageFileKind kind;
+    };
+    const Case cases[] = {
+        {"/p/a.jpg", ImageFileKind::Jpeg},  {"/p/IMG_0001.JPG", ImageFileKind::Jpeg}, {"/p/a.JpEg", ImageFileKind::Jpeg},
+        {"/p/a.jpe", ImageFileKind::Jpeg},  {"/p/a.jfif", ImageFileKind::Jpeg},       {"/p/a.tif", ImageFileKind::Tiff},
+        {"/p/A.TIFF", ImageFileKind::Tiff}, {"/p/a.jfx", ImageFileKind::Tiff},        {"/p/a.png", ImageFileKind::Other},
+        {"/p/.jpg", ImageFileKind::Other},  {"/p/jpg", ImageFileKind::Other},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ImageFileKindOf(QString::fromLatin1(c.name)), c.kind) << c.name;
+}
+
+TEST(ImageFileKind, AgreesWithTheApplicationsFileTypes)
+{
+    for (const QString& extension : FileTypes::ImageJpeg().extensions)
+        EXPECT_EQ(ImageFileKindOf(QStringLiteral("/p/photo") + extension.toUpper()), ImageFileKind::Jpeg) << extension.toStdString();
+    for (const QString& extension : FileTypes::ImageTiff().extensions)
+        EXPECT_EQ(ImageFileKindOf(QStringLiteral("/p/photo") + extension), ImageFileKind::Tiff) << extension.toStdString();
+}
+
+TEST_F(ImageLoaderTest, TaggedJpegKeepsItsProfile)
+{
+    const QByteArray profile = SRGBProfileBytes();
+    ASSERT_FALSE(profile.isEmpty());
+    JpegOptions options;
+    options.iccProfile = profile;
+    ASSERT_TRUE(WriteJpeg(Path("tagged.jpg"), Uniform(64, 48, qRgb(200, 100, 50)), options));
+    const LoadedImage loaded = LoadImageFile(Path("tagged.jpg"), ImageFileKind::Jpeg);
+    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    EXPECT_EQ(loaded.picture.size(), QSize(64, 48));
+    EXPECT_EQ(loaded.picture.format(), QImage::Format_RGB32);
+    EXPECT_EQ(loaded.originalSize, QSize(64, 48));
+    EXPECT_EQ(loaded.iccProfile, profile);
+    EXPECT_TRUE(loaded.profileDescribesPicture);
+    ExpectNear(loaded.picture.pixel(32, 24), qRgb(200, 100, 50), 3);
+}
+
+TEST_F(ImageLoaderTest, UntaggedJpegHasNoProfile)
+{
+    ASSERT_TRUE(WriteJpeg(Path("plain.jpeg"), Uniform(32, 32, qRgb(10, 200, 90))));
+    const LoadedImage loaded = LoadImageFile(Path("plain.jpeg"), ImageFileKind::Jpeg);
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_TRUE(loaded.iccProfile.isEmpty());
+    ExpectNear(loaded.picture.pixel(16, 16), qRgb(10, 200, 90), 3);
+    EXPECT_EQ(qAlpha(loaded.picture.pixel(0, 0)), 255);
+}
+
+TEST_F(ImageLoaderTest, JpegIsReducedToThePreviewWhileDecoding)
+{
+    QImage photo = Uniform(1140, 760, qRgb(40, 80, 160));
+    // A light left half, to see that the reduction keeps the geometry.
+    for (int y = 0; y < 760; ++y)
+        for (int x = 0; x < 570; ++x)
+            photo.setPixel(x, y, qRgb(220, 220, 220));
+    ASSERT_TRUE(WriteJpeg(Path("big.jpg"), photo));
+    const LoadedImage loaded = LoadPreviewImage(Path("big.jpg"), ImageFileKind::Jpeg, QSize(570, 422));
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded.originalSize, QSize(1140, 760));
+    EXPECT_EQ(loaded.picture.size(), QSize(570, 380));
+    ExpectNear(loaded.picture.pixel(100, 190), qRgb(220, 220, 220), 3);
+    ExpectNear(loaded.picture.pixel(470, 190), qRgb(40, 80, 160), 3);
+}
+
+TEST_F(ImageLoaderTest, SmallJpegIsEnlargedToThePreview)
+{
+    ASSERT_TRUE(WriteJpeg(Path("small.jpg"), Uniform(100, 50, qRgb(128, 128, 128))));
+    const LoadedImage loaded = LoadPreviewImage(Path("small.jpg"), ImageFileKind::Jpeg, QSize(570, 422));
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded.picture.size(), QSize(570, 285));
+    ExpectNear(loaded.picture.pixel(285, 140), qRgb(128, 128, 128), 3);
+}
+
+TEST_F(ImageLoaderTest, GreyJpegOpensAsRgbWithItsProfileNotForConversion)
+{
+    JpegOptions options;
+    options.kind = JpegKind::Grey;
+    options.iccProfile = GreyProfileBytes();
+    ASSERT_TRUE(WriteJpeg(Path("grey.jpg"), Uniform(40, 30, qRgb(90, 90, 90)), options));
+    const LoadedImage loaded = LoadImageFile(Path("grey.jpg"), ImageFileKind::Jpeg);
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded.picture.format(), QImage::Format_RGB32);
+    ExpectNear(loaded.picture.pixel(20, 15), qRgb(90, 90, 90), 2);
+    EXPECT_EQ(loaded.iccProfile, options.iccProfile);
+    EXPECT_FALSE(loaded.profileDescribesPicture);
+}
+
+TEST_F(ImageLoaderTest, CmykJpegOpensAsRgb)
+{
+    JpegOptions options;
+    options.kind = JpegKind::Cmyk;
+    ASSERT_TRUE(WriteJpeg(Path("cmyk.jpg"), Uniform(32, 32, qRgb(255, 0, 0)), options));
+    const LoadedImage loaded = LoadImageFile(Path("cmyk.jpg"), ImageFileKind::Jpeg);
+    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    ExpectNear(loaded.picture.pixel(16, 16), qRgb(255, 0, 0), 4);
+    EXPECT_FALSE(loaded.profileDescribesPicture);
+}
+
+TEST_F(ImageLoaderTest, ProgressiveJpeg)
+{
+    JpegOptions options;
+    options.progressive = true;
+    ASSERT_TRUE(WriteJpeg(Path("progressive.jpg"), Uniform(300, 200, qRgb(60, 120, 180)), options));
+    const LoadedImage loaded = LoadPreviewImage(Path("progressive.jpg"), ImageFileKind::Jpeg, QSize(570, 422));
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded.picture.size(), QSize(570, 380));
+    ExpectNear(loaded.picture.pixel(200, 200), qRgb(60, 120, 180), 3);
+}
+
+TEST_F(ImageLoaderTest, DamagedJpegsAreRefused)
+{
+    const QByteArray good = JpegBytes(Pattern(200, 150));
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"half.jpg", good.left(good.size() / 2)},
+        {"most.jpg", good.left(good.size() * 9 / 10)},
+        {"header.jpg", good.left(200)},
+        {"text.jpg", QByteArray("This is not a picture at all.\n")},
+        {"empty.jpg", QByteArray()},
+        {"huge.jpg", JpegHeaderDeclaring(60000, 60000)},
+        {"zero.jpg", JpegHeaderDeclaring(0, 100)},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(QString::fromLatin1(c.name), c.bytes);
+        const LoadedImage loaded = LoadPreviewImage(Path(QString::fromLatin1(c.name)), ImageFileKind::Jpeg, QSize(570, 422));
+        EXPECT_FALSE(loaded.ok()) << c.name;
+        EXPECT_TRUE(loaded.picture.isNull()) << c.name;
+        EXPECT_FALSE(loaded.error.isEmpty()) << c.name;
+    }
+}
+
+TEST_F(ImageLoaderTest, MissingFileIsRefused)
+{
+    EXPECT_FALSE(LoadImageFile(Path("nowhere.jpg"), ImageFileKind::Jpeg).ok());
+    EXPECT_FALSE(LoadImageFile(Path("nowhere.tif"), ImageFileKind::Tiff).ok());
+    EXPECT_FALSE(LoadImageFile(Path("nowhere.png"), ImageFileKind::Other).ok());
+}
+
+TEST_F(ImageLoaderTest, TiffLayoutsReadExactly)
+{
+    struct Case
+    {
+        int bits;
+        bool tiled;
+        bool separate;
+        bool alpha;
+        uint16_t compression;
+    };
+    const Case cases[] = {
+        {8, false, false, false, COMPRESSION_NONE},   {16, false, false, false, COMPRESSION_NONE},
+        {8, true, false, false, COMPRESSION_NONE},    {16, true, false, false, COMPRESSION_NONE},
+        {8, false, true, false, COMPRESSION_NONE},    {16, true, true, false, COMPRESSION_NONE},
+        {8, false, false, true, COMPRESSION_NONE},    {8, false, false, false, COMPRESSION_LZW},
+        {16, true, false, false, COMPRESSION_ADOBE_DEFLATE}, {8, true, true, true, COMPRESSION_PACKBITS},
+    };
+    const QImage pattern = Pattern(37, 29);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bits " << c.bits << " tiled " << c.tiled << " separate " << c.separate
+                                        << " alpha " << c.alpha << " compression " << c.compression);
+        TiffOptions options;
+        options.bitsPerSample = c.bits;
+        options.tiled = c.tiled;
+        options.separatePlanes = c.separate;
+        options.withAlpha = c.alpha;
+        options.compression = c.compression;
+        options.rowsPerStrip = 5;
+        const QString path = Path(QStringLiteral("layout%1.tif").arg(n++));
+        ASSERT_TRUE(WriteTiff(path, pattern, options));
+        const LoadedImage loaded = LoadImageFile(path, ImageFileKind::Tiff);
+        ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+        ASSERT_EQ(loaded.picture.size(), pattern.size());
+        EXPECT_TRUE(loaded.profileDescribesPicture);
+        for (int y = 0; y < pattern.height(); ++y)
+            for (int x = 0; x < pattern.width(); ++x)
+                ASSERT_EQ(loaded.picture.pixel(x, y), pattern.pixel(x, y)) << x << "," << y;
+    }
+}
+
+TEST_F(ImageLoaderTest, GreyTiffs)
+{
+    struct Case
+    {
+        TiffPhotometric photometric;
+        int bits;
+    };
+    const Case cases[] = {{TiffPhotometric::MinIsBlack, 8},
+                          {TiffPhotometric::MinIsBlack, 16},
+                          {TiffPhotometric::MinIsWhite, 8},
+                          {TiffPhotometric::MinIsWhite, 16}};
+    int n = 0;
+    for (const Case& c : cases) {
+        TiffOptions options;
+        options.photometric = c.photometric;
+        options.bitsPerSample = c.bits;
+        options.iccProfile = GreyProfileBytes();
+        const QString path = Path(QStringLiteral("grey%1.tif").arg(n++));
+        ASSERT_TRUE(WriteTiff(path, Uniform(20, 10, qRgb(70, 70, 70)), options));
+        const LoadedImage loaded = LoadImageFile(path, ImageFileKind::Tiff);
+        ASSERT_TRUE(loaded.ok()) << n;
+        EXPECT_EQ(loaded.picture.pixel(5, 5), qRgb(70, 70, 70)) << n;
+        EXPECT_FALSE(loaded.profileDescribesPicture) << n;
+        EXPECT_FALSE(loaded.iccProfile.isEmpty()) << n;
+    }
+}
+
+TEST_F(ImageLoaderTest, PaletteTiffThroughTheGeneralReader)
+{
+    QImage picture(16, 12, QImage::Format_RGB32);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x)
+            picture.setPixel(x, y, (x + y) % 3 == 0 ? qRgb(255, 0, 0) : ((x + y) % 3 == 1 ? qRgb(0, 128, 0) : qRgb(0, 0, 255)));
+    TiffOptions options;
+    options.photometric = TiffPhotometric::Palette;
+    options.orientation = 3;
+    ASSERT_TRUE(WriteTiff(Path("palette.tif"), picture, options));
+    const LoadedImage loaded = LoadImageFile(Path("palette.tif"), ImageFileKind::Tiff);
+    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    ASSERT_EQ(loaded.picture.size(), QSize(16, 12));
+    // Turned half round: the stored first pixel shows at the bottom right.
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(loaded.picture.pixel(15 - x, 11 - y), picture.pixel(x, y)) << x << "," << y;
+}
+
+TEST_F(ImageLoaderTest, CmykTiffOpensAsRgbWithoutConversionProfile)
+{
+    TiffOptions options;
+    options.photometric = TiffPhotometric::Separated;
+    options.iccProfile = SRGBProfileBytes();
+    ASSERT_TRUE(WriteTiff(Path("cmyk.tif"), Uniform(10, 10, qRgb(0, 255, 255)), options));
+    const LoadedImage loaded = LoadImageFile(Path("cmyk.tif"), ImageFileKind::Tiff);
+    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    ExpectNear(loaded.picture.pixel(5, 5), qRgb(0, 255, 255), 1);
+    EXPECT_FALSE(loaded.profileDescribesPicture);
+}
+
+TEST_F(ImageLoaderTest, TiffOrientationsShowUpright)
+{
+    // The stored picture has a red first pixel; each orientation puts it in
+    // the corner its tag names, with the sides exchanged for tags 5 to 8.
+    QImage stored = Uniform(40, 20, qRgb(0, 0, 0));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            stored.setPixel(x, y, qRgb(255, 0, 0));
+    struct Case
+    {
+        int orientation;
+        QSize size;
+        QPoint red;
+    };
+    const Case cases[] = {
+        {1, {40, 20}, {1, 1}},  {2, {40, 20}, {38, 1}}, {3, {40, 20}, {38, 18}}, {4, {40, 20}, {1, 18}},
+        {5, {20, 40}, {1, 1}},  {6, {20, 40}, {18, 1}}, {7, {20, 40}, {18, 38}}, {8, {20, 40}, {1, 38}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        TiffOptions options;
+        options.orientation = c.orientation;
+        options.tiled = c.orientation % 2 == 0;
+        const QString path = Path(QStringLiteral("orient%1.tif").arg(c.orientation));
+        ASSERT_TRUE(WriteTiff(path, stored, options));
+        const LoadedImage full = LoadImageFile(path, ImageFileKind::Tiff);
+        ASSERT_TRUE(full.ok());
+        EXPECT_EQ(full.picture.size(), c.size);
+        EXPECT_EQ(full.originalSize, c.size);
+        EXPECT_EQ(full.picture.pixel(c.red), qRgb(255, 0, 0));
+        // Reduced by half while reading: the corner stays where it was.
+        const LoadedImage half = LoadImageFile(path, ImageFileKind::Tiff, [](QSize s) { return s / 2; });
+        ASSERT_TRUE(half.ok());
+        EXPECT_EQ(half.picture.size(), c.size / 2);
+        EXPECT_EQ(half.picture.pixel(c.red / 2), qRgb(255, 0, 0));
+    }
+}
+
+TEST_F(ImageLoaderTest, TiffProfileIsKept)
+{
+    TiffOptions options;
+    options.iccProfile = SRGBProfileBytes();
+    ASSERT_TRUE(WriteTiff(Path("tagged.tiff"), Uniform(8, 8, qRgb(1, 2, 3)), options));
+    const LoadedImage loaded = LoadImageFile(Path("tagged.tiff"), ImageFileKind::Tiff);
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded.iccProfile, options.iccProfile);
+    EXPECT_TRUE(loaded.profileDescribesPicture);
+}
+
+TEST_F(ImageLoaderTest, SixteenBitTiffReducedToThePreview)
+{
+    TiffOptions options;
+    options.bitsPerSample = 16;
+    options.rowsPerStrip = 64;
+    ASSERT_TRUE(WriteTiff(Path("wide16.tif"), Uniform(1140, 760, qRgb(33, 66, 99)), options));
+    const LoadedImage loaded = LoadPreviewImage(Path("wide16.tif"), ImageFileKind::Tiff, QSize(570, 422));
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded.picture.size(), QSize(570, 380));
+    EXPECT_EQ(loaded.picture.pixel(300, 200), qRgb(33, 66, 99));
+}
+
+TEST_F(ImageLoaderTest, LargeTiffsReadInBandsGiveTheSamePicture)
+{
+    // Large enough to be shared among threads.
+    const QImage pattern = Pattern(2400, 1000);
+    struct Case
+    {
+        int bits;
+        bool tiled;
+        bool separate;
+        uint16_t compression;
+    };
+    const Case cases[] = {{8, false, false, COMPRESSION_NONE}, {16, true, false, COMPRESSION_LZW},
+                          {8, false, true, COMPRESSION_ADOBE_DEFLATE}};
+    AreaReducer reference(pattern.size(), QSize(570, 237));
+    for (int y = 0; y < pattern.height(); ++y)
+        reference.AddRow(y, reinterpret_cast<const QRgb*>(pattern.constScanLine(y)));
+    const QImage expected = reference.Result();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        TiffOptions options;
+        options.bitsPerSample = c.bits;
+        options.tiled = c.tiled;
+        options.tileSize = 64;
+        options.separatePlanes = c.separate;
+        options.compression = c.compression;
+        options.rowsPerStrip = 16;
+        const QString path = Path(QStringLiteral("large%1.tif").arg(n++));
+        ASSERT_TRUE(WriteTiff(path, pattern, options));
+        const LoadedImage full = LoadImageFile(path, ImageFileKind::Tiff);
+        ASSERT_TRUE(full.ok());
+        EXPECT_EQ(full.picture, pattern);
+        const LoadedImage preview = LoadPreviewImage(path, ImageFileKind::Tiff, QSize(570, 422));
+        ASSERT_TRUE(preview.ok());
+        ASSERT_EQ(preview.picture.size(), expected.size());
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x) {
+                const QRgb a = preview.picture.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                ASSERT_NEAR(qRed(a), qRed(b), 1) << x << "," << y;
+                ASSERT_NEAR(qGreen(a), qGreen(b), 1) << x << "," << y;
+                ASSERT_NEAR(qBlue(a), qBlue(b), 1) << x << "," << y;
+            }
+    }
+}
+
+TEST_F(ImageLoaderTest, ThinTiffGivesAPreviewOfOneRow)
+{
+    ASSERT_TRUE(WriteTiff(Path("thin.tif"), Uniform(3000, 2, qRgb(9, 99, 199))));
+    const LoadedImage loaded = LoadPreviewImage(Path("thin.tif"), ImageFileKind::Tiff, QSize(570, 422));
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded.picture.size(), QSize(570, 1));
+    EXPECT_EQ(loaded.picture.pixel(100, 0), qRgb(9, 99, 199));
+}
+
+TEST_F(ImageLoaderTest, DamagedTiffsAreRefused)
+{
+    TiffOptions options;
+    options.rowsPerStrip = 4;
+    ASSERT_TRUE(WriteTiff(Path("good.tif"), Pattern(120, 90), options));
+    const QByteArray good = ReadBytes("good.tif");
+    options.compression = COMPRESSION_LZW;
+    ASSERT_TRUE(WriteTiff(Path("goodlzw.tif"), Pattern(120, 90), options));
+    const QByteArray lzw = ReadBytes("goodlzw.tif");
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    // libtiff writes the directory after the pixels, so cutting a file short
+    // loses the directory; a file whose pixels are cut short is made by
+    // pointing the directory's strips past the end.
+    const Case cases[] = {
+        {"cut.tif", good.left(good.size() / 2)},
+        {"cutlzw.tif", lzw.left(lzw.size() - 40)},
+        {"text.tif", QByteArray("II*\0not really", 14)},
+        {"empty.tif", QByteArray()},
+        {"huge.tif", TiffDeclaring(20000, 20000)},
+        {"short.tif", TiffDeclaring(2000, 2000)},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(QString::fromLatin1(c.name), c.bytes);
+        const LoadedImage loaded = LoadPreviewImage(Path(QString::fromLatin1(c.name)), ImageFileKind::Tiff, QSize(570, 422));
+        EXPECT_FALSE(loaded.ok()) << c.name;
+    }
+}
+
+TEST_F(ImageLoaderTest, OtherPicturesAreUntagged)
+{
+    ASSERT_TRUE(QImageWriter(Path("photo.png")).write(Uniform(300, 200, qRgb(5, 150, 250))));
+    const LoadedImage loaded = LoadPreviewImage(Path("photo.png"), ImageFileKind::Other, QSize(570, 422));
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded.picture.size(), QSize(570, 380));
+    EXPECT_TRUE(loaded.iccProfile.isEmpty());
+    EXPECT_FALSE(loaded.profileDescribesPicture);
+    EXPECT_EQ(loaded.picture.format(), QImage::Format_RGB32);
+    ExpectNear(loaded.picture.pixel(100, 100), qRgb(5, 150, 250), 1);
+}
+
+TEST_F(ImageLoaderTest, TransparentPixelsShowWhite)
+{
+    QImage picture(10, 10, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    ASSERT_TRUE(QImageWriter(Path("clear.png")).write(picture));
+    const LoadedImage loaded = LoadImageFile(Path("clear.png"), ImageFileKind::Other);
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded.picture.pixel(3, 3), qRgb(255, 255, 255));
+}
+
+TEST_F(ImageLoaderTest, TextFileIsNoPicture)
+{
+    WriteBytes("notes.png", QByteArray("plain words"));
+    EXPECT_FALSE(LoadImageFile(Path("notes.png"), ImageFileKind::Other).ok());
+}

@@ -1,0 +1,43 @@
+#include "FakePreviewHost.h"
+
+#include <gtest/gtest.h>
+
+TEST(MagnifierCanvas, AveragesThePictureTheWindowShows)
+{
+    FakePreviewHost host;
+    host.printPreviewPicture = QImage(600, 400, QImage::Format_RGB32);
+    host.printPreviewPicture.fill(qRgb(100, 150, 200));
+    host.canvas->resize(600, 400);
+    EXPECT_EQ(host.sampler->GetAveragedRGB(300, 200, 13), qRgb(100, 150, 200));
+    EXPECT_EQ(host.sampler->RSum(), 169 * 100);
+    EXPECT_EQ(host.sampler->AveragedColor(), qRgb(100, 150, 200));
+    EXPECT_EQ(host.sampler->GetThisGridColor(-1, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(host.sampler->GetThisGridColor(599, 399), qRgb(100, 150, 200));
+    // The adjusted picture while the preview shows it.
+    host.adjustedPicture = QImage(600, 400, QImage::Format_RGB32);
+    host.adjustedPicture.fill(qRgb(1, 2, 3));
+    host.pictureDisplayType = 1;
+    EXPECT_EQ(host.sampler->GetAveragedRGB(300, 200, 3), qRgb(1, 2, 3));
+}
+
+TEST(MagnifierCanvas, NoOwnerOrNoPictureGivesRed)
+{
+    MagnifierCanvas unhooked;
+    EXPECT_EQ(unhooked.GetAveragedRGB(10, 10, 13), qRgb(255, 0, 0));
+    FakePreviewHost host;
+    EXPECT_EQ(host.sampler->GetAveragedRGB(10, 10, 13), qRgb(255, 0, 0));
+    EXPECT_EQ(host.sampler->RSum(), 0);
+}
+
+TEST(MagnifierCanvas, PaintWritesTheLastAverage)
+{
+    FakePreviewHost host;
+    host.sampler->grab();
+    EXPECT_EQ(host.averageText->text(), QStringLiteral("Avg = (0, 0, 0)"));
+    host.printPreviewPicture = QImage(50, 50, QImage::Format_RGB32);
+    host.printPreviewPicture.fill(qRgb(128, 64, 0));
+    host.canvas->resize(50, 50);
+    host.sampler->GetAveragedRGB(25, 25, 13);
+    host.sampler->grab();
+    EXPECT_EQ(host.averageText->text(), QStringLiteral("Avg = (128, 64, 0)"));
+}

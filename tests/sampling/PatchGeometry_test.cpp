@@ -1,0 +1,197 @@
+#include "sampling/PatchGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+GridWalkInput DesignFrame(ChartLayout layout, qint64 left = 0, qint64 top = 0)
+{
+    GridWalkInput input;
+    input.layout = layout;
+    input.canvasLeft = left;
+    input.canvasTop = top;
+    input.scale = ComputeGridScale(570, 380, 900, 624);
+    return input;
+}
+
+struct Centre
+{
+    qint64 k;
+    qint64 x;
+    qint64 y;
+};
+
+void ExpectCentres(const std::vector<PatchCentre>& centres, const std::vector<Centre>& expected)
+{
+    for (const Centre& c : expected) {
+        SCOPED_TRACE(testing::Message() << "square " << c.k);
+        ASSERT_LT(c.k, static_cast<qint64>(centres.size()));
+        EXPECT_EQ(centres[static_cast<size_t>(c.k)].x, c.x);
+        EXPECT_EQ(centres[static_cast<size_t>(c.k)].y, c.y);
+    }
+}
+
+} // namespace
+
+TEST(PatchGeometry, DesignFrameScalesByOne)
+{
+    const GridScale s = ComputeGridScale(570, 380, 900, 624);
+    EXPECT_EQ(s.sx, 1.0);
+    EXPECT_EQ(s.sy, 1.0);
+}
+
+TEST(PatchGeometry, ScaleIsFrameOverDesignFrame)
+{
+    const GridScale s = ComputeGridScale(570, 380, 450, 312);
+    EXPECT_NEAR(s.sx, 0.5, 1e-12);
+    EXPECT_NEAR(s.sy, 0.5, 1e-12);
+}
+
+TEST(PatchGeometry, ZeroFrameGivesZeroScale)
+{
+    const GridScale s = ComputeGridScale(570, 380, 0, 0);
+    EXPECT_EQ(s.sx, 0.0);
+    EXPECT_EQ(s.sy, 0.0);
+}
+
+TEST(PatchGeometry, UprightFortyEightRowAndColumnCentres)
+{
+    const auto centres = ComputePatchCenters(DesignFrame(ChartLayout::Patches48), false);
+    ASSERT_EQ(centres.size(), 48u);
+    const qint64 xs[8] = {64, 158, 251, 344, 553, 647, 740, 833};
+    const qint64 ys[6] = {67, 164, 261, 358, 455, 552};
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 8; ++column) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
+            EXPECT_EQ(centres[static_cast<size_t>(row * 8 + column)].x, xs[column]);
+            EXPECT_EQ(centres[static_cast<size_t>(row * 8 + column)].y, ys[row]);
+        }
+}
+
+TEST(PatchGeometry, ReversedFortyEightStartsAtTheFarCorner)
+{
+    const auto centres = ComputePatchCenters(DesignFrame(ChartLayout::Patches48), true);
+    ExpectCentres(centres, {{0, 834, 552}, {1, 741, 552}, {2, 648, 552}, {3, 554, 552}, {4, 346, 552},
+                            {5, 252, 552}, {6, 159, 552}, {7, 66, 552}, {40, 834, 67}});
+}
+
+TEST(PatchGeometry, TwentyFourWideRunsUpEachColumn)
+{
+    const auto centres = ComputePatchCenters(DesignFrame(ChartLayout::Patches24Wide), false);
+    ASSERT_EQ(centres.size(), 24u);
+    ExpectCentres(centres, {{0, 76, 530}, {1, 76, 379}, {2, 76, 229}, {3, 76, 78}, {4, 223, 530}, {23, 811, 78}});
+}
+
+TEST(PatchGeometry, TwentyFourWideReversed)
+{
+    const auto centres = ComputePatchCenters(DesignFrame(ChartLayout::Patches24Wide), true);
+    ExpectCentres(centres, {{0, 811, 78}, {23, 76, 530}});
+}
+
+TEST(PatchGeometry, TwentyFourTallRowsOfFour)
+{
+    // x0 = 64 + 16, y0 = 67 - 5; pitches 105 x 2.08 across and 97 x 1.05 down.
+    const auto centres = ComputePatchCenters(DesignFrame(ChartLayout::Patches24Tall), false);
+    ASSERT_EQ(centres.size(), 24u);
+    ExpectCentres(centres, {{0, 80, 62}, {1, 299, 62}, {2, 517, 62}, {3, 736, 62}, {4, 80, 164}, {23, 736, 572}});
+}
+
+TEST(PatchGeometry, VelvraScalesTheWindowPosition)
+{
+    const auto centres = ComputePatchCenters(DesignFrame(ChartLayout::Velvra48, 182, 180), false);
+    ASSERT_EQ(centres.size(), 48u);
+    const qint64 xs[8] = {239, 331, 422, 514, 758, 849, 941, 1032};
+    const qint64 ys[6] = {243, 343, 444, 545, 646, 747};
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 8; ++column) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
+            EXPECT_EQ(centres[static_cast<size_t>(row * 8 + column)].x, xs[column]);
+            EXPECT_EQ(centres[static_cast<size_t>(row * 8 + column)].y, ys[row]);
+        }
+}
+
+TEST(PatchGeometry, PitchesAtUnitScale)
+{
+    struct Case
+    {
+        ChartLayout layout;
+        double pX;
+        double pY;
+        double gap;
+    };
+    const Case cases[] = {
+        {ChartLayout::Patches48, 93.33333333333333, 97.0, 115.5},
+        {ChartLayout::Velvra48, 91.46666666666667, 100.88, 152.8065},
+        {ChartLayout::Patches24Tall, 218.4, 101.85, 0.0},
+        {ChartLayout::Patches24Wide, 147.0, 150.35, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.layout));
+        const GridPitches p = ComputeGridPitches(DesignFrame(c.layout));
+        EXPECT_NEAR(p.pX, c.pX, 1e-9);
+        EXPECT_NEAR(p.pY, c.pY, 1e-9);
+        EXPECT_NEAR(p.gap, c.gap, 1e-9);
+    }
+}
+
+TEST(PatchGeometry, OffsetMovesEveryCentre)
+{
+    GridWalkInput input = DesignFrame(ChartLayout::Patches48);
+    input.gridOffsetX = 10;
+    input.gridOffsetY = -5;
+    const auto centres = ComputePatchCenters(input, false);
+    EXPECT_EQ(centres[0].x, 74);
+    EXPECT_EQ(centres[0].y, 62);
+}
+
+TEST(PatchGeometry, TwentyFourPatchIndexInTheFortyEightGrid)
+{
+    const qint64 expected[24] = {4, 5, 6, 7, 12, 13, 14, 15, 20, 21, 22, 23, 28, 29, 30, 31, 36, 37, 38, 39, 44, 45, 46, 47};
+    for (qint64 j = 0; j < 24; ++j)
+        EXPECT_EQ(Index48Of24(j), expected[j]) << j;
+}
+
+TEST(PatchGeometry, LayoutFromTheWindowFlags)
+{
+    EXPECT_EQ(GetChartLayout(true, true, false), ChartLayout::Patches24Wide);
+    EXPECT_EQ(GetChartLayout(true, false, false), ChartLayout::Patches24Tall);
+    EXPECT_EQ(GetChartLayout(false, true, true), ChartLayout::Velvra48);
+    EXPECT_EQ(GetChartLayout(false, false, false), ChartLayout::Patches48);
+}
+
+TEST(PatchGeometry, OrientationTest)
+{
+    EXPECT_FALSE(IsChartRotated(90.0, 10.0));
+    EXPECT_TRUE(IsChartRotated(10.0, 90.0));
+    EXPECT_TRUE(IsChartRotated(50.0, 50.0));
+}
+
+TEST(PatchGeometry, RoundingHelpers)
+{
+    struct Case
+    {
+        double v;
+        qint64 round;
+        qint64 ceil;
+    };
+    const Case cases[] = {{2.5, 3, 3}, {-2.5, -3, -2}, {5.375, 5, 6}, {10.75, 11, 11}, {343.99999999999994, 344, 344},
+                          {-0.2, 0, 0}, {7.0, 7, 7}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(RoundHalfAway(c.v), c.round) << c.v;
+        EXPECT_EQ(CeilToInteger(c.v), c.ceil) << c.v;
+    }
+}
+
+TEST(PatchGeometry, AbsurdFramesStayFinite)
+{
+    GridWalkInput input = DesignFrame(ChartLayout::Patches48);
+    input.scale = ComputeGridScale(570, 380, 9'000'000'000'000'000'000LL, -9'000'000'000'000'000'000LL);
+    const auto centres = ComputePatchCenters(input, true);
+    ASSERT_EQ(centres.size(), 48u);
+    for (const PatchCentre& c : centres) {
+        EXPECT_LE(c.x, 1'000'000'000'000'000LL);
+        EXPECT_GE(c.y, -1'000'000'000'000'000LL);
+    }
+}

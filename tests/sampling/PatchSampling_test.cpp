@@ -1,0 +1,266 @@
+#include "FakePreviewHost.h"
+#include "ImageFixtures.h"
+#include "sampling/ImageLoader.h"
+#include "sampling/PatchGeometry.h"
+#include "sampling/PreviewPlacement.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage Uniform(int w, int h, QRgb colour)
+{
+    QImage picture(w, h, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+}
+
+// Patch k's colour: the first light, the last dark, all different.
+QRgb PatchColour(int k, int count)
+{
+    if (k == 0)
+        return qRgb(240, 240, 240);
+    if (k == count - 1)
+        return qRgb(20, 20, 20);
+    return qRgb(40 + (k * 53) % 200, 30 + (k * 29) % 210, 50 + (k * 71) % 190);
+}
+
+struct ChartCase
+{
+    const char* name;
+    bool is24;
+    bool velvra;
+    QSize photo;
+    int halfPatch; // preview pixels
+};
+
+// Lays the chart over a preview of the photo's preview size placed as the
+// window places it, and paints each patch around its centre on a photo of
+// twice the preview's size.
+QImage ChartPhoto(const ChartCase& c, bool rotated)
+{
+    const QSize preview = FitPreviewSize(c.photo.width(), c.photo.height(), 570, 422);
+    const PreviewPlacement placement =
+        PlacePreview(preview, PreviewArea{180, 755, 178, 615}, QSize(8, 33), QSize(8, 33), QSize(33, 8), QSize(33, 8), 32);
+    GridWalkInput input;
+    input.layout = GetChartLayout(c.is24, placement.isWide, c.velvra);
+    input.canvasLeft = placement.canvas.left();
+    input.canvasTop = placement.canvas.top();
+    input.scale = ComputeGridScale(preview.width(), preview.height(), preview.width(), preview.height());
+    const int count = static_cast<int>(PatchCount(input.layout));
+    // The Velvra chart's reversed walk does not retrace a half turn of its
+    // upright grid (it starts 8.25 pitches across, not 8.67), so its rotated
+    // chart is painted where that walk looks.
+    const bool paintReversed = rotated && c.velvra;
+    const auto centres = ComputePatchCenters(input, paintReversed);
+
+    QImage photo = Uniform(c.photo.width(), c.photo.height(), qRgb(128, 128, 128));
+    QPainter painter(&photo);
+    const double sx = static_cast<double>(c.photo.width()) / preview.width();
+    const double sy = static_cast<double>(c.photo.height()) / preview.height();
+    for (int k = 0; k < count; ++k) {
+        const double x = (centres[static_cast<size_t>(k)].x - input.canvasLeft) * sx;
+        const double y = (centres[static_cast<size_t>(k)].y - input.canvasTop) * sy;
+        painter.fillRect(QRectF(x - c.halfPatch * sx, y - c.halfPatch * sy, 2 * c.halfPatch * sx, 2 * c.halfPatch * sy),
+                         QColor(PatchColour(k, count)));
+    }
+    painter.end();
+    if (rotated && !paintReversed)
+        photo = photo.mirrored(true, true);
+    return photo;
+}
+
+class PatchSamplingTest : public testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    FakePreviewHost host;
+};
+
+} // namespace
+
+TEST_F(PatchSamplingTest, SyntheticChartsAreSampledIntoTheirRecords)
+{
+    const ChartCase cases[] = {
+        {"48", false, false, {1140, 760}, 18},
+        {"Velvra 48", false, true, {1140, 760}, 18},
+        {"24 wide", true, false, {1140, 760}, 30},
+        {"24 tall", true, false, {562, 844}, 22},
+    };
+    for (const ChartCase& c : cases) {
+        for (bool rotated : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (rotated ? " rotated" : " upright"));
+            host.is24PatchVersion = c.is24;
+            host.is48MiniVersion = c.velvra;
+            const QString path = dir.filePath(QStringLiteral("%1%2.tif").arg(QString::fromLatin1(c.name)).arg(rotated));
+            ASSERT_TRUE(ImageFixtures::WriteTiff(path, ChartPhoto(c, rotated)));
+            ASSERT_TRUE(host.DoOpenImage(path, true));
+            const int count = c.is24 ? 24 : 48;
+            for (int k = 0; k < count; ++k) {
+                const CheckerSquare& s = c.is24 ? host.CheckerSquare24At(k) : host.CheckerSquareAt(k);
+                EXPECT_EQ(s.fPhotoRGBColor, PatchColour(k, count)) << "record " << k;
+            }
+            EXPECT_EQ(c.is24 ? host.flipped24 : host.flipped48, rotated ? 2 : 1);
+        }
+    }
+}
+
+TEST_F(PatchSamplingTest, NoPictureChangesNothing)
+{
+    host.CheckerSquareAt(0).fXCenter = 5;
+    host.flipped48 = 0;
+    Sampling::GetAverageRGBs(host);
+    EXPECT_EQ(host.CheckerSquareAt(0).fXCenter, 5);
+    EXPECT_EQ(host.flipped48, 0);
+    EXPECT_EQ(host.labConversions, 0);
+}
+
+namespace {
+
+// The design frame over a preview at the window's origin.
+void DesignFrameAtOrigin(FakePreviewHost& host, const QImage& picture)
+{
+    host.printPreviewPicture = picture;
+    host.canvas->setGeometry(0, 0, picture.width(), picture.height());
+    host.gridFrameWidth = 900;
+    host.gridFrameHeight = 624;
+    host.isWide = true;
+}
+
+} // namespace
+
+TEST_F(PatchSamplingTest, PhotoModePlacesThirteenPixelMarkersWithBlackBorders)
+{
+    DesignFrameAtOrigin(host, Uniform(900, 624, qRgb(100, 150, 200)));
+    host.flipped48 = 1;
+    Sampling::GetAverageRGBs(host);
+    const CheckerSquare& s = host.CheckerSquareAt(9); // row 1, column 1
+    EXPECT_EQ(s.fXCenter, 158);
+    EXPECT_EQ(s.fYCenter, 164);
+    EXPECT_EQ(s.fPhotoRGBColor, qRgb(100, 150, 200));
+    ASSERT_TRUE(s.fRectangle);
+    EXPECT_EQ(s.fRectangle->Left(), 158 - 7);
+    EXPECT_EQ(s.fRectangle->Top(), 164 - 7);
+    EXPECT_EQ(s.fRectangle->Width(), 13);
+    EXPECT_EQ(s.fRectangle->FillColor(), qRgb(100, 150, 200));
+    EXPECT_EQ(s.fRectangle->TopLeftColor(), qRgb(0, 0, 0));
+    EXPECT_EQ(s.fRectangle->BottomRightColor(), qRgb(0, 0, 0));
+    EXPECT_EQ(host.labConversions, 48);
+    EXPECT_DOUBLE_EQ(host.xScale, 1.0);
+    EXPECT_DOUBLE_EQ(host.yScale, 1.0);
+}
+
+TEST_F(PatchSamplingTest, MeasuredModesColourMarkersWithoutSampling)
+{
+    DesignFrameAtOrigin(host, Uniform(900, 624, qRgb(100, 150, 200)));
+    for (int k = 0; k < 48; ++k) {
+        host.CheckerSquareAt(k).SetRawMeasuredColor(LabColor(50, 0, 0), qRgb(k, 1, 2));
+        host.CheckerSquareAt(k).SetMeasuredColor(LabColor(50, 0, 0), qRgb(k, 3, 4));
+    }
+    for (qint64 mode : {1, 2}) {
+        host.popupIndex = mode;
+        Sampling::GetAverageRGBs(host);
+        const QRgb expected = mode == 1 ? qRgb(9, 1, 2) : qRgb(9, 3, 4);
+        const CheckerSquare& s = host.CheckerSquareAt(9);
+        EXPECT_EQ(s.fRectangle->Width(), 19);
+        EXPECT_EQ(s.fRectangle->Left(), 158 - 10);
+        EXPECT_EQ(s.fRectangle->FillColor(), expected);
+        EXPECT_EQ(s.fRectangle->TopLeftColor(), expected);
+        EXPECT_EQ(s.fRectangle->BottomRightColor(), expected);
+    }
+    EXPECT_EQ(host.labConversions, 0);
+    EXPECT_EQ(host.flipped48, 0);
+    // Still undecided, so the walk was upright.
+    EXPECT_EQ(host.CheckerSquareAt(0).fXCenter, 64);
+}
+
+TEST_F(PatchSamplingTest, EqualLightnessCountsAsRotatedAndWalksAgain)
+{
+    DesignFrameAtOrigin(host, Uniform(900, 624, qRgb(80, 80, 80)));
+    Sampling::GetAverageRGBs(host);
+    EXPECT_EQ(host.flipped48, 2);
+    EXPECT_EQ(host.labConversions, 96);
+    EXPECT_EQ(host.CheckerSquareAt(0).fXCenter, 834);
+    EXPECT_EQ(host.CheckerSquareAt(0).fYCenter, 552);
+    // Decided: a later sampling walks reversed once and tests nothing.
+    Sampling::GetAverageRGBs(host);
+    EXPECT_EQ(host.labConversions, 144);
+    EXPECT_EQ(host.CheckerSquareAt(40).fXCenter, 834);
+    EXPECT_EQ(host.CheckerSquareAt(40).fYCenter, 67);
+}
+
+TEST_F(PatchSamplingTest, OnlyTheActiveSetIsWalked)
+{
+    DesignFrameAtOrigin(host, Uniform(900, 624, qRgb(80, 80, 80)));
+    host.is24Patches = true;
+    host.flipped24 = 1;
+    host.CheckerSquareAt(0).fXCenter = -1;
+    Sampling::GetAverageRGBs(host);
+    EXPECT_EQ(host.CheckerSquareAt(0).fXCenter, -1);
+    EXPECT_EQ(host.CheckerSquare24At(0).fXCenter, 76);
+    EXPECT_EQ(host.CheckerSquare24At(0).fYCenter, 530);
+    EXPECT_EQ(host.flipped48, 0);
+}
+
+TEST_F(PatchSamplingTest, AFailedConversionDoesNotPassOnThePreviousLab)
+{
+    QImage picture = Uniform(900, 624, qRgb(60, 60, 60));
+    // Record 4 (row 0, column 4, centre (553, 67)) lies on a light square.
+    QPainter(&picture).fillRect(QRect(533, 47, 40, 40), QColor(qRgb(250, 250, 250)));
+    DesignFrameAtOrigin(host, picture);
+    host.flipped48 = 1;
+    host.failLabConversionAt = 5; // the fifth conversion is record 4's
+    Sampling::GetAverageRGBs(host);
+    EXPECT_GT(host.CheckerSquareAt(3).fPhotoLabColor.L, 0.0f);
+    EXPECT_EQ(host.CheckerSquareAt(4).fPhotoRGBColor, qRgb(250, 250, 250));
+    EXPECT_EQ(host.CheckerSquareAt(4).fPhotoLabColor.L, 0.0f);
+    EXPECT_EQ(host.CheckerSquareAt(4).fPhotoLabColor.a, 0.0f);
+    EXPECT_EQ(host.CheckerSquareAt(4).fPhotoLabColor.b, 0.0f);
+}
+
+TEST_F(PatchSamplingTest, ASquareOffThePictureIsStoredAsTheOutOfPictureColour)
+{
+    DesignFrameAtOrigin(host, Uniform(900, 624, qRgb(60, 60, 60)));
+    host.flipped48 = 1;
+    host.gridOffsetX = -2000;
+    Sampling::GetAverageRGBs(host);
+    EXPECT_EQ(host.CheckerSquareAt(0).fPhotoRGBColor, qRgb(255, 0, 0));
+}
+
+TEST_F(PatchSamplingTest, ShowingHidesTheOtherSetAndShowsTheSetInUse)
+{
+    for (int j = 0; j < 24; ++j)
+        host.CheckerSquare24At(j).fRectangle->SetVisible(true);
+    Sampling::ShowPatchCenters(host, true);
+    EXPECT_TRUE(host.gridShown);
+    for (int j = 0; j < 24; ++j)
+        EXPECT_FALSE(host.CheckerSquare24At(j).fRectangle->Visible()) << j;
+    for (int k = 0; k < 48; ++k)
+        EXPECT_TRUE(host.CheckerSquareAt(k).fRectangle->Visible()) << k;
+    EXPECT_EQ(host.getAverageRGBsCalls, 1);
+
+    Sampling::ShowPatchCenters(host, false);
+    EXPECT_FALSE(host.gridShown);
+    EXPECT_EQ(host.getAverageRGBsCalls, 1);
+    for (int k = 0; k < 48; ++k)
+        EXPECT_FALSE(host.CheckerSquareAt(k).fRectangle->Visible()) << k;
+}
+
+TEST_F(PatchSamplingTest, TheFirstMarkerStandsForItsSet)
+{
+    host.CheckerSquareAt(0).fRectangle->SetVisible(true);
+    host.CheckerSquareAt(5).fRectangle->SetVisible(false);
+    Sampling::ShowPatchCenters(host, true);
+    EXPECT_FALSE(host.CheckerSquareAt(5).fRectangle->Visible());
+}
+
+TEST_F(PatchSamplingTest, ShowingWithoutAPhotoKeepsTheMarkersWhereTheyWere)
+{
+    host.CheckerSquareAt(3).fRectangle->SetLeft(77);
+    Sampling::ShowPatchCenters(host, true);
+    EXPECT_EQ(host.CheckerSquareAt(3).fRectangle->Left(), 77);
+    EXPECT_TRUE(host.CheckerSquareAt(3).fRectangle->Visible());
+}

@@ -1,0 +1,283 @@
+#include "FakePreviewHost.h"
+#include "ImageFixtures.h"
+#include "foundation/Globals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace ImageFixtures;
+
+namespace {
+
+QImage Uniform(int w, int h, QRgb colour)
+{
+    QImage picture(w, h, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+}
+
+class TargetImageOpeningTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(prefs.isValid());
+        host.preferencesFolder = prefs.path();
+    }
+    QString Path(const QString& name) const { return files.filePath(name); }
+    QString TagProfileFile() const { return QDir(prefs.path()).filePath(QStringLiteral("Tag Profile")); }
+
+    QTemporaryDir files;
+    QTemporaryDir prefs;
+    FakePreviewHost host;
+};
+
+} // namespace
+
+TEST_F(TargetImageOpeningTest, WidePhotoIsFittedPlacedAndSampled)
+{
+    ASSERT_TRUE(WriteJpeg(Path("wide.jpg"), Uniform(1200, 800, qRgb(120, 120, 120))));
+    host.gridOffsetX = 7;
+    host.gridOffsetY = -3;
+    host.flipped48 = 1;
+    ASSERT_TRUE(host.DoOpenImage(Path("wide.jpg"), true));
+
+    EXPECT_EQ(host.printPreviewPicture.size(), QSize(570, 380));
+    EXPECT_EQ(host.printPreviewPictureName, QStringLiteral("wide.jpg"));
+    EXPECT_EQ(host.canvas->geometry(), QRect(180, 206, 570, 380));
+    EXPECT_EQ(host.handleLeft->pos(), QPoint(170, 379));
+    EXPECT_EQ(host.handleRight->pos(), QPoint(752, 379));
+    EXPECT_EQ(host.handleTop->pos(), QPoint(448, 196));
+    EXPECT_EQ(host.handleBottom->pos(), QPoint(448, 588));
+    EXPECT_FALSE(host.handleTop->isHidden());
+    EXPECT_FALSE(host.handleBottom->isHidden());
+    EXPECT_EQ(host.pathText2->geometry().topLeft(), QPoint(180, 637));
+    EXPECT_EQ(host.pathText2->width(), 575);
+    EXPECT_EQ(host.pathText2->text(), Globals::AbsolutePathRS(Path("wide.jpg")));
+    EXPECT_TRUE(host.pathText->isHidden());
+    EXPECT_FALSE(host.pathText2->isHidden());
+    EXPECT_TRUE(host.isWide);
+    EXPECT_FALSE(host.isTall);
+    EXPECT_EQ(host.gridFrameWidth, 570);
+    EXPECT_EQ(host.gridFrameHeight, 380);
+    // Offsets stay; the orientation is decided afresh.
+    EXPECT_EQ(host.gridOffsetX, 7);
+    EXPECT_EQ(host.gridOffsetY, -3);
+    EXPECT_EQ(host.flipped48, 2); // a uniform photo: equal lightness
+    EXPECT_EQ(host.tagText->text(), QStringLiteral("Untagged"));
+    EXPECT_TRUE(host.tagText->isHidden());
+    EXPECT_TRUE(host.pictureSwitch->isHidden());
+    EXPECT_TRUE(host.showCentersBox);
+    EXPECT_EQ(host.startScreens, 1);
+    EXPECT_EQ(host.pipelineRuns, 1);
+    EXPECT_EQ(host.testControlsTop, 545 + 20 + 8);
+    EXPECT_EQ(host.testControlsLeft, 755 + 14);
+    EXPECT_TRUE(host.testControlsStacked);
+    ASSERT_EQ(host.conversionProfiles.size(), 1u);
+    EXPECT_TRUE(host.conversionProfiles[0].isEmpty());
+    EXPECT_EQ(host.adjustedPicture, host.printPreviewPicture);
+    EXPECT_TRUE(host.alerts.empty());
+    EXPECT_FALSE(QFileInfo::exists(TagProfileFile()));
+}
+
+TEST_F(TargetImageOpeningTest, TallAndSquarePhotos)
+{
+    struct Case
+    {
+        QSize photo;
+        QRect canvas;
+        bool wide;
+    };
+    const Case cases[] = {
+        {{400, 600}, {327, 178, 281, 422}, false},
+        {{300, 300}, {180, 185, 422, 422}, true},
+        {{4288 / 8, 2848 / 8}, {180, 207, 570, 378}, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = Path(QStringLiteral("shape%1.tif").arg(n++));
+        ASSERT_TRUE(WriteTiff(path, Uniform(c.photo.width(), c.photo.height(), qRgb(1, 2, 3))));
+        ASSERT_TRUE(host.DoOpenImage(path, false));
+        EXPECT_EQ(host.canvas->geometry(), c.canvas) << n;
+        EXPECT_EQ(host.isWide, c.wide) << n;
+        // The sampling replaced the opening's photo scale with the grid's.
+        EXPECT_NEAR(host.xScale, c.canvas.width() / 900.0, 1e-12) << n;
+        EXPECT_NEAR(host.yScale, c.canvas.height() / 624.0, 1e-12) << n;
+    }
+}
+
+TEST_F(TargetImageOpeningTest, ChartVariantComesFromThePreference)
+{
+    ASSERT_TRUE(WriteTiff(Path("a.tif"), Uniform(60, 40, qRgb(9, 9, 9))));
+    host.is24PatchVersion = true;
+    ASSERT_TRUE(host.DoOpenImage(Path("a.tif"), true));
+    EXPECT_TRUE(host.is24Patches);
+    EXPECT_TRUE(host.use24Patches);
+    EXPECT_EQ(host.flipped24, 2);
+    EXPECT_EQ(host.flipped48, 0);
+}
+
+TEST_F(TargetImageOpeningTest, TaggedPhotoWritesTheTagProfileOnlyWhileOpening)
+{
+    // A stale file of that name goes first.
+    {
+        QFile stale(TagProfileFile());
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("old");
+    }
+    JpegOptions options;
+    options.iccProfile = SRGBProfileBytes();
+    ASSERT_TRUE(WriteJpeg(Path("tagged.jpg"), Uniform(120, 80, qRgb(200, 10, 10)), options));
+    QByteArray written;
+    host.convert = [this, &written](QImage& picture) {
+        QFile file(TagProfileFile());
+        if (file.open(QIODevice::ReadOnly))
+            written = file.readAll();
+        picture.fill(qRgb(1, 1, 1));
+    };
+    host.showTestControls = true;
+    ASSERT_TRUE(host.DoOpenImage(Path("tagged.jpg"), true));
+    EXPECT_TRUE(host.tagProfileExistedAtConversion);
+    EXPECT_EQ(written, options.iccProfile);
+    EXPECT_FALSE(QFileInfo::exists(TagProfileFile()));
+    EXPECT_EQ(host.tagProfile, TagProfileFile());
+    EXPECT_EQ(host.tagProfileDataString, options.iccProfile);
+    ASSERT_FALSE(host.profile.isNull());
+    EXPECT_EQ(host.tagText->text(), QStringLiteral("Tag: ") + host.profile.description());
+    EXPECT_TRUE(host.tagText->text().size() > 5);
+    EXPECT_FALSE(host.tagText->isHidden());
+    EXPECT_FALSE(host.pictureSwitch->isHidden());
+    ASSERT_EQ(host.conversionProfiles.size(), 1u);
+    EXPECT_EQ(host.conversionProfiles[0], options.iccProfile);
+    // The converted preview is the one kept, and its copy is the adjusted picture.
+    EXPECT_EQ(host.printPreviewPicture.pixel(10, 10), qRgb(1, 1, 1));
+    EXPECT_EQ(host.adjustedPicture.pixel(10, 10), qRgb(1, 1, 1));
+}
+
+TEST_F(TargetImageOpeningTest, GreyPhotoProfileIsShownButNotUsedForConversion)
+{
+    JpegOptions options;
+    options.kind = JpegKind::Grey;
+    options.iccProfile = GreyProfileBytes();
+    ASSERT_TRUE(WriteJpeg(Path("grey.jpg"), Uniform(120, 80, qRgb(50, 50, 50)), options));
+    ASSERT_TRUE(host.DoOpenImage(Path("grey.jpg"), true));
+    ASSERT_EQ(host.conversionProfiles.size(), 1u);
+    EXPECT_TRUE(host.conversionProfiles[0].isEmpty());
+    EXPECT_EQ(host.tagProfileDataString, options.iccProfile);
+    EXPECT_TRUE(host.tagText->text().startsWith(QStringLiteral("Tag: ")));
+}
+
+TEST_F(TargetImageOpeningTest, UnusableProfileBytesShowUntagged)
+{
+    TiffOptions options;
+    options.iccProfile = QByteArray(200, 'x');
+    ASSERT_TRUE(WriteTiff(Path("badprofile.tif"), Uniform(30, 20, qRgb(5, 5, 5)), options));
+    ASSERT_TRUE(host.DoOpenImage(Path("badprofile.tif"), true));
+    EXPECT_TRUE(host.profile.isNull());
+    EXPECT_EQ(host.tagText->text(), QStringLiteral("Untagged"));
+    EXPECT_FALSE(QFileInfo::exists(TagProfileFile()));
+}
+
+TEST_F(TargetImageOpeningTest, OtherPictureAfterATaggedOneIsUntagged)
+{
+    JpegOptions options;
+    options.iccProfile = SRGBProfileBytes();
+    ASSERT_TRUE(WriteJpeg(Path("tagged.jpg"), Uniform(60, 40, qRgb(200, 10, 10)), options));
+    ASSERT_TRUE(Uniform(60, 40, qRgb(20, 200, 10)).save(Path("plain.png")));
+    ASSERT_TRUE(host.DoOpenImage(Path("tagged.jpg"), true));
+    ASSERT_TRUE(host.DoOpenImage(Path("plain.png"), true));
+    EXPECT_EQ(host.tagText->text(), QStringLiteral("Untagged"));
+    EXPECT_TRUE(host.tagProfileDataString.isEmpty());
+    EXPECT_TRUE(host.profile.isNull());
+    EXPECT_TRUE(host.conversionProfiles.back().isEmpty());
+}
+
+TEST_F(TargetImageOpeningTest, LinearisedWindowMapsTheAdjustedPicture)
+{
+    host.linearized = true;
+    ASSERT_TRUE(WriteTiff(Path("lin.tif"), Uniform(60, 40, qRgb(10, 20, 30))));
+    ASSERT_TRUE(host.DoOpenImage(Path("lin.tif"), true));
+    EXPECT_EQ(host.adjustedPicture.pixel(5, 5), qRgb(245, 235, 225));
+    EXPECT_EQ(host.printPreviewPicture.pixel(5, 5), qRgb(10, 20, 30));
+}
+
+TEST_F(TargetImageOpeningTest, AFileThatGivesNoPictureLeavesTheWindowAsItWas)
+{
+    ASSERT_TRUE(WriteTiff(Path("first.tif"), Uniform(600, 400, qRgb(70, 80, 90))));
+    ASSERT_TRUE(host.DoOpenImage(Path("first.tif"), true));
+    const QImage preview = host.printPreviewPicture;
+    const QRect canvas = host.canvas->geometry();
+    const QString name = host.printPreviewPictureName;
+    const QString pathLabel = host.pathText2->text();
+    const qint64 frameWidth = host.gridFrameWidth;
+    const qint64 flipped = host.flipped48;
+    const QRgb sampled = host.CheckerSquareAt(10).fPhotoRGBColor;
+    const int runs = host.pipelineRuns;
+    host.gridFrameWidth = 333;
+
+    const QByteArray good = ImageFixtures::JpegBytes(Uniform(300, 200, qRgb(1, 1, 1)));
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"cut.jpg", good.left(good.size() / 2)},
+        {"words.jpg", QByteArray("hello")},
+        {"huge.jpg", ImageFixtures::JpegHeaderDeclaring(20000, 20000)},
+        {"words.tif", QByteArray("hello")},
+    };
+    for (const Case& c : cases) {
+        QFile file(Path(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        host.is24PatchVersion = true;
+        host.alerts.clear();
+        host.alertFlags.clear();
+        EXPECT_FALSE(host.DoOpenImage(file.fileName(), true)) << c.name;
+        ASSERT_EQ(host.alerts.size(), 1u) << c.name;
+        EXPECT_EQ(host.alerts[0], QStringLiteral("Couldn't open the image!"));
+        EXPECT_FALSE(host.alertFlags[0]);
+        EXPECT_EQ(host.printPreviewPicture, preview);
+        EXPECT_EQ(host.canvas->geometry(), canvas);
+        EXPECT_EQ(host.printPreviewPictureName, name);
+        EXPECT_EQ(host.pathText2->text(), pathLabel);
+        EXPECT_EQ(host.gridFrameWidth, 333);
+        EXPECT_EQ(host.flipped48, flipped);
+        EXPECT_EQ(host.CheckerSquareAt(10).fPhotoRGBColor, sampled);
+        EXPECT_EQ(host.pipelineRuns, runs);
+        // Taken from the preference before the file was read.
+        EXPECT_TRUE(host.is24Patches);
+        EXPECT_FALSE(host.use24Patches);
+    }
+    (void)frameWidth;
+}
+
+TEST_F(TargetImageOpeningTest, NoFileGivesFalseAndChangesNothing)
+{
+    host.is24PatchVersion = true;
+    EXPECT_FALSE(host.DoOpenImage(QString(), true));
+    EXPECT_FALSE(host.is24Patches);
+    EXPECT_TRUE(host.alerts.empty());
+}
+
+TEST_F(TargetImageOpeningTest, AnExceptionGoesToTheErrorExitAtLocation29)
+{
+    ASSERT_TRUE(WriteTiff(Path("ok.tif"), Uniform(60, 40, qRgb(10, 20, 30))));
+    host.throwAtStartScreen = true;
+    EXPECT_FALSE(host.DoOpenImage(Path("ok.tif"), true));
+    ASSERT_EQ(host.errorCodes.size(), 1u);
+    EXPECT_EQ(host.errorCodes[0], 29); // module 0, location 29
+    EXPECT_TRUE(host.errorQuit);
+}
+
+TEST_F(TargetImageOpeningTest, TagProfilePaths)
+{
+    EXPECT_EQ(Sampling::TagProfilePath(host), TagProfileFile());
+    EXPECT_EQ(Sampling::TagProfileAbsolutePath(host), Globals::AbsolutePathRS(prefs.path()) + QStringLiteral("Tag Profile"));
+    EXPECT_TRUE(Sampling::TagProfileAbsolutePath(host).endsWith(QStringLiteral(":Tag Profile")));
+}
