@@ -1,6 +1,7 @@
 #include "app/KorvelTarnixApp.h"
 
 #include "Version.h"
+#include "app/UniHelpEngine.h"
 #include "foundation/CCurveMan.h"
 #include "colour/WorkingSpaces.h"
 #include "mainwindow/CheckerWindow.h"
@@ -34,6 +35,9 @@ KorvelTarnixApp::KorvelTarnixApp()
 
 KorvelTarnixApp::~KorvelTarnixApp()
 {
+    // The help window and the main window go before the QApplication does.
+    UniHelpGlobals::UniHelp.reset();
+    fCheckerDialog.reset();
     if (gApp == this) {
         gApp = nullptr;
         setAppServices(nullptr);

@@ -96,6 +96,10 @@ public:
     QString DefaultLREditorPresetPath() const;
     bool UsePhocusPresetFile() const;
 
+    // --- Help -------------------------------------------------------------------
+    // Shows the page of that name from the help folder, or says it is missing.
+    void DisplayHelpFile(const QString& pageName);
+
     // --- Preset files ---------------------------------------------------------
     // Save Calibration: asks for a name and writes the preset of the chosen
     // kind; true once the file is written.

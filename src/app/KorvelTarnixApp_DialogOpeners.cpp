@@ -1,5 +1,6 @@
 // The openers of the common modal windows. Each creates a fresh window, runs
 // it modally and releases it before returning.
+#include "app/HelpDisplay.h"
 #include "app/KorvelTarnixApp.h"
 #include "dialogs/AlertDialog.h"
 #include "dialogs/SplashScreen.h"
@@ -62,4 +63,9 @@ void KorvelTarnixApp::DoPrefs()
     // Not guarded: an error here passes to the caller.
     auto window = std::make_unique<PreferencesDialog>();
     window->ShowModal();
+}
+
+void KorvelTarnixApp::DisplayHelpFile(const QString& pageName)
+{
+    ::DisplayHelpFile(fHelpFolder, pageName, [this](const QString& text) { DoAlert(text, false, false); });
 }

@@ -1,5 +1,6 @@
 // The start-up sequence of the application object.
 #include "app/AppFolder.h"
+#include "app/UniHelpEngine.h"
 #include "app/KorvelTarnixApp.h"
 #include "foundation/CCurveMan.h"
 #include "foundation/CheckerStrings.h"
@@ -106,6 +107,7 @@ void KorvelTarnixApp::Event_Open()
 
         CheckerWindowServices services;
         services.doSavePreset = [this] { return DoSavePreset(); };
+        services.displayHelpFile = [this](const QString& page) { DisplayHelpFile(page); };
         services.updateDisplayProfileDisplay = [this](const IccProfile& profile) {
             DoUpdateDisplayProfileDisplay(profile);
         };
@@ -130,6 +132,7 @@ void KorvelTarnixApp::Event_Open()
         if (fQuitting)
             return;
 
+        UniHelpGlobals::UniHelp = std::make_unique<UniHelpEngine>(fSupportFolder, fCheckerDialog.get());
         DoSaveEditorPreset();
 
         if (fDSATargetTypeNag) {

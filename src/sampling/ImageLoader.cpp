@@ -126,7 +126,9 @@ LoadedImage LoadImageFile(const QString& path, ImageFileKind kind, const TargetS
             result = ReadOtherImageFile(path, targetSize);
             break;
         }
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
+        // Decoding ran out of memory (or a library refused a size): the file
+        // is reported as unreadable like any other.
         result = LoadedImage();
         result.error = QStringLiteral("not enough memory");
     }

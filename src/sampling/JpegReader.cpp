@@ -219,7 +219,7 @@ LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize)
         std::vector<QRgb> scratch;
         try {
             scratch.resize(static_cast<size_t>(decoded.width()) * batch);
-        } catch (const std::bad_alloc&) {
+        } catch (const std::exception&) {
             fail(QStringLiteral("not enough memory"));
             break;
         }

@@ -166,12 +166,25 @@ void Convert(const TiffLayout& l, const SampleRun& run, qint64 count, QRgb* out)
         ConvertRun<uint8_t>(run, count, rgb, invert, out);
 }
 
-// Reads the planes (one interleaved, or one per colour) of one strip or tile.
+// One buffer per plane (one interleaved, or one per colour). Left
+// uninitialised: a damaged file that declares huge strips fails before its
+// buffers are ever touched, so they cost address space, not memory.
+using PlaneBuffers = std::vector<std::unique_ptr<uint8_t[]>>;
+
+PlaneBuffers MakePlaneBuffers(qint64 planeCount, qint64 bytes)
+{
+    PlaneBuffers buffers(static_cast<size_t>(planeCount));
+    for (auto& b : buffers)
+        b.reset(new uint8_t[static_cast<size_t>(bytes)]);
+    return buffers;
+}
+
+// Reads the planes of one strip or tile.
 template <typename ReadOne>
-bool ReadPlanes(qint64 planeCount, std::vector<std::vector<uint8_t>>& buffers, tmsize_t expected, ReadOne readOne)
+bool ReadPlanes(qint64 planeCount, PlaneBuffers& buffers, tmsize_t expected, ReadOne readOne)
 {
     for (qint64 p = 0; p < planeCount; ++p) {
-        if (readOne(p, buffers[static_cast<size_t>(p)].data()) != expected)
+        if (readOne(p, buffers[static_cast<size_t>(p)].get()) != expected)
             return false;
     }
     return true;
@@ -180,7 +193,7 @@ bool ReadPlanes(qint64 planeCount, std::vector<std::vector<uint8_t>>& buffers, t
 // Hands `rows` decoded rows, starting at `firstRow`, to the builder: as raw
 // samples when it reduces (nothing is converted pixel by pixel), else
 // converted straight into the picture.
-void EmitRows(const TiffLayout& l, const std::vector<std::vector<uint8_t>>& planes, qint64 lineBytes,
+void EmitRows(const TiffLayout& l, const PlaneBuffers& planes, qint64 lineBytes,
               qint64 firstRow, qint64 rows, PictureBuilder& builder, std::vector<QRgb>& scratch)
 {
     const bool separate = l.planar == PLANARCONFIG_SEPARATE;
@@ -190,13 +203,13 @@ void EmitRows(const TiffLayout& l, const std::vector<std::vector<uint8_t>>& plan
     const bool asSamples = builder.TakesSamples() && l.photometric != PHOTOMETRIC_MINISWHITE;
     for (qint64 r = 0; r < rows; ++r) {
         const qint64 y = firstRow + r;
-        const uint8_t* line0 = planes[0].data() + r * lineBytes;
+        const uint8_t* line0 = planes[0].get() + r * lineBytes;
         if (asSamples) {
             SampleRow samples;
             if (separate && rgb) {
                 samples.red = line0;
-                samples.green = planes[1].data() + r * lineBytes;
-                samples.blue = planes[2].data() + r * lineBytes;
+                samples.green = planes[1].get() + r * lineBytes;
+                samples.blue = planes[2].get() + r * lineBytes;
                 samples.step = bytesPerSample;
             } else {
                 samples.red = line0;
@@ -210,8 +223,8 @@ void EmitRows(const TiffLayout& l, const std::vector<std::vector<uint8_t>>& plan
         SampleRun run;
         run.planes[0] = line0;
         if (separate && rgb) {
-            run.planes[1] = planes[1].data() + r * lineBytes;
-            run.planes[2] = planes[2].data() + r * lineBytes;
+            run.planes[1] = planes[1].get() + r * lineBytes;
+            run.planes[2] = planes[2].get() + r * lineBytes;
         }
         run.step = separate ? 1 : l.samplesPerPixel;
         QRgb* out = builder.DirectRow(y);
@@ -244,9 +257,7 @@ bool ReadStrips(TIFF* tif, const TiffLayout& l, PictureBuilder& builder, qint64 
     if (static_cast<qint64>(TIFFNumberOfStrips(tif)) < stripsPerPlane * (separate ? l.samplesPerPixel : 1))
         return false;
 
-    std::vector<std::vector<uint8_t>> buffers(static_cast<size_t>(planeCount));
-    for (auto& b : buffers)
-        b.resize(static_cast<size_t>(rps * lineBytes));
+    PlaneBuffers buffers = MakePlaneBuffers(planeCount, rps * lineBytes);
     std::vector<QRgb> scratch(l.width);
 
     for (qint64 s = first; s < std::min(end, stripsPerPlane); ++s) {
@@ -284,12 +295,8 @@ bool ReadTiles(TIFF* tif, const TiffLayout& l, PictureBuilder& builder, qint64 f
 
     // Tiles are read one row of them at a time and laid side by side into
     // whole picture rows.
-    std::vector<std::vector<uint8_t>> tiles(static_cast<size_t>(planeCount));
-    std::vector<std::vector<uint8_t>> band(static_cast<size_t>(planeCount));
-    for (size_t p = 0; p < tiles.size(); ++p) {
-        tiles[p].resize(static_cast<size_t>(tileBytes));
-        band[p].resize(static_cast<size_t>(bandRows * lineBytes));
-    }
+    PlaneBuffers tiles = MakePlaneBuffers(planeCount, tileBytes);
+    PlaneBuffers band = MakePlaneBuffers(planeCount, bandRows * lineBytes);
     std::vector<QRgb> scratch(l.width);
 
     const qint64 endRow = std::min<qint64>(l.height, end * static_cast<qint64>(tileLength));
@@ -306,7 +313,7 @@ bool ReadTiles(TIFF* tif, const TiffLayout& l, PictureBuilder& builder, qint64 f
                 return false;
             for (size_t p = 0; p < tiles.size(); ++p)
                 for (qint64 r = 0; r < rows; ++r)
-                    std::memcpy(band[p].data() + r * lineBytes + tx * pixelBytes, tiles[p].data() + r * tileRowBytes,
+                    std::memcpy(band[p].get() + r * lineBytes + tx * pixelBytes, tiles[p].get() + r * tileRowBytes,
                                 static_cast<size_t>(columns * pixelBytes));
         }
         EmitRows(l, band, lineBytes, ty, rows, builder, scratch);
@@ -354,7 +361,7 @@ bool ReadThroughRgba(TIFF* tif, const TiffLayout& l, PictureBuilder& builder)
                 builder.AddRow(y + r, row.data());
             }
         }
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         ok = false;
     }
     TIFFRGBAImageEnd(&image);
@@ -429,7 +436,8 @@ bool ReadDirect(TIFF* tif, const QByteArray& name, const TiffLayout& l, PictureB
                 PictureBuilder& into = parts[static_cast<size_t>(t)] ? *parts[static_cast<size_t>(t)] : builder;
                 succeeded[static_cast<size_t>(t)] =
                     readShare(own, into, firstUnit(t), firstUnit(t + 1)) && !messages.sawError;
-            } catch (const std::bad_alloc&) {
+            } catch (...) {
+                // Nothing may leave a thread; the file simply counts as unread.
                 succeeded[static_cast<size_t>(t)] = 0;
             }
         });
@@ -490,7 +498,7 @@ LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize)
         // some pixels came out.
         if (ok && !messages.sawError)
             result.picture = builder.Finish();
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         return Failure(QStringLiteral("not enough memory"));
     }
     if (result.picture.isNull()) {

@@ -1,4 +1,4 @@
-#include "app/KorvelTarnixApp.h"
+#include "AppSandbox.h"
 #include "app/OldPreferences.h"
 #include "dialogs/AlertDialog.h"
 #include "dialogs/ModalAnswers.h"
@@ -16,78 +16,7 @@
 
 namespace {
 
-// A start-up in a sandbox: an application folder of our own with its
-// Support tree, and the user's folders in temporary places.
-class StartUpTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(root.isValid());
-        saveEnv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")));
-        saveEnv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")));
-        saveEnv("XDG_RUNTIME_DIR", runtime.path());
-        appFolder = root.filePath(QStringLiteral("Tools"));
-        for (const char* folder : {"Support/Help Files/ENU", "Support/Resources/Defs"})
-            ASSERT_TRUE(QDir().mkpath(QDir(appFolder).filePath(QString::fromUtf8(folder))));
-        // The working-space profiles and the reference values, as built.
-        const QDir built(QStringLiteral(KT_BUILD_SUPPORT_DIR));
-        for (const char* file : {"Resources/Defs/Adobe RGB (1998).icc", "Resources/Defs/Lab.icc",
-                                 "Resources/Defs/ProPhotoRGB.icc", "Resources/Defs/sRGB IEC61966-2.1.icc",
-                                 "KorvelTarnix Default Measurements.txt"}) {
-            const QString name = QString::fromUtf8(file);
-            ASSERT_TRUE(QFile::copy(built.filePath(name), QDir(appFolder).filePath(QStringLiteral("Support/") + name)))
-                << file;
-        }
-        app.SetExecutableFolder(appFolder);
-        app.SetQuitRequest([this] { ++quitRequests; });
-        SetCommandKeyDownOverride(true); // no splash unless a test asks for it
-        SetShiftKeyDownOverride(false);
-    }
-
-    void TearDown() override
-    {
-        SetCommandKeyDownOverride(std::nullopt);
-        SetShiftKeyDownOverride(std::nullopt);
-        EXPECT_EQ(ModalAnswers::Pending(), 0);
-        ModalAnswers::Clear();
-        for (const auto& [name, value] : savedEnv) {
-            if (value.isNull())
-                qunsetenv(name.constData());
-            else
-                qputenv(name.constData(), value);
-        }
-    }
-
-    void saveEnv(const char* name, const QString& value)
-    {
-        savedEnv.emplace_back(QByteArray(name), qgetenv(name));
-        qputenv(name, value.toLocal8Bit());
-    }
-
-    void AnswerNextAlertWithOk()
-    {
-        ModalAnswers::Push([this](QDialog* d) {
-            auto* alert = qobject_cast<AlertDialog*>(d);
-            ASSERT_NE(alert, nullptr);
-            messages.push_back(alert->AlertText()->text());
-            alert->OKButton()->click();
-        });
-    }
-
-    QString prefsFolder() const
-    {
-        return root.filePath(QStringLiteral("config/Brannoway/KorvelTarnix"));
-    }
-
-    QTemporaryDir root;
-    QTemporaryDir runtime;
-    std::vector<std::pair<QByteArray, QByteArray>> savedEnv;
-    QString appFolder;
-    KorvelTarnixApp app;
-    int quitRequests = 0;
-    QStringList messages;
-};
+using StartUpTest = AppSandbox;
 
 TEST_F(StartUpTest, FindsTheFoldersAndSetsTheDefaults)
 {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QTextBrowser>
+
+// The page view of the help window. Every page it shows and every picture or
+// style sheet a page pulls in passes HelpLinkPolicy: only files inside the
+// help folder are read, and only .htm/.html files become pages. Links are
+// not followed here; the window decides what a click does.
+class HelpBrowser : public QTextBrowser
+{
+    Q_OBJECT
+
+public:
+    explicit HelpBrowser(QString helpFolder, QWidget* parent = nullptr);
+
+    const QString& HelpFolder() const { return fHelpFolder; }
+
+    QVariant loadResource(int type, const QUrl& name) override;
+
+    // Files larger than this are not read.
+    static constexpr qint64 kMaxResourceSize = 16 * 1024 * 1024;
+
+signals:
+    // A page was asked for that lies outside the folder, is not a page or
+    // does not exist; the view kept what it showed.
+    void pageRefused(const QUrl& url);
+
+protected:
+    void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
+
+private:
+    QString fHelpFolder;
+};

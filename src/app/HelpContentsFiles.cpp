@@ -1,0 +1,114 @@
+#include "app/HelpContentsFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QXmlStreamReader>
+
+namespace {
+
+QString attribute(const QXmlStreamReader& reader, const char* name)
+{
+    return reader.attributes().value(QLatin1String(name)).toString().trimmed();
+}
+
+// Reads the rows inside the element the reader stands on, up to its end.
+// False when the document is damaged or nested too deeply.
+bool readTocRows(QXmlStreamReader& reader, std::vector<HelpTocNode>& rows, int depth)
+{
+    if (depth > HelpContentsFiles::kMaxTocDepth)
+        return false;
+    while (reader.readNextStartElement()) {
+        const auto name = reader.name();
+        if (name == QLatin1String("chapter")) {
+            HelpTocNode chapter;
+            chapter.chapter = true;
+            chapter.title = attribute(reader, "title");
+            chapter.file = attribute(reader, "file");
+            if (!readTocRows(reader, chapter.children, depth + 1))
+                return false;
+            if (chapter.title.isEmpty())
+                chapter.title = chapter.file;
+            if (!chapter.title.isEmpty() || !chapter.children.empty())
+                rows.push_back(std::move(chapter));
+        } else if (name == QLatin1String("page")) {
+            HelpTocNode page;
+            page.title = attribute(reader, "title");
+            page.file = attribute(reader, "file");
+            reader.skipCurrentElement();
+            if (page.title.isEmpty())
+                page.title = page.file;
+            if (!page.file.isEmpty())
+                rows.push_back(std::move(page));
+        } else {
+            reader.skipCurrentElement();
+        }
+    }
+    return !reader.hasError();
+}
+
+QByteArray readSmallFile(const QString& helpFolder, const char* name)
+{
+    if (helpFolder.isEmpty())
+        return {};
+    QFile file(QDir(helpFolder).filePath(QString::fromLatin1(name)));
+    if (file.size() > HelpContentsFiles::kMaxFileSize || !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(HelpContentsFiles::kMaxFileSize + 1);
+}
+
+} // namespace
+
+namespace HelpContentsFiles {
+
+std::vector<HelpTocNode> ParseToc(const QByteArray& xml)
+{
+    if (xml.size() > kMaxFileSize)
+        return {};
+    QXmlStreamReader reader(xml);
+    if (!reader.readNextStartElement() || reader.name() != QLatin1String("toc"))
+        return {};
+    std::vector<HelpTocNode> rows;
+    if (!readTocRows(reader, rows, 1))
+        return {};
+    // Whatever follows the root must be well-formed too.
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
+        return {};
+    return rows;
+}
+
+std::vector<HelpIndexEntry> ParseIndex(const QByteArray& xml)
+{
+    if (xml.size() > kMaxFileSize)
+        return {};
+    QXmlStreamReader reader(xml);
+    if (!reader.readNextStartElement() || reader.name() != QLatin1String("index"))
+        return {};
+    std::vector<HelpIndexEntry> entries;
+    while (reader.readNextStartElement()) {
+        if (reader.name() == QLatin1String("entry")) {
+            HelpIndexEntry entry{attribute(reader, "term"), attribute(reader, "file")};
+            if (!entry.term.isEmpty() && !entry.file.isEmpty())
+                entries.push_back(std::move(entry));
+        }
+        reader.skipCurrentElement();
+    }
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
+        return {};
+    return entries;
+}
+
+std::vector<HelpTocNode> LoadToc(const QString& helpFolder)
+{
+    return ParseToc(readSmallFile(helpFolder, kTocFileName));
+}
+
+std::vector<HelpIndexEntry> LoadIndex(const QString& helpFolder)
+{
+    return ParseIndex(readSmallFile(helpFolder, kIndexFileName));
+}
+
+} // namespace HelpContentsFiles

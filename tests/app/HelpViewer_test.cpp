@@ -1,0 +1,722 @@
+#include "app/HelpBrowser.h"
+#include "app/HelpContentsFiles.h"
+#include "app/HelpDisplay.h"
+#include "app/HelpIcons.h"
+#include "app/HelpLinkPolicy.h"
+#include "app/HelpPdfExport.h"
+#include "app/HelpSearch.h"
+#include "app/HelpWindow.h"
+#include "app/UniHelpEngine.h"
+#include "foundation/AppServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// The two things of the application object that the help reads: its
+// executable's name and its short version, which make the window title.
+class HelpAppServices : public AppServices
+{
+public:
+    void HandleExceptionByCode(const std::exception&, qint64, qint64, bool) override {}
+    bool DoMatchRGBtoLab(const QRgb&, LabColor&) override { return false; }
+    bool DoOpenImage(const QString&) override { return false; }
+    void DoBeep() override {}
+    QStringList OpenDocuments() const override { return {}; }
+    qint64 OpenDocumentsCount() const override { return 0; }
+    QString ShortVersion() const override { return QStringLiteral("1.6.0"); }
+    QString ExecutableFile() const override { return QStringLiteral("/opt/brannoway/KorvelTarnix"); }
+};
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(content);
+}
+
+QByteArray pageHtml(const char* title, const char* body)
+{
+    return QByteArray("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>") + title
+           + "</title></head><body>" + body + "</body></html>";
+}
+
+QList<HelpWindow*> openHelpWindows()
+{
+    QList<HelpWindow*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<HelpWindow*>(widget); window && window->isVisible())
+            windows.append(window);
+    }
+    return windows;
+}
+
+const QByteArray kToc = R"(<?xml version="1.0"?>
+<toc>
+  <page title="Welcome" file="INF_Welcome.htm"/>
+  <chapter title="Workflow">
+    <page title="Introduction" file="Introduction.htm"/>
+    <page title="Grid" file="Grid.htm"/>
+  </chapter>
+</toc>
+)";
+
+const QByteArray kIndex = R"(<?xml version="1.0"?>
+<index>
+  <entry term="markers" file="Grid.htm"/>
+  <entry term="Introduction" file="Introduction.htm"/>
+</index>
+)";
+
+// A help folder of our own beside a file that lies outside it, with the
+// engine and the application stand-in every test needs.
+class HelpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        previousServices = appServices();
+        setAppServices(&services);
+        support = root.filePath(QStringLiteral("Support"));
+        help = support + QStringLiteral("/Help Files/ENU");
+        writeFile(help + QStringLiteral("/INF_Welcome.htm"),
+                  pageHtml("Welcome", "<p>Welcome to the help. <a href=\"Introduction.htm\">Start</a></p>"));
+        writeFile(help + QStringLiteral("/Introduction.htm"),
+                  pageHtml("Introduction",
+                           "<p>Open a photo of the chart.</p>"
+                           "<p><a href=\"Grid.htm\">grid</a> <a href=\"../Outside.htm\">outside</a> "
+                           "<a href=\"https://example.com/help\">web</a> <a href=\"mailto:a@example.com\">mail</a></p>"));
+        writeFile(help + QStringLiteral("/Grid.htm"),
+                  pageHtml("Fitting the grid", "<p>Drag the Markers. Every marker sits in a patch; markers move.</p>"));
+        writeFile(help + QStringLiteral("/uhtoc.xml"), kToc);
+        writeFile(help + QStringLiteral("/uhindex.xml"), kIndex);
+        outside = root.filePath(QStringLiteral("Support/Help Files/Outside.htm"));
+        writeFile(outside, pageHtml("Outside", "<p>Secret text markers</p>"));
+    }
+
+    void TearDown() override
+    {
+        UniHelpGlobals::UniHelp.reset();
+        for (HelpWindow* window : openHelpWindows())
+            delete window;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        HelpPdfExport::Clear();
+        setAppServices(previousServices);
+    }
+
+    UniHelpEngine& MakeEngine()
+    {
+        UniHelpGlobals::UniHelp = std::make_unique<UniHelpEngine>(support, &scriptObject);
+        return *UniHelpGlobals::UniHelp;
+    }
+
+    QString Page(const char* name) const { return QDir(help).filePath(QString::fromLatin1(name)); }
+
+    // A window made directly from settings, with a recorder for web links.
+    std::unique_ptr<HelpWindow> MakeWindow(bool printButton = true)
+    {
+        HelpWindowSettings settings;
+        settings.helpFolder = help;
+        settings.homePage = QStringLiteral("INF_Welcome.htm");
+        settings.title = QStringLiteral("Help");
+        settings.showPrintButton = printButton;
+        settings.iconCategory = HelpIcons::BookBlue();
+        settings.iconCategoryOpen = HelpIcons::BookBlueOpen();
+        settings.iconPage = HelpIcons::DocWhite();
+        settings.openExternalUrl = [this](const QUrl& url) {
+            externalUrls.append(url);
+            return true;
+        };
+        return std::make_unique<HelpWindow>(settings);
+    }
+
+    QTemporaryDir root;
+    HelpAppServices services;
+    AppServices* previousServices = nullptr;
+    QObject scriptObject;
+    QString support;
+    QString help;
+    QString outside;
+    QList<QUrl> externalUrls;
+};
+
+// --- The engine's settings -------------------------------------------------
+
+TEST_F(HelpTest, HelpEngineTakesTheSettingsOfTheApplication)
+{
+    UniHelpGlobals::UHelpWidth = 1;
+    UniHelpGlobals::UHelpHeight = 2;
+    UniHelpGlobals::UHelpTop = 3;
+    UniHelpGlobals::UHelpLeft = 4;
+    const UniHelpEngine& engine = MakeEngine();
+
+    EXPECT_FALSE(engine.AutoSet);
+    EXPECT_EQ(UniHelpGlobals::UHelpWidth, 900);
+    EXPECT_EQ(UniHelpGlobals::UHelpHeight, 600);
+    EXPECT_EQ(UniHelpGlobals::UHelpTop, 80);
+    EXPECT_EQ(UniHelpGlobals::UHelpLeft, 80);
+    EXPECT_FALSE(engine.IconCategory.isNull());
+    EXPECT_FALSE(engine.IconCategoryOpen.isNull());
+    EXPECT_FALSE(engine.IconPage.isNull());
+    EXPECT_EQ(engine.FontName, QStringLiteral("Arial"));
+    EXPECT_EQ(engine.AltFont, QStringLiteral("Helvetica"));
+    EXPECT_EQ(engine.FontSize, 11);
+    EXPECT_TRUE(engine.UseFullTextSearch);
+    EXPECT_TRUE(engine.ShowSearchHighlights);
+    EXPECT_TRUE(engine.ShowPrintButton);
+    EXPECT_EQ(engine.ScriptObject.data(), &scriptObject);
+    EXPECT_FALSE(engine.UseVirtualVolume);
+    EXPECT_EQ(engine.HelpFolder, help);
+    EXPECT_EQ(engine.HomePage, QStringLiteral("INF_Welcome.htm"));
+    EXPECT_EQ(engine.HelpTitle, QStringLiteral("KorvelTarnix - 1.6.0"));
+    EXPECT_TRUE(engine.PrintSettings.isEmpty());
+    EXPECT_EQ(engine.Window(), nullptr);
+}
+
+TEST_F(HelpTest, HelpEngineWithoutSupportFolderLeavesTheHelpFolderUnset)
+{
+    const UniHelpEngine engine;
+    EXPECT_TRUE(engine.HelpFolder.isEmpty());
+    EXPECT_EQ(engine.HomePage, QStringLiteral("INF_Welcome.htm"));
+}
+
+TEST_F(HelpTest, HelpEngineListFontIsElevenPixelsHigh)
+{
+    // Mac points are pixels at 72 dpi: the size must not grow with the
+    // screen's resolution.
+    const QFont font = MakeEngine().ListFont();
+    EXPECT_EQ(font.pixelSize(), 11);
+}
+
+// --- One window at a time, its place and title -------------------------------
+
+TEST_F(HelpTest, HelpRunOpensOneNonModalWindowAtTheFirstPlace)
+{
+    UniHelpEngine& engine = MakeEngine();
+    engine.Run(Page("Introduction.htm"));
+
+    const QList<HelpWindow*> windows = openHelpWindows();
+    ASSERT_EQ(windows.size(), 1);
+    HelpWindow* window = windows.first();
+    EXPECT_EQ(window, engine.Window());
+    EXPECT_EQ(window->geometry(), QRect(80, 80, 900, 600));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("KorvelTarnix - 1.6.0"));
+    EXPECT_EQ(window->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QFileInfo(window->CurrentPage()), QFileInfo(Page("Introduction.htm")));
+}
+
+TEST_F(HelpTest, HelpRunTwiceLeavesTheSecondWindowOnly)
+{
+    UniHelpEngine& engine = MakeEngine();
+    engine.Run(Page("Introduction.htm"));
+    const QPointer<HelpWindow> first = engine.Window();
+    engine.Run(Page("Grid.htm"));
+
+    EXPECT_TRUE(first.isNull());
+    const QList<HelpWindow*> windows = openHelpWindows();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows.first(), engine.Window());
+    EXPECT_EQ(QFileInfo(windows.first()->CurrentPage()), QFileInfo(Page("Grid.htm")));
+}
+
+TEST_F(HelpTest, HelpWindowOpensWhereThePreviousOneWasMovedAndResized)
+{
+    UniHelpEngine& engine = MakeEngine();
+    engine.Run(Page("Introduction.htm"));
+    engine.Window()->setGeometry(150, 120, 700, 480);
+    QCoreApplication::processEvents();
+
+    engine.Run(Page("Introduction.htm"));
+    EXPECT_EQ(engine.Window()->geometry(), QRect(150, 120, 700, 480));
+    EXPECT_EQ(UniHelpGlobals::UHelpLeft, 150);
+    EXPECT_EQ(UniHelpGlobals::UHelpTop, 120);
+    EXPECT_EQ(UniHelpGlobals::UHelpWidth, 700);
+    EXPECT_EQ(UniHelpGlobals::UHelpHeight, 480);
+}
+
+TEST_F(HelpTest, HelpWindowClosedByTheUserLeavesItsPlaceForTheNext)
+{
+    UniHelpEngine& engine = MakeEngine();
+    engine.Run(Page("Introduction.htm"));
+    engine.Window()->setGeometry(60, 90, 640, 400);
+    engine.Window()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(engine.Window(), nullptr);
+
+    engine.Run(Page("Grid.htm"));
+    EXPECT_EQ(engine.Window()->geometry(), QRect(60, 90, 640, 400));
+}
+
+TEST_F(HelpTest, HelpEngineGoneTakesItsWindowAlong)
+{
+    MakeEngine().Run(Page("Introduction.htm"));
+    ASSERT_EQ(openHelpWindows().size(), 1);
+    UniHelpGlobals::UniHelp.reset();
+    EXPECT_TRUE(openHelpWindows().isEmpty());
+}
+
+TEST_F(HelpTest, HelpHomeButtonShowsTheWelcomePage)
+{
+    UniHelpEngine& engine = MakeEngine();
+    engine.Run(Page("Introduction.htm"));
+    engine.Window()->HomeButton()->click();
+    EXPECT_EQ(QFileInfo(engine.Window()->CurrentPage()), QFileInfo(Page("INF_Welcome.htm")));
+}
+
+// --- Showing a page by name ----------------------------------------------------
+
+TEST_F(HelpTest, HelpDisplayShowsAnExistingPageWithoutMessage)
+{
+    QStringList alerts;
+    DisplayHelpFile(help, QStringLiteral("Introduction.htm"), [&](const QString& text) { alerts << text; });
+
+    EXPECT_TRUE(alerts.isEmpty());
+    ASSERT_TRUE(UniHelpGlobals::UniHelp); // made on the spot when start-up has not yet
+    ASSERT_NE(UniHelpGlobals::UniHelp->Window(), nullptr);
+    EXPECT_EQ(QFileInfo(UniHelpGlobals::UniHelp->Window()->CurrentPage()), QFileInfo(Page("Introduction.htm")));
+}
+
+TEST_F(HelpTest, HelpDisplayUsesTheEngineOfStartUp)
+{
+    UniHelpEngine& engine = MakeEngine();
+    DisplayHelpFile(help, QStringLiteral("Grid.htm"), {});
+    EXPECT_EQ(UniHelpGlobals::UniHelp.get(), &engine);
+    ASSERT_NE(engine.Window(), nullptr);
+}
+
+TEST_F(HelpTest, HelpDisplayReportsAMissingPageAndOpensNoWindow)
+{
+    QDir().mkpath(help + QStringLiteral("/Folder.htm"));
+    struct Case
+    {
+        const char* name;
+        QString folder;
+        QString page;
+        QString message;
+    };
+    const Case cases[] = {
+        {"page missing", help, QStringLiteral("Nothing.htm"),
+         QStringLiteral("Couldn't locate Help file named ENU/Nothing.htm.")},
+        {"help folder unset", QString(), QStringLiteral("Introduction.htm"),
+         QStringLiteral("Couldn't locate Help file named ENU/Introduction.htm.")},
+        {"a folder, not a page", help, QStringLiteral("Folder.htm"),
+         QStringLiteral("Couldn't locate Help file named ENU/Folder.htm.")},
+        {"a file outside the help folder", help, QStringLiteral("../Outside.htm"),
+         QStringLiteral("Couldn't locate Help file named ENU/../Outside.htm.")},
+    };
+    MakeEngine();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList alerts;
+        DisplayHelpFile(c.folder, c.page, [&](const QString& text) { alerts << text; });
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_EQ(alerts.first(), c.message);
+        EXPECT_EQ(UniHelpGlobals::UniHelp->Window(), nullptr);
+        EXPECT_TRUE(openHelpWindows().isEmpty());
+    }
+}
+
+TEST_F(HelpTest, HelpMissingPageMessageHasOneBlankBeforeTheLanguage)
+{
+    EXPECT_EQ(MissingHelpFileMessage(QStringLiteral("Introduction.htm")),
+              QStringLiteral("Couldn't locate Help file named ENU/Introduction.htm."));
+}
+
+// --- Contents and index files ---------------------------------------------------
+
+TEST(HelpContentsFilesTest, ReadsChaptersAndPagesInTheirOrder)
+{
+    const std::vector<HelpTocNode> rows = HelpContentsFiles::ParseToc(kToc);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].title, QStringLiteral("Welcome"));
+    EXPECT_EQ(rows[0].file, QStringLiteral("INF_Welcome.htm"));
+    EXPECT_FALSE(rows[0].chapter);
+    EXPECT_TRUE(rows[1].chapter);
+    EXPECT_EQ(rows[1].title, QStringLiteral("Workflow"));
+    ASSERT_EQ(rows[1].children.size(), 2u);
+    EXPECT_EQ(rows[1].children[1].file, QStringLiteral("Grid.htm"));
+}
+
+TEST(HelpContentsFilesTest, LeavesOutRowsWithoutFileAndUnknownElements)
+{
+    const QByteArray xml = R"(<toc>
+        <page title="No file"/>
+        <note>ignored <page title="inside a note" file="x.htm"/></note>
+        <page file="Bare.htm"/>
+        <chapter title="Empty"/>
+      </toc>)";
+    const std::vector<HelpTocNode> rows = HelpContentsFiles::ParseToc(xml);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].title, QStringLiteral("Bare.htm")); // a page without title shows its file name
+    EXPECT_EQ(rows[1].title, QStringLiteral("Empty"));
+
+    const std::vector<HelpIndexEntry> entries = HelpContentsFiles::ParseIndex(
+        R"(<index><entry term="a"/><entry file="b.htm"/><entry term="c" file="c.htm"/><other/></index>)");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].term, QStringLiteral("c"));
+}
+
+TEST(HelpContentsFilesTest, DamagedFilesGiveEmptyLists)
+{
+    QByteArray deep = "<toc>";
+    for (int i = 0; i < 40; ++i)
+        deep += "<chapter title=\"c\">";
+    deep += "<page title=\"p\" file=\"p.htm\"/>";
+    for (int i = 0; i < 40; ++i)
+        deep += "</chapter>";
+    deep += "</toc>";
+
+    struct Case
+    {
+        const char* name;
+        QByteArray toc;
+        QByteArray index;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), QByteArray()},
+        {"not XML", "just some words", "just some words"},
+        {"truncated", kToc.left(kToc.size() / 2), kIndex.left(kIndex.size() / 2)},
+        {"the other file's root", kIndex, kToc},
+        {"unclosed element", "<toc><page title=\"a\" file=\"a.htm\">", "<index><entry term=\"a\" file=\"a.htm\">"},
+        {"mismatched tags", "<toc><chapter title=\"a\"></page></toc>", "<index><entry></index>"},
+        {"second root", "<toc></toc><toc/>", "<index></index><index/>"},
+        {"binary", QByteArray("\x00\xff\xfe<toc>\x01", 8), QByteArray("\x00\xff\xfe<index>\x01", 10)},
+        {"nested too deeply", deep, QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(HelpContentsFiles::ParseToc(c.toc).empty());
+        EXPECT_TRUE(HelpContentsFiles::ParseIndex(c.index).empty());
+    }
+}
+
+TEST(HelpContentsFilesTest, MissingFilesGiveEmptyLists)
+{
+    QTemporaryDir folder;
+    EXPECT_TRUE(HelpContentsFiles::LoadToc(folder.path()).empty());
+    EXPECT_TRUE(HelpContentsFiles::LoadIndex(folder.path()).empty());
+    EXPECT_TRUE(HelpContentsFiles::LoadToc(QString()).empty());
+}
+
+TEST_F(HelpTest, HelpWindowWithDamagedContentsAndIndexStillShowsPages)
+{
+    writeFile(help + QStringLiteral("/uhtoc.xml"), kToc.left(40));
+    writeFile(help + QStringLiteral("/uhindex.xml"), QByteArray("\x00\x01garbage", 9));
+    MakeEngine().Run(Page("Introduction.htm"));
+    HelpWindow* window = UniHelpGlobals::UniHelp->Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->ContentsTree()->topLevelItemCount(), 0);
+    EXPECT_EQ(window->IndexList()->count(), 0);
+    EXPECT_EQ(QFileInfo(window->CurrentPage()), QFileInfo(Page("Introduction.htm")));
+}
+
+// --- Contents, index, history -----------------------------------------------------
+
+TEST_F(HelpTest, HelpContentsAndIndexEntriesOpenTheirPages)
+{
+    const auto window = MakeWindow();
+    window->ShowPage(Page("INF_Welcome.htm"));
+
+    QTreeWidget* tree = window->ContentsTree();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    QTreeWidgetItem* grid = tree->topLevelItem(1)->child(1);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->text(0), QStringLiteral("Grid"));
+    emit tree->itemActivated(grid, 0);
+    EXPECT_EQ(QFileInfo(window->CurrentPage()), QFileInfo(Page("Grid.htm")));
+
+    // The index is sorted by keyword, whatever the file's order.
+    QListWidget* index = window->IndexList();
+    ASSERT_EQ(index->count(), 2);
+    EXPECT_EQ(index->item(0)->text(), QStringLiteral("Introduction"));
+    emit index->itemActivated(index->item(0));
+    EXPECT_EQ(QFileInfo(window->CurrentPage()), QFileInfo(Page("Introduction.htm")));
+}
+
+TEST_F(HelpTest, HelpContentsShowBooksForChaptersAndSheetsForPages)
+{
+    const auto window = MakeWindow();
+    QTreeWidget* tree = window->ContentsTree();
+    QTreeWidgetItem* page = tree->topLevelItem(0);
+    QTreeWidgetItem* chapter = tree->topLevelItem(1);
+    const HelpWindowSettings& settings = window->Settings();
+    EXPECT_EQ(page->icon(0).cacheKey(), settings.iconPage.cacheKey());
+    EXPECT_EQ(chapter->icon(0).cacheKey(), settings.iconCategory.cacheKey());
+
+    tree->expandAll();
+    EXPECT_EQ(chapter->icon(0).cacheKey(), settings.iconCategoryOpen.cacheKey());
+    EXPECT_EQ(page->icon(0).cacheKey(), settings.iconPage.cacheKey());
+    EXPECT_EQ(chapter->child(0)->icon(0).cacheKey(), settings.iconPage.cacheKey());
+
+    tree->collapseAll();
+    EXPECT_EQ(chapter->icon(0).cacheKey(), settings.iconCategory.cacheKey());
+}
+
+TEST_F(HelpTest, HelpIndexFieldJumpsToTheFirstMatchingKeyword)
+{
+    const auto window = MakeWindow();
+    window->IndexField()->setText(QString());
+    emit window->IndexField()->textEdited(QStringLiteral("MAR"));
+    ASSERT_NE(window->IndexList()->currentItem(), nullptr);
+    EXPECT_EQ(window->IndexList()->currentItem()->text(), QStringLiteral("markers"));
+}
+
+TEST_F(HelpTest, HelpBackAndForwardWalkTheVisitedPages)
+{
+    const auto window = MakeWindow();
+    EXPECT_FALSE(window->BackButton()->isEnabled());
+    window->ShowPage(Page("INF_Welcome.htm"));
+    window->ShowPage(Page("Grid.htm"));
+    ASSERT_TRUE(window->BackButton()->isEnabled());
+
+    window->BackButton()->click();
+    EXPECT_EQ(QFileInfo(window->CurrentPage()), QFileInfo(Page("INF_Welcome.htm")));
+    ASSERT_TRUE(window->ForwardButton()->isEnabled());
+    window->ForwardButton()->click();
+    EXPECT_EQ(QFileInfo(window->CurrentPage()), QFileInfo(Page("Grid.htm")));
+}
+
+// --- Search ---------------------------------------------------------------------------
+
+TEST_F(HelpTest, HelpSearchFindsAWordWhateverItsCaseAndHighlightsIt)
+{
+    const auto window = MakeWindow();
+    window->ShowPage(Page("INF_Welcome.htm"));
+
+    EXPECT_EQ(window->RunSearch(QStringLiteral("MARKER")), 1);
+    ASSERT_EQ(window->SearchResults()->count(), 1);
+    EXPECT_EQ(window->SearchResults()->item(0)->text(), QStringLiteral("Fitting the grid"));
+    EXPECT_EQ(QFileInfo(window->CurrentPage()), QFileInfo(Page("Grid.htm")));
+    // "Markers", "marker" and "markers" in the page.
+    EXPECT_EQ(window->HighlightCount(), 3);
+
+    // Another page drops the highlights.
+    window->HomeButton()->click();
+    EXPECT_EQ(window->HighlightCount(), 0);
+}
+
+TEST_F(HelpTest, HelpSearchNeedsEveryWordAndNeverReadsOutsideTheFolder)
+{
+    const HelpSearch search(help);
+    struct Case
+    {
+        const char* query;
+        std::vector<QString> files;
+    };
+    const Case cases[] = {
+        {"photo chart", {QStringLiteral("Introduction.htm")}},
+        {"photo markers", {}},           // no page holds both
+        {"secret", {}},                  // only the page outside the folder has it
+        {"  ", {}},                      // no word at all
+        {"welcome", {QStringLiteral("INF_Welcome.htm")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        const std::vector<HelpSearch::Hit> hits = search.Find(QString::fromLatin1(c.query));
+        ASSERT_EQ(hits.size(), c.files.size());
+        for (size_t i = 0; i < hits.size(); ++i)
+            EXPECT_EQ(QFileInfo(hits[i].file).fileName(), c.files[i]);
+    }
+}
+
+TEST_F(HelpTest, HelpSearchWithoutHitsSaysSo)
+{
+    const auto window = MakeWindow();
+    EXPECT_EQ(window->RunSearch(QStringLiteral("zebra")), 0);
+    EXPECT_EQ(window->SearchResults()->count(), 0);
+    EXPECT_FALSE(window->StatusLine()->text().isEmpty());
+}
+
+// --- Links and files outside the folder ---------------------------------------------
+
+TEST_F(HelpTest, HelpLinkPolicyKeepsToTheFolderAndTheWeb)
+{
+    QFile::link(outside, help + QStringLiteral("/Link.htm"));
+    const QUrl base = QUrl::fromLocalFile(Page("Introduction.htm"));
+    using HelpLinkPolicy::Kind;
+    struct Case
+    {
+        const char* link;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"Grid.htm", Kind::Page},
+        {"Grid.htm#top", Kind::Page},
+        {"#section", Kind::Page},
+        {"sub/Later.htm", Kind::Page},
+        {"../Outside.htm", Kind::Refused},
+        {"sub/../../Outside.htm", Kind::Refused},
+        {"/etc/hosts", Kind::Refused},
+        {"file:///etc/hosts", Kind::Refused},
+        {"Link.htm", Kind::Refused}, // a symbolic link to a file outside
+        {"http://example.com/page", Kind::External},
+        {"HTTPS://example.com/", Kind::External},
+        {"http:///no-host", Kind::Refused},
+        {"mailto:someone@example.com", Kind::Refused},
+        {"javascript:alert(1)", Kind::Refused},
+        {"ftp://example.com/file", Kind::Refused},
+        {"script:DoSomething", Kind::Refused},
+        {"file://otherhost/share/x.htm", Kind::Refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        EXPECT_EQ(HelpLinkPolicy::Resolve(help, base, QUrl(QString::fromLatin1(c.link))).kind, c.kind);
+    }
+    EXPECT_EQ(HelpLinkPolicy::Resolve(help, base, QUrl(QStringLiteral("Grid.htm#top"))).url.fragment(),
+              QStringLiteral("top"));
+    EXPECT_EQ(HelpLinkPolicy::Resolve(QString(), base, QUrl(QStringLiteral("Grid.htm"))).kind, Kind::Refused);
+}
+
+TEST_F(HelpTest, HelpWindowRefusesPagesOutsideTheFolder)
+{
+    const auto window = MakeWindow();
+    ASSERT_TRUE(window->ShowPage(Page("Introduction.htm")));
+
+    EXPECT_FALSE(window->ShowPage(outside));
+    EXPECT_FALSE(window->ShowPage(QStringLiteral("/etc/hosts")));
+    EXPECT_FALSE(window->ShowPage(Page("uhtoc.xml"))); // in the folder, but no page
+    EXPECT_FALSE(window->ShowPage(Page("Nothing.htm")));
+    EXPECT_EQ(QFileInfo(window->CurrentPage()), QFileInfo(Page("Introduction.htm")));
+
+    window->FollowLink(QUrl(QStringLiteral("../Outside.htm")));
+    window->FollowLink(QUrl(QStringLiteral("mailto:a@example.com")));
+    EXPECT_EQ(QFileInfo(window->CurrentPage()), QFileInfo(Page("Introduction.htm")));
+    EXPECT_FALSE(window->StatusLine()->text().isEmpty());
+    EXPECT_TRUE(externalUrls.isEmpty());
+    EXPECT_FALSE(window->Browser()->toPlainText().contains(QStringLiteral("Secret")));
+}
+
+TEST_F(HelpTest, HelpWindowFollowsLinksInsideAndHandsWebLinksOver)
+{
+    const auto window = MakeWindow();
+    window->ShowPage(Page("Introduction.htm"));
+
+    emit window->Browser()->anchorClicked(QUrl(QStringLiteral("Grid.htm")));
+    EXPECT_EQ(QFileInfo(window->CurrentPage()), QFileInfo(Page("Grid.htm")));
+
+    window->FollowLink(QUrl(QStringLiteral("https://example.com/help")));
+    ASSERT_EQ(externalUrls.size(), 1);
+    EXPECT_EQ(externalUrls.first(), QUrl(QStringLiteral("https://example.com/help")));
+    EXPECT_EQ(QFileInfo(window->CurrentPage()), QFileInfo(Page("Grid.htm")));
+}
+
+TEST_F(HelpTest, HelpBrowserLoadsPicturesOnlyFromTheFolder)
+{
+    writeFile(help + QStringLiteral("/pic.png"), "inside");
+    writeFile(root.filePath(QStringLiteral("pic.png")), "outside");
+    const auto window = MakeWindow();
+    window->ShowPage(Page("Introduction.htm"));
+    HelpBrowser* browser = window->Browser();
+
+    EXPECT_EQ(browser->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic.png"))).toByteArray(),
+              QByteArray("inside"));
+    EXPECT_TRUE(browser->loadResource(QTextDocument::ImageResource,
+                                      QUrl::fromLocalFile(root.filePath(QStringLiteral("pic.png"))))
+                    .isNull());
+    EXPECT_TRUE(browser->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("../../pic.png"))).isNull());
+    // The document asks the view and falls back on nothing of its own.
+    EXPECT_TRUE(browser->document()
+                    ->resource(QTextDocument::ImageResource,
+                               QUrl::fromLocalFile(root.filePath(QStringLiteral("pic.png"))))
+                    .isNull());
+}
+
+// --- Print button: the page as PDF --------------------------------------------------
+
+TEST_F(HelpTest, HelpPrintButtonSavesThePageAsPdf)
+{
+    const auto window = MakeWindow();
+    window->ShowPage(Page("Grid.htm"));
+    ASSERT_NE(window->PrintButton(), nullptr);
+
+    const QString target = root.filePath(QStringLiteral("page"));
+    HelpPdfExport::SetNextTarget(target);
+    window->PrintButton()->click();
+    EXPECT_EQ(HelpPdfExport::PendingTargets(), 0);
+    QFile pdf(target + QStringLiteral(".pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
+}
+
+TEST_F(HelpTest, HelpPrintCancelledWritesNothing)
+{
+    const auto window = MakeWindow();
+    window->ShowPage(Page("Grid.htm"));
+    HelpPdfExport::SetNextTarget(QString());
+    EXPECT_FALSE(window->SavePageAsPdf());
+    EXPECT_TRUE(QDir(root.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+}
+
+TEST_F(HelpTest, HelpPrintButtonCanBeLeftOut)
+{
+    EXPECT_EQ(MakeWindow(false)->PrintButton(), nullptr);
+}
+
+// --- The help that ships ------------------------------------------------------------------
+
+TEST(HelpPagesTest, ShippedHelpIsCompleteAndKeepsItsLinksInside)
+{
+    const QString folder = QStringLiteral(KT_BUILD_SUPPORT_DIR "/Help Files/ENU");
+    for (const char* page : {"INF_Welcome.htm", "Introduction.htm"})
+        EXPECT_TRUE(QFileInfo(QDir(folder).filePath(QString::fromLatin1(page))).isFile()) << page;
+
+    std::vector<QString> files;
+    std::function<void(const std::vector<HelpTocNode>&)> collect = [&](const std::vector<HelpTocNode>& rows) {
+        for (const HelpTocNode& row : rows) {
+            if (!row.file.isEmpty())
+                files.push_back(row.file);
+            collect(row.children);
+        }
+    };
+    const std::vector<HelpTocNode> toc = HelpContentsFiles::LoadToc(folder);
+    ASSERT_FALSE(toc.empty());
+    collect(toc);
+    const std::vector<HelpIndexEntry> index = HelpContentsFiles::LoadIndex(folder);
+    ASSERT_FALSE(index.empty());
+    for (const HelpIndexEntry& entry : index)
+        files.push_back(entry.file);
+    for (const QString& file : files)
+        EXPECT_TRUE(QFileInfo(QDir(folder).filePath(file)).isFile()) << file.toStdString();
+
+    // Every page is in the contents, and each of its links leads to a page of
+    // the folder or to the web.
+    static const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
+    const QStringList pages = QDir(folder).entryList({QStringLiteral("*.htm")}, QDir::Files);
+    ASSERT_GE(pages.size(), 2);
+    for (const QString& page : pages) {
+        SCOPED_TRACE(page.toStdString());
+        EXPECT_NE(std::find(files.begin(), files.end(), page), files.end());
+        QFile file(QDir(folder).filePath(page));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("<title>")));
+        for (auto it = href.globalMatch(text); it.hasNext();) {
+            const QUrl link(it.next().captured(1));
+            const HelpLinkPolicy::Decision decision =
+                HelpLinkPolicy::Resolve(folder, QUrl::fromLocalFile(QDir(folder).filePath(page)), link);
+            ASSERT_NE(decision.kind, HelpLinkPolicy::Kind::Refused) << link.toString().toStdString();
+            if (decision.kind == HelpLinkPolicy::Kind::Page) {
+                EXPECT_TRUE(QFileInfo(decision.url.toLocalFile()).isFile()) << link.toString().toStdString();
+            }
+        }
+    }
+}
+
+} // namespace
