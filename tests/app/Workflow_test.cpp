@@ -6,6 +6,8 @@
 
 #include <QLineEdit>
 
+#include <map>
+
 namespace {
 
 class WorkflowTest : public AppSandbox
@@ -124,6 +126,135 @@ TEST_F(WorkflowTest, ReplacingAnExistingPresetAsksFirst)
     QFile file(existing);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("keep me"));
+}
+
+} // namespace
+
+namespace {
+
+// A photo whose patches are the reference colours themselves: every patch
+// centre of the preview is painted with its own reference colour, so the
+// photo and the references agree and only the mode's saturation bias is
+// left over.
+class AgreeingPhotoTest : public WorkflowTest
+{
+protected:
+    void PaintReferencesIntoPreview()
+    {
+        CheckerWindow& window = *app.fCheckerDialog;
+        QImage& preview = window.fPrintPreviewPicture;
+        ASSERT_FALSE(preview.isNull());
+        const QPoint canvas = window.OurCanvas()->pos();
+        for (const auto& square : window.fCheckerSquares) {
+            QRgb colour = qRgb(0, 0, 0);
+            ASSERT_TRUE(app.DoMatchLabToRGB(square->GetMeasuredLabColor(true), colour));
+            const int cx = int(square->fXCenter) - canvas.x();
+            const int cy = int(square->fYCenter) - canvas.y();
+            for (int y = cy - 10; y <= cy + 10; ++y)
+                for (int x = cx - 10; x <= cx + 10; ++x)
+                    if (preview.valid(x, y))
+                        preview.setPixel(x, y, colour);
+        }
+    }
+
+    std::map<QString, qint64> Corrections() const
+    {
+        using Getter = void (CheckerWindow::*)(QString&, qint64&) const;
+        const Getter getters[] = {
+            &CheckerWindow::GetRedAdjustH,     &CheckerWindow::GetRedAdjustS,     &CheckerWindow::GetRedAdjustL,
+            &CheckerWindow::GetOrangeAdjustH,  &CheckerWindow::GetOrangeAdjustS,  &CheckerWindow::GetOrangeAdjustL,
+            &CheckerWindow::GetYellowAdjustH,  &CheckerWindow::GetYellowAdjustS,  &CheckerWindow::GetYellowAdjustL,
+            &CheckerWindow::GetGreenAdjustH,   &CheckerWindow::GetGreenAdjustS,   &CheckerWindow::GetGreenAdjustL,
+            &CheckerWindow::GetCyanAdjustH,    &CheckerWindow::GetCyanAdjustS,    &CheckerWindow::GetCyanAdjustL,
+            &CheckerWindow::GetBlueAdjustH,    &CheckerWindow::GetBlueAdjustS,    &CheckerWindow::GetBlueAdjustL,
+            &CheckerWindow::GetPurpleAdjustH,  &CheckerWindow::GetPurpleAdjustS,  &CheckerWindow::GetPurpleAdjustL,
+            &CheckerWindow::GetMagentaAdjustH, &CheckerWindow::GetMagentaAdjustS, &CheckerWindow::GetMagentaAdjustL,
+        };
+        std::map<QString, qint64> values;
+        for (Getter getter : getters) {
+            QString key;
+            qint64 value = 0;
+            (app.fCheckerDialog.get()->*getter)(key, value);
+            values[key] = value;
+        }
+        return values;
+    }
+};
+
+TEST_F(AgreeingPhotoTest, OnlyTheModesSaturationBiasRemains)
+{
+    ASSERT_TRUE(app.DoOpenImage(photo));
+    PaintReferencesIntoPreview();
+    const QStringList ranges = {QStringLiteral("Red"),  QStringLiteral("Orange"), QStringLiteral("Yellow"),
+                                QStringLiteral("Green"), QStringLiteral("Aqua"),  QStringLiteral("Blue"),
+                                QStringLiteral("Purple"), QStringLiteral("Magenta")};
+    // The saturation left over per mode, worked by hand from the rules: the
+    // bias is added to a zero difference, its sign flipped, anything beyond
+    // 15 halved (17 gives 16) and the result bounded to 20 (Blue: 10).
+    const struct
+    {
+        qint64 mode;
+        std::map<QString, qint64> saturation;
+    } cases[] = {
+        {0, {{"Red", 16}, {"Orange", 16}, {"Yellow", 16}, {"Green", 16}, {"Aqua", 16}, {"Blue", 10}, {"Purple", 16}, {"Magenta", 16}}},
+        {1, {{"Red", 5}, {"Orange", 5}, {"Yellow", 5}, {"Green", 5}, {"Aqua", 5}, {"Blue", 5}, {"Purple", 5}, {"Magenta", 5}}},
+        {2, {{"Red", -11}, {"Orange", -6}, {"Yellow", -1}, {"Green", 5}, {"Aqua", 5}, {"Blue", 5}, {"Purple", 5}, {"Magenta", 5}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        app.fSatMode = c.mode;
+        for (qint64 output : {0, 1, 2}) {
+            SCOPED_TRACE(output);
+            app.fPresetType = output;
+            app.fCheckerDialog->DoEverythingToImage();
+            const std::map<QString, qint64> values = Corrections();
+            for (const QString& range : ranges) {
+                EXPECT_EQ(values.at(QStringLiteral("HueAdjustment") + range), 0) << range.toStdString();
+                EXPECT_EQ(values.at(QStringLiteral("LuminanceAdjustment") + range), 0) << range.toStdString();
+                EXPECT_EQ(values.at(QStringLiteral("SaturationAdjustment") + range), c.saturation.at(range))
+                    << range.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(AgreeingPhotoTest, EachKindOfPresetCarriesThePredictedValues)
+{
+    const QString lightroom = dataFolder(QStringLiteral("Adobe/Lightroom/Develop Presets/User Presets"));
+    const QString cameraRaw = dataFolder(QStringLiteral("Adobe/CameraRaw/Settings"));
+    const QString phocus = dataFolder(QStringLiteral("Phocus/Settings/User defined/Color Corrections"));
+    for (const QString& folder : {lightroom, cameraRaw, phocus})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    app.fSatMode = 1; // Colorimetric: every saturation 5
+    ASSERT_TRUE(app.DoOpenImage(photo));
+    PaintReferencesIntoPreview();
+
+    app.fPresetType = 0;
+    app.fCheckerDialog->DoEverythingToImage();
+    AnswerNextNameWith(QStringLiteral("Agree"));
+    ASSERT_TRUE(app.DoSavePreset());
+    app.fPresetType = 1;
+    app.fCheckerDialog->DoEverythingToImage();
+    AnswerNextNameWith(QStringLiteral("Agree"));
+    ASSERT_TRUE(app.DoSavePreset());
+    app.fPresetType = 2;
+    app.fCheckerDialog->DoEverythingToImage();
+    AnswerNextNameWith(QStringLiteral("Agree"));
+    ASSERT_TRUE(app.DoSavePreset());
+
+    auto read = [](const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return QString::fromUtf8(file.readAll());
+    };
+    const QString lr = read(QDir(lightroom).filePath(QStringLiteral("Agree.lrtemplate")));
+    EXPECT_TRUE(lr.contains(QStringLiteral("SaturationAdjustmentBlue = 5,")));
+    EXPECT_TRUE(lr.contains(QStringLiteral("HueAdjustmentRed = 0,")));
+    EXPECT_TRUE(lr.contains(QStringLiteral("LuminanceAdjustmentAqua = 0,")));
+    const QString xmp = read(QDir(cameraRaw).filePath(QStringLiteral("Agree.xmp")));
+    EXPECT_TRUE(xmp.contains(QStringLiteral("<crs:SaturationAdjustmentMagenta>5</crs:SaturationAdjustmentMagenta>")));
+    EXPECT_TRUE(xmp.contains(QStringLiteral("<crs:HueAdjustmentGreen>0</crs:HueAdjustmentGreen>")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(phocus).filePath(QStringLiteral("Agree.xml"))));
 }
 
 } // namespace
