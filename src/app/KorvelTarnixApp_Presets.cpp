@@ -110,7 +110,9 @@ bool KorvelTarnixApp::DoSavePreset()
     QString error;
     if (!PresetFileWriter::Write(fPresetFile, bytes, &error)) {
         // The old file, if any, is left as it was; say why nothing was saved.
-        DoAlert(error, false, false);
+        DoAlert(QStringLiteral("The preset could not be saved as \"%1\": %2")
+                    .arg(Globals::AbsolutePathRS(fPresetFile), error),
+                false, false);
         return false;
     }
     return true;

@@ -258,3 +258,23 @@ TEST_F(AgreeingPhotoTest, EachKindOfPresetCarriesThePredictedValues)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WorkflowTest, AFailedWriteNamesTheFileAndReportsNoSuccess)
+{
+    const QString presets = dataFolder(QStringLiteral("Adobe/Lightroom/Develop Presets/User Presets"));
+    // Something that is not a file already holds the name.
+    ASSERT_TRUE(QDir().mkpath(QDir(presets).filePath(QStringLiteral("Blocked.lrtemplate"))));
+    ASSERT_TRUE(app.DoOpenImage(photo));
+    AnswerNextNameWith(QStringLiteral("Blocked"));
+    AnswerNextAlertWithOk(); // replace it?
+    AnswerNextAlertWithOk(); // it could not be written
+    EXPECT_FALSE(app.DoSavePreset());
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("The preset could not be saved as \"")));
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("User Presets:Blocked.lrtemplate")));
+    EXPECT_TRUE(QFileInfo(QDir(presets).filePath(QStringLiteral("Blocked.lrtemplate"))).isDir());
+}
+
+} // namespace
