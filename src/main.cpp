@@ -11,6 +11,10 @@ int main(int argc, char** argv)
     KtApplication qtApp(argc, argv);
     FileTypes::Initialize();
     KorvelTarnixApp app;
+    // Photos named on the command line are the desktop's way of handing
+    // documents over (a .desktop file's %f).
+    app.SetLaunchDocuments(KorvelTarnixApp::LaunchDocumentsFromArguments(qtApp.arguments().mid(1)));
+    app.BindPlatformEvents();
     // Start-up runs inside the event loop, so that a quit during it ends the
     // loop instead of being lost before the loop starts.
     QTimer::singleShot(0, &app, [&app] { app.Event_Open(); });

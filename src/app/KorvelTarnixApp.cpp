@@ -31,6 +31,7 @@ KorvelTarnixApp::KorvelTarnixApp()
 {
     gApp = this;
     setAppServices(this);
+    BindMenuHandlers();
 }
 
 KorvelTarnixApp::~KorvelTarnixApp()

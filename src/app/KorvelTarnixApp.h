@@ -16,6 +16,7 @@
 class CCurveMan;
 class CheckerWindow;
 class QLockFile;
+class QUrl;
 class QWidget;
 
 // The application object: one instance for the whole run, reached through
@@ -221,6 +222,76 @@ private:
     bool fInErrorExit = false;
     std::function<void()> fQuitRequest;
     QString fExecutableFolder;
+
+    // =====================================================================
+    // Menus, commands and documents
+    // =====================================================================
+public:
+    // --- Menu commands ------------------------------------------------------
+    // Bound by item name to the entries of the menu bar (Menu) when the object
+    // is created. The framework's use of the answer is its own.
+    bool About_Action();
+    bool FileQuit_Action();
+    // Open Image: false when no file was chosen, else whether it opened.
+    bool FileOpen_Action();
+    bool Preferences_Action();
+    bool SoftwareUpdate_Action();
+    bool ToolsAverageLR_Action();
+    bool ToolsAverageACR_Action();
+    bool FileOpenLR_Action();
+    bool FileOpenACR_Action();
+    bool HelpIndex_Action();
+    bool FileOpenPhocus_Action();
+    bool ToolsAveragePhocus_Action();
+
+    // The item names with a handler, in the order they are bound.
+    static QStringList MenuHandlerNames();
+
+    // Raised after the automatic enabling of the menu bar, before a menu opens.
+    void Event_EnableMenuItems();
+    // The application's own say in the enabling: it leaves every entry as the
+    // automatic enabling set it.
+    void DoEnableMenuItems();
+
+    // How the presets-folder commands hand a folder to the desktop
+    // (QDesktopServices::openUrl unless set); tests replace it.
+    void SetUrlOpener(std::function<bool(const QUrl&)> opener);
+
+    // --- Launch documents, activation and shut-down --------------------------
+    // A document handed over by the desktop: queued while there is no main
+    // window, opened at once when there is one, dropped while an open-file
+    // dialog runs.
+    void Event_OpenDocument(const QString& path);
+    // Empties the queue of a document handed over before the main window.
+    void ResetOpenDocuments();
+    // The application became active: brings the display profile up to date.
+    void Event_Activate();
+    // Asked before the application quits; true would refuse. Never refuses.
+    bool Event_CancelClose();
+    // The application quits: releases the main window, the curve manager and
+    // the conversion buffers. Writes nothing.
+    void Event_Close();
+
+    // The files named on the command line (what a .desktop file's %f gives),
+    // as absolute paths: a file: URL becomes its local path, a relative path
+    // is taken from the current folder, and empty arguments are skipped.
+    // `arguments` holds the arguments after the program's name.
+    static QStringList LaunchDocumentsFromArguments(const QStringList& arguments);
+    // Documents the desktop handed over with the launch. The start-up hands
+    // them over right after it empties the queue, so they follow the queue's
+    // rules like any document handed over before the main window exists.
+    void SetLaunchDocuments(const QStringList& paths) { fLaunchDocuments = paths; }
+    // Connects the platform's activation and the end of the event loop to
+    // Event_Activate, Event_CancelClose and Event_Close.
+    void BindPlatformEvents();
+
+private:
+    void BindMenuHandlers();
+    bool OpenPresetsFolder(const QString& colonPath);
+
+    std::function<bool(const QUrl&)> fUrlOpener;
+    QStringList fLaunchDocuments;
+    bool fClosed = false;
 };
 
 // The one application object, or nullptr before it exists.

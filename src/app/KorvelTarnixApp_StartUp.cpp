@@ -1,5 +1,6 @@
 // The start-up sequence of the application object.
 #include "app/AppFolder.h"
+#include "app/Menu.h"
 #include "app/UniHelpEngine.h"
 #include "app/KorvelTarnixApp.h"
 #include "foundation/CCurveMan.h"
@@ -49,9 +50,10 @@ void KorvelTarnixApp::Event_Open()
         fIs48PatchVersion = true;
         fIs48MiniVersion = false;
         fDSATargetTypeNag = true;
+        fIsBrannowayDisplayProfile = false;
+        fIsVireloqDisplayProfile = false;
         fIsDoingOpenDialog = false;
-        fOpenDocuments.clear();
-        fOpenDocumentsCount = 0;
+        ResetOpenDocuments();
 
         const QString executableFolder =
             fExecutableFolder.isEmpty() ? QCoreApplication::applicationDirPath() : fExecutableFolder;
@@ -108,6 +110,7 @@ void KorvelTarnixApp::Event_Open()
         CheckerWindowServices services;
         services.doSavePreset = [this] { return DoSavePreset(); };
         services.displayHelpFile = [this](const QString& page) { DisplayHelpFile(page); };
+        services.menuBar = [] { return Menu::Instance(); };
         services.updateDisplayProfileDisplay = [this](const IccProfile& profile) {
             DoUpdateDisplayProfileDisplay(profile);
         };
@@ -126,6 +129,7 @@ void KorvelTarnixApp::Event_Open()
             return;
         DoRefreshAppDate();
         fAboutText = CheckerStrings::kAbout() + QLatin1Char(' ') + fAppName + CheckerStrings::kEllipsis();
+        About()->setText(fAboutText);
 
         if (fOpenDocumentsCount == 1 && !fOpenDocuments.isEmpty())
             DoOpenImage(fOpenDocuments.first());

@@ -35,6 +35,9 @@ CheckerWindow::~CheckerWindow()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+    // The menu bar is the application's, lent to this window: it outlives it.
+    if (QWidget* bar = menuWidget(); bar && fServices.menuBar)
+        bar->setParent(nullptr);
 }
 
 KorvelTarnixApp& CheckerWindow::TheApp() const

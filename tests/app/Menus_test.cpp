@@ -1,0 +1,323 @@
+// The menu bar, its automatic enabling and the menu commands.
+#include "AppSandbox.h"
+#include "app/FileTypes.h"
+#include "app/Menu.h"
+#include "dialogs/FileChooser.h"
+#include "foundation/Exceptions.h"
+#include "platform/ColonPath.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QUrl>
+
+#include <map>
+
+namespace {
+
+struct EntryRow
+{
+    const char* menu;
+    const char* name;
+    const char* caption;
+    const char* shortcut; // "" for none
+    QAction::MenuRole role;
+};
+
+const EntryRow kEntries[] = {
+    {"FileMenu", "FileOpen", "Open Image...", "Ctrl+O", QAction::NoRole},
+    {"FileMenu", "UntitledSeparator", "", "", QAction::TextHeuristicRole},
+    {"FileMenu", "FileOpenLR", "Open Lightroom Presets Folder...", "Ctrl+1", QAction::NoRole},
+    {"FileMenu", "FileOpenACR", "Open ACR Presets Folder...", "Ctrl+2", QAction::NoRole},
+    {"FileMenu", "FileOpenPhocus", "Open Phocus Presets Folder...", "Ctrl+3", QAction::NoRole},
+    {"FileMenu", "UntitledSeparator0", "", "", QAction::TextHeuristicRole},
+    {"FileMenu", "FileQuit", "Quit", "Ctrl+Q", QAction::QuitRole},
+    {"EditMenu", "EditCut", "Cut", "Ctrl+X", QAction::NoRole},
+    {"EditMenu", "EditCopy", "Copy", "Ctrl+C", QAction::NoRole},
+    {"EditMenu", "EditPaste", "Paste", "Ctrl+V", QAction::NoRole},
+    {"EditMenu", "EditClear", "Clear", "", QAction::NoRole},
+    {"EditMenu", "UntitledSeparator2", "", "", QAction::TextHeuristicRole},
+    {"EditMenu", "Preferences", "Preferences...", "", QAction::PreferencesRole},
+    {"ToolsMenu", "ToolsAverageLR", "Combine Lightroom Presets...", "", QAction::NoRole},
+    {"ToolsMenu", "ToolsAverageACR", "Combine ACR Presets...", "", QAction::NoRole},
+    {"ToolsMenu", "ToolsAveragePhocus", "Combine Phocus Presets...", "", QAction::NoRole},
+    {"HelpMenu", "HelpIndex", "Help Index", "", QAction::NoRole},
+    {"HelpMenu", "About", "About", "", QAction::ApplicationSpecificRole},
+    {"HelpMenu", "SoftwareUpdate", "Software Update...", "", QAction::ApplicationSpecificRole},
+};
+
+TEST(MenuBar, HoldsTheFourMenusWithTheirEntriesInOrder)
+{
+    Menu* bar = Menu::Instance();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(Menu::Instance(), bar) << "one bar for the whole run";
+
+    QStringList menus;
+    QStringList captions;
+    for (QAction* top : bar->actions()) {
+        menus << top->objectName();
+        captions << top->text();
+    }
+    EXPECT_EQ(menus, (QStringList{"FileMenu", "EditMenu", "ToolsMenu", "HelpMenu"}));
+    EXPECT_EQ(captions, (QStringList{"File", "Edit", "Tools", "Help"}));
+
+    std::map<QString, QStringList> entriesOf;
+    for (const EntryRow& row : kEntries) {
+        SCOPED_TRACE(row.name);
+        entriesOf[QString::fromLatin1(row.menu)] << QString::fromLatin1(row.name);
+        QAction* item = bar->Item(QString::fromLatin1(row.name));
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isVisible());
+        if (QString::fromLatin1(row.name).startsWith(QLatin1String("UntitledSeparator"))) {
+            EXPECT_TRUE(item->isSeparator());
+            EXPECT_TRUE(item->shortcut().isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(item->isSeparator());
+        if (QString::fromLatin1(row.name) != QLatin1String("About")) { // the start-up renames it
+            EXPECT_EQ(item->text(), QString::fromUtf8(row.caption));
+        }
+        EXPECT_EQ(item->shortcut(), QKeySequence(QString::fromLatin1(row.shortcut)));
+        EXPECT_EQ(item->menuRole(), row.role);
+    }
+    for (const auto& [menuName, names] : entriesOf) {
+        QStringList actual;
+        for (QAction* entry : bar->MenuNamed(menuName)->actions())
+            actual << entry->objectName();
+        EXPECT_EQ(actual, names) << menuName.toStdString();
+    }
+}
+
+TEST(MenuBar, CommandShortcutsBecomeControlShortcuts)
+{
+    EXPECT_EQ(Menu::ShortcutFromText(QStringLiteral("Cmd+O")), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(Menu::ShortcutFromText(QStringLiteral("Cmd+1")), QKeySequence(Qt::CTRL | Qt::Key_1));
+}
+
+TEST(MenuBar, AboutIsFoundUnderHelpAndMustBeAnApplicationEntry)
+{
+    QAction* about = About();
+    EXPECT_EQ(about, Menu::Instance()->Item(QStringLiteral("About")));
+    EXPECT_EQ(about->parent(), Menu::Instance()->MenuNamed(QStringLiteral("HelpMenu")));
+
+    about->setMenuRole(QAction::NoRole);
+    EXPECT_THROW(About(), IllegalCastException);
+    about->setMenuRole(QAction::ApplicationSpecificRole);
+}
+
+TEST(MenuBar, AnUnknownEntryCannotBeBound)
+{
+    QObject receiver;
+    EXPECT_THROW(Menu::Instance()->Bind(QStringLiteral("NoSuchEntry"), &receiver, [] { return true; }),
+                 NilObjectException);
+}
+
+TEST(MenuBar, EditEntriesWorkOnTheFocusedTextField)
+{
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto* secret = new QLineEdit(&window);
+    secret->setEchoMode(QLineEdit::Password);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    Menu* bar = Menu::Instance();
+    auto enabled = [bar](const char* name) { return bar->Item(QString::fromLatin1(name))->isEnabled(); };
+
+    field->setText(QStringLiteral("Studio flash"));
+    field->setSelection(0, 6);
+    bar->AutoEnable();
+    EXPECT_TRUE(enabled("EditCut"));
+    EXPECT_TRUE(enabled("EditCopy"));
+    EXPECT_TRUE(enabled("EditClear"));
+
+    bar->Item(QStringLiteral("EditCut"))->trigger();
+    EXPECT_EQ(field->text(), QStringLiteral(" flash"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Studio"));
+
+    // The entries act as the menu shows them: enabled when it opened.
+    field->setCursorPosition(field->text().size());
+    bar->AutoEnable();
+    bar->Item(QStringLiteral("EditPaste"))->trigger();
+    EXPECT_EQ(field->text(), QStringLiteral(" flashStudio"));
+
+    field->setSelection(0, 1);
+    bar->AutoEnable();
+    bar->Item(QStringLiteral("EditClear"))->trigger();
+    EXPECT_EQ(field->text(), QStringLiteral("flashStudio"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Studio")) << "Clear leaves the clipboard";
+
+    // Nothing leaves a password field.
+    secret->setFocus();
+    secret->setText(QStringLiteral("hidden"));
+    secret->selectAll();
+    bar->AutoEnable();
+    EXPECT_FALSE(enabled("EditCut"));
+    EXPECT_FALSE(enabled("EditCopy"));
+    bar->Item(QStringLiteral("EditCopy"))->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Studio"));
+
+    // With no text field in focus the entries are off.
+    window.setFocus();
+    field->clearFocus();
+    secret->clearFocus();
+    bar->AutoEnable();
+    EXPECT_FALSE(enabled("EditCut"));
+    EXPECT_FALSE(enabled("EditPaste"));
+}
+
+TEST(MenuBar, AnEntryWhoseApplicationIsGoneDoesNothing)
+{
+    {
+        KorvelTarnixApp gone;
+        EXPECT_TRUE(Menu::Instance()->HasHandler(QStringLiteral("FileQuit")));
+    }
+    EXPECT_FALSE(Menu::Instance()->HasHandler(QStringLiteral("FileQuit")));
+    Menu::Instance()->Item(QStringLiteral("FileQuit"))->trigger(); // must not reach the dead object
+    Menu::Instance()->AutoEnable();
+    EXPECT_FALSE(Menu::Instance()->Item(QStringLiteral("FileQuit"))->isEnabled());
+}
+
+class MenuCommandTest : public AppSandbox
+{
+protected:
+    void TearDown() override
+    {
+        FileChooser::Clear();
+        AppSandbox::TearDown();
+    }
+};
+
+TEST_F(MenuCommandTest, HandlersAreBoundInOrderAndDecideTheEnabling)
+{
+    const QStringList bound = KorvelTarnixApp::MenuHandlerNames();
+    EXPECT_EQ(bound.value(0), QStringLiteral("About"));
+    EXPECT_EQ(bound.value(1), QStringLiteral("FileQuit"));
+    EXPECT_EQ(bound.value(2), QStringLiteral("FileOpen"));
+
+    Menu* bar = Menu::Instance();
+    int raised = 0;
+    QObject::connect(bar, &Menu::EnableMenuItems, &app, [&raised] { ++raised; });
+    bar->AutoEnable();
+    EXPECT_EQ(raised, 1);
+    for (const EntryRow& row : kEntries) {
+        const QString name = QString::fromLatin1(row.name);
+        if (name.startsWith(QLatin1String("UntitledSeparator")) || name.startsWith(QLatin1String("Edit")))
+            continue;
+        EXPECT_EQ(bar->Item(name)->isEnabled(), bound.contains(name)) << row.name;
+    }
+    for (const char* unhandled : {"EditCut", "EditCopy", "EditPaste", "EditClear"})
+        EXPECT_FALSE(bound.contains(QString::fromLatin1(unhandled)));
+}
+
+TEST_F(MenuCommandTest, QuitEndsTheApplicationAndAnswersFalse)
+{
+    EXPECT_FALSE(app.FileQuit_Action());
+    EXPECT_EQ(quitRequests, 1);
+    EXPECT_TRUE(app.fQuitting);
+}
+
+TEST_F(MenuCommandTest, PickingAnEntryRunsItsHandler)
+{
+    Menu::Instance()->Item(QStringLiteral("FileQuit"))->trigger();
+    EXPECT_EQ(quitRequests, 1);
+}
+
+TEST_F(MenuCommandTest, CancellingOpenImageChangesNothing)
+{
+    AnswerNextAlertWithOk();
+    app.Event_Open();
+    ASSERT_NE(app.fCheckerDialog, nullptr);
+    const QString before = app.fCheckerDialog->PathText2()->text();
+
+    FileChooser::SetNextOpenFile(QString());
+    EXPECT_FALSE(app.FileOpen_Action());
+    EXPECT_FALSE(app.fIsDoingOpenDialog);
+    EXPECT_EQ(app.fCheckerDialog->PathText2()->text(), before);
+    // Only JPEG and TIFF photos are offered.
+    EXPECT_EQ(FileChooser::LastOpenFileRequest().nameFilter,
+              FileTypes::NameFilter({&FileTypes::ImageJpeg(), &FileTypes::ImageTiff()}));
+}
+
+TEST_F(MenuCommandTest, OpenImageOpensTheChosenPhoto)
+{
+    AnswerNextAlertWithOk();
+    app.Event_Open();
+    ASSERT_NE(app.fCheckerDialog, nullptr);
+    const QString photo = root.filePath(QStringLiteral("target.jpg"));
+    QImage picture(600, 400, QImage::Format_RGB32);
+    picture.fill(qRgb(120, 110, 100));
+    ASSERT_TRUE(picture.save(photo, "JPEG"));
+
+    FileChooser::SetNextOpenFile(photo);
+    EXPECT_TRUE(app.FileOpen_Action());
+    EXPECT_FALSE(app.fIsDoingOpenDialog);
+    EXPECT_EQ(app.fCheckerDialog->PathText2()->text(), Globals::AbsolutePathRS(photo));
+}
+
+TEST_F(MenuCommandTest, PresetsFolderCommandsOpenOnlyExistingFolders)
+{
+    QList<QUrl> opened;
+    app.SetUrlOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    const QString folder = root.filePath(QStringLiteral("Lightroom Presets"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = root.filePath(QStringLiteral("run-me.sh"));
+    QFile script(file);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.close();
+
+    struct Case
+    {
+        QString stored;
+        bool opens;
+    };
+    const Case cases[] = {
+        {Globals::AbsolutePathRS(folder), true},
+        {Globals::AbsolutePathRS(root.filePath(QStringLiteral("deleted"))), false},
+        {colonPathFromPosix(file, false), false}, // a file is never handed over
+        {QString(), false},
+        {QStringLiteral("not a path"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        opened.clear();
+        app.fLRFilePath = c.stored;
+        app.fACRFilePath = c.stored;
+        app.fPhocusFilePath = c.stored;
+        EXPECT_TRUE(app.FileOpenLR_Action());
+        EXPECT_TRUE(app.FileOpenACR_Action());
+        EXPECT_TRUE(app.FileOpenPhocus_Action());
+        ASSERT_EQ(opened.size(), c.opens ? 3 : 0);
+        if (c.opens)
+            EXPECT_EQ(opened.first(), QUrl::fromLocalFile(folder));
+        EXPECT_EQ(app.fLRFilePath, c.stored) << "the stored path stays as it was";
+    }
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(MenuCommandTest, HelpIndexNeedsTheMainWindow)
+{
+    EXPECT_TRUE(app.HelpIndex_Action());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(MenuCommandTest, TheStartUpNamesTheApplicationInTheAboutEntry)
+{
+    AnswerNextAlertWithOk();
+    app.Event_Open();
+    EXPECT_EQ(About()->text(), QStringLiteral("About KorvelTarnix..."));
+    ASSERT_NE(app.fCheckerDialog, nullptr);
+    EXPECT_EQ(app.fCheckerDialog->menuBar(), Menu::Instance());
+    QPointer<Menu> bar = Menu::Instance();
+    app.Event_Close();
+    EXPECT_FALSE(bar.isNull()) << "the bar outlives the window that showed it";
+}
+
+} // namespace
