@@ -62,6 +62,9 @@ public:
     void DoAbout(bool onStartup, bool showUserName);
     // Runs the Preferences window; its OK writes the settings itself.
     void DoPrefs();
+    // Runs the window that combines two presets of a kind (0 Lightroom,
+    // 1 Camera Raw, 2 Phocus) into averaged ones.
+    void DoToolsAverage(qint64 kind);
 
     // --- Version texts ------------------------------------------------------
     QString GetVersionString(const QString& prefix, bool withStageWord) const;

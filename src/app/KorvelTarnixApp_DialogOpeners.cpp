@@ -7,6 +7,7 @@
 #include "dialogs/TextPromptWindowModal.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/Guarded.h"
+#include "averaging/AverageDialog.h"
 #include "preferences/PreferencesDialog.h"
 
 #include <memory>
@@ -63,6 +64,18 @@ void KorvelTarnixApp::DoPrefs()
     // Not guarded: an error here passes to the caller.
     auto window = std::make_unique<PreferencesDialog>();
     window->ShowModal();
+}
+
+void KorvelTarnixApp::DoToolsAverage(qint64 kind)
+{
+    constexpr qint64 kToolsAverageLocation = 50;
+    // The window reads the kind while it is built.
+    fAverageType = kind;
+    RunGuarded(fMyModuleNumber, kToolsAverageLocation, [&] {
+        auto window = std::make_unique<AverageDialog>();
+        window->ShowModal();
+        window->close();
+    });
 }
 
 void KorvelTarnixApp::DisplayHelpFile(const QString& pageName)

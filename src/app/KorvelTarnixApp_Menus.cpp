@@ -26,10 +26,13 @@ constexpr MenuHandler kMenuHandlers[] = {
     {"FileQuit", &KorvelTarnixApp::FileQuit_Action},
     {"FileOpen", &KorvelTarnixApp::FileOpen_Action},
     {"Preferences", &KorvelTarnixApp::Preferences_Action},
+    {"ToolsAverageLR", &KorvelTarnixApp::ToolsAverageLR_Action},
+    {"ToolsAverageACR", &KorvelTarnixApp::ToolsAverageACR_Action},
     {"FileOpenLR", &KorvelTarnixApp::FileOpenLR_Action},
     {"FileOpenACR", &KorvelTarnixApp::FileOpenACR_Action},
     {"HelpIndex", &KorvelTarnixApp::HelpIndex_Action},
     {"FileOpenPhocus", &KorvelTarnixApp::FileOpenPhocus_Action},
+    {"ToolsAveragePhocus", &KorvelTarnixApp::ToolsAveragePhocus_Action},
 };
 
 } // namespace
@@ -101,6 +104,24 @@ bool KorvelTarnixApp::FileOpen_Action()
 bool KorvelTarnixApp::Preferences_Action()
 {
     DoPrefs();
+    return true;
+}
+
+bool KorvelTarnixApp::ToolsAverageLR_Action()
+{
+    DoToolsAverage(0);
+    return true;
+}
+
+bool KorvelTarnixApp::ToolsAverageACR_Action()
+{
+    DoToolsAverage(1);
+    return true;
+}
+
+bool KorvelTarnixApp::ToolsAveragePhocus_Action()
+{
+    DoToolsAverage(2);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "AppSandbox.h"
 #include "app/FileTypes.h"
 #include "app/Menu.h"
+#include "averaging/AverageDialog.h"
 #include "dialogs/FileChooser.h"
 #include "foundation/Exceptions.h"
 #include "platform/ColonPath.h"
@@ -300,6 +301,32 @@ TEST_F(MenuCommandTest, PresetsFolderCommandsOpenOnlyExistingFolders)
         EXPECT_EQ(app.fLRFilePath, c.stored) << "the stored path stays as it was";
     }
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(MenuCommandTest, TheCombineCommandsDifferOnlyInTheKind)
+{
+    const std::pair<const char*, qint64> commands[] = {
+        {"ToolsAverageLR", 0}, {"ToolsAverageACR", 1}, {"ToolsAveragePhocus", 2}};
+    QStringList titles;
+    for (const auto& [entry, kind] : commands) {
+        SCOPED_TRACE(entry);
+        app.fAverageType = -1;
+        qint64 seen = -2;
+        ModalAnswers::Push([this, &seen, &titles](QDialog* d) {
+            auto* window = qobject_cast<AverageDialog*>(d);
+            ASSERT_NE(window, nullptr);
+            seen = app.fAverageType;
+            titles << window->windowTitle();
+            window->CancelButton()->click();
+        });
+        Menu::Instance()->AutoEnable();
+        Menu::Instance()->Item(QString::fromLatin1(entry))->trigger();
+        EXPECT_EQ(seen, kind);
+        EXPECT_EQ(app.fAverageType, kind);
+    }
+    EXPECT_EQ(titles.size(), 3);
+    EXPECT_EQ(titles.removeDuplicates(), 0) << "each kind has its own title";
+    EXPECT_EQ(quitRequests, 0);
 }
 
 TEST_F(MenuCommandTest, HelpIndexNeedsTheMainWindow)

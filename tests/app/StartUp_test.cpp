@@ -136,4 +136,33 @@ TEST_F(StartUpTest, ShiftDeletesTheStoredSettingsAndShowsTestControls)
     EXPECT_TRUE(app.fShowTestControls);
 }
 
+TEST_F(StartUpTest, TheHintTurnedOffStaysOffAtTheNextLaunch)
+{
+    ModalAnswers::Push([this](QDialog* d) {
+        auto* alert = qobject_cast<AlertDialog*>(d);
+        ASSERT_NE(alert, nullptr);
+        messages.push_back(alert->AlertText()->text());
+        alert->DontShowBox()->click();
+        alert->OKButton()->click();
+    });
+    app.Event_Open();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_FALSE(app.fDSATargetTypeNag);
+    app.DoQuit(); // leaves the single-instance lock to the next launch
+
+    messages.clear();
+    KorvelTarnixApp next;
+    next.SetExecutableFolder(appFolder);
+    int nextQuits = 0;
+    next.SetQuitRequest([&nextQuits] { ++nextQuits; });
+    AnswerNextAlertWithOk(); // taken only if the hint wrongly shows again
+    next.Event_Open();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ModalAnswers::Pending(), 1);
+    ModalAnswers::Clear();
+    EXPECT_EQ(nextQuits, 0);
+    EXPECT_NE(next.fCheckerDialog, nullptr);
+    EXPECT_FALSE(next.fDSATargetTypeNag);
+}
+
 } // namespace

@@ -255,7 +255,9 @@ TEST_F(LayoutTest, TheMenuBarSitsAboveTheContentArea)
     EXPECT_EQ(w.Content()->size(), QSize(998, 676));
     EXPECT_GE(w.Content()->y(), bar->height() > 0 ? 1 : 0);
     window.reset();
-    EXPECT_TRUE(bar.isNull()) << "the window owns the menu bar it shows";
+    ASSERT_FALSE(bar.isNull()) << "the bar is the application's, lent to the window";
+    EXPECT_EQ(bar->parent(), nullptr);
+    delete bar.data();
 }
 
 } // namespace
