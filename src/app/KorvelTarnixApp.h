@@ -290,6 +290,8 @@ public:
 
 private:
     void BindMenuHandlers();
+    // Runs the update-check window until it ends itself.
+    void RunUpdateCheck(bool automaticCheck);
     bool OpenPresetsFolder(const QString& colonPath);
 
     std::function<bool(const QUrl&)> fUrlOpener;

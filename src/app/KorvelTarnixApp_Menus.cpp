@@ -5,6 +5,7 @@
 #include "dialogs/FileChooser.h"
 #include "mainwindow/CheckerWindow.h"
 #include "platform/ColonPath.h"
+#include "update/SoftwareUpdateCheck.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -26,6 +27,7 @@ constexpr MenuHandler kMenuHandlers[] = {
     {"FileQuit", &KorvelTarnixApp::FileQuit_Action},
     {"FileOpen", &KorvelTarnixApp::FileOpen_Action},
     {"Preferences", &KorvelTarnixApp::Preferences_Action},
+    {"SoftwareUpdate", &KorvelTarnixApp::SoftwareUpdate_Action},
     {"ToolsAverageLR", &KorvelTarnixApp::ToolsAverageLR_Action},
     {"ToolsAverageACR", &KorvelTarnixApp::ToolsAverageACR_Action},
     {"FileOpenLR", &KorvelTarnixApp::FileOpenLR_Action},
@@ -105,6 +107,19 @@ bool KorvelTarnixApp::Preferences_Action()
 {
     DoPrefs();
     return true;
+}
+
+bool KorvelTarnixApp::SoftwareUpdate_Action()
+{
+    RunUpdateCheck(false);
+    return true;
+}
+
+void KorvelTarnixApp::RunUpdateCheck(bool automaticCheck)
+{
+    auto check = std::make_unique<SoftwareUpdateCheck>(automaticCheck);
+    check->ShowModal();
+    check->Close();
 }
 
 bool KorvelTarnixApp::ToolsAverageLR_Action()

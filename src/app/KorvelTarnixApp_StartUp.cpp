@@ -136,6 +136,11 @@ void KorvelTarnixApp::Event_Open()
         if (fQuitting)
             return;
 
+        if (fCheckForUpdates || fCheckForUpgrades)
+            RunUpdateCheck(true);
+        if (fQuitting)
+            return;
+
         UniHelpGlobals::UniHelp = std::make_unique<UniHelpEngine>(fSupportFolder, fCheckerDialog.get());
         DoSaveEditorPreset();
 

@@ -8,6 +8,7 @@
 #include "foundation/CCurveMan.h"
 #include "foundation/Globals.h"
 #include "platform/LaunchKeys.h"
+#include "update/SoftwareUpdateCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,25 @@
 #include <QLockFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+// An update server that cannot be reached: the check at launch ends quietly
+// before its window runs (so it takes none of the answers a test queued for
+// the dialogs that follow), and no test reaches the network.
+class OfflineUpdateRequest : public UpdateRequest
+{
+public:
+    using UpdateRequest::UpdateRequest;
+    void Get(const QString&) override
+    {
+        ++gets;
+        emit Error(3); // host not found
+    }
+    void Abort() override {}
+
+    inline static int gets = 0;
+};
 
 // A start-up in a sandbox: an application folder of our own with its
 // Support tree, and the user's folders in temporary places.
@@ -44,12 +63,15 @@ protected:
         app.SetQuitRequest([this] { ++quitRequests; });
         SetCommandKeyDownOverride(true); // no splash unless a test asks for it
         SetShiftKeyDownOverride(false);
+        OfflineUpdateRequest::gets = 0;
+        SoftwareUpdateCheck::SetRequestMaker([](QObject* parent) { return new OfflineUpdateRequest(parent); });
     }
 
     void TearDown() override
     {
         SetCommandKeyDownOverride(std::nullopt);
         SetShiftKeyDownOverride(std::nullopt);
+        SoftwareUpdateCheck::SetRequestMaker({});
         EXPECT_EQ(ModalAnswers::Pending(), 0);
         ModalAnswers::Clear();
         for (const auto& [name, value] : savedEnv) {

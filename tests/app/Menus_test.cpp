@@ -6,6 +6,7 @@
 #include "dialogs/FileChooser.h"
 #include "foundation/Exceptions.h"
 #include "platform/ColonPath.h"
+#include "platform/PlainMessageBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -327,6 +328,20 @@ TEST_F(MenuCommandTest, TheCombineCommandsDifferOnlyInTheKind)
     EXPECT_EQ(titles.size(), 3);
     EXPECT_EQ(titles.removeDuplicates(), 0) << "each kind has its own title";
     EXPECT_EQ(quitRequests, 0);
+}
+
+TEST_F(MenuCommandTest, SoftwareUpdateReportsAServerThatCannotBeReached)
+{
+    SetPlainMessageHandler([this](const QString& text) { messages << text; });
+    Menu::Instance()->AutoEnable();
+    QAction* entry = Menu::Instance()->Item(QStringLiteral("SoftwareUpdate"));
+    ASSERT_TRUE(entry->isEnabled());
+    entry->trigger();
+    EXPECT_EQ(OfflineUpdateRequest::gets, 1);
+    ASSERT_EQ(messages.size(), 1) << "a check asked for shows its failure";
+    EXPECT_TRUE(messages[0].contains(QLatin1Char('3'))) << messages[0].toStdString();
+    EXPECT_EQ(quitRequests, 0);
+    SetPlainMessageHandler(nullptr);
 }
 
 TEST_F(MenuCommandTest, HelpIndexNeedsTheMainWindow)

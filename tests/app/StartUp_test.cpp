@@ -1,5 +1,6 @@
 #include "AppSandbox.h"
 #include "app/OldPreferences.h"
+#include "app/UniHelpEngine.h"
 #include "dialogs/AlertDialog.h"
 #include "dialogs/ModalAnswers.h"
 #include "foundation/CCurveMan.h"
@@ -134,6 +135,41 @@ TEST_F(StartUpTest, ShiftDeletesTheStoredSettingsAndShowsTestControls)
     app.Event_Open();
     EXPECT_EQ(app.fPresetType, 0);
     EXPECT_TRUE(app.fShowTestControls);
+}
+
+TEST_F(StartUpTest, TheUpdateCheckAtLaunchFollowsTheStoredChoice)
+{
+    // The stored file keeps one choice for both kinds of check.
+    const struct
+    {
+        bool updates;
+        bool upgrades;
+        int gets;
+    } cases[] = {{true, true, 1}, {false, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.updates << c.upgrades);
+        QDir(prefsFolder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(prefsFolder()));
+        PreferenceProperties stored;
+        stored.fCheckForUpdates = c.updates;
+        stored.fCheckForUpgrades = c.upgrades;
+        stored.fDSATargetTypeNag = false;
+        stored.fMeasurementFilePath = Globals::AbsolutePathRS(QDir(appFolder).filePath(QStringLiteral("Support")))
+                                      + QStringLiteral("KorvelTarnix Default Measurements.txt");
+        ASSERT_TRUE(OldPreferences::OldPrefsWrite(prefsFolder(), QStringLiteral("KorvelTarnix"), stored));
+
+        OfflineUpdateRequest::gets = 0;
+        KorvelTarnixApp launch;
+        launch.SetExecutableFolder(appFolder);
+        launch.SetQuitRequest([] {});
+        launch.Event_Open();
+        ASSERT_NE(launch.fCheckerDialog, nullptr);
+        EXPECT_EQ(OfflineUpdateRequest::gets, c.gets);
+        // An unreachable server at launch says nothing.
+        EXPECT_TRUE(messages.isEmpty());
+        EXPECT_NE(UniHelpGlobals::UniHelp, nullptr) << "the start-up goes on after the check";
+        launch.DoQuit();
+    }
 }
 
 TEST_F(StartUpTest, TheHintTurnedOffStaysOffAtTheNextLaunch)

@@ -1,0 +1,110 @@
+#include "update/SoftwareUpdateCurrent.h"
+
+#include "app/KorvelTarnixApp.h"
+#include "dialogs/DialogLook.h"
+#include "dialogs/ModalAnswers.h"
+#include "foundation/CheckerStrings.h"
+#include "foundation/Globals.h"
+#include "update/SoftwareUpdateSTRs.h"
+#include "update/UpdateVersion.h"
+#include "update/UpdateWindowLook.h"
+#include "update/UpdateInstalledVersion.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+
+SoftwareUpdateCurrent::SoftwareUpdateCurrent()
+{
+    Layout();
+    CreateControls();
+    mCurrent_Open();
+    Event_Open();
+    show();
+}
+
+void SoftwareUpdateCurrent::Layout()
+{
+    setWindowTitle(CheckerStrings::kSRSoftwareUpdate());
+    DialogLook::MakeModalWindow(this, QSize(659, 197));
+    DialogLook::CentreOnMainScreen(this);
+}
+
+void SoftwareUpdateCurrent::CreateControls()
+{
+    _CreateControls0();
+}
+
+void SoftwareUpdateCurrent::_CreateControls0()
+{
+    using namespace UpdateWindowLook;
+
+    fStaticText1 = new QLabel(this);
+    MakeLabel(fStaticText1, QStringLiteral("StaticText1"), 14, true, false);
+    fStaticText1->setText(SoftwareUpdateSTRs::IDS_SU_UpToDate());
+    fStaticText1->setGeometry(115, 26, 457, 20);
+
+    fLatest = new QLabel(this);
+    MakeLabel(fLatest, QStringLiteral("mLatest"), 13, false, false);
+    fLatest->setText(SoftwareUpdateSTRs::IDS_SU_LatestVersion());
+    fLatest->setGeometry(381, 100, 260, 20);
+
+    fCurrent = new QLabel(this);
+    MakeLabel(fCurrent, QStringLiteral("mCurrent"), 13, false, false);
+    fCurrent->setText(SoftwareUpdateSTRs::IDS_SU_InstalledVersion());
+    fCurrent->setGeometry(115, 100, 260, 20);
+
+    fDescriptionText = new QLabel(this);
+    MakeLabel(fDescriptionText, QStringLiteral("DescriptionText"), 13, false, true);
+    fDescriptionText->setText(SoftwareUpdateSTRs::IDS_SU_UpToDate1());
+    fDescriptionText->setGeometry(115, 58, 508, 39);
+
+    fAlertCanvas = new QLabel(this);
+    fAlertCanvas->setObjectName(QStringLiteral("AlertCanvas"));
+    DialogLook::MakeLozengeCanvas(fAlertCanvas);
+    fAlertCanvas->setGeometry(30, 26, 64, 87);
+
+    fOK = new QPushButton(this);
+    MakeButton(fOK, QStringLiteral("PB_OK1"), CheckerStrings::kOK(), 13);
+    fOK->setGeometry(542, 154, 99, 22);
+    connect(fOK, &QPushButton::clicked, this, &SoftwareUpdateCurrent::PB_OK1_Action);
+}
+
+void SoftwareUpdateCurrent::mCurrent_Open()
+{
+    fCurrent->setText(InstalledVersionText(InstalledVersionOfApp()));
+}
+
+void SoftwareUpdateCurrent::Event_Open()
+{
+    setWindowTitle(UpdateWindowLook::WindowTitle());
+}
+
+void SoftwareUpdateCurrent::ShowModal()
+{
+    const KorvelTarnixApp* application = App();
+    if (application && application->fQuitting)
+        return;
+    ModalAnswers::Exec(this);
+}
+
+void SoftwareUpdateCurrent::PB_OK1_Action()
+{
+    close();
+}
+
+void SoftwareUpdateCurrent::reject()
+{
+    Globals::PushNormalButton(this, Globals::kCancelButton);
+}
+
+void SoftwareUpdateCurrent::closeEvent(QCloseEvent* event)
+{
+    // OK's close and a close from the window manager both end the run.
+    event->accept();
+}
+
+void SoftwareUpdateCurrent::paintEvent(QPaintEvent*)
+{
+    DialogLook::PaintBackground(this);
+}

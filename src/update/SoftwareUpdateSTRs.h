@@ -1,0 +1,53 @@
+#pragma once
+
+#include "foundation/LocalizedText.h"
+
+#include <QString>
+
+#include <vector>
+
+// The words of the update check and its two result windows.
+//
+// IDS_SU_CommError keeps its "#1" for the caller, who puts the network
+// client's error code there. IDS_SU_NewVersionAvailable holds its two lines
+// joined by a carriage return (character 13).
+//
+// Each entry is (constant name, English default); the accessors and the
+// table of the module both come from this one list.
+#define KT_SOFTWARE_UPDATE_STRS(X) \
+    X(IDS_SU_Checking, "Checking for updates...") \
+    X(IDS_SU_CommError, "There was a problem retrieving information about the latest release. Please try again later (#1).") \
+    X(IDS_SU_InstalledVersion, "Installed Version:") \
+    X(IDS_SU_LatestVersion, "Latest Version:") \
+    X(IDS_SU_MoreInformation, "More information...") \
+    X(IDS_SU_NewerVersion, "This application is newer than the currently available version on the web.") \
+    X(IDS_SU_UpToDate, "Your software is up to date.") \
+    X(IDS_SU_UpToDate1, "The newest version of the software is already installed on this computer.") \
+    X(IDS_SU_NewVersionAvailable, "A newer version of this application is available.\rClick OK to download from the web site.")
+
+namespace SoftwareUpdateSTRs {
+
+#define KT_SOFTWARE_UPDATE_STRS_ACCESSOR(Name, English) KT_LOCALIZED_TEXT(SoftwareUpdateSTRs, Name, English)
+KT_SOFTWARE_UPDATE_STRS(KT_SOFTWARE_UPDATE_STRS_ACCESSOR)
+#undef KT_SOFTWARE_UPDATE_STRS_ACCESSOR
+
+// One text of the module: its lookup key, its English default and its accessor.
+struct Entry
+{
+    const char* key;
+    const char* english;
+    QString (*text)(const QString& language);
+};
+
+// Every text of the module, in the module's order.
+inline const std::vector<Entry>& AllTexts()
+{
+    static const std::vector<Entry> texts = {
+#define KT_SOFTWARE_UPDATE_STRS_ENTRY(Name, English) {"SoftwareUpdateSTRs." #Name, English, &Name},
+        KT_SOFTWARE_UPDATE_STRS(KT_SOFTWARE_UPDATE_STRS_ENTRY)
+#undef KT_SOFTWARE_UPDATE_STRS_ENTRY
+    };
+    return texts;
+}
+
+} // namespace SoftwareUpdateSTRs

@@ -1,0 +1,87 @@
+#include "update/UpdateRequest.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include <utility>
+
+NetworkUpdateRequest::NetworkUpdateRequest(QObject* parent, QNetworkAccessManager* manager)
+    : UpdateRequest(parent), fManager(manager ? manager : new QNetworkAccessManager(this))
+{
+}
+
+NetworkUpdateRequest::~NetworkUpdateRequest()
+{
+    Drop();
+}
+
+void NetworkUpdateRequest::Get(const QString& url)
+{
+    Drop();
+    fUrl = url;
+    fBody.clear();
+    fTooLarge = false;
+    fReply = fManager->get(QNetworkRequest(QUrl(url)));
+    connect(fReply, &QNetworkReply::readyRead, this, &NetworkUpdateRequest::ReadBody);
+    connect(fReply, &QNetworkReply::finished, this, &NetworkUpdateRequest::Finish);
+}
+
+void NetworkUpdateRequest::Abort()
+{
+    Drop();
+}
+
+void NetworkUpdateRequest::Drop()
+{
+    if (!fReply)
+        return;
+    QNetworkReply* reply = fReply;
+    fReply = nullptr;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+}
+
+void NetworkUpdateRequest::ReadBody()
+{
+    if (!fReply || fTooLarge)
+        return;
+    const qint64 room = kMaxReplySize - fBody.size();
+    if (fReply->bytesAvailable() > room) {
+        // Stop reading at once; the error is reported as the reply ends.
+        fTooLarge = true;
+        fBody.clear();
+        fReply->abort();
+        // A reply that does not end itself when aborted is ended here.
+        if (fReply)
+            Finish();
+        return;
+    }
+    fBody += fReply->readAll();
+}
+
+void NetworkUpdateRequest::Finish()
+{
+    if (!fReply)
+        return;
+    ReadBody();
+    QNetworkReply* reply = fReply;
+    fReply = nullptr;
+    reply->disconnect(this);
+    reply->deleteLater();
+
+    if (fTooLarge) {
+        emit Error(int(QNetworkReply::UnknownContentError));
+        return;
+    }
+    // The HTTP status is there only when the server answered.
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid()) {
+        const QByteArray body = std::exchange(fBody, {});
+        emit PageReceived(fUrl, status.toInt(), body);
+        return;
+    }
+    emit Error(int(reply->error()));
+}

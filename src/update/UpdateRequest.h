@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// One GET of the update description. Get returns at once; the answer comes
+// later, on the main thread, as exactly one of the two signals, unless Abort
+// was called first. Tests put a request of their own in its place, so no
+// test ever reaches the network.
+class UpdateRequest : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    virtual void Get(const QString& url) = 0;
+    // Drops the request: neither signal follows.
+    virtual void Abort() = 0;
+
+signals:
+    // A reply from the server, whatever its HTTP status.
+    void PageReceived(const QString& url, int httpStatus, const QByteArray& content);
+    // No reply: the client's error code.
+    void Error(int code);
+};
+
+// The request through Qt's network access. A reply counts as received as soon
+// as the server answered over HTTP, with any status; only a failure to get
+// an answer at all is an error. The body is limited to kMaxReplySize bytes:
+// the update description is a few hundred bytes, and a larger body is
+// dropped as a failed request (QNetworkReply::UnknownContentError).
+class NetworkUpdateRequest : public UpdateRequest
+{
+    Q_OBJECT
+
+public:
+    static constexpr qint64 kMaxReplySize = 64 * 1024;
+
+    // With no manager given, the request makes its own.
+    explicit NetworkUpdateRequest(QObject* parent = nullptr, QNetworkAccessManager* manager = nullptr);
+    ~NetworkUpdateRequest() override;
+
+    void Get(const QString& url) override;
+    void Abort() override;
+
+private:
+    void ReadBody();
+    void Finish();
+    void Drop();
+
+    QNetworkAccessManager* fManager;
+    QPointer<QNetworkReply> fReply;
+    QString fUrl;
+    QByteArray fBody;
+    bool fTooLarge = false;
+};

@@ -1,0 +1,173 @@
+// The network request against a network access manager of our own whose
+// replies the test writes: nothing leaves the process.
+#include "update/UpdateRequest.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeReply : public QNetworkReply
+{
+public:
+    FakeReply(const QNetworkRequest& request, QObject* parent) : QNetworkReply(parent)
+    {
+        setRequest(request);
+        setUrl(request.url());
+        setOperation(QNetworkAccessManager::GetOperation);
+        open(QIODevice::ReadOnly);
+    }
+
+    // The server's answer, in chunks as the network hands them over.
+    void Answer(int status, const QList<QByteArray>& chunks)
+    {
+        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status);
+        if (status >= 400)
+            setError(QNetworkReply::ContentNotFoundError, QStringLiteral("Not Found"));
+        for (const QByteArray& chunk : chunks) {
+            if (fAborted)
+                return;
+            fData += chunk;
+            emit readyRead();
+        }
+        End();
+    }
+
+    void FailWith(QNetworkReply::NetworkError code)
+    {
+        setError(code, QStringLiteral("failed"));
+        emit errorOccurred(code);
+        End();
+    }
+
+    void abort() override
+    {
+        if (fAborted || isFinished())
+            return;
+        fAborted = true;
+        setError(QNetworkReply::OperationCanceledError, QStringLiteral("aborted"));
+        End();
+    }
+
+    qint64 bytesAvailable() const override { return fData.size() - fRead + QIODevice::bytesAvailable(); }
+    bool fAborted = false;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = qMin<qint64>(maxSize, fData.size() - fRead);
+        memcpy(data, fData.constData() + fRead, size_t(n));
+        fRead += n;
+        return n;
+    }
+
+private:
+    void End()
+    {
+        setFinished(true);
+        emit finished();
+    }
+
+    QByteArray fData;
+    qint64 fRead = 0;
+};
+
+class FakeAccessManager : public QNetworkAccessManager
+{
+public:
+    QPointer<FakeReply> last;
+    QUrl asked;
+
+protected:
+    QNetworkReply* createRequest(Operation, const QNetworkRequest& request, QIODevice*) override
+    {
+        asked = request.url();
+        last = new FakeReply(request, this);
+        return last;
+    }
+};
+
+class NetworkUpdateRequestTest : public ::testing::Test
+{
+protected:
+    FakeAccessManager manager;
+    NetworkUpdateRequest request{nullptr, &manager};
+    struct Page
+    {
+        QString url;
+        int status;
+        QByteArray content;
+    };
+    void SetUp() override
+    {
+        QObject::connect(&request, &UpdateRequest::PageReceived,
+                         [this](const QString& u, int status, const QByteArray& content) {
+                             pages.push_back({u, status, content});
+                         });
+        QObject::connect(&request, &UpdateRequest::Error, [this](int code) { errors.push_back(code); });
+    }
+    QList<Page> pages;
+    QList<int> errors;
+    const QString url = QStringLiteral("http://updates.example/users/qv_updates/KorvelTarnix.xml");
+};
+
+TEST_F(NetworkUpdateRequestTest, AnyHttpAnswerIsAReceivedPage)
+{
+    for (const int status : {200, 404, 500}) {
+        pages.clear();
+        request.Get(url);
+        EXPECT_EQ(manager.asked, QUrl(url));
+        ASSERT_FALSE(manager.last.isNull());
+        manager.last->Answer(status, {"<r>", "</r>"});
+        ASSERT_EQ(pages.size(), 1) << status;
+        EXPECT_EQ(pages.front().url, url);
+        EXPECT_EQ(pages.front().status, status);
+        EXPECT_EQ(pages.front().content, QByteArray("<r></r>"));
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(NetworkUpdateRequestTest, NoAnswerIsAnErrorWithTheClientsCode)
+{
+    request.Get(url);
+    manager.last->FailWith(QNetworkReply::HostNotFoundError);
+    EXPECT_TRUE(pages.isEmpty());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.front(), int(QNetworkReply::HostNotFoundError));
+}
+
+TEST_F(NetworkUpdateRequestTest, AnOversizedBodyIsDroppedAsAFailedRequest)
+{
+    request.Get(url);
+    const QByteArray chunk(16 * 1024, 'x');
+    QPointer<FakeReply> reply = manager.last;
+    reply->Answer(200, {chunk, chunk, chunk, chunk, chunk, chunk});
+    EXPECT_TRUE(pages.isEmpty());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.front(), int(QNetworkReply::UnknownContentError));
+    ASSERT_FALSE(reply.isNull());
+    EXPECT_TRUE(reply->fAborted) << "reading stops at the limit";
+}
+
+TEST_F(NetworkUpdateRequestTest, ABodyOfExactlyTheLimitIsRead)
+{
+    request.Get(url);
+    manager.last->Answer(200, {QByteArray(NetworkUpdateRequest::kMaxReplySize, 'x')});
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages.front().content.size(), NetworkUpdateRequest::kMaxReplySize);
+}
+
+TEST_F(NetworkUpdateRequestTest, AnAbortedRequestSaysNothing)
+{
+    request.Get(url);
+    QPointer<FakeReply> reply = manager.last;
+    request.Abort();
+    ASSERT_FALSE(reply.isNull());
+    EXPECT_TRUE(reply->fAborted);
+    EXPECT_TRUE(pages.isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+} // namespace
