@@ -139,6 +139,8 @@ void Menu::AddEntry(const QString& menuName, const QString& name, Kind kind, con
     action->setVisible(true);
     switch (kind) {
     case Kind::Separator:
+        // "-" only marks the entry as a separator; some styles would draw it.
+        action->setText(QString());
         action->setSeparator(true);
         break;
     case Kind::MenuItem:

@@ -102,6 +102,11 @@ bool AverageDialog::DoAverage(qint64 weight)
             return false;
     }
 
+    // A quit that came while a question was open ends the run here: the
+    // question's closing is no answer, least of all leave to replace a file.
+    if (application.fQuitting)
+        return false;
+
     qint64 code = 0;
     if (fExtension.compare(PresetKinds::kExtensionLRTemplate(), Qt::CaseInsensitive) == 0)
         code = DoAverageLR(name, presetName, weight);

@@ -175,7 +175,10 @@ void SoftwareUpdateAvailable::IDLATER_Action()
 
 bool SoftwareUpdateAvailable::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == fMoreInfoText && event->type() == QEvent::MouseButtonPress) {
+    // Qt reports the second press of a quick double click as a double click
+    // event; it is a press like the first, as it is on the triangle.
+    if (watched == fMoreInfoText
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         return MoreInfoText_MouseDown(at.x(), at.y());
     }

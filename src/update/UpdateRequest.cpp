@@ -23,7 +23,11 @@ void NetworkUpdateRequest::Get(const QString& url)
     fUrl = url;
     fBody.clear();
     fTooLarge = false;
-    fReply = fManager->get(QNetworkRequest(QUrl(url)));
+    QNetworkRequest request{QUrl(url)};
+    // Qt waits without end for a server that accepts the connection and then
+    // says nothing; the check window would wait with it, at every launch.
+    request.setTransferTimeout(kTransferTimeout);
+    fReply = fManager->get(request);
     connect(fReply, &QNetworkReply::readyRead, this, &NetworkUpdateRequest::ReadBody);
     connect(fReply, &QNetworkReply::finished, this, &NetworkUpdateRequest::Finish);
 }
@@ -67,6 +71,9 @@ void NetworkUpdateRequest::Finish()
     if (!fReply)
         return;
     ReadBody();
+    // A last chunk over the limit has ended the reply inside ReadBody.
+    if (!fReply)
+        return;
     QNetworkReply* reply = fReply;
     fReply = nullptr;
     reply->disconnect(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -41,6 +42,10 @@ class NetworkUpdateRequest : public UpdateRequest
 
 public:
     static constexpr qint64 kMaxReplySize = 64 * 1024;
+    // Milliseconds without any data after which Qt gives up on the request:
+    // an error with Qt's code, or a received page when the server had begun
+    // to answer.
+    static constexpr int kTransferTimeout = QNetworkRequest::DefaultTransferTimeoutConstant;
 
     // With no manager given, the request makes its own.
     explicit NetworkUpdateRequest(QObject* parent = nullptr, QNetworkAccessManager* manager = nullptr);

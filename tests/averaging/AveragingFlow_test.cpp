@@ -287,6 +287,50 @@ TEST_F(AveragingFlowTest, AFileThatCannotBeWrittenIsNamedAndKeptAsItWas)
         << "no partial file is left behind";
 }
 
+TEST_F(AveragingFlowTest, AQuitWhileAQuestionIsOpenWritesNothingMore)
+{
+    // The quit ends the question's modal run without an answer, as the
+    // framework's quit does; the question then reads as not cancelled.
+    const struct
+    {
+        const char* name;
+        const char* answer;
+        bool targetExists;
+    } cases[] = {
+        {"during the replace question", "A_avg_low", true},
+        {"during the note on illegal characters", "New/Mix", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Folder(kLightroom)).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Folder(kLightroom)));
+        app.fQuitting = false;
+        const QString existing = PathIn(kLightroom, QStringLiteral("A_avg_low.lrtemplate"));
+        if (c.targetExists)
+            WriteFile(existing, "the user's preset\n");
+        auto window = OpenOnPair(kLightroom);
+        const QStringList before = FilesIn(kLightroom);
+
+        AnswerPrompt(QString::fromLatin1(c.answer));
+        ModalAnswers::Push([this](QDialog* d) {
+            app.DoQuit();
+            d->hide();
+        });
+        // Not used once the run has stopped; keeps a faulty run from waiting
+        // for a user at the next name prompt.
+        AnswerPrompt(std::nullopt);
+        window->OKButton()->click();
+
+        EXPECT_EQ(ModalAnswers::Pending(), 1) << "no later preset is asked for";
+        ModalAnswers::Clear();
+        EXPECT_EQ(FilesIn(kLightroom), before) << "nothing is written once the application quits";
+        if (c.targetExists) {
+            EXPECT_EQ(ReadFile(existing), "the user's preset\n");
+        }
+        EXPECT_FALSE(window->isVisible());
+    }
+}
+
 TEST_F(AveragingFlowTest, TheWholeRunThroughTheModalSeam)
 {
     auto window = OpenOnPair(kPhocus);

@@ -114,7 +114,8 @@ protected:
     {
         ModalAnswers::Push([this, reply](QDialog* d) {
             auto* prompt = qobject_cast<TextPromptWindowModal*>(d);
-            ASSERT_NE(prompt, nullptr) << "expected the name prompt";
+            if (!prompt)
+                return EndUnexpected(d, "the name prompt");
             offered << prompt->ProfileNameText()->text();
             if (reply) {
                 prompt->ProfileNameText()->setText(*reply);
@@ -130,7 +131,8 @@ protected:
     {
         ModalAnswers::Push([this](QDialog* d) {
             auto* prompt = qobject_cast<TextPromptWindowModal*>(d);
-            ASSERT_NE(prompt, nullptr) << "expected the name prompt";
+            if (!prompt)
+                return EndUnexpected(d, "the name prompt");
             offered << prompt->ProfileNameText()->text();
             prompt->OKButton()->click();
         });
@@ -141,10 +143,20 @@ protected:
     {
         ModalAnswers::Push([this, pressCancel](QDialog* d) {
             auto* alert = qobject_cast<AlertDialog*>(d);
-            ASSERT_NE(alert, nullptr) << "expected the message box";
+            if (!alert)
+                return EndUnexpected(d, "the message box");
             alerts << alert->AlertText()->text();
             (pressCancel ? alert->CancelButton() : alert->OKButton())->click();
         });
+    }
+
+    // An answer that meets another window than it was written for fails the
+    // test and ends that window's modal run, so the test stops instead of
+    // waiting for a user.
+    static void EndUnexpected(QDialog* d, const char* expected)
+    {
+        ADD_FAILURE() << "expected " << expected << ", met " << d->metaObject()->className();
+        d->hide();
     }
 
     // A user's choice of a popup row: Qt reports it as `activated`.

@@ -35,6 +35,15 @@ public:
         End();
     }
 
+    // The whole body arrives with the end of the reply, with no readyRead
+    // before it (a reply may hand over its last data only then).
+    void AnswerWithTheEnd(int status, const QByteArray& body)
+    {
+        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status);
+        fData += body;
+        End();
+    }
+
     void FailWith(QNetworkReply::NetworkError code)
     {
         setError(code, QStringLiteral("failed"));
@@ -79,11 +88,13 @@ class FakeAccessManager : public QNetworkAccessManager
 public:
     QPointer<FakeReply> last;
     QUrl asked;
+    int transferTimeout = -1;
 
 protected:
     QNetworkReply* createRequest(Operation, const QNetworkRequest& request, QIODevice*) override
     {
         asked = request.url();
+        transferTimeout = request.transferTimeout();
         last = new FakeReply(request, this);
         return last;
     }
@@ -149,6 +160,41 @@ TEST_F(NetworkUpdateRequestTest, AnOversizedBodyIsDroppedAsAFailedRequest)
     EXPECT_EQ(errors.front(), int(QNetworkReply::UnknownContentError));
     ASSERT_FALSE(reply.isNull());
     EXPECT_TRUE(reply->fAborted) << "reading stops at the limit";
+}
+
+TEST_F(NetworkUpdateRequestTest, ABodyThatArrivesWithTheEndIsReadOrDroppedByTheSameLimit)
+{
+    const struct
+    {
+        const char* name;
+        qint64 size;
+        bool received;
+    } cases[] = {
+        {"small", 7, true},
+        {"exactly the limit", NetworkUpdateRequest::kMaxReplySize, true},
+        {"over the limit", NetworkUpdateRequest::kMaxReplySize + 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pages.clear();
+        errors.clear();
+        request.Get(url);
+        manager.last->AnswerWithTheEnd(200, QByteArray(c.size, 'x'));
+        if (c.received) {
+            ASSERT_EQ(pages.size(), 1);
+            EXPECT_EQ(pages.front().content.size(), c.size);
+            EXPECT_TRUE(errors.isEmpty());
+        } else {
+            EXPECT_TRUE(pages.isEmpty());
+            EXPECT_EQ(errors, QList<int>{int(QNetworkReply::UnknownContentError)}) << "exactly one answer";
+        }
+    }
+}
+
+TEST_F(NetworkUpdateRequestTest, AServerThatNeverAnswersIsGivenUpOn)
+{
+    request.Get(url);
+    EXPECT_GT(manager.transferTimeout, 0) << "without a transfer time-out the check would wait for ever";
 }
 
 TEST_F(NetworkUpdateRequestTest, ABodyOfExactlyTheLimitIsRead)

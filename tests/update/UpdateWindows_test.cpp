@@ -35,6 +35,18 @@ protected:
                             Qt::NoModifier);
         QApplication::sendEvent(widget, &release);
     }
+
+    // The second click of a double click, as Qt delivers it.
+    static void DoubleClickOn(QWidget* widget)
+    {
+        const QPointF at(4, 4);
+        QMouseEvent press(QEvent::MouseButtonDblClick, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(widget, &release);
+    }
 };
 
 TEST_F(UpdateWindowsTest, TheUpToDateWindowAsBuilt)
@@ -157,6 +169,22 @@ TEST_F(UpdateWindowsTest, MoreInformationOpensAndClosesTheReasonArea)
     PressMouseOn(window.MoreInfoText());
     EXPECT_FALSE(window.DisclosureTriangle1()->isChecked());
     EXPECT_EQ(window.height(), SoftwareUpdateAvailable::kClosedHeight);
+
+    // A quick double click is two presses on the label as on the triangle:
+    // Qt delivers the second one as a double click event.
+    for (QWidget* target : {static_cast<QWidget*>(window.DisclosureTriangle1()),
+                            static_cast<QWidget*>(window.MoreInfoText())}) {
+        SCOPED_TRACE(target->objectName().toStdString());
+        int heightChanges = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            window.DisclosureTriangle1(), &QToolButton::toggled, [&heightChanges] { ++heightChanges; });
+        PressMouseOn(target);
+        DoubleClickOn(target);
+        QObject::disconnect(counting);
+        EXPECT_EQ(heightChanges, 2);
+        EXPECT_FALSE(window.DisclosureTriangle1()->isChecked());
+        EXPECT_EQ(window.height(), SoftwareUpdateAvailable::kClosedHeight);
+    }
 }
 
 TEST_F(UpdateWindowsTest, TheNewerVersionWindowReturnsTheButtonThatEndedIt)
