@@ -1,6 +1,10 @@
 // One QApplication for the whole test process, so widget classes can be
 // exercised headless (each test runs with QT_QPA_PLATFORM=offscreen).
+#include "dialogs/ModalAnswers.h"
+
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -9,5 +13,17 @@ int main(int argc, char** argv)
                                                                      : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // A dialog nobody answers would otherwise wait for a user until ctest's
+    // time-out: fail the test with what the dialog showed, and close it.
+    ModalAnswers::SetUnansweredRunHandler(20000, [](QDialog* dialog) {
+        QStringList texts;
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                texts << label->text();
+        ADD_FAILURE() << "a modal " << dialog->metaObject()->className() << " (\""
+                      << dialog->windowTitle().toStdString() << "\") ran with no answer queued: "
+                      << texts.join(QStringLiteral(" | ")).toStdString();
+        dialog->hide();
+    });
     return RUN_ALL_TESTS();
 }

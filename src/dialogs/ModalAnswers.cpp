@@ -13,7 +13,24 @@ std::deque<ModalAnswers::Answer>& queue()
     return answers;
 }
 
+struct UnansweredRuns
+{
+    int milliseconds = 0;
+    ModalAnswers::Answer handler;
+};
+
+UnansweredRuns& unanswered()
+{
+    static UnansweredRuns runs;
+    return runs;
+}
+
 } // namespace
+
+void ModalAnswers::SetUnansweredRunHandler(int milliseconds, Answer handler)
+{
+    unanswered() = {milliseconds, std::move(handler)};
+}
 
 void ModalAnswers::Push(Answer answer)
 {
@@ -43,6 +60,20 @@ int ModalAnswers::Exec(QDialog* dialog)
             if (target)
                 answer(target.data());
         });
+    } else if (unanswered().handler) {
+        // The timer belongs to this run: a later run of the same dialog
+        // starts its own wait.
+        auto* timer = new QTimer(dialog);
+        timer->setSingleShot(true);
+        QPointer<QDialog> target(dialog);
+        QObject::connect(timer, &QTimer::timeout, dialog, [target, handler = unanswered().handler] {
+            if (target && target->isVisible())
+                handler(target.data());
+        });
+        timer->start(unanswered().milliseconds);
+        const int result = dialog->exec();
+        delete timer;
+        return result;
     }
     return dialog->exec();
 }

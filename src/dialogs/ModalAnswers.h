@@ -43,4 +43,12 @@ public:
     // Runs the dialog modally (QDialog::exec), first arming the oldest queued
     // answer, if any, to run inside that run. Returns exec()'s result.
     static int Exec(QDialog* dialog);
+
+    // For test processes: a run that had no answer queued and is still on
+    // screen after `milliseconds` is handed to `handler` (which reports it and
+    // ends the run), so a flow that shows an unexpected dialog fails with the
+    // dialog's name instead of waiting for a user. Dialogs that end their own
+    // run sooner (the splash window's timer) are left alone. An empty handler
+    // turns this off; the application never sets one.
+    static void SetUnansweredRunHandler(int milliseconds, Answer handler);
 };

@@ -297,8 +297,9 @@ TEST_F(MenuCommandTest, PresetsFolderCommandsOpenOnlyExistingFolders)
         EXPECT_TRUE(app.FileOpenACR_Action());
         EXPECT_TRUE(app.FileOpenPhocus_Action());
         ASSERT_EQ(opened.size(), c.opens ? 3 : 0);
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(opened.first(), QUrl::fromLocalFile(folder));
+        }
         EXPECT_EQ(app.fLRFilePath, c.stored) << "the stored path stays as it was";
     }
     EXPECT_TRUE(messages.isEmpty());

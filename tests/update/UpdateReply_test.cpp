@@ -118,8 +118,9 @@ TEST(UpdateReply, HostileDocumentsAreReadWithoutHarm)
                                 "<r><Macintosh><Reason>&x;</Reason></Macintosh></r>";
     try {
         const std::optional<UpdateRecord> r = readMacintosh(external);
-        if (r)
+        if (r) {
             EXPECT_FALSE(r->Value(QStringLiteral("Reason")).contains(QStringLiteral("root:")));
+        }
     } catch (const XmlException&) {
     }
 }
