@@ -39,8 +39,13 @@ PresetCorrections correctionsOf(const CheckerWindow& window)
         &CheckerWindow::GetMagentaAdjustH, &CheckerWindow::GetMagentaAdjustS, &CheckerWindow::GetMagentaAdjustL,
     };
     PresetCorrections corrections;
-    for (std::size_t i = 0; i < corrections.size(); ++i)
-        (window.*kGetters[i])(corrections[i].keyName, corrections[i].value);
+    static_assert(std::size(kGetters) == std::tuple_size_v<PresetCorrections>);
+    for (std::size_t i = 0; i < corrections.size(); ++i) {
+        // Through a local: g++ 12's bounds check misreads an indexed
+        // member-function pointer called in place.
+        const Getter getter = kGetters[i];
+        (window.*getter)(corrections[i].keyName, corrections[i].value);
+    }
     return corrections;
 }
 
