@@ -171,6 +171,18 @@ void Convert(const TiffLayout& l, const SampleRun& run, qint64 count, QRgb* out)
 // buffers are ever touched, so they cost address space, not memory.
 using PlaneBuffers = std::vector<std::unique_ptr<uint8_t[]>>;
 
+// The most one strip, tile or band buffer may take: the largest photo
+// accepted, stored whole with four 16-bit samples a pixel (the ceiling libtiff
+// is given for its own buffers too). The sizes come from the file's tags, so
+// a damaged file could otherwise ask for terabytes.
+constexpr qint64 kMaxBufferBytes = kMaxImagePixels * 8;
+
+// Whether `rows` rows of `rowBytes` each fit one buffer.
+bool FitsOneBuffer(qint64 rows, qint64 rowBytes)
+{
+    return rows > 0 && rowBytes > 0 && rowBytes <= kMaxBufferBytes / rows;
+}
+
 PlaneBuffers MakePlaneBuffers(qint64 planeCount, qint64 bytes)
 {
     PlaneBuffers buffers(static_cast<size_t>(planeCount));
@@ -252,7 +264,7 @@ bool ReadStrips(TIFF* tif, const TiffLayout& l, PictureBuilder& builder, qint64 
     const qint64 stripsPerPlane = (l.height + rps - 1) / rps;
     const qint64 bytesPerSample = l.bitsPerSample / 8;
     const qint64 minLineBytes = static_cast<qint64>(l.width) * (separate ? 1 : l.samplesPerPixel) * bytesPerSample;
-    if (lineBytes <= 0 || lineBytes < minLineBytes)
+    if (lineBytes <= 0 || lineBytes < minLineBytes || !FitsOneBuffer(rps, lineBytes))
         return false;
     if (static_cast<qint64>(TIFFNumberOfStrips(tif)) < stripsPerPlane * (separate ? l.samplesPerPixel : 1))
         return false;
@@ -292,6 +304,8 @@ bool ReadTiles(TIFF* tif, const TiffLayout& l, PictureBuilder& builder, qint64 f
         return false;
     const qint64 bandRows = std::min<qint64>(tileLength, l.height);
     const qint64 lineBytes = static_cast<qint64>(l.width) * pixelBytes;
+    if (!FitsOneBuffer(1, tileBytes) || !FitsOneBuffer(bandRows, lineBytes))
+        return false;
 
     // Tiles are read one row of them at a time and laid side by side into
     // whole picture rows.

@@ -1,0 +1,48 @@
+// An ICC profile from memory, as an embedded photo profile and as a display
+// profile: opened, checked for the role, described, and used in the
+// picture transform when it passes the check.
+#include "FuzzApplication.h"
+
+#include "colour/DisplayProfile.h"
+#include "colour/IccProfile.h"
+#include "colour/PictureConversion.h"
+
+#include <QImage>
+
+#include <lcms2.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    StartFuzzApplication();
+    static const IccProfile sRGB = IccProfile::builtInSRGB();
+    static const QByteArray sRGBBytes = [] {
+        cmsUInt32Number needed = 0;
+        cmsSaveProfileToMem(sRGB.handle(), nullptr, &needed);
+        QByteArray bytes(qsizetype(needed), '\0');
+        cmsSaveProfileToMem(sRGB.handle(), bytes.data(), &needed);
+        return bytes;
+    }();
+
+    const QByteArray bytes = FuzzBytes(data, size);
+    const IccProfile profile = IccProfile::openMemory(bytes);
+    if (!profile)
+        return 0;
+    profile.description();
+    profile.colourSpace();
+    const bool usable = profile.isUsableAsRGBSpace();
+
+    QImage picture(5, 3, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 60, y * 120, 255 - x * 50));
+    // Embedded in a photo (checked inside).
+    QImage embedded = picture;
+    convertPictureToDisplayProfile(embedded, bytes, sRGB, sRGB);
+    // The display end of the chain, which callers check first.
+    if (usable) {
+        testForBrannowayDisplayProfile(profile, QStringLiteral("Brannoway"));
+        QImage shown = picture;
+        convertPictureToDisplayProfile(shown, sRGBBytes, sRGB, profile);
+    }
+    return 0;
+}

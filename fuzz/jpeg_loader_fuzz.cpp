@@ -1,0 +1,8 @@
+// The JPEG photo reader.
+#include "ImageFuzzing.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzPhotoFile(data, size, "photo.jpg");
+    return 0;
+}

@@ -1,0 +1,73 @@
+// The reference measurement file, read and loaded into the chart records as
+// the application loads it.
+#include "FuzzApplication.h"
+
+#include "colour/IccTransform.h"
+#include "colour/MeasurementFile.h"
+#include "colour/SingleColourConversion.h"
+#include "foundation/CheckerSquare.h"
+
+#include <lcms2.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Records
+{
+    std::vector<std::unique_ptr<CheckerSquare>> owned48;
+    std::vector<std::unique_ptr<CheckerSquare>> owned24;
+    std::vector<CheckerSquare*> squares48;
+    std::vector<CheckerSquare*> squares24;
+    IccTransform labToRGB;
+
+    Records()
+    {
+        for (int i = 0; i < MeasurementFile::kPatchCount; ++i) {
+            owned48.push_back(std::make_unique<CheckerSquare>());
+            squares48.push_back(owned48.back().get());
+        }
+        for (int i = 0; i < MeasurementFile::kPatchCount24; ++i) {
+            owned24.push_back(std::make_unique<CheckerSquare>());
+            squares24.push_back(owned24.back().get());
+        }
+        cmsHPROFILE lab = cmsCreateLab2Profile(nullptr);
+        cmsHPROFILE rgb = cmsCreate_sRGBProfile();
+        labToRGB = IccTransform::adopt(
+            cmsCreateTransform(lab, TYPE_Lab_DBL, rgb, TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC, 0));
+        cmsCloseProfile(lab);
+        cmsCloseProfile(rgb);
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    StartFuzzApplication();
+    static Records records;
+    const MeasurementFile file = MeasurementFile::FromBytes(FuzzBytes(data, size));
+
+    // Once with a sampled photo (white and black apart), which runs the
+    // lightness normalisation, and once before any photo.
+    for (const bool sampled : {true, false}) {
+        for (CheckerSquare* square : records.squares48)
+            square->fPhotoLabColor = LabColor();
+        if (sampled) {
+            records.squares48[MeasurementFile::kWhitePatch]->fPhotoLabColor = LabColor(95.0f, 0.0f, 0.0f);
+            records.squares48[MeasurementFile::kBlackPatch]->fPhotoLabColor = LabColor(5.0f, 0.0f, 0.0f);
+        }
+        for (const MeasurementChart chart :
+             {MeasurementChart::Patches24, MeasurementChart::Patches48, MeasurementChart::Velvra48}) {
+            OnePixel fmi{};
+            OnePixel fmo{};
+            file.LoadIntoRecords(chart, QStringLiteral("KorvelTarnix"), records.squares48, records.squares24,
+                                 [&](const LabColor& lab, QRgb& colour) {
+                                     return matchLabToRGB(records.labToRGB, fmi, fmo, lab, colour);
+                                 });
+        }
+    }
+    return 0;
+}
