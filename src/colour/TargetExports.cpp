@@ -136,14 +136,14 @@ QString rgbLabListingFileName(qint64 savedRGBsCount)
     return QStringLiteral("RGB-Lab values ") + QString::number(savedRGBsCount) + QStringLiteral(".txt");
 }
 
-QString formatLabComponent(double value)
+QString formatLabComponent(double value, LabSign sign)
 {
     // QString::number formats in the C locale whatever the user's locale.
     QString digits = QString::number(std::fabs(value), 'f', 1);
     if (digits.startsWith(QLatin1String("0.")))
         digits.remove(0, 1);
     const bool roundsToZero = digits == QLatin1String(".0");
-    return value < 0 && !roundsToZero ? QLatin1Char('-') + digits : digits;
+    return sign == LabSign::Shown && value < 0 && !roundsToZero ? QLatin1Char('-') + digits : digits;
 }
 
 QByteArray rgbLabListing(const ListedSquares& squares)
@@ -164,7 +164,7 @@ QByteArray rgbLabListing(const ListedSquares& squares)
         appendLine(text, rowLine(row));
         for (int column = 0; column < kColumns; ++column) {
             const LabColor& lab = squares[size_t(row * kColumns + column)].photoLab;
-            appendLine(text, QLatin1Char('(') + formatLabComponent(lab.L) + QStringLiteral(", ")
+            appendLine(text, QLatin1Char('(') + formatLabComponent(lab.L, LabSign::Dropped) + QStringLiteral(", ")
                                  + formatLabComponent(lab.a) + QStringLiteral(", ") + formatLabComponent(lab.b)
                                  + QLatin1Char(')'));
         }

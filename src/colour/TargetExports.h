@@ -31,10 +31,15 @@ using ListedSquares = std::array<ListedSquare, 48>;
 QString previewTiffFileName(const QString& previewPictureName, qint64 savedPictureCount);
 QString rgbLabListingFileName(qint64 savedRGBsCount);
 
-// One Lab component to one decimal, without leading zeros and with a minus
-// sign for negative values: 52.34 -> "52.3", 0.46 -> ".5", -3.21 -> "-3.2",
-// 0 -> ".0". A value that rounds to zero prints without a sign.
-QString formatLabComponent(double value);
+// Whether a listed number carries a minus sign when negative: a and b do,
+// L (formatted as "###.0", a pattern with no sign) prints its magnitude only.
+enum class LabSign { Shown, Dropped };
+
+// One Lab component to one decimal, without leading zeros and, with
+// LabSign::Shown, with a minus sign for negative values: 52.34 -> "52.3",
+// 0.46 -> ".5", -3.21 -> "-3.2", 0 -> ".0". A value that rounds to zero prints
+// without a sign.
+QString formatLabComponent(double value, LabSign sign = LabSign::Shown);
 
 // The listing: the RGB half, then the Lab half, each with a block of eight
 // lines per chart row. Lines end in "\n".

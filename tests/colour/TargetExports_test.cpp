@@ -166,6 +166,13 @@ TEST(TargetExports, SingleLabValuesAsFloatsFormatAsTheirDecimals)
     EXPECT_EQ(formatLabComponent(-3.21f), "-3.2");
 }
 
+TEST(TargetExports, LabFormatWithoutSignPrintsTheMagnitude)
+{
+    EXPECT_EQ(formatLabComponent(-1.0, LabSign::Dropped), "1.0");
+    EXPECT_EQ(formatLabComponent(-0.46, LabSign::Dropped), ".5");
+    EXPECT_EQ(formatLabComponent(52.34, LabSign::Dropped), "52.3");
+}
+
 TEST(TargetExports, LabFormatIgnoresTheUsersLocale)
 {
     const QLocale before;
@@ -216,7 +223,8 @@ TEST(TargetExports, ListingPlacesEachSquareUnderItsRow)
     EXPECT_EQ(lines[51 + 1 + 7], "(255, 0, 1)");
     EXPECT_EQ(lines[73], "Row 2:");
     EXPECT_EQ(lines[73 + 1 + 5], "(52.3, .5, -3.2)");
-    EXPECT_EQ(lines[113 + 1 + 7], "(-1.0, 127.0, -128.0)");
+    // L is listed as "###.0", a pattern without a sign; a and b as "-###.0".
+    EXPECT_EQ(lines[113 + 1 + 7], "(1.0, 127.0, -128.0)");
     // An untouched square: black and Lab 0, 0, 0.
     EXPECT_EQ(lines[2], "(0, 0, 0)");
     EXPECT_EQ(lines[64], "(.0, .0, .0)");
