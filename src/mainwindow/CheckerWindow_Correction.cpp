@@ -68,7 +68,7 @@ bool CheckerWindow::DoLinearizeImage(bool on)
     }
     ToneLinearisation::GreyRampMeans means;
     for (std::size_t i = 0; i < ToneLinearisation::kGreyRampIndices48.size(); ++i) {
-        const CheckerSquare& square = *fCheckerSquares[ToneLinearisation::kGreyRampIndices48[i]];
+        const CheckerSquare& square = CheckerSquareAt(ToneLinearisation::kGreyRampIndices48[i]);
         means.photo[i] = square.GetMedianPhotoRGB();
         means.reference[i] = square.GetMedianMeasuredRGB(false);
     }
@@ -80,22 +80,26 @@ bool CheckerWindow::DoLinearizeImage(bool on)
 
 bool CheckerWindow::DoColorThingsToImage(bool)
 {
-    CorrectionValues values{};
+    // The old set goes first: a run that stops early, at the popup test or on
+    // a missing record, leaves zeros behind rather than values of an earlier
+    // photo that a save would write as if they were current.
+    AssignCorrections(CorrectionValues{});
     const qint64 entry = fPatchCentersPopup->currentIndex();
     if (entry == kAveragedPhoto) {
-        AssignCorrections(values);
         ShowPlainMessage(QStringLiteral("Can't do color things from image patch centers; select either raw "
                                         "measured or stretched measured."));
         return false;
     }
     const bool raw = entry == kRawMeasured;
     ColorCorrection::ChartValues chart;
+    // Through the checked accessors: a missing record throws instead of
+    // being read through a null pointer.
     for (std::size_t i = 0; i < chart.squares48.size(); ++i)
-        chart.squares48[i] = ColorCorrection::PatchValuesFrom(*fCheckerSquares[i], raw);
+        chart.squares48[i] = ColorCorrection::PatchValuesFrom(CheckerSquareAt(qint64(i)), raw);
     for (std::size_t i = 0; i < chart.squares24.size(); ++i)
-        chart.squares24[i] = ColorCorrection::PatchValuesFrom(*fCheckerSquares24[i], raw);
+        chart.squares24[i] = ColorCorrection::PatchValuesFrom(CheckerSquare24At(qint64(i)), raw);
     KorvelTarnixApp* app = App();
-    values = ColorCorrection::ComputeCorrections(chart, fUse24Patches, app->fSatMode, app->fPresetType);
+    const CorrectionValues values = ColorCorrection::ComputeCorrections(chart, fUse24Patches, app->fSatMode, app->fPresetType);
     AssignCorrections(values);
     return false;
 }

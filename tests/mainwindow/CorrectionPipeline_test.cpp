@@ -1,0 +1,218 @@
+// The main window's correction run: the pipeline over sampling, reference
+// values, tone linearisation and corrections, and the correction step itself
+// over the window's chart records.
+#include "WindowSandbox.h"
+
+#include "foundation/Exceptions.h"
+#include "foundation/Globals.h"
+#include "platform/PlainMessageBox.h"
+#include "preferences/PreferencesDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+namespace {
+
+class CorrectionPipelineTest : public WindowSandbox
+{
+protected:
+    void SetUp() override
+    {
+        WindowSandbox::SetUp();
+        SetPlainMessageHandler([this](const QString& text) { plainMessages.push_back(text); });
+        app.fCheckerDialog = std::make_unique<CheckerWindow>();
+        app.fSatMode = 1;    // Colorimetric: every saturation correction 5
+        app.fPresetType = 0; // Lightroom: Lab L* is the lightness measure
+    }
+
+    void TearDown() override
+    {
+        SetPlainMessageHandler(nullptr);
+        WindowSandbox::TearDown();
+    }
+
+    CheckerWindow& Window() { return *app.fCheckerDialog; }
+
+    // A reference file of 48 identical patches at L* 50.
+    void WriteMeasurements()
+    {
+        const QString path = root.filePath(QStringLiteral("measurements.txt"));
+        QByteArray text;
+        for (int i = 0; i < 48; ++i)
+            text += "50,0,0\n";
+        writeFile(path, text);
+        app.fMeasurementFilePath = Globals::AbsolutePathRS(path);
+    }
+
+    // Photo L* of every record, as a sampling would have left it.
+    void SetPhotoLightness(float L)
+    {
+        for (auto& square : Window().fCheckerSquares)
+            square->fPhotoLabColor.L = L;
+        for (auto& square : Window().fCheckerSquares24)
+            square->fPhotoLabColor.L = L;
+    }
+
+    // Every record's reference at L* 50 (raw) and 30 (normalised), HSL equal
+    // to the photo's so that only the lightness differs.
+    void SetReferences()
+    {
+        auto set = [](CheckerSquare& square) {
+            square.fRawMeasuredLabColor = LabColor(50.0f, 0.0f, 0.0f);
+            square.fMeasuredLabColor = LabColor(30.0f, 0.0f, 0.0f);
+            square.fRawMeasuredHSLColor = square.fPhotoHSLColor;
+            square.fMeasuredHSLColor = square.fPhotoHSLColor;
+        };
+        for (auto& square : Window().fCheckerSquares)
+            set(*square);
+        for (auto& square : Window().fCheckerSquares24)
+            set(*square);
+    }
+
+    void SetEveryCorrection(qint64 value)
+    {
+        CorrectionValues values;
+        values.fill(value);
+        Window().AssignCorrections(values);
+    }
+
+    void SelectEntry(int entry)
+    {
+        const QSignalBlocker blocker(Window().PatchCentersPopup());
+        Window().PatchCentersPopup()->setCurrentIndex(entry);
+    }
+
+    void ExpectEveryCorrection(qint64 expected)
+    {
+        CheckerWindow& w = Window();
+        const qint64 all[] = {w.fRedAdjustH,    w.fRedAdjustS,    w.fRedAdjustL,    w.fOrangeAdjustH, w.fOrangeAdjustS,
+                              w.fOrangeAdjustL, w.fYellowAdjustH, w.fYellowAdjustS, w.fYellowAdjustL, w.fGreenAdjustH,
+                              w.fGreenAdjustS,  w.fGreenAdjustL,  w.fCyanAdjustH,   w.fCyanAdjustS,   w.fCyanAdjustL,
+                              w.fBlueAdjustH,   w.fBlueAdjustS,   w.fBlueAdjustL,   w.fPurpleAdjustH, w.fPurpleAdjustS,
+                              w.fPurpleAdjustL, w.fMagentaAdjustH, w.fMagentaAdjustS, w.fMagentaAdjustL};
+        for (std::size_t i = 0; i < std::size(all); ++i)
+            EXPECT_EQ(all[i], expected) << "correction " << i;
+    }
+
+    QStringList plainMessages;
+};
+
+TEST_F(CorrectionPipelineTest, PhotoAveragesCannotBeCorrectedAndLeaveAZeroSet)
+{
+    SetEveryCorrection(7);
+    SelectEntry(0);
+    EXPECT_FALSE(Window().DoColorThingsToImage(true));
+    ASSERT_EQ(plainMessages.size(), 1);
+    EXPECT_EQ(plainMessages[0], QStringLiteral("Can't do color things from image patch centers; select either raw "
+                                               "measured or stretched measured."));
+    ExpectEveryCorrection(0);
+}
+
+TEST_F(CorrectionPipelineTest, TheMarkerEntryPicksRawOrNormalisedReferences)
+{
+    // Photo L* 40 against raw 50 (10 darker) or normalised 30 (10 lighter).
+    SetPhotoLightness(40.0f);
+    SetReferences();
+    struct Case
+    {
+        int entry;
+        qint64 redL;
+    };
+    for (const Case& c : {Case{1, 10}, Case{2, -10}}) {
+        SCOPED_TRACE(c.entry);
+        SelectEntry(c.entry);
+        EXPECT_FALSE(Window().DoColorThingsToImage(true));
+        EXPECT_EQ(Window().fRedAdjustL, c.redL);
+        EXPECT_EQ(Window().fRedAdjustS, 5);
+    }
+    EXPECT_TRUE(plainMessages.isEmpty());
+}
+
+TEST_F(CorrectionPipelineTest, PhocusOutputMeasuresHslLightness)
+{
+    SetPhotoLightness(40.0f);
+    SetReferences();
+    SelectEntry(1);
+    app.fPresetType = 2;
+    Window().DoColorThingsToImage(true);
+    EXPECT_EQ(Window().fRedAdjustL, 0) << "HSL lightness is equal, only Lab L* differs";
+    app.fPresetType = 1;
+    Window().DoColorThingsToImage(true);
+    EXPECT_EQ(Window().fRedAdjustL, 10);
+}
+
+TEST_F(CorrectionPipelineTest, AMissingRecordThrowsAndLeavesNoOldCorrections)
+{
+    SetEveryCorrection(7);
+    SelectEntry(1);
+    Window().fCheckerSquares[29].reset();
+    EXPECT_THROW(Window().DoColorThingsToImage(true), OutOfBoundsException);
+    ExpectEveryCorrection(0);
+}
+
+TEST_F(CorrectionPipelineTest, LinearisationWithoutAPreviewChangesNothing)
+{
+    EXPECT_FALSE(Window().DoLinearizeImage(true));
+    EXPECT_FALSE(Window().Linearized());
+    EXPECT_FALSE(Window().DoLinearizeImage(false));
+    EXPECT_FALSE(Window().Linearized());
+}
+
+TEST_F(CorrectionPipelineTest, AMissingGreyRecordStopsTheLinearisationWithAnError)
+{
+    Window().PrintPreviewPicture() = Photo();
+    Window().AdjustedPicture() = Photo();
+    Window().fCheckerSquares[44].reset();
+    EXPECT_THROW(Window().DoLinearizeImage(true), OutOfBoundsException);
+    EXPECT_FALSE(Window().Linearized());
+}
+
+TEST_F(CorrectionPipelineTest, TheLinearisationPreferenceChoosesTheSteps)
+{
+    WriteMeasurements();
+    struct Case
+    {
+        qint64 linMode;
+        bool linearised;
+        bool corrected;
+    };
+    const Case cases[] = {{1, false, true}, {0, true, false}, {2, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.linMode);
+        app.fLinMode = c.linMode;
+        SetPhotoLightness(40.0f); // no photo open: the records keep these
+        SetEveryCorrection(7);
+        Window().DoEverythingToImage();
+        EXPECT_EQ(Window().PatchCentersPopup()->currentIndex(), 1);
+        EXPECT_EQ(Window().LinearizeBox()->isChecked(), c.linearised);
+        EXPECT_EQ(Window().ColorThingsBox()->isChecked(), c.corrected);
+        // 10 L* darker than the file's 50: 10 for the regular ranges; the
+        // orange estimate damps -10 to -2.5, truncated -2.
+        EXPECT_EQ(Window().fRedAdjustL, c.corrected ? 10 : 7);
+        EXPECT_EQ(Window().fOrangeAdjustL, c.corrected ? 2 : 7);
+        EXPECT_EQ(Window().fBlueAdjustS, c.corrected ? 5 : 7);
+    }
+    EXPECT_TRUE(plainMessages.isEmpty());
+}
+
+TEST_F(CorrectionPipelineTest, AnUnreadableReferenceFileStopsTheRunAtThePreferences)
+{
+    app.fMeasurementFilePath = Globals::AbsolutePathRS(root.filePath(QStringLiteral("missing.txt")));
+    app.fLinMode = 1;
+    SetEveryCorrection(7);
+    AnswerNextAlertWithOk(); // the loader's message
+    bool preferencesShown = false;
+    ModalAnswers::Push([&preferencesShown](QDialog* d) {
+        auto* preferences = qobject_cast<PreferencesDialog*>(d);
+        ASSERT_NE(preferences, nullptr);
+        preferencesShown = true;
+        preferences->CancelButton()->click();
+    });
+    Window().DoEverythingToImage();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(preferencesShown);
+    EXPECT_EQ(Window().PatchCentersPopup()->currentIndex(), 0);
+    ExpectEveryCorrection(7);
+}
+
+} // namespace
