@@ -177,6 +177,27 @@ TEST_F(PatchSamplingTest, MeasuredModesColourMarkersWithoutSampling)
     EXPECT_EQ(host.CheckerSquareAt(0).fXCenter, 64);
 }
 
+TEST_F(PatchSamplingTest, VelvraSquareZeroIsSampledAroundItsCentreOnTheCanvas)
+{
+    // The design frame over a 570 x 422 preview whose canvas stands at
+    // (182, 180): square 0's centre (239, 243) is canvas point (57, 63). Only
+    // the 13 x 13 block around that point is white, so any shift of the
+    // sampled square lets grey in.
+    QImage picture = Uniform(570, 422, qRgb(90, 90, 90));
+    QPainter(&picture).fillRect(QRect(57 - 6, 63 - 6, 13, 13), QColor(qRgb(255, 255, 255)));
+    host.printPreviewPicture = picture;
+    host.gridFrameWidth = 900;
+    host.gridFrameHeight = 624;
+    host.isWide = true;
+    host.is48MiniVersion = true;
+    host.flipped48 = 1;
+    Sampling::GetAverageRGBs(host);
+    const CheckerSquare& s = host.CheckerSquareAt(0);
+    EXPECT_EQ(s.fXCenter, 239);
+    EXPECT_EQ(s.fYCenter, 243);
+    EXPECT_EQ(s.fPhotoRGBColor, qRgb(255, 255, 255));
+}
+
 TEST_F(PatchSamplingTest, EqualLightnessCountsAsRotatedAndWalksAgain)
 {
     DesignFrameAtOrigin(host, Uniform(900, 624, qRgb(80, 80, 80)));
