@@ -5,6 +5,7 @@
 #include "colour/IccTransform.h"
 #include "colour/SingleColourConversion.h"
 #include "foundation/AppServices.h"
+#include "foundation/LocalizedText.h"
 
 #include <QImage>
 #include <QObject>
@@ -111,6 +112,20 @@ public:
     // Rewrites the Lightroom external-editor preset when Lightroom's folder
     // for it exists.
     void DoSaveEditorPreset();
+    static KT_LOCALIZED_TEXT(KorvelTarnixApp, kErrCantSavePreset, "The preset could not be saved as \"#1\": #2")
+    static KT_LOCALIZED_TEXT(KorvelTarnixApp, kErrUnusablePresetName,
+                             "\"#1\" cannot be used as the name of a preset. Please choose another name.")
+
+    // --- Target exports ---------------------------------------------------------
+    // The picture the preview shows, as a TIFF file where the user chooses.
+    void DoSave();
+    // The marker colours and photo Lab values of the 48 chart squares, as a
+    // text listing where the user chooses.
+    void DoSaveRGBs();
+    static KT_LOCALIZED_TEXT(KorvelTarnixApp, kErrCantSaveListing, "The listing could not be saved as \"#1\": #2")
+    // The numbers in the names the two exports offer.
+    qint64 fSavedPictureCount = 1;
+    qint64 fSavedRGBsCount = 1;
 
     // --- Preferences file ---------------------------------------------------
     bool PrefsWrite();

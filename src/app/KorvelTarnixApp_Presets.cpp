@@ -6,6 +6,7 @@
 #include "foundation/CheckerStrings.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Globals.h"
+#include "foundation/TextReplace.h"
 #include "foundation/Tarnix111StringsToTranslate.h"
 #include "dialogs/YesOrNoDialog.h"
 #include "mainwindow/CheckerWindow.h"
@@ -89,18 +90,25 @@ bool KorvelTarnixApp::DoSavePreset()
         }
     }
 
+    // A question that ends because the application quits (or fails and
+    // takes the error exit) answers as if confirmed: nothing may be written
+    // on such an answer.
     QString name;
-    if (DoTextPrompt(PresetKinds::SavePromptText(kind), name) || name.isEmpty())
+    if (DoTextPrompt(PresetKinds::SavePromptText(kind), name) || name.isEmpty() || fQuitting)
         return false;
     if (DoStripIllegalChars(name))
         DoAlert(CheckerStrings::kErrBadFileNameChars(), false, false);
-    const PresetFileName target = PresetFileName::FromTypedName(name, PresetKinds::Extension(kind));
-    if (!target.IsUsable())
+    if (fQuitting)
         return false;
+    const PresetFileName target = PresetFileName::FromTypedName(name, PresetKinds::Extension(kind));
+    if (!target.IsUsable()) {
+        DoAlert(ReplaceFirst(kErrUnusablePresetName(), QStringLiteral("#1"), name), false, false);
+        return false;
+    }
 
     fPresetFile = QDir(folder).filePath(target.fileName);
     fPresetFileName = target.presetName;
-    if (QFileInfo::exists(fPresetFile) && DoAlert(PresetMessages::OverwriteQuestion(name), false, true))
+    if (QFileInfo::exists(fPresetFile) && (DoAlert(PresetMessages::OverwriteQuestion(name), false, true) || fQuitting))
         return false;
 
     const PresetCorrections corrections = correctionsOf(*fCheckerDialog);
@@ -115,8 +123,8 @@ bool KorvelTarnixApp::DoSavePreset()
     QString error;
     if (!PresetFileWriter::Write(fPresetFile, bytes, &error)) {
         // The old file, if any, is left as it was; say why nothing was saved.
-        DoAlert(QStringLiteral("The preset could not be saved as \"%1\": %2")
-                    .arg(Globals::AbsolutePathRS(fPresetFile), error),
+        DoAlert(FillPlaceholders(kErrCantSavePreset(), {{QStringLiteral("#1"), Globals::AbsolutePathRS(fPresetFile)},
+                                                         {QStringLiteral("#2"), error}}),
                 false, false);
         return false;
     }

@@ -166,10 +166,9 @@ qint64 AverageDialog::AverageInto(qint64 kind, const QString& fileName, const QS
     const QString target = QDir(fFolder1).filePath(fileName);
     QString error;
     if (!PresetFileWriter::Write(target, result.bytes, &error)) {
-        // The reason first: a file name may itself hold "#2".
-        QString message = ReplaceFirst(kErrCantSaveAverage(), QStringLiteral("#2"), error);
-        message = ReplaceFirst(message, QStringLiteral("#1"), Globals::AbsolutePathRS(target));
-        application.DoAlert(message, false, false);
+        application.DoAlert(FillPlaceholders(kErrCantSaveAverage(), {{QStringLiteral("#1"), Globals::AbsolutePathRS(target)},
+                                                                     {QStringLiteral("#2"), error}}),
+                            false, false);
         return -9;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "dialogs/ModalAnswers.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QStringList>
 #include <deque>
@@ -13,7 +14,9 @@ struct ChooserState
 {
     std::deque<QString> nextOpenFiles;
     std::deque<QString> nextFolders;
+    std::deque<QString> nextSaveFiles;
     FileChooser::Request lastOpenFile;
+    FileChooser::Request lastSaveFile;
     FileChooser::Request lastFolder;
 };
 
@@ -54,6 +57,18 @@ QString FileChooser::ChooseOpenFile(const QString& title, const QString& nameFil
     return runDialog(dialog);
 }
 
+QString FileChooser::ChooseSaveFile(const QString& title, const QString& nameFilter, const QString& suggestedName)
+{
+    state().lastSaveFile = Request{title, nameFilter, QString(), QString(), suggestedName};
+    if (!state().nextSaveFiles.empty())
+        return takeFront(state().nextSaveFiles);
+
+    QFileDialog dialog(QApplication::activeWindow(), title, QDir::home().filePath(suggestedName), nameFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    return runDialog(dialog);
+}
+
 QString FileChooser::ChooseFolder(const QString& prompt, const QString& actionButtonText,
                                   const QString& initialFolder)
 {
@@ -73,6 +88,21 @@ QString FileChooser::ChooseFolder(const QString& prompt, const QString& actionBu
 void FileChooser::SetNextOpenFile(const QString& posixPath)
 {
     state().nextOpenFiles.push_back(posixPath);
+}
+
+void FileChooser::SetNextSaveFile(const QString& posixPath)
+{
+    state().nextSaveFiles.push_back(posixPath);
+}
+
+int FileChooser::PendingSaveFiles()
+{
+    return int(state().nextSaveFiles.size());
+}
+
+FileChooser::Request FileChooser::LastSaveFileRequest()
+{
+    return state().lastSaveFile;
 }
 
 void FileChooser::SetNextFolder(const QString& posixPath)

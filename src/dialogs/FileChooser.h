@@ -10,7 +10,7 @@
 // when the user cancelled. Whether the item still exists is the caller's
 // question.
 //
-// Test answers: SetNextOpenFile and SetNextFolder queue answers, first in,
+// Test answers: SetNextOpenFile, SetNextSaveFile and SetNextFolder queue answers, first in,
 // first out, one queue per chooser. While an answer is queued the chooser
 // takes it instead of showing a dialog; an empty answer stands for Cancel.
 // With nothing queued the real dialog is shown.
@@ -43,8 +43,15 @@ public:
     static QString ChooseFolder(const QString& prompt, const QString& actionButtonText,
                                 const QString& initialFolder = {});
 
+    // A place to save a file: the suggested name is offered in the user's home
+    // folder; the platform's dialog asks before replacing an existing file.
+    static QString ChooseSaveFile(const QString& title, const QString& nameFilter, const QString& suggestedName);
+
     // --- Test seam ------------------------------------------------------------
     static void SetNextOpenFile(const QString& posixPath);
+    static void SetNextSaveFile(const QString& posixPath);
+    static int PendingSaveFiles();
+    static Request LastSaveFileRequest(); // the suggested name is its initialFolder
     static void SetNextFolder(const QString& posixPath);
     static int PendingOpenFiles();
     static int PendingFolders();

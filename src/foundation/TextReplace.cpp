@@ -20,3 +20,31 @@ QString ReplaceFirst(QString text, const QString& token, const QString& value)
         return text;
     return text.replace(at, token.size(), value);
 }
+
+QString FillPlaceholders(const QString& text, const QList<std::pair<QString, QString>>& tokensAndValues)
+{
+    QString filled;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype bestAt = -1;
+        const std::pair<QString, QString>* best = nullptr;
+        for (const auto& pair : tokensAndValues) {
+            if (pair.first.isEmpty())
+                continue;
+            const qsizetype at = text.indexOf(pair.first, from, Qt::CaseInsensitive);
+            if (at < 0)
+                continue;
+            if (bestAt < 0 || at < bestAt || (at == bestAt && pair.first.size() > best->first.size())) {
+                bestAt = at;
+                best = &pair;
+            }
+        }
+        if (!best)
+            break;
+        filled += QStringView(text).mid(from, bestAt - from);
+        filled += best->second;
+        from = bestAt + best->first.size();
+    }
+    filled += QStringView(text).mid(from);
+    return filled;
+}

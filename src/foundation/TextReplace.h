@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 // Placeholder filling for fetched texts. Translations may spell a token with
 // other capitals ("{appName}" for "{appname}"), so letters match without
@@ -15,3 +18,9 @@ QString ReplaceAllNoCase(QString text, const QString& token, const QString& valu
 // Only the first occurrence of `token` becomes `value`, for messages whose
 // later occurrences must stay as they are.
 QString ReplaceFirst(QString text, const QString& token, const QString& value);
+
+// Every placeholder of a message filled in one pass: at each place where one
+// of the tokens stands (the earliest, then the longest), its value goes in,
+// and values are never searched again, so a file name or a system's reason
+// holding "#1" or "#2" stays as it is.
+QString FillPlaceholders(const QString& text, const QList<std::pair<QString, QString>>& tokensAndValues);

@@ -1,10 +1,12 @@
 // The main workflow from end to end: open a chart photo, and Save Calibration
 // writes a preset into the editor's folder.
 #include "AppSandbox.h"
+#include "dialogs/FileChooser.h"
 #include "dialogs/TextPromptWindowModal.h"
 #include "dialogs/YesOrNoDialog.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include <map>
 
@@ -126,6 +128,89 @@ TEST_F(WorkflowTest, ReplacingAnExistingPresetAsksFirst)
     QFile file(existing);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("keep me"));
+}
+
+TEST_F(WorkflowTest, ANameThatIsOnlyTheExtensionIsRefusedWithAMessage)
+{
+    const QString presets = dataFolder(QStringLiteral("Adobe/CameraRaw/Settings"));
+    ASSERT_TRUE(QDir().mkpath(presets));
+    app.fPresetType = 1;
+    ASSERT_TRUE(app.DoOpenImage(photo));
+    AnswerNextNameWith(QStringLiteral(".xmp"));
+    AnswerNextAlertWithOk();
+    EXPECT_FALSE(app.DoSavePreset());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("\".xmp\" cannot be used as the name of a preset. Please choose another name."));
+    EXPECT_TRUE(QDir(presets).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(WorkflowTest, AQuitWhileTheReplaceQuestionIsOpenWritesNothing)
+{
+    const QString presets = dataFolder(QStringLiteral("Adobe/CameraRaw/Settings"));
+    ASSERT_TRUE(QDir().mkpath(presets));
+    const QString existing = QDir(presets).filePath(QStringLiteral("Tungsten.xmp"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    app.fPresetType = 1;
+    ASSERT_TRUE(app.DoOpenImage(photo));
+
+    AnswerNextNameWith(QStringLiteral("Tungsten"));
+    // The application is told to quit while the question is open; the box
+    // then goes away with no button pressed, which reads as "go on".
+    ModalAnswers::Push([this](QDialog* d) {
+        app.DoQuit();
+        d->hide();
+    });
+    EXPECT_FALSE(app.DoSavePreset());
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("keep me"));
+}
+
+TEST_F(WorkflowTest, TheTargetExportsOfferNumberedNamesAndWriteWhereChosen)
+{
+    ASSERT_TRUE(app.DoOpenImage(photo));
+    const QString tiff = root.filePath(QStringLiteral("preview.tif"));
+    FileChooser::SetNextSaveFile(tiff);
+    app.DoSave();
+    EXPECT_EQ(FileChooser::LastSaveFileRequest().initialFolder, QStringLiteral("chart 1.tif"));
+    QFile written(tiff);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray header = written.read(4);
+    EXPECT_TRUE(header == QByteArray("II*\0", 4) || header == QByteArray("MM\0*", 4));
+    FileChooser::SetNextSaveFile(QString()); // cancelled
+    app.DoSave();
+    EXPECT_EQ(FileChooser::LastSaveFileRequest().initialFolder, QStringLiteral("chart 1.tif"))
+        << "the picture count never moves";
+
+    const QString listing = root.filePath(QStringLiteral("values.txt"));
+    FileChooser::SetNextSaveFile(QString()); // cancelled: the count stays
+    app.DoSaveRGBs();
+    EXPECT_EQ(FileChooser::LastSaveFileRequest().initialFolder, QStringLiteral("RGB-Lab values 1.txt"));
+    FileChooser::SetNextSaveFile(listing);
+    app.DoSaveRGBs();
+    EXPECT_EQ(FileChooser::LastSaveFileRequest().initialFolder, QStringLiteral("RGB-Lab values 1.txt"));
+    QFile text(listing);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(text.readAll()).split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.value(0), QStringLiteral("**** RGB Colors ****"));
+    EXPECT_EQ(lines.count(QStringLiteral("**** Lab Colors ****")), 1);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Row [1-6]:$"))).size(), 12);
+
+    // A listing that cannot be written is reported; the count stays.
+    FileChooser::SetNextSaveFile(root.filePath(QStringLiteral("no such folder/values.txt")));
+    AnswerNextAlertWithOk();
+    app.DoSaveRGBs();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The listing could not be saved as \"")));
+    EXPECT_EQ(FileChooser::LastSaveFileRequest().initialFolder, QStringLiteral("RGB-Lab values 2.txt"));
+    FileChooser::SetNextSaveFile(QString());
+    app.DoSaveRGBs();
+    EXPECT_EQ(FileChooser::LastSaveFileRequest().initialFolder, QStringLiteral("RGB-Lab values 2.txt"));
+    FileChooser::Clear();
 }
 
 } // namespace

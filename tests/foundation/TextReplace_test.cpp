@@ -139,4 +139,25 @@ TEST(TextReplace, TranslationWithoutThePlaceholderIsShownWithoutTheValue)
               QString("Fehler beim Mitteln!"));
 }
 
+TEST(TextReplace, PlaceholdersAreFilledInOnePass)
+{
+    const QList<std::pair<QString, QString>> values = {{"#1", "Linux:tmp:Preset #2.xmp"}, {"#2", "Disk #1 full"}};
+    struct Case
+    {
+        const char* text;
+        const char* filled;
+    };
+    const Case cases[] = {
+        {"Saved as \"#1\": #2", "Saved as \"Linux:tmp:Preset #2.xmp\": Disk #1 full"},
+        {"#2 (#1)", "Disk #1 full (Linux:tmp:Preset #2.xmp)"},
+        {"No placeholder", "No placeholder"},
+        {"#1#1", "Linux:tmp:Preset #2.xmpLinux:tmp:Preset #2.xmp"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FillPlaceholders(QString::fromUtf8(c.text), values), QString::fromUtf8(c.filled)) << c.text;
+    // The longer token wins where two start at one place.
+    EXPECT_EQ(FillPlaceholders("#10 #1", {{"#1", "one"}, {"#10", "ten"}}), QString("ten one"));
+}
+
 } // namespace

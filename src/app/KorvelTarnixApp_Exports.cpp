@@ -1,0 +1,62 @@
+// The two exports of the target's state for inspection.
+#include "app/FileTypes.h"
+#include "app/KorvelTarnixApp.h"
+#include "colour/TargetExports.h"
+#include "dialogs/FileChooser.h"
+#include "foundation/Exceptions.h"
+#include "foundation/Globals.h"
+#include "foundation/TextReplace.h"
+#include "foundation/PatchRectangle.h"
+#include "mainwindow/CheckerWindow.h"
+
+namespace {
+
+CheckerWindow& mainWindowOf(const KorvelTarnixApp& app)
+{
+    if (!app.fCheckerDialog)
+        throw NilObjectException("no main window to export from");
+    return *app.fCheckerDialog;
+}
+
+} // namespace
+
+void KorvelTarnixApp::DoSave()
+{
+    CheckerWindow& window = mainWindowOf(*this);
+    const QString path =
+        FileChooser::ChooseSaveFile({}, FileTypes::NameFilter({&FileTypes::ImageTiff()}),
+                                    previewTiffFileName(window.GetPreviewPictureName(), fSavedPictureCount));
+    if (path.isEmpty())
+        return;
+    const QImage* picture = window.PictureToDraw();
+    const PreviewTiffResult result = savePreviewTiff(path, picture ? *picture : QImage());
+    if (result == PreviewTiffResult::WriteFailed)
+        DoAlert(cantWriteImageFileMessage(path), false, false);
+}
+
+void KorvelTarnixApp::DoSaveRGBs()
+{
+    CheckerWindow& window = mainWindowOf(*this);
+    const QString path = FileChooser::ChooseSaveFile({}, FileTypes::NameFilter({&FileTypes::TextTeachText()}),
+                                                     rgbLabListingFileName(fSavedRGBsCount));
+    if (path.isEmpty())
+        return;
+    ListedSquares squares;
+    for (qint64 k = 0; k < qint64(squares.size()); ++k) {
+        const CheckerSquare& square = window.CheckerSquareAt(k);
+        ListedSquare& listed = squares[size_t(k)];
+        if (square.fRectangle)
+            listed.fillColor = square.fRectangle->FillColor();
+        listed.photoLab = square.fPhotoLabColor;
+    }
+    // A listing that cannot be written is said so, and the count stays; it is
+    // no reason to end the application.
+    QString error;
+    if (!writeRGBLabListing(path, squares, &error)) {
+        DoAlert(FillPlaceholders(kErrCantSaveListing(), {{QStringLiteral("#1"), Globals::AbsolutePathRS(path)},
+                                                          {QStringLiteral("#2"), error}}),
+                false, false);
+        return;
+    }
+    ++fSavedRGBsCount;
+}
