@@ -106,15 +106,14 @@ bool CheckerWindow::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && IsFirstDeliveryToThisWindow(watched)) {
         auto* key = static_cast<QKeyEvent*>(event);
-        // Holding a key repeats press and release pairs; only the real press
-        // and the real release move the magnifier.
-        if (!key->isAutoRepeat()) {
-            if (type == QEvent::KeyPress) {
-                if (Event_KeyDown(key->text()))
-                    return true;
-            } else {
-                Event_KeyUp(key->text());
-            }
+        // Holding a key repeats press and release pairs. Every press counts,
+        // so a held "a" shows the magnifier once the pointer comes over the
+        // preview; only the real release ends it.
+        if (type == QEvent::KeyPress) {
+            if (Event_KeyDown(key->text()))
+                return true;
+        } else if (!key->isAutoRepeat()) {
+            Event_KeyUp(key->text());
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -148,6 +148,30 @@ TEST_F(EventsTest, TheKeyReachesTheWindowThroughItsFilter)
     EXPECT_FALSE(w.fMagnifierKeyDown);
 }
 
+TEST_F(EventsTest, AHeldKeyShowsTheMagnifierOnceThePointerComesOverThePreview)
+{
+    CheckerWindow& w = Open();
+    w.SetShowCentersBoxValue(true);
+    Press(w, Qt::Key_A, QStringLiteral("a"));
+    ASSERT_FALSE(w.fShowMagnifier);
+    ASSERT_TRUE(w.fMagnifierKeyDown);
+    w.OurCanvas()->MouseEnter();
+    Release(w, Qt::Key_A, QStringLiteral("a"), true);
+    Press(w, Qt::Key_A, QStringLiteral("a"), true);
+    EXPECT_TRUE(MagnifierShows(w));
+    EXPECT_FALSE(w.fGridShown);
+    // Leaving and coming back while the key is still held shows it again.
+    w.OurCanvas()->MouseExit();
+    ASSERT_FALSE(w.fShowMagnifier);
+    w.OurCanvas()->MouseEnter();
+    Release(w, Qt::Key_A, QStringLiteral("a"), true);
+    Press(w, Qt::Key_A, QStringLiteral("a"), true);
+    EXPECT_TRUE(MagnifierShows(w));
+    Release(w, Qt::Key_A, QStringLiteral("a"));
+    EXPECT_FALSE(w.fShowMagnifier);
+    EXPECT_TRUE(w.fGridShown);
+}
+
 TEST_F(EventsTest, TheKeyWorksWithTheFocusInAControl)
 {
     CheckerWindow& w = Open();
