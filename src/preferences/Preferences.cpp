@@ -34,6 +34,35 @@ void reportRead(qint64 error, int where, const QString& fileName)
     ShowPlainMessage(diagnostic("Preferences.ReadPrefs", error, where, &fileName));
 }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Keeps a copy of a file that does not parse beside it ("<name>.damaged",
+// then "<name>.damaged-2" and on), since the next write replaces the file:
+// whatever the user had in it can still be recovered by hand. Damage already
+// kept is not copied again, and no earlier copy is overwritten.
+void keepDamagedCopy(const QString& path, const QByteArray& document)
+{
+    if (document.isEmpty())
+        return;
+    constexpr int kMostCopies = 100;
+    for (int n = 1; n <= kMostCopies; ++n) {
+        const QString copy = path + QStringLiteral(".damaged") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
+        if (QFileInfo::exists(copy)) {
+            if (fileBytes(copy) == document)
+                return;
+            continue;
+        }
+        QSaveFile file(copy);
+        if (file.open(QIODevice::WriteOnly) && file.write(document) == document.size())
+            file.commit();
+        return;
+    }
+}
+
 } // namespace
 
 Preferences::Preferences(const QString& companyName, const QString& applicationName, const QString& fileName)
@@ -144,6 +173,7 @@ void Preferences::ReadFile()
 
     const PreferencesXml::ParseResult parsed = PreferencesXml::ParseEntries(document);
     if (!parsed.ok()) {
+        keepDamagedCopy(path, document);
         reportRead(parsed.errorCode, kWhereParsing, fileName);
         return;
     }

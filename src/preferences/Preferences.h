@@ -28,7 +28,9 @@
 //
 // Problems with the file itself (a file that does not parse, a file that
 // cannot be written, a key that cannot be an element name) are reported in
-// the platform's plain message box and absorbed. A preferences folder that
+// the platform's plain message box and absorbed; a file that does not parse
+// is first copied beside itself ("<name>.xml.damaged") so that the rewrite
+// that follows loses nothing of it. A preferences folder that
 // cannot be found or created is an error for the caller (NilObjectException).
 class Preferences
 {

@@ -326,7 +326,10 @@ void PreferencesDialog::ModePopup_Change()
 
 bool PreferencesDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == fSoftwareUpdateText && event->type() == QEvent::MouseButtonPress) {
+    // The second press of a double-click arrives as a double-click event:
+    // it is a press all the same, as it is for the box.
+    if (watched == fSoftwareUpdateText
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         const auto* press = static_cast<QMouseEvent*>(event);
         const QPoint at = press->position().toPoint();
         SoftwareUpdateText_MouseDown(at.x(), at.y());

@@ -346,6 +346,33 @@ TEST_F(PreferencesChoicesTest, TheUpdateBoxAndItsLabelStoreBothFlagsAtOnce)
     }
 }
 
+TEST_F(PreferencesChoicesTest, ADoubleClickOnTheUpdateLabelCountsAsTwoClicks)
+{
+    // Qt reports the second press of a double-click as a double-click event,
+    // not as a press; the box takes it as a press, and so must its label.
+    app.fCheckForUpdates = true;
+    app.fCheckForUpgrades = true;
+    PreferencesDialog window;
+    QWidget* label = window.SoftwareUpdateText();
+    const QPointF at(4, 4);
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, label->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(label, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_FALSE(window.CheckForUpdatesBox()->isChecked()) << "the first click";
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_TRUE(window.CheckForUpdatesBox()->isChecked()) << "the second click";
+    EXPECT_TRUE(app.fCheckForUpdates);
+    EXPECT_TRUE(app.fCheckForUpgrades);
+    const auto stored = StoredPreferences();
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->fCheckForUpdates) << "the second click was written too";
+    EXPECT_TRUE(stored->fCheckForUpgrades);
+}
+
 TEST_F(PreferencesChoicesTest, AnOKWhosePipelineCannotLoadOpensASecondWindowAndFinishesAfterIt)
 {
     // The pipeline's own reaction to a measurement file it cannot read: a

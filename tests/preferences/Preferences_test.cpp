@@ -197,6 +197,28 @@ TEST_F(PreferencesStoreTest, AnUnreadableFileIsReportedAndReplacedFromTheObject)
               (QList<QPair<QString, QString>>{{"Colour", "blue"}, {"Size", "3"}}));
 }
 
+TEST_F(PreferencesStoreTest, AnUnreadableFileIsKeptAsideBeforeItIsReplaced)
+{
+    QDir().mkpath(StoreFolder());
+    const QByteArray damaged = "<Preferences><Colour>red</Colour><Size>7</Size>";
+    WriteTextFile(StoreFile(), damaged);
+    auto prefs = Open();
+    EXPECT_EQ(FileBytes(StoreFile(QStringLiteral("Settings.xml.damaged"))), damaged)
+        << "the user's own text survives the rewrite";
+
+    // The same damage seen again is not copied again; other damage does not
+    // overwrite the earlier copy.
+    WriteTextFile(StoreFile(), damaged);
+    prefs->GetValue(QStringLiteral("Colour"));
+    const QByteArray other = "<Preferences><Colour>green";
+    WriteTextFile(StoreFile(), other);
+    prefs->GetValue(QStringLiteral("Colour"));
+    EXPECT_EQ(FileBytes(StoreFile(QStringLiteral("Settings.xml.damaged"))), damaged);
+    EXPECT_EQ(FileBytes(StoreFile(QStringLiteral("Settings.xml.damaged-2"))), other);
+    EXPECT_FALSE(QFileInfo::exists(StoreFile(QStringLiteral("Settings.xml.damaged-3"))));
+    EXPECT_EQ(plainMessages.size(), 3) << "each unreadable read is still reported";
+}
+
 TEST_F(PreferencesStoreTest, AKeyThatCannotBeAnElementIsReportedAndTheOthersStillWritten)
 {
     auto prefs = Open();
