@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -226,6 +228,96 @@ TEST(CCurve, TablePassesThroughTheControlPoints)
     ASSERT_TRUE(curve.MakeLut(&table));
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(entry(table, inputs[k]), outputs[k]) << "input level " << inputs[k];
+}
+
+// Natural splines through equally spaced points, with the second derivatives
+// M solved by hand from M[j-1] + 4 M[j] + M[j+1] = 6 (y[j+1] - 2 y[j] + y[j-1]) / w^2
+// (w the spacing) and M = 0 at both ends:
+//   (0, 0), (0.5, g), (1, 1)                                 M = 0, 6 (1 - 2g), 0
+//   (0, 0), (0.25, 0.25 + d), (0.5, 0.5), (0.75, 0.75 - d), (1, 1)
+//                                                            M = 0, -48d, 0, 48d, 0
+// Between knots j and j + 1, with A = (x[j+1] - t) / w and B = 1 - A, the curve
+// is A y[j] + B y[j+1] + (M[j] (A^3 - A) + M[j+1] (B^3 - B)) w^2 / 6.
+struct EvenSpline
+{
+    const char* name;
+    std::vector<double> y; // at inputs 0, w, 2w, ... 1
+    std::vector<double> m;
+};
+
+void PrintTo(const EvenSpline& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CCurveEvenSpline : public ::testing::TestWithParam<EvenSpline>
+{
+};
+
+TEST_P(CCurveEvenSpline, TableFollowsTheHandSolvedSpline)
+{
+    const EvenSpline& c = GetParam();
+    const int intervals = int(c.y.size()) - 1;
+    const double w = 1.0 / intervals;
+    CCurve curve;
+    for (int j = intervals; j >= 0; --j) // any order: the curve sorts them
+        curve.AddPoint(point(j * w, c.y[j]));
+    QByteArray table = markedTable();
+    ASSERT_TRUE(curve.MakeLut(&table));
+
+    int checked = 0;
+    for (int i = 0; i < 256; ++i) {
+        const double t = i / 255.0;
+        const int j = std::min(int(t / w), intervals - 1);
+        const double a = ((j + 1) * w - t) / w;
+        const double b = 1.0 - a;
+        double v = a * c.y[j] + b * c.y[j + 1]
+                   + (c.m[j] * (a * a * a - a) + c.m[j + 1] * (b * b * b - b)) * w * w / 6.0;
+        v = std::clamp(v, 0.0, 1.0);
+        const double level = v * 255.0;
+        if (std::fabs(level - std::floor(level) - 0.5) < 1e-9)
+            continue; // a tie the last bits decide
+        EXPECT_EQ(entry(table, i), int(level + 0.5)) << "entry " << i;
+        ++checked;
+    }
+    EXPECT_GT(checked, 250);
+}
+
+EvenSpline MidTone(const char* name, double g)
+{
+    return {name, {0, g, 1}, {0, 6 * (1 - 2 * g), 0}};
+}
+
+EvenSpline Contrast(const char* name, double d)
+{
+    return {name, {0, 0.25 + d, 0.5, 0.75 - d, 1}, {0, -48 * d, 0, 48 * d, 0}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CCurveEvenSpline,
+                         ::testing::Values(MidTone("midtone_0_2", 0.2), MidTone("midtone_0_35", 0.35),
+                                           MidTone("midtone_0_7", 0.7), MidTone("midtone_0_9_overshoots", 0.9),
+                                           Contrast("contrast_plus_20", 20 / 255.0),
+                                           Contrast("contrast_minus_20", -20 / 255.0),
+                                           Contrast("contrast_plus_60", 60 / 255.0)),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The table's inputs are reached by adding the step 1/255 again and again,
+// which leaves some of them a few units in the last place below k / 255. On
+// the line from (0, 0) to (1, 0.01) the levels at 50/255, 150/255 and 250/255
+// are 0.5, 1.5 and 2.5; the summed inputs land just below, so those entries
+// round down.
+TEST(CCurve, TableInputsAreSummedSteps)
+{
+    CCurve curve;
+    addAll(curve, {{0, 0}, {1, 0.01}});
+    QByteArray table = markedTable();
+    ASSERT_TRUE(curve.MakeLut(&table));
+    EXPECT_EQ(entry(table, 49), 0);
+    EXPECT_EQ(entry(table, 50), 0);
+    EXPECT_EQ(entry(table, 51), 1);
+    EXPECT_EQ(entry(table, 150), 1);
+    EXPECT_EQ(entry(table, 250), 2);
+    EXPECT_EQ(entry(table, 255), 3);
 }
 
 struct ClampCase
