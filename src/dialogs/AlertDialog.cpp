@@ -133,7 +133,11 @@ bool AlertDialog::DontShowText_MouseDown()
 
 bool AlertDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == fDontShowText && event->type() == QEvent::MouseButtonPress) {
+    // The second press of a quick double click comes as a double-click event;
+    // it is a press all the same and works the box again, as on the box itself.
+    const bool press =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (watched == fDontShowText && press) {
         DontShowText_MouseDown();
         // The press is used up here: the label wants no release or drag.
         return true;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 
 namespace {
 
@@ -24,6 +25,41 @@ QString firstCharacters(const QString& text, int count)
         cut.chop(1);
     return cut;
 }
+
+// The field's limit counts UTF-16 units too, and where a typed or pasted
+// character no longer fits whole it keeps the first half of it. This drops
+// every unpaired surrogate, so the field only ever holds whole characters.
+class WholeCharactersValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        QString whole;
+        whole.reserve(input.size());
+        int newPos = pos;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            const bool pairedHigh =
+                c.isHighSurrogate() && i + 1 < input.size() && input.at(i + 1).isLowSurrogate();
+            if (pairedHigh) {
+                whole += c;
+                whole += input.at(++i);
+            } else if (c.isSurrogate()) {
+                if (i < pos)
+                    --newPos;
+            } else {
+                whole += c;
+            }
+        }
+        if (whole.size() != input.size()) {
+            input = whole;
+            pos = newPos;
+        }
+        return Acceptable;
+    }
+};
 
 void centreOver(QWidget* window, const QWidget* over)
 {
@@ -87,6 +123,7 @@ void TextPromptWindowModal::CreateControls()
     fProfileNameText->setFont(DialogLook::SystemFont(12));
     fProfileNameText->setFrame(false);
     fProfileNameText->setMaxLength(kMaxReplyLength);
+    fProfileNameText->setValidator(new WholeCharactersValidator(fProfileNameText));
     QPalette palette = fProfileNameText->palette();
     palette.setColor(QPalette::Text, QColor(0xDC, 0xDC, 0xDC));
     palette.setColor(QPalette::Base, QColor(0x3E, 0x3E, 0x3E));

@@ -1,13 +1,17 @@
 #include "app/KorvelTarnixApp.h"
 #include "dialogs/AlertDialog.h"
 #include "dialogs/ModalAnswers.h"
+#include "dialogs/SplashScreen.h"
 #include "dialogs/TextPromptWindowModal.h"
+#include "foundation/ButtonPushTimer.h"
 #include "foundation/Exceptions.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -161,6 +165,54 @@ TEST_F(ErrorExitTest, TextPromptGivesTheReplyOrNothing)
     ModalAnswers::Push([](QDialog* d) { qobject_cast<TextPromptWindowModal*>(d)->OKButton()->click(); });
     EXPECT_FALSE(app.DoTextPrompt(QStringLiteral("Name:"), text));
     EXPECT_EQ(text, QString(64, QLatin1Char('x')));
+}
+
+TEST_F(ErrorExitTest, AboutShowsTheVersionForItsTimeAndAClickEndsIt)
+{
+    app.SetVersionData(1, 6, 2, 2, 3);
+    struct Case
+    {
+        const char* name;
+        bool onStartup;
+        bool showUserName;
+        qint64 periodMs;
+    };
+    const Case cases[] = {
+        {"start-up", true, false, 3000},
+        {"About menu", false, true, 15000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Seen
+        {
+            QString title, version;
+            bool initialising = false, userName = true;
+            qint64 periodMs = 0;
+            bool timerRunning = false;
+        } seen;
+        bool ran = false;
+        ModalAnswers::Push([&](QDialog* d) {
+            auto* splash = qobject_cast<SplashScreen*>(d);
+            ASSERT_NE(splash, nullptr);
+            ran = true;
+            seen = {splash->windowTitle(), splash->AllVersionText()->text(),
+                    splash->InitText()->isVisible(), splash->UserNameText()->isVisible(),
+                    splash->DelayTimer() ? splash->DelayTimer()->period() : 0,
+                    splash->DelayTimer() && splash->DelayTimer()->isActive()};
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), splash->mapToGlobal(QPointF(10, 10)),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(splash, &press);
+        });
+        app.DoAbout(c.onStartup, c.showUserName);
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(seen.title, QStringLiteral("About KorvelTarnix"));
+        EXPECT_EQ(seen.version, QStringLiteral(" Version 1.6.2b3"));
+        EXPECT_EQ(seen.initialising, c.onStartup);
+        EXPECT_FALSE(seen.userName);
+        EXPECT_EQ(seen.periodMs, c.periodMs);
+        EXPECT_TRUE(seen.timerRunning);
+        EXPECT_EQ(quitRequests, 0);
+    }
 }
 
 } // namespace

@@ -157,6 +157,9 @@ TEST_F(AlertDialogTest, ClicksOnTheLabelToggleTheBox)
     EXPECT_TRUE(dialog.DontShowBox()->isChecked());
     Click(dialog.DontShowText());
     EXPECT_FALSE(dialog.DontShowBox()->isChecked());
+    // Each press counts, also the second one of a quick double click.
+    DialogEvents::DoubleClick(dialog.DontShowText());
+    EXPECT_FALSE(dialog.DontShowBox()->isChecked());
 }
 
 TEST_F(AlertDialogTest, TheBoxTickedFromTheStartIsTheAnswerBeforeTheRun)

@@ -50,6 +50,24 @@ inline void Click(QWidget* widget, QPoint at = QPoint(5, 5))
     }
 }
 
+// Two clicks in quick succession: the second press arrives as a double-click,
+// as the window system delivers it.
+inline void DoubleClick(QWidget* widget, QPoint at = QPoint(5, 5))
+{
+    Click(widget, at);
+    QPointer<QWidget> guard(widget);
+    const QPointF local(at);
+    const QPointF global(widget->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    if (guard) {
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
 // Lets the event loop run for the given time.
 inline void RunEventsFor(int ms)
 {

@@ -88,6 +88,51 @@ TEST_F(TextPromptWindowModalTest, TheUserCannotTypeA65thCharacter)
     EXPECT_EQ(window.ProfileNameText()->text(), QString(64, QLatin1Char('n')));
 }
 
+// Where a character outside the Basic Multilingual Plane no longer fits
+// whole, the field takes none of it rather than half of it, wherever the
+// cursor stands and however it arrives.
+TEST_F(TextPromptWindowModalTest, TheLimitNeverKeepsHalfACharacter)
+{
+    const QString paint = QStringLiteral("\U0001F3A8");
+    const QString full = QString(63, QLatin1Char('a'));
+    struct Case
+    {
+        const char* name;
+        int cursor;
+        QString input;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"typed at the end", 63, paint, full},
+        {"typed in the middle", 10, paint, full},
+        {"pasted after a letter that fits", 63, QStringLiteral("b") + paint, full + QLatin1Char('b')},
+        {"whole when it fits", 62, paint, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString start = c.cursor == 62 ? QString(62, QLatin1Char('a')) : full;
+        TextPromptWindowModal window(QStringLiteral("Name:"), start);
+        QLineEdit* field = window.ProfileNameText();
+        field->setFocus();
+        field->setCursorPosition(c.cursor);
+        if (c.input.size() == 2)
+            PressKey(&window, Qt::Key_unknown, Qt::NoModifier, c.input);
+        else
+            field->insert(c.input);
+        const QString expected = c.expected.isEmpty() ? start + paint : c.expected;
+        EXPECT_EQ(field->text(), expected);
+        for (qsizetype i = 0; i < field->text().size(); ++i) {
+            const QChar ch = field->text().at(i);
+            if (ch.isHighSurrogate()) {
+                EXPECT_TRUE(i + 1 < field->text().size() && field->text().at(i + 1).isLowSurrogate()) << i;
+            }
+            if (ch.isLowSurrogate()) {
+                EXPECT_TRUE(i > 0 && field->text().at(i - 1).isHighSurrogate()) << i;
+            }
+        }
+    }
+}
+
 TEST_F(TextPromptWindowModalTest, TheLimitComesBackWhenTheTextChanges)
 {
     TextPromptWindowModal window(QStringLiteral("Name:"), QString());

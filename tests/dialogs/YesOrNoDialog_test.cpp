@@ -174,6 +174,15 @@ TEST_F(YesOrNoDialogTest, TheBoxRecordsItsStateIndependentOfTheAnswer)
     }
 }
 
+TEST_F(YesOrNoDialogTest, EveryPressOnTheLabelTogglesTheBoxAlsoInADoubleClick)
+{
+    YesOrNoDialog dialog(false);
+    DialogEvents::DoubleClick(dialog.DontShowText());
+    EXPECT_FALSE(dialog.DontShowBox()->isChecked());
+    Click(dialog.DontShowText());
+    EXPECT_TRUE(dialog.DontShowBox()->isChecked());
+}
+
 TEST_F(YesOrNoDialogTest, TheBoxAndItsLabelStandAtTheBottomLeft)
 {
     YesOrNoDialog dialog(true);
