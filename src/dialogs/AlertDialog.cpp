@@ -3,6 +3,7 @@
 #include "dialogs/DialogLook.h"
 #include "dialogs/ModalAnswers.h"
 #include "foundation/CheckerStrings.h"
+#include "platform/MouseButtons.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -133,11 +134,7 @@ bool AlertDialog::DontShowText_MouseDown()
 
 bool AlertDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    // The second press of a quick double click comes as a double-click event;
-    // it is a press all the same and works the box again, as on the box itself.
-    const bool press =
-        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-    if (watched == fDontShowText && press) {
+    if (watched == fDontShowText && IsMouseDownEvent(event)) {
         DontShowText_MouseDown();
         // The press is used up here: the label wants no release or drag.
         return true;

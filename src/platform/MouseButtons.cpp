@@ -1,5 +1,7 @@
 #include "platform/MouseButtons.h"
 
+#include <QEvent>
+
 #include <QGuiApplication>
 
 namespace {
@@ -16,4 +18,10 @@ bool IsMouseButtonDown()
 void SetMouseButtonDownOverride(std::optional<bool> isDown)
 {
     gOverride = isDown;
+}
+
+bool IsMouseDownEvent(const QEvent* event)
+{
+    return event
+           && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick);
 }

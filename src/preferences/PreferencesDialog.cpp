@@ -15,6 +15,7 @@
 #include "foundation/TextReplace.h"
 #include "platform/ColonPath.h"
 #include "preferences/PathLabel.h"
+#include "platform/MouseButtons.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -326,10 +327,7 @@ void PreferencesDialog::ModePopup_Change()
 
 bool PreferencesDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    // The second press of a double-click arrives as a double-click event:
-    // it is a press all the same, as it is for the box.
-    if (watched == fSoftwareUpdateText
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+    if (watched == fSoftwareUpdateText && IsMouseDownEvent(event)) {
         const auto* press = static_cast<QMouseEvent*>(event);
         const QPoint at = press->position().toPoint();
         SoftwareUpdateText_MouseDown(at.x(), at.y());

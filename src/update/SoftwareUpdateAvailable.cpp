@@ -9,6 +9,7 @@
 #include "update/SoftwareUpdateSTRs.h"
 #include "update/UpdateInstalledVersion.h"
 #include "update/UpdateWindowLook.h"
+#include "platform/MouseButtons.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -175,10 +176,7 @@ void SoftwareUpdateAvailable::IDLATER_Action()
 
 bool SoftwareUpdateAvailable::eventFilter(QObject* watched, QEvent* event)
 {
-    // Qt reports the second press of a quick double click as a double click
-    // event; it is a press like the first, as it is on the triangle.
-    if (watched == fMoreInfoText
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+    if (watched == fMoreInfoText && IsMouseDownEvent(event)) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         return MoreInfoText_MouseDown(at.x(), at.y());
     }
