@@ -4,6 +4,7 @@
 #include "dialogs/ModalAnswers.h"
 #include "foundation/CheckerStrings.h"
 #include "platform/MouseButtons.h"
+#include "dialogs/MessageLabel.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -60,7 +61,7 @@ void AlertDialog::CreateControls()
     DialogLook::MakeLozengeCanvas(fAlertCanvas);
     fAlertCanvas->setGeometry(30, 26, 64, 87);
 
-    fAlertText = new QLabel(this);
+    fAlertText = new MessageLabel(this);
     fAlertText->setObjectName(QStringLiteral("AlertText"));
     DialogLook::MakeGreyLabel(fAlertText, 13, true, true);
     fAlertText->setGeometry(120, 25, 386, 100);

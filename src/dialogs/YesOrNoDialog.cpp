@@ -5,6 +5,7 @@
 #include "foundation/CheckerStrings.h"
 #include "foundation/Globals.h"
 #include "platform/MouseButtons.h"
+#include "dialogs/MessageLabel.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -61,7 +62,7 @@ void YesOrNoDialog::CreateControls()
     Globals::SetCancelButton(fCancelButton, true);
     connect(fCancelButton, &QPushButton::clicked, this, &YesOrNoDialog::CancelButton_Action);
 
-    fPromptText = new QLabel(this);
+    fPromptText = new MessageLabel(this);
     fPromptText->setObjectName(QStringLiteral("PromptText"));
     fPromptText->setText(CheckerStrings::kHuh());
     DialogLook::MakeGreyLabel(fPromptText, 13, true, true);

@@ -279,3 +279,46 @@ TEST_F(AlertDialogTest, TextsAreGreyOnTheDarkBackground)
 }
 
 } // namespace
+
+namespace {
+
+// Rows of the label's picture that hold text-coloured ink, below its first line.
+int inkedRowsBelowFirstLine(QLabel* label)
+{
+    const QImage shot = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int firstLine = QFontMetrics(label->font()).height();
+    const QRgb background = label->palette().color(QPalette::Window).rgb();
+    int rows = 0;
+    for (int y = firstLine + 1; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (shot.pixel(x, y) != background) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+TEST(AlertDialogText, APathWiderThanTheBoxWrapsInsteadOfBeingCutOff)
+{
+    const QString path = QStringLiteral("Linux:home:photographer:.local:share:Adobe:CameraRaw:Settings:Studio.xmp");
+    AlertDialog dialog(path, false);
+    QLabel* text = dialog.AlertText();
+    ASSERT_GT(QFontMetrics(text->font()).horizontalAdvance(path), text->width()) << "the fixture must be too wide";
+    EXPECT_EQ(text->text(), path) << "the message itself is unchanged";
+    EXPECT_GT(inkedRowsBelowFirstLine(text), 0) << "the rest of the path must show on the next line";
+
+    // What a plain label does with the same text: the path runs off its edge.
+    QLabel plain;
+    plain.setGeometry(text->geometry());
+    plain.setFont(text->font());
+    plain.setPalette(text->palette());
+    plain.setAutoFillBackground(true);
+    plain.setWordWrap(true);
+    plain.setAlignment(text->alignment());
+    plain.setText(path);
+    EXPECT_EQ(inkedRowsBelowFirstLine(&plain), 0);
+}
+
+} // namespace
