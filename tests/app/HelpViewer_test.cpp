@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -720,3 +721,15 @@ TEST(HelpPagesTest, ShippedHelpIsCompleteAndKeepsItsLinksInside)
 }
 
 } // namespace
+
+TEST(HelpPagesTest, ShippedPagesTakeTheirLookFromTheSharedStyleSheet)
+{
+    const QString folder = QStringLiteral(KT_BUILD_SUPPORT_DIR "/Help Files/ENU");
+    HelpBrowser browser(folder);
+    browser.setSource(QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("Introduction.htm"))));
+    // The first block is the page's heading, coloured by help.css.
+    const QTextBlock heading = browser.document()->firstBlock();
+    ASSERT_TRUE(heading.isValid());
+    EXPECT_EQ(heading.charFormat().foreground().color(), QColor(QStringLiteral("#2f5fb3")))
+        << heading.text().toStdString();
+}
