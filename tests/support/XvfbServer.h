@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <sys/types.h>
+
+// A private X server for the tests that need a real display: Xvfb on a display
+// number it chooses itself (-displayfd), so parallel test processes never meet.
+// The server ends with the object.
+class XvfbServer
+{
+public:
+    XvfbServer();
+    ~XvfbServer();
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    // Starts the server; false (with errorString()) when Xvfb is missing or
+    // does not come up within a few seconds.
+    bool start(int screens = 1);
+    bool isRunning() const { return mPid > 0; }
+    // ":N", to put in DISPLAY.
+    QByteArray display() const { return mDisplay; }
+    QString errorString() const { return mError; }
+
+private:
+    void stop();
+
+    pid_t mPid = -1;
+    QByteArray mDisplay;
+    QString mError;
+};
