@@ -93,3 +93,17 @@ QString IccProfile::description() const
                       static_cast<cmsUInt32Number>(text.size() * sizeof(wchar_t)));
     return QString::fromWCharArray(text.data());
 }
+
+QByteArray IccProfile::bytes() const
+{
+    if (!fHandle)
+        return {};
+    cmsUInt32Number size = 0;
+    if (!cmsSaveProfileToMem(handle(), nullptr, &size) || size == 0)
+        return {};
+    QByteArray data(qsizetype(size), Qt::Uninitialized);
+    if (!cmsSaveProfileToMem(handle(), data.data(), &size))
+        return {};
+    data.truncate(qsizetype(size));
+    return data;
+}

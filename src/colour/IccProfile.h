@@ -54,6 +54,10 @@ public:
     // pixel, or refuse the transform.
     bool isUsableAsRGBSpace() const;
 
+    // The profile as lcms2 writes it out: the same bytes for the same
+    // profile, so they tell two profiles apart by content; empty for nothing.
+    QByteArray bytes() const;
+
     // The description text (English where there is a choice); empty for
     // nothing or when the profile has none.
     QString description() const;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "colour/IccProfile.h"
+#include "colour/IccTransform.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+
+#include <memory>
 
 // The message for a conversion that could not be carried out once the
 // transform existed.
@@ -24,13 +27,41 @@ enum class PictureConversionResult {
     ApplyFailed,
 };
 
-// Converts a photo that carried an embedded ICC profile for the screen: from
-// `embeddedProfile` (the profile's raw bytes) into the RGB working space and
-// from there to `displayProfile`, relative colorimetric, 8 bits a channel. On
-// success `picture` is replaced by a new Format_RGB32 picture of the same size;
-// otherwise it is left as it was. Any bytes are safe to pass: the profile is
-// used only when both ends of the chain are RGB profiles that describe colour
-// (not device links, abstract or named-colour profiles).
+// A photo's colours reach two pictures. The sampling picture is the photo in
+// the working space (the space every sampled colour is read in): a tagged
+// photo converted from its embedded profile, an untagged one as read. The
+// shown picture is the sampling picture converted from the working space to
+// the monitor's profile. Both conversions are relative colorimetric, 8 bits a
+// channel, Format_RGB32 in and out, and each takes one two-profile transform.
+//
+// Any bytes are safe to pass as an embedded profile: it is used only when it
+// is an RGB profile that describes colour (not a device link, abstract or
+// named-colour profile), so that lcms2 reads three channels a pixel.
+
+// Converts `picture` from the embedded profile into the working space.
+PictureConversionResult convertPictureToWorkingSpace(QImage& picture, const QByteArray& embeddedProfile,
+                                                     const IccProfile& workingSpace);
+
+// Converts `picture`, taken to be in the working space, to the display
+// profile.
+PictureConversionResult convertPictureToDisplay(QImage& picture, const IccProfile& workingSpace,
+                                                const IccProfile& displayProfile);
+
+// Both steps in turn: what a tagged photo looks like on the display. A photo
+// whose profile cannot be used stays as it was.
 PictureConversionResult convertPictureToDisplayProfile(QImage& picture, const QByteArray& embeddedProfile,
                                                        const IccProfile& workingSpace,
                                                        const IccProfile& displayProfile);
+
+// The picture transforms are built once and kept, keyed by the contents of
+// their two profiles, so that opening another photo with the same embedded
+// profile, or moving back to a monitor, costs no new transform (building one
+// takes lcms2 several milliseconds; a 570 x 422 preview converts in less).
+// Transforms lcms2 refused are remembered as well. The cache holds the few
+// most recently used pairs.
+namespace PictureTransformCache {
+// How many transforms were built since the start (or the last clear).
+int Builds();
+// Drops every kept transform.
+void Clear();
+} // namespace PictureTransformCache

@@ -78,6 +78,17 @@ const QImage* CheckerWindow::PictureToDraw() const
     return picture.isNull() ? nullptr : &picture;
 }
 
+const QImage* CheckerWindow::PictureToShow() const
+{
+    const QImage* sampled = PictureToDraw();
+    if (!sampled)
+        return nullptr;
+    const bool adjusted = fPictureDisplayType == 1;
+    const QImage& shown = adjusted ? fShownAdjustedPicture : fShownPreviewPicture;
+    const qint64 source = adjusted ? fShownAdjustedSource : fShownPreviewSource;
+    return !shown.isNull() && source == sampled->cacheKey() ? &shown : sampled;
+}
+
 QString CheckerWindow::GetPreviewPictureName() const
 {
     const QString& name = fPrintPreviewPictureName;
@@ -107,6 +118,11 @@ void CheckerWindow::DoHelp(bool, qint64)
 void CheckerWindow::DoFindMyScreen()
 {
     fDisplayProfile = displayProfileOf(DisplayProfileSource::Current(), windowFrameOf(this));
+    // Another monitor changes what is painted, never what was sampled.
+    if (HasPreviewPicture()) {
+        DoMakeShownPictures();
+        fOurCanvas->update();
+    }
 }
 
 void CheckerWindow::DoMovedEvent()

@@ -201,6 +201,7 @@ public:
     void ShowMagnifier(bool show) override;
     bool IsShowingMagnifier() const { return fShowMagnifier; }
     const QImage* PictureToDraw() const override;
+    const QImage* PictureToShow() const override;
     bool HasPreviewPicture() const { return !fPrintPreviewPicture.isNull(); }
     QString GetPreviewPictureName() const;
     bool IsAdjustedPicture() const { return fPictureDisplayType == 1; }
@@ -281,7 +282,8 @@ public:
     bool ShowCentersBoxValue() const override;
     void SetShowCentersBoxValue(bool value) override;
     void SetColorThingsBoxValue(bool value) override;
-    void DoMakePictureUsingDisplayProfileInPlace(QImage& picture, const QByteArray& profileData) override;
+    void DoMakeSamplingPictureInPlace(QImage& picture, const QByteArray& profileData) override;
+    void DoMakeShownPictures() override;
     void ApplyCheckerCurvePictures(const QImage& source, QImage& destination) override;
     bool IsDoingOpenDialog() const override;
     bool ShowTooltips() const override;
@@ -301,6 +303,16 @@ public:
     // Preview pictures and the target photo.
     QImage fPrintPreviewPicture;
     QImage fAdjustedPicture;
+    // The two pictures above as the preview paints them, on the monitor's
+    // profile, and which pictures they were made from (QImage::cacheKey):
+    // a shown picture that no longer matches its source is not painted.
+    QImage fShownPreviewPicture;
+    QImage fShownAdjustedPicture;
+    qint64 fShownPreviewSource = 0;
+    qint64 fShownAdjustedSource = 0;
+    // The preview picture was converted from the photo's embedded profile
+    // into the working space, so showing it takes the display conversion.
+    bool fPreviewInWorkingSpace = false;
     QString fPrintPreviewPictureName;
     bool fLinearized = false;
     qint64 fBaseCanvasWidth = 0;

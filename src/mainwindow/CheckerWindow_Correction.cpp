@@ -64,6 +64,7 @@ bool CheckerWindow::DoLinearizeImage(bool on)
         app->fCurveMan->ClearCheckerCurve();
         fAdjustedPicture = fPrintPreviewPicture.copy();
         fLinearized = false;
+        DoMakeShownPictures();
         return false;
     }
     ToneLinearisation::GreyRampMeans means;
@@ -75,6 +76,9 @@ bool CheckerWindow::DoLinearizeImage(bool on)
     const bool result = ToneLinearisation::ApplyLinearisation(
         *app->fCurveMan, ToneLinearisation::MakeLinearisationPoints(means), fPrintPreviewPicture, fAdjustedPicture);
     fLinearized = true;
+    // The curve is made from the sampled grey ramp and maps the sampled
+    // picture; the adjusted picture is shown like the preview.
+    DoMakeShownPictures();
     return result;
 }
 

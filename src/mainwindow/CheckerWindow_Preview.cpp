@@ -91,13 +91,42 @@ void CheckerWindow::SetColorThingsBoxValue(bool value)
 
 // --- Services of the application object -------------------------------------------
 
-void CheckerWindow::DoMakePictureUsingDisplayProfileInPlace(QImage& picture, const QByteArray& profileData)
+void CheckerWindow::DoMakeSamplingPictureInPlace(QImage& picture, const QByteArray& profileData)
 {
     KorvelTarnixApp& app = TheApp();
-    // Through the RGB working space to the monitor under the window; a
-    // profile that cannot be used leaves the picture as it was, unannounced.
-    if (convertPictureToDisplayProfile(picture, profileData, app.fRGBWorkingSpace, fDisplayProfile) ==
-        PictureConversionResult::ApplyFailed)
+    fPreviewInWorkingSpace = false;
+    // The sampled colours are read as Adobe RGB (1998) values, so that is the
+    // space a tagged photo is measured in; a profile that cannot be used
+    // leaves the photo untagged, unannounced.
+    switch (convertPictureToWorkingSpace(picture, profileData, app.fAdobeRGBProfile)) {
+    case PictureConversionResult::Converted:
+        fPreviewInWorkingSpace = true;
+        break;
+    case PictureConversionResult::ApplyFailed:
+        app.DoAlert(kErrApplyingTransform, false, false);
+        break;
+    case PictureConversionResult::Unchanged:
+        break;
+    }
+}
+
+void CheckerWindow::DoMakeShownPictures()
+{
+    fShownPreviewPicture = fPrintPreviewPicture;
+    fShownAdjustedPicture = fAdjustedPicture;
+    fShownPreviewSource = fPrintPreviewPicture.cacheKey();
+    fShownAdjustedSource = fAdjustedPicture.cacheKey();
+    if (!fPreviewInWorkingSpace)
+        return;
+    KorvelTarnixApp& app = TheApp();
+    bool failed = false;
+    for (QImage* shown : {&fShownPreviewPicture, &fShownAdjustedPicture}) {
+        // Without a display profile the working-space picture is shown as it is.
+        if (convertPictureToDisplay(*shown, app.fAdobeRGBProfile, fDisplayProfile) ==
+            PictureConversionResult::ApplyFailed)
+            failed = true;
+    }
+    if (failed)
         app.DoAlert(kErrApplyingTransform, false, false);
 }
 

@@ -111,7 +111,7 @@ void CheckerProofCanvas::paintEvent(QPaintEvent* /*event*/)
         return;
     // The markers are laid out when the frame, the picture or the marker mode
     // change, not here: a repaint only draws.
-    if (const QImage* picture = fOwner->PictureToDraw())
+    if (const QImage* picture = fOwner->PictureToShow())
         painter.drawImage(QPoint(0, 0), *picture);
 }
 

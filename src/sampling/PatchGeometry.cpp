@@ -186,7 +186,11 @@ std::vector<PatchCentre> ComputePatchCenters(const GridWalkInput& input, bool re
     return centres;
 }
 
-bool IsChartRotated(double firstPatchLightness, double lastPatchLightness)
+qint64 JudgeOrientation(qint64 currentCode, double uprightFirstLightness, double uprightLastLightness)
 {
-    return !(firstPatchLightness > lastPatchLightness);
+    if (uprightFirstLightness - uprightLastLightness > kOrientationTolerance)
+        return 1;
+    if (uprightLastLightness - uprightFirstLightness > kOrientationTolerance)
+        return 2;
+    return currentCode;
 }

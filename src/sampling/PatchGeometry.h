@@ -72,6 +72,15 @@ struct PatchCentre
 // the chart upright in the photo or rotated by 180 degrees (reversed).
 std::vector<PatchCentre> ComputePatchCenters(const GridWalkInput& input, bool reversed);
 
-// The orientation test: the chart's first patch is lighter than its last
-// when it lies upright. Equal lightness counts as rotated.
-bool IsChartRotated(double firstPatchLightness, double lastPatchLightness);
+// How much lighter (HSL lightness, 0 to 100) one end of the grid must be than
+// the other before it tells which way up the chart lies. Two corners of the
+// background, which is what an unfitted grid sees around a chart with a
+// margin, differ by less; a chart's first and last patches by more.
+inline constexpr double kOrientationTolerance = 4.0;
+
+// The orientation test, on the lightness sampled at the first and the last
+// patch position of the upright grid: the chart's first patch is the lighter
+// one. Gives 1 (upright) when the first position is clearly lighter, 2
+// (rotated by 180 degrees) when the last one is, and otherwise the code
+// decided before (0 while undecided).
+qint64 JudgeOrientation(qint64 currentCode, double uprightFirstLightness, double uprightLastLightness);

@@ -1,6 +1,7 @@
 #include "sampling/SamplingOperations.h"
 
 #include "foundation/CheckerSquare.h"
+#include "foundation/HSLColor.h"
 #include "foundation/LabColor.h"
 #include "foundation/PatchRectangle.h"
 #include "sampling/CheckerProofCanvas.h"
@@ -89,19 +90,22 @@ void GetAverageRGBs(PreviewHost& host)
 
     if (mode != kAveragedPhoto)
         return;
+    // The test follows the grid: it is made at every sampling, so the
+    // decision is the one of the grid as the user has fitted it, not of the
+    // frame that covered the whole photo when it was opened. It reads the
+    // two ends of the upright grid wherever the walk went.
+    const std::vector<PatchCentre> upright = ComputePatchCenters(input, false);
+    auto lightnessAt = [&](const PatchCentre& centre) {
+        HSLColor hsl;
+        hsl.ConvertFromRGBColor(AverageSquare(picture, canvasWidth, canvasHeight, centre.x - input.canvasLeft,
+                                              centre.y - input.canvasTop, kSampleSquareSize));
+        return double(hsl.L);
+    };
     qint64& code = use24 ? host.Flipped24Code() : host.Flipped48Code();
-    if (code != 0)
-        return;
-    const qint64 last = PatchCount(input.layout) - 1;
-    const double first = square(0).fPhotoHSLColor.L;
-    const double lastL = square(last).fPhotoHSLColor.L;
-    if (!IsChartRotated(first, lastL)) {
-        code = 1;
-        return;
-    }
-    code = 2;
-    reversed = true;
-    walk(reversed);
+    code = JudgeOrientation(code, lightnessAt(upright.front()), lightnessAt(upright.back()));
+    const bool judgedReversed = host.Flipped24Code() == 2 || host.Flipped48Code() == 2;
+    if (judgedReversed != reversed)
+        walk(judgedReversed);
 }
 
 } // namespace Sampling

@@ -31,10 +31,15 @@ public:
     virtual ~PreviewHost() = default;
 
     // --- Pictures --------------------------------------------------------
-    // The picture the canvases show and the sampling reads: the preview
-    // picture, or the adjusted picture while the preview switch shows it;
-    // nullptr while no photo is open (also for a null QImage).
+    // The sampling picture, which everything that reads colours reads (the
+    // patch sampling, the sampler canvas, the orientation test): the preview
+    // picture, or the adjusted picture while the preview switch shows it,
+    // both in the working space; nullptr while no photo is open (also for a
+    // null QImage).
     virtual const QImage* PictureToDraw() const = 0;
+    // What the preview canvas paints in its place: the same picture converted
+    // to the monitor's profile. Nothing but painting reads it.
+    virtual const QImage* PictureToShow() const = 0;
     virtual QImage& PrintPreviewPicture() = 0;       // fPrintPreviewPicture
     virtual QImage& AdjustedPicture() = 0;           // fAdjustedPicture
     virtual QString& PrintPreviewPictureName() = 0;  // fPrintPreviewPictureName
@@ -119,10 +124,15 @@ public:
     virtual void DoEverythingToImage() = 0;
     virtual void DoStartScreen() = 0;
     virtual void MoveTestControlsTo(qint64 top, qint64 left, bool stackReadouts) = 0;
-    // Converts a tagged preview from its embedded profile to the window's
-    // display profile (fDisplayProfile); leaves it unchanged when that cannot
-    // be done, and tells the user when the conversion itself failed.
-    virtual void DoMakePictureUsingDisplayProfileInPlace(QImage& picture, const QByteArray& profileData) = 0;
+    // Converts a tagged preview from its embedded profile into the working
+    // space, making it the sampling picture; leaves it unchanged when that
+    // cannot be done (the photo then counts as untagged), and tells the user
+    // when the conversion itself failed.
+    virtual void DoMakeSamplingPictureInPlace(QImage& picture, const QByteArray& profileData) = 0;
+    // Makes the shown pictures from the preview and adjusted pictures: for a
+    // photo that reached the working space, converted to the window's display
+    // profile (fDisplayProfile); otherwise the same pictures.
+    virtual void DoMakeShownPictures() = 0;
     // Maps `source` through the application's master tone curve into
     // `destination`.
     virtual void ApplyCheckerCurvePictures(const QImage& source, QImage& destination) = 0;

@@ -10,11 +10,12 @@ class PreviewHost;
 namespace Sampling {
 
 // CheckerWindow.DoOpenImage: reads the file, fits it to the preview, places
-// the canvas, handles and labels, converts a tagged preview to the display
-// profile, resets the grid frame and the orientation, shows the start screen
-// and runs the pipeline. A file that gives no picture shows "Couldn't open the
-// image!" and leaves the window exactly as it was. An exception is passed to
-// the common error exit (location 29) and gives false.
+// the canvas, handles and labels, converts a tagged preview into the working
+// space (the picture that is sampled) and from there to the display profile
+// (the picture that is shown), resets the grid frame and the orientation,
+// shows the start screen and runs the pipeline. A file that gives no picture
+// shows "Couldn't open the image!" and leaves the window exactly as it was. An
+// exception is passed to the common error exit (location 29) and gives false.
 bool DoOpenImage(PreviewHost& host, const QString& path, bool unused);
 
 // CheckerWindow.TagProfileAbsolutePath: the colon path of the transient "Tag
@@ -24,8 +25,10 @@ QString TagProfileAbsolutePath(const PreviewHost& host);
 QString TagProfilePath(const PreviewHost& host);
 
 // CheckerWindow.GetAverageRGBs: places (and in "Averaged Photo" samples and
-// colours) the markers of the chart set in use, and decides the chart's
-// orientation at the first sampling after a photo was opened.
+// colours) the markers of the chart set in use. Every sampling also judges
+// the chart's orientation on the grid as it now lies: the chart's first patch
+// is the lighter end, and a grid whose two ends are about as light (both on
+// the background, before the grid is fitted) keeps the last decision.
 void GetAverageRGBs(PreviewHost& host);
 
 // CheckerWindow.ShowPatchCenters.

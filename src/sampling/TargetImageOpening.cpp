@@ -139,11 +139,12 @@ bool OpenImage(PreviewHost& host, const QString& path)
     // describes other data and must not convert them.
     const QByteArray conversionProfile =
         loaded.profileDescribesPicture ? host.TagProfileDataString() : QByteArray();
-    host.DoMakePictureUsingDisplayProfileInPlace(host.PrintPreviewPicture(), conversionProfile);
+    host.DoMakeSamplingPictureInPlace(host.PrintPreviewPicture(), conversionProfile);
 
     host.AdjustedPicture() = host.PrintPreviewPicture().copy();
     if (host.Linearized())
         host.ApplyCheckerCurvePictures(host.PrintPreviewPicture(), host.AdjustedPicture());
+    host.DoMakeShownPictures();
 
     if (!host.TagProfile().isEmpty() && QFileInfo::exists(host.TagProfile()))
         QFile::remove(host.TagProfile());

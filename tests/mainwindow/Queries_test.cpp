@@ -132,7 +132,7 @@ TEST_F(QueriesTest, APreviewWhoseProfileCannotBeUsedIsLeftAsItIs)
     for (const QByteArray& data : {QByteArray(), QByteArray("not a profile")}) {
         QImage picture = Photo(8, 8);
         const QImage before = picture;
-        w.DoMakePictureUsingDisplayProfileInPlace(picture, data);
+        w.DoMakeSamplingPictureInPlace(picture, data);
         EXPECT_EQ(picture, before);
     }
     EXPECT_TRUE(messages.isEmpty());

@@ -83,6 +83,7 @@ public:
         const QImage& p = pictureDisplayType == 1 ? adjustedPicture : printPreviewPicture;
         return p.isNull() ? nullptr : &p;
     }
+    const QImage* PictureToShow() const override { return PictureToDraw(); }
     QImage& PrintPreviewPicture() override { return printPreviewPicture; }
     QImage& AdjustedPicture() override { return adjustedPicture; }
     QString& PrintPreviewPictureName() override { return printPreviewPictureName; }
@@ -180,13 +181,14 @@ public:
         testControlsLeft = left;
         testControlsStacked = stack;
     }
-    void DoMakePictureUsingDisplayProfileInPlace(QImage& picture, const QByteArray& profileData) override
+    void DoMakeSamplingPictureInPlace(QImage& picture, const QByteArray& profileData) override
     {
         conversionProfiles.push_back(profileData);
         tagProfileExistedAtConversion = !tagProfile.isEmpty() && QFileInfo::exists(tagProfile);
         if (!profileData.isEmpty() && convert)
             convert(picture);
     }
+    void DoMakeShownPictures() override { ++shownPictureBuilds; }
     void ApplyCheckerCurvePictures(const QImage& source, QImage& destination) override
     {
         destination = source.copy();
@@ -302,6 +304,7 @@ public:
     int getAverageRGBsCalls = 0;
     int labConversions = 0;
     int pipelineRuns = 0;
+    int shownPictureBuilds = 0;
     int startScreens = 0;
     qint64 testControlsTop = -1;
     qint64 testControlsLeft = -1;

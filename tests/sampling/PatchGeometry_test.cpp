@@ -161,11 +161,24 @@ TEST(PatchGeometry, LayoutFromTheWindowFlags)
     EXPECT_EQ(GetChartLayout(false, false, false), ChartLayout::Patches48);
 }
 
-TEST(PatchGeometry, OrientationTest)
+TEST(PatchGeometry, OrientationFollowsTheClearlyLighterEnd)
 {
-    EXPECT_FALSE(IsChartRotated(90.0, 10.0));
-    EXPECT_TRUE(IsChartRotated(10.0, 90.0));
-    EXPECT_TRUE(IsChartRotated(50.0, 50.0));
+    struct Case
+    {
+        qint64 before;
+        double first, last;
+        qint64 after;
+    };
+    const Case cases[] = {
+        // A clearly lighter end decides, whatever was decided before.
+        {0, 90.0, 10.0, 1}, {2, 90.0, 10.0, 1}, {0, 10.0, 90.0, 2}, {1, 10.0, 90.0, 2},
+        // Two ends on the same background keep the decision, undecided too.
+        {0, 50.0, 50.0, 0}, {1, 20.0, 23.0, 1}, {2, 23.0, 20.0, 2}, {0, 12.0, 8.5, 0},
+        // Just beyond the tolerance decides.
+        {0, 54.5, 50.0, 1}, {1, 50.0, 54.5, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JudgeOrientation(c.before, c.first, c.last), c.after) << c.before << " " << c.first << " " << c.last;
 }
 
 TEST(PatchGeometry, RoundingHelpers)
