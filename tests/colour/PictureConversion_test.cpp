@@ -114,18 +114,19 @@ std::vector<QRgb> expectedColours(const QImage& picture, const QByteArray& embed
 {
     cmsHPROFILE source = cmsOpenProfileFromMem(embedded.constData(), cmsUInt32Number(embedded.size()));
     cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-    cmsHPROFILE chain[4] = {source, srgb, srgb, srgb};
-    cmsHTRANSFORM transform =
-        cmsCreateMultiprofileTransform(chain, 4, TYPE_RGB_8, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+    // In double precision and without lcms2's 8-bit shortcuts: the exact
+    // colours, rounded once at the end.
+    cmsHTRANSFORM transform = cmsCreateTransform(source, TYPE_RGB_DBL, srgb, TYPE_RGB_DBL,
+                                                 INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
+    auto level = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
     std::vector<QRgb> colours;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             const QRgb pixel = picture.pixel(x, y);
-            const cmsUInt8Number in[3] = {cmsUInt8Number(qRed(pixel)), cmsUInt8Number(qGreen(pixel)),
-                                          cmsUInt8Number(qBlue(pixel))};
-            cmsUInt8Number out[3] = {};
+            const double in[3] = {qRed(pixel) / 255.0, qGreen(pixel) / 255.0, qBlue(pixel) / 255.0};
+            double out[3] = {};
             cmsDoTransform(transform, in, out, 1);
-            colours.push_back(qRgb(out[0], out[1], out[2]));
+            colours.push_back(qRgb(level(out[0]), level(out[1]), level(out[2])));
         }
     }
     cmsDeleteTransform(transform);

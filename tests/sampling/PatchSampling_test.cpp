@@ -53,9 +53,16 @@ QImage ChartPhoto(const ChartCase& c, bool rotated)
     const int count = static_cast<int>(PatchCount(input.layout));
     // The Velvra chart's reversed walk does not retrace a half turn of its
     // upright grid (it starts 8.25 pitches across, not 8.67), so its rotated
-    // chart is painted where that walk looks.
+    // chart is painted where that walk looks. The orientation test reads the
+    // two ends of the upright grid, where a half-turned chart has its last
+    // and first patches: those two are painted there as well.
     const bool paintReversed = rotated && c.velvra;
-    const auto centres = ComputePatchCenters(input, paintReversed);
+    auto centres = ComputePatchCenters(input, paintReversed);
+    std::vector<std::pair<PatchCentre, int>> ends;
+    if (paintReversed) {
+        const auto upright = ComputePatchCenters(input, false);
+        ends = {{upright.front(), count - 1}, {upright.back(), 0}};
+    }
 
     QImage photo = Uniform(c.photo.width(), c.photo.height(), qRgb(128, 128, 128));
     QPainter painter(&photo);
@@ -66,6 +73,11 @@ QImage ChartPhoto(const ChartCase& c, bool rotated)
         const double y = (centres[static_cast<size_t>(k)].y - input.canvasTop) * sy;
         painter.fillRect(QRectF(x - c.halfPatch * sx, y - c.halfPatch * sy, 2 * c.halfPatch * sx, 2 * c.halfPatch * sy),
                          QColor(PatchColour(k, count)));
+    }
+    for (const auto& [centre, k] : ends) {
+        const double x = (centre.x - input.canvasLeft) * sx;
+        const double y = (centre.y - input.canvasTop) * sy;
+        painter.fillRect(QRectF(x - 7 * sx, y - 7 * sy, 14 * sx, 14 * sy), QColor(PatchColour(k, count)));
     }
     painter.end();
     if (rotated && !paintReversed)
@@ -198,19 +210,49 @@ TEST_F(PatchSamplingTest, VelvraSquareZeroIsSampledAroundItsCentreOnTheCanvas)
     EXPECT_EQ(s.fPhotoRGBColor, qRgb(255, 255, 255));
 }
 
-TEST_F(PatchSamplingTest, EqualLightnessCountsAsRotatedAndWalksAgain)
+TEST_F(PatchSamplingTest, TheOrientationFollowsTheGridAtEverySampling)
 {
-    DesignFrameAtOrigin(host, Uniform(900, 624, qRgb(80, 80, 80)));
+    // Two light squares of a dark picture: one at the upright grid's first
+    // patch (64, 67), one at its last (833, 552).
+    QImage picture = Uniform(900, 624, qRgb(30, 30, 30));
+    DesignFrameAtOrigin(host, picture);
+
+    // Both ends on the dark background: undecided, walked upright once.
+    Sampling::GetAverageRGBs(host);
+    EXPECT_EQ(host.flipped48, 0);
+    EXPECT_EQ(host.labConversions, 48);
+    EXPECT_EQ(host.CheckerSquareAt(0).fXCenter, 64);
+
+    // The last end lighter: rotated, and walked again reversed at once.
+    QPainter(&host.printPreviewPicture).fillRect(QRect(813, 532, 40, 40), QColor(qRgb(200, 200, 200)));
     Sampling::GetAverageRGBs(host);
     EXPECT_EQ(host.flipped48, 2);
-    EXPECT_EQ(host.labConversions, 96);
+    EXPECT_EQ(host.labConversions, 144);
     EXPECT_EQ(host.CheckerSquareAt(0).fXCenter, 834);
     EXPECT_EQ(host.CheckerSquareAt(0).fYCenter, 552);
-    // Decided: a later sampling walks reversed once and tests nothing.
+
+    // The ends as light as each other (the frame moved onto background):
+    // the decision stays, and the walk is reversed once.
+    host.printPreviewPicture = picture;
     Sampling::GetAverageRGBs(host);
-    EXPECT_EQ(host.labConversions, 144);
+    EXPECT_EQ(host.flipped48, 2);
+    EXPECT_EQ(host.labConversions, 192);
     EXPECT_EQ(host.CheckerSquareAt(40).fXCenter, 834);
     EXPECT_EQ(host.CheckerSquareAt(40).fYCenter, 67);
+
+    // The first end lighter: upright again.
+    QPainter(&host.printPreviewPicture).fillRect(QRect(44, 47, 40, 40), QColor(qRgb(200, 200, 200)));
+    Sampling::GetAverageRGBs(host);
+    EXPECT_EQ(host.flipped48, 1);
+    EXPECT_EQ(host.CheckerSquareAt(0).fXCenter, 64);
+    EXPECT_EQ(host.CheckerSquareAt(0).fPhotoRGBColor, qRgb(200, 200, 200));
+
+    // The measured modes sample nothing and judge nothing.
+    host.printPreviewPicture = picture;
+    QPainter(&host.printPreviewPicture).fillRect(QRect(813, 532, 40, 40), QColor(qRgb(200, 200, 200)));
+    host.popupIndex = 1;
+    Sampling::GetAverageRGBs(host);
+    EXPECT_EQ(host.flipped48, 1);
 }
 
 TEST_F(PatchSamplingTest, OnlyTheActiveSetIsWalked)

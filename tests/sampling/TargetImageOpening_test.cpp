@@ -66,7 +66,7 @@ TEST_F(TargetImageOpeningTest, WidePhotoIsFittedPlacedAndSampled)
     // Offsets stay; the orientation is decided afresh.
     EXPECT_EQ(host.gridOffsetX, 7);
     EXPECT_EQ(host.gridOffsetY, -3);
-    EXPECT_EQ(host.flipped48, 2); // a uniform photo: equal lightness
+    EXPECT_EQ(host.flipped48, 0); // a uniform photo: neither end is lighter
     EXPECT_EQ(host.tagText->text(), QStringLiteral("Untagged"));
     EXPECT_TRUE(host.tagText->isHidden());
     EXPECT_TRUE(host.pictureSwitch->isHidden());
@@ -116,7 +116,7 @@ TEST_F(TargetImageOpeningTest, ChartVariantComesFromThePreference)
     ASSERT_TRUE(host.DoOpenImage(Path("a.tif"), true));
     EXPECT_TRUE(host.is24Patches);
     EXPECT_TRUE(host.use24Patches);
-    EXPECT_EQ(host.flipped24, 2);
+    EXPECT_EQ(host.flipped24, 0); // a uniform photo: undecided
     EXPECT_EQ(host.flipped48, 0);
 }
 
