@@ -1,5 +1,7 @@
 #include "platform/DisplayProfileSource.h"
 
+#include "platform/Logging.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -9,7 +11,7 @@
 #include <mutex>
 
 // The build defines KT_HAVE_XCB where it links libxcb; without it (or with a
-// Qt that has no X11 support) no screen has window-system ICC data.
+// Qt built without X11 support) no screen has window-system ICC data.
 #if defined(KT_HAVE_XCB) && QT_CONFIG(xcb)
 #define KT_READ_X11_ICC_ATOM 1
 #include <xcb/xcb.h>
@@ -89,8 +91,14 @@ std::optional<QByteArray> ReadX11IccAtom(int screenIndex)
             xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_CARDINAL, offsetUnits, kChunkUnits),
             &error));
         std::free(error);
-        if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 8)
+        if (!reply)
             return std::nullopt;
+        // A property of another type comes back empty; either way it is not
+        // a profile of the convention.
+        if (reply->type != XCB_ATOM_CARDINAL || reply->format != 8) {
+            qCDebug(lcColour) << name << "is not CARDINAL with format 8; taken as no profile";
+            return std::nullopt;
+        }
         const int length = xcb_get_property_value_length(reply.get());
         if (length < 0 || data.size() + qint64(length) + qint64(reply->bytes_after)
                 > DisplayProfileSource::kMaxIccBytes)
@@ -246,7 +254,7 @@ std::optional<QByteArray> DisplayProfileOverrideData()
     if (data.isEmpty() || data.size() > DisplayProfileSource::kMaxIccBytes) {
         static std::once_flag warned;
         std::call_once(warned, [&] {
-            qWarning().noquote() << DisplayProfileSource::kOverrideVariable << "names" << path
+            qCWarning(lcColour).noquote() << DisplayProfileSource::kOverrideVariable << "names" << path
                                  << "which cannot be read as a display profile";
         });
         return QByteArray();

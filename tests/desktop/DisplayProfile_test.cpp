@@ -1,0 +1,142 @@
+// The monitor's profile as an X11 colour daemon publishes it: the
+// _ICC_PROFILE property of the root window, read by the main window on the
+// private X server of this test process.
+#include "colour/IccProfile.h"
+#include "mainwindow/WindowSandbox.h"
+
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace {
+
+xcb_connection_t* Connection()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t Root()
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root;
+}
+
+xcb_atom_t Atom(const QByteArray& name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        Connection(), xcb_intern_atom(Connection(), 0, quint16(name.size()), name.constData()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return atom;
+}
+
+void SetRootProperty(const QByteArray& name, xcb_atom_t type, quint8 format, const QByteArray& bytes)
+{
+    const quint32 units = quint32(bytes.size()) / (format / 8);
+    xcb_change_property(Connection(), XCB_PROP_MODE_REPLACE, Root(), Atom(name), type, format, units,
+                        bytes.constData());
+    free(xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr));
+}
+
+void DeleteRootProperty(const QByteArray& name)
+{
+    xcb_delete_property(Connection(), Root(), Atom(name));
+    free(xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr));
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class X11DisplayProfileTest : public WindowSandbox
+{
+protected:
+    void SetUp() override
+    {
+        WindowSandbox::SetUp();
+        // The window system's own screens, not the fixed ones of the sandbox.
+        DisplayProfileSource::SetScreensForTesting(std::nullopt);
+        saveEnv(DisplayProfileSource::kOverrideVariable, QString());
+        ASSERT_NE(Connection(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        for (const char* name : {"_ICC_PROFILE", "_ICC_PROFILE_1"})
+            DeleteRootProperty(name);
+        WindowSandbox::TearDown();
+    }
+
+    const QByteArray adobe = FileBytes(QStringLiteral(KT_BUILD_SUPPORT_DIR "/Resources/Defs/Adobe RGB (1998).icc"));
+    const QByteArray proPhoto = FileBytes(QStringLiteral(KT_BUILD_SUPPORT_DIR "/Resources/Defs/ProPhotoRGB.icc"));
+};
+
+TEST_F(X11DisplayProfileTest, TheWindowTakesTheProfileOfTheRootWindowProperty)
+{
+    ASSERT_FALSE(adobe.isEmpty());
+    const QByteArray sRGB = IccProfile::builtInSRGB().bytes();
+    const QByteArray adobeAsOpened = IccProfile::openMemory(adobe).bytes();
+    // Larger than one read of the property, so it is read in pieces.
+    const QByteArray padded = adobe + QByteArray(1536 * 1024, '\0');
+    enum class Expect { Profile, SRGB, Nothing };
+    const struct
+    {
+        const char* name;
+        QByteArray atom;
+        xcb_atom_t type;
+        quint8 format;
+        QByteArray bytes;
+        Expect expect;
+    } cases[] = {
+        {"no property", {}, 0, 0, {}, Expect::SRGB},
+        {"the profile", "_ICC_PROFILE", XCB_ATOM_CARDINAL, 8, adobe, Expect::Profile},
+        {"read in pieces", "_ICC_PROFILE", XCB_ATOM_CARDINAL, 8, padded, Expect::Profile},
+        {"not CARDINAL", "_ICC_PROFILE", XCB_ATOM_STRING, 8, adobe, Expect::SRGB},
+        {"not 8-bit", "_ICC_PROFILE", XCB_ATOM_CARDINAL, 32, adobe, Expect::SRGB},
+        {"not a profile", "_ICC_PROFILE", XCB_ATOM_CARDINAL, 8, QByteArray(256, 'x'), Expect::Nothing},
+        {"another screen's", "_ICC_PROFILE_1", XCB_ATOM_CARDINAL, 8, adobe, Expect::SRGB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.atom.isEmpty())
+            SetRootProperty(c.atom, c.type, c.format, c.bytes);
+        CheckerWindow& w = Open();
+        switch (c.expect) {
+        case Expect::Profile:
+            EXPECT_EQ(w.fDisplayProfile.bytes(), adobeAsOpened);
+            break;
+        case Expect::SRGB:
+            EXPECT_EQ(w.fDisplayProfile.bytes(), sRGB);
+            break;
+        case Expect::Nothing:
+            EXPECT_TRUE(w.fDisplayProfile.isNull());
+            break;
+        }
+        if (!c.atom.isEmpty())
+            DeleteRootProperty(c.atom);
+    }
+}
+
+TEST_F(X11DisplayProfileTest, TheEnvironmentVariableOverridesTheProperty)
+{
+    SetRootProperty("_ICC_PROFILE", XCB_ATOM_CARDINAL, 8, adobe);
+    saveEnv(DisplayProfileSource::kOverrideVariable,
+            QStringLiteral(KT_BUILD_SUPPORT_DIR "/Resources/Defs/ProPhotoRGB.icc"));
+    CheckerWindow& w = Open();
+    EXPECT_EQ(w.fDisplayProfile.bytes(), IccProfile::openMemory(proPhoto).bytes());
+}
+
+TEST_F(X11DisplayProfileTest, AMonitorProfileSetLaterIsFoundWhenTheWindowMoves)
+{
+    CheckerWindow& w = Open();
+    EXPECT_EQ(w.fDisplayProfile.bytes(), IccProfile::builtInSRGB().bytes());
+    SetRootProperty("_ICC_PROFILE", XCB_ATOM_CARDINAL, 8, adobe);
+    w.Event_Moved();
+    EXPECT_EQ(w.fDisplayProfile.bytes(), IccProfile::openMemory(adobe).bytes());
+}
+
+} // namespace
