@@ -4,6 +4,7 @@
 
 #include <lcms2.h>
 
+#include <algorithm>
 #include <vector>
 
 IccProfile IccProfile::adopt(cmsHPROFILE handle)
@@ -94,7 +95,7 @@ QString IccProfile::description() const
     return QString::fromWCharArray(text.data());
 }
 
-QByteArray IccProfile::bytes() const
+QByteArray IccProfile::contentBytes() const
 {
     if (!fHandle)
         return {};
@@ -105,5 +106,11 @@ QByteArray IccProfile::bytes() const
     if (!cmsSaveProfileToMem(handle(), data.data(), &size))
         return {};
     data.truncate(qsizetype(size));
+    // ICC.1 header: date and time at bytes 24 to 35, profile ID at 84 to 99.
+    constexpr qsizetype kDateTime = 24, kDateTimeLength = 12, kProfileId = 84, kProfileIdLength = 16;
+    if (data.size() >= kProfileId + kProfileIdLength) {
+        std::fill_n(data.data() + kDateTime, kDateTimeLength, '\0');
+        std::fill_n(data.data() + kProfileId, kProfileIdLength, '\0');
+    }
     return data;
 }

@@ -54,9 +54,11 @@ public:
     // pixel, or refuse the transform.
     bool isUsableAsRGBSpace() const;
 
-    // The profile as lcms2 writes it out: the same bytes for the same
-    // profile, so they tell two profiles apart by content; empty for nothing.
-    QByteArray bytes() const;
+    // The profile as lcms2 writes it out, with the header's creation time and
+    // profile ID blanked: equal for profiles of equal content (lcms2 stamps
+    // every profile it builds, its own sRGB too, with the time of building);
+    // empty for nothing.
+    QByteArray contentBytes() const;
 
     // The description text (English where there is a choice); empty for
     // nothing or when the profile has none.

@@ -104,7 +104,7 @@ PictureConversionResult convertPictureToWorkingSpace(QImage& picture, const QByt
 {
     if (picture.isNull() || embeddedProfile.isEmpty() || workingSpace.isNull())
         return PictureConversionResult::Unchanged;
-    const SharedTransform transform = KeptOrBuilt(embeddedProfile, workingSpace.bytes(), [&] {
+    const SharedTransform transform = KeptOrBuilt(embeddedProfile, workingSpace.contentBytes(), [&] {
         return std::pair(IccProfile::openMemory(embeddedProfile), workingSpace);
     });
     if (!transform)
@@ -118,7 +118,7 @@ PictureConversionResult convertPictureToDisplay(QImage& picture, const IccProfil
     if (picture.isNull() || workingSpace.isNull() || displayProfile.isNull())
         return PictureConversionResult::Unchanged;
     const SharedTransform transform =
-        KeptOrBuilt(workingSpace.bytes(), displayProfile.bytes(), [&] { return std::pair(workingSpace, displayProfile); });
+        KeptOrBuilt(workingSpace.contentBytes(), displayProfile.contentBytes(), [&] { return std::pair(workingSpace, displayProfile); });
     if (!transform)
         return PictureConversionResult::Unchanged;
     return Apply(picture, *transform);

@@ -369,4 +369,40 @@ TEST(PictureConversion, DamageWhereItHurtsIsSafe)
     }
 }
 
+TEST(PictureConversion, EachPairOfProfilesIsBuiltOnceAndKept)
+{
+    PictureTransformCache::Clear();
+    const QImage original = testPicture();
+    const QByteArray proPhoto = proPhotoBytes();
+    QImage converted;
+    auto convertForScreen = [&](const IccProfile& display) {
+        converted = original;
+        // Every conversion opens its working space anew, as each start-up
+        // and each move of the window does.
+        return convertPictureToDisplayProfile(converted, proPhoto, IccProfile::openMemory(sRGBBytes()), display);
+    };
+    ASSERT_EQ(convertForScreen(IccProfile::builtInSRGB()), PictureConversionResult::Converted);
+    EXPECT_EQ(PictureTransformCache::Builds(), 2) << "embedded to working space, working space to display";
+    const QImage first = converted;
+
+    // The same profiles again, each a handle of its own: nothing is built,
+    // and the colours are the same.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(convertForScreen(IccProfile::builtInSRGB()), PictureConversionResult::Converted);
+        EXPECT_TRUE(samePixels(converted, first));
+    }
+    EXPECT_EQ(PictureTransformCache::Builds(), 2);
+
+    // Another display takes one transform more; a pair lcms2 cannot use is
+    // remembered too.
+    ASSERT_EQ(convertForScreen(IccProfile::openMemory(proPhoto)), PictureConversionResult::Converted);
+    EXPECT_EQ(PictureTransformCache::Builds(), 3);
+    QImage picture = original;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(convertPictureToWorkingSpace(picture, QByteArray("not a profile"), IccProfile::builtInSRGB()),
+                  PictureConversionResult::Unchanged);
+    EXPECT_EQ(PictureTransformCache::Builds(), 4);
+    EXPECT_TRUE(samePixels(picture, original));
+}
+
 } // namespace

@@ -78,8 +78,8 @@ protected:
 TEST_F(X11DisplayProfileTest, TheWindowTakesTheProfileOfTheRootWindowProperty)
 {
     ASSERT_FALSE(adobe.isEmpty());
-    const QByteArray sRGB = IccProfile::builtInSRGB().bytes();
-    const QByteArray adobeAsOpened = IccProfile::openMemory(adobe).bytes();
+    const QByteArray sRGB = IccProfile::builtInSRGB().contentBytes();
+    const QByteArray adobeAsOpened = IccProfile::openMemory(adobe).contentBytes();
     // Larger than one read of the property, so it is read in pieces.
     const QByteArray padded = adobe + QByteArray(1536 * 1024, '\0');
     enum class Expect { Profile, SRGB, Nothing };
@@ -107,10 +107,10 @@ TEST_F(X11DisplayProfileTest, TheWindowTakesTheProfileOfTheRootWindowProperty)
         CheckerWindow& w = Open();
         switch (c.expect) {
         case Expect::Profile:
-            EXPECT_EQ(w.fDisplayProfile.bytes(), adobeAsOpened);
+            EXPECT_EQ(w.fDisplayProfile.contentBytes(), adobeAsOpened);
             break;
         case Expect::SRGB:
-            EXPECT_EQ(w.fDisplayProfile.bytes(), sRGB);
+            EXPECT_EQ(w.fDisplayProfile.contentBytes(), sRGB);
             break;
         case Expect::Nothing:
             EXPECT_TRUE(w.fDisplayProfile.isNull());
@@ -127,16 +127,16 @@ TEST_F(X11DisplayProfileTest, TheEnvironmentVariableOverridesTheProperty)
     saveEnv(DisplayProfileSource::kOverrideVariable,
             QStringLiteral(KT_BUILD_SUPPORT_DIR "/Resources/Defs/ProPhotoRGB.icc"));
     CheckerWindow& w = Open();
-    EXPECT_EQ(w.fDisplayProfile.bytes(), IccProfile::openMemory(proPhoto).bytes());
+    EXPECT_EQ(w.fDisplayProfile.contentBytes(), IccProfile::openMemory(proPhoto).contentBytes());
 }
 
 TEST_F(X11DisplayProfileTest, AMonitorProfileSetLaterIsFoundWhenTheWindowMoves)
 {
     CheckerWindow& w = Open();
-    EXPECT_EQ(w.fDisplayProfile.bytes(), IccProfile::builtInSRGB().bytes());
+    EXPECT_EQ(w.fDisplayProfile.contentBytes(), IccProfile::builtInSRGB().contentBytes());
     SetRootProperty("_ICC_PROFILE", XCB_ATOM_CARDINAL, 8, adobe);
     w.Event_Moved();
-    EXPECT_EQ(w.fDisplayProfile.bytes(), IccProfile::openMemory(adobe).bytes());
+    EXPECT_EQ(w.fDisplayProfile.contentBytes(), IccProfile::openMemory(adobe).contentBytes());
 }
 
 } // namespace
