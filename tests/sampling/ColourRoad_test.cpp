@@ -232,6 +232,7 @@ TEST_F(ColourRoadTest, TheCorrectionsDependNeitherOnTheMonitorNorOnTheSavedProfi
 
 TEST_F(ColourRoadTest, AnotherMonitorChangesWhatIsShownAndNothingThatIsMeasured)
 {
+    app.fLinMode = 2; // linearise the grey ramp and correct
     const QString photo = Save(QStringLiteral("prophoto.tif"), Chart(spaces[2], 1.0, qRgb(128, 128, 128)), spaces[2].bytes);
     ASSERT_TRUE(app.DoOpenImage(photo));
     CheckerWindow& w = Window();
@@ -255,6 +256,18 @@ TEST_F(ColourRoadTest, AnotherMonitorChangesWhatIsShownAndNothingThatIsMeasured)
     EXPECT_EQ(shown[3], shown[0]);
     MoveToScreen(1);
     EXPECT_EQ(*w.PictureToShow(), sampled);
+
+    // The picture the grey-ramp linearisation adjusted is measured and shown
+    // the same way.
+    MoveToScreen(0);
+    w.PictureSwitch()->setCurrentIndex(1);
+    ASSERT_TRUE(w.IsAdjustedPicture());
+    ASSERT_TRUE(w.fLinearized);
+    QImage adjustedShown = *w.PictureToDraw();
+    EXPECT_NE(adjustedShown, sampled);
+    convertPictureToDisplay(adjustedShown, app.fAdobeRGBProfile, w.fDisplayProfile);
+    EXPECT_EQ(*w.PictureToShow(), adjustedShown);
+    w.PictureSwitch()->setCurrentIndex(0);
 
     // Opening the photo again builds no transform: both are kept.
     const int builds = PictureTransformCache::Builds();
