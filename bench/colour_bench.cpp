@@ -7,7 +7,8 @@
 // used (embedded, working space twice, display); BM_TwoTransformsBuilt builds
 // the two transforms that replaced it, with nothing kept; BM_TwoTransformsKept
 // is a later photo with the same profiles (each transform taken from the
-// cache). Each figure includes converting one 570 x 422 preview.
+// cache). Each runs on a 1 x 1 picture (the transforms alone) and on a
+// 570 x 422 preview.
 #include "colour/IccProfile.h"
 #include "colour/PictureConversion.h"
 
@@ -67,9 +68,9 @@ const Profiles& TheProfiles()
     return profiles;
 }
 
-QImage Preview()
+QImage Preview(int width)
 {
-    QImage picture(570, 422, QImage::Format_RGB32);
+    QImage picture(width, width * 422 / 570 + 1, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, (x + y) % 256));
@@ -79,7 +80,7 @@ QImage Preview()
 void BM_FourProfileChain(benchmark::State& state)
 {
     const Profiles& p = TheProfiles();
-    const QImage preview = Preview();
+    const QImage preview = Preview(int(state.range(0)));
     for (auto _ : state) {
         const IccProfile embedded = IccProfile::openMemory(p.embedded);
         cmsHPROFILE chain[4] = {embedded.handle(), p.workingSpace.handle(), p.workingSpace.handle(),
@@ -87,14 +88,15 @@ void BM_FourProfileChain(benchmark::State& state)
         cmsHTRANSFORM transform =
             cmsCreateMultiprofileTransform(chain, 4, TYPE_BGRA_8, TYPE_BGRA_8, INTENT_RELATIVE_COLORIMETRIC, 0);
         QImage converted(preview.size(), QImage::Format_RGB32);
-        cmsDoTransformLineStride(transform, preview.constBits(), converted.bits(), 570, 422,
+        cmsDoTransformLineStride(transform, preview.constBits(), converted.bits(), cmsUInt32Number(preview.width()),
+                                 cmsUInt32Number(preview.height()),
                                  cmsUInt32Number(preview.bytesPerLine()), cmsUInt32Number(converted.bytesPerLine()), 0,
                                  0);
         cmsDeleteTransform(transform);
         benchmark::DoNotOptimize(converted.constBits());
     }
 }
-BENCHMARK(BM_FourProfileChain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FourProfileChain)->Arg(1)->Arg(570)->Unit(benchmark::kMillisecond);
 
 void Convert(const Profiles& p, const QImage& preview)
 {
@@ -108,23 +110,23 @@ void Convert(const Profiles& p, const QImage& preview)
 void BM_TwoTransformsBuilt(benchmark::State& state)
 {
     const Profiles& p = TheProfiles();
-    const QImage preview = Preview();
+    const QImage preview = Preview(int(state.range(0)));
     for (auto _ : state) {
         PictureTransformCache::Clear();
         Convert(p, preview);
     }
 }
-BENCHMARK(BM_TwoTransformsBuilt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoTransformsBuilt)->Arg(1)->Arg(570)->Unit(benchmark::kMillisecond);
 
 void BM_TwoTransformsKept(benchmark::State& state)
 {
     const Profiles& p = TheProfiles();
-    const QImage preview = Preview();
+    const QImage preview = Preview(int(state.range(0)));
     Convert(p, preview);
     for (auto _ : state)
         Convert(p, preview);
 }
-BENCHMARK(BM_TwoTransformsKept)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoTransformsKept)->Arg(1)->Arg(570)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -41,7 +41,7 @@ void GetAverageRGBs(PreviewHost& host)
     const bool use24 = host.Is24Patches();
     GridWalkInput input;
     input.layout = GetChartLayout(use24, host.IsWide(), host.Is48MiniVersion());
-    bool reversed = host.Flipped24Code() == 2 || host.Flipped48Code() == 2;
+    const bool reversed = host.Flipped24Code() == 2 || host.Flipped48Code() == 2;
     input.scale = ComputeGridScale(picture->width(), picture->height(), host.GridFrameWidth(), host.GridFrameHeight());
     host.XScaleFactor() = input.scale.sx;
     host.YScaleFactor() = input.scale.sy;

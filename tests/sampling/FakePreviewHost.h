@@ -188,7 +188,12 @@ public:
         if (!profileData.isEmpty() && convert)
             convert(picture);
     }
-    void DoMakeShownPictures() override { ++shownPictureBuilds; }
+    void DoMakeShownPictures() override
+    {
+        ++shownPictureBuilds;
+        adjustedAtShownBuild = adjustedPicture;
+        pipelineRunsAtShownBuild = pipelineRuns;
+    }
     void ApplyCheckerCurvePictures(const QImage& source, QImage& destination) override
     {
         destination = source.copy();
@@ -305,6 +310,8 @@ public:
     int labConversions = 0;
     int pipelineRuns = 0;
     int shownPictureBuilds = 0;
+    QImage adjustedAtShownBuild;
+    int pipelineRunsAtShownBuild = -1;
     int startScreens = 0;
     qint64 testControlsTop = -1;
     qint64 testControlsLeft = -1;

@@ -155,6 +155,11 @@ TEST_F(TargetImageOpeningTest, TaggedPhotoWritesTheTagProfileOnlyWhileOpening)
     // The converted preview is the one kept, and its copy is the adjusted picture.
     EXPECT_EQ(host.printPreviewPicture.pixel(10, 10), qRgb(1, 1, 1));
     EXPECT_EQ(host.adjustedPicture.pixel(10, 10), qRgb(1, 1, 1));
+    // The shown pictures are made once both pictures are final, before the
+    // first sampling.
+    EXPECT_EQ(host.shownPictureBuilds, 1);
+    EXPECT_EQ(host.adjustedAtShownBuild.pixel(10, 10), qRgb(1, 1, 1));
+    EXPECT_EQ(host.pipelineRunsAtShownBuild, 0);
 }
 
 TEST_F(TargetImageOpeningTest, GreyPhotoProfileIsShownButNotUsedForConversion)
