@@ -117,9 +117,12 @@ void CheckerWindow::DoHelp(bool, qint64)
 
 void CheckerWindow::DoFindMyScreen()
 {
+    const QByteArray before = fDisplayProfile.contentBytes();
     fDisplayProfile = displayProfileOf(DisplayProfileSource::Current(), windowFrameOf(this));
-    // Another monitor changes what is painted, never what was sampled.
-    if (HasPreviewPicture()) {
+    // Another monitor changes what is painted, never what was sampled. A
+    // window dragged across one monitor moves many times over the same
+    // profile: only a profile of other content converts the pictures again.
+    if (HasPreviewPicture() && fDisplayProfile.contentBytes() != before) {
         DoMakeShownPictures();
         fOurCanvas->update();
     }

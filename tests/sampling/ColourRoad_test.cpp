@@ -254,6 +254,11 @@ TEST_F(ColourRoadTest, AnotherMonitorChangesWhatIsShownAndNothingThatIsMeasured)
     EXPECT_NE(shown[0], shown[1]);
     EXPECT_NE(shown[1], shown[2]);
     EXPECT_EQ(shown[3], shown[0]);
+    // Moving over the same monitor converts nothing again.
+    const qint64 shownKey = w.PictureToShow()->cacheKey();
+    w.move(700, 300);
+    w.Event_Moved();
+    EXPECT_EQ(w.PictureToShow()->cacheKey(), shownKey);
     MoveToScreen(1);
     EXPECT_EQ(*w.PictureToShow(), sampled);
 
