@@ -119,13 +119,17 @@ void CheckerWindow::DoMakeShownPictures()
     if (!fPreviewInWorkingSpace)
         return;
     KorvelTarnixApp& app = TheApp();
-    bool failed = false;
-    for (QImage* shown : {&fShownPreviewPicture, &fShownAdjustedPicture}) {
-        // Without a display profile the working-space picture is shown as it is.
-        if (convertPictureToDisplay(*shown, app.fAdobeRGBProfile, fDisplayProfile) ==
-            PictureConversionResult::ApplyFailed)
-            failed = true;
-    }
+    // Without a display profile the working-space picture is shown as it is.
+    bool failed = convertPictureToDisplay(fShownPreviewPicture, app.fAdobeRGBProfile, fDisplayProfile) ==
+                  PictureConversionResult::ApplyFailed;
+    // Until the grey ramp is linearised the adjusted picture is a copy of
+    // the preview: it is shown as the preview is, without a second conversion.
+    if (fAdjustedPicture == fPrintPreviewPicture)
+        fShownAdjustedPicture = fShownPreviewPicture;
+    else
+        failed = convertPictureToDisplay(fShownAdjustedPicture, app.fAdobeRGBProfile, fDisplayProfile) ==
+                     PictureConversionResult::ApplyFailed
+                 || failed;
     if (failed)
         app.DoAlert(kErrApplyingTransform, false, false);
 }
