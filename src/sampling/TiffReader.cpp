@@ -216,25 +216,27 @@ void EmitRows(const TiffLayout& l, const PlaneBuffers& planes, qint64 lineBytes,
     const qint64 bytesPerSample = l.bitsPerSample / 8;
     // Inverted grey is the one layout the reducer does not read directly.
     const bool asSamples = builder.TakesSamples() && l.photometric != PHOTOMETRIC_MINISWHITE;
+    if (asSamples) {
+        // The whole band at once: the reducer sums its rows in one pass.
+        const uint8_t* line0 = planes[0].get();
+        SampleRow samples;
+        if (separate && rgb) {
+            samples.red = line0;
+            samples.green = planes[1].get();
+            samples.blue = planes[2].get();
+            samples.step = bytesPerSample;
+        } else {
+            samples.red = line0;
+            samples.green = rgb ? line0 + bytesPerSample : line0;
+            samples.blue = rgb ? line0 + 2 * bytesPerSample : line0;
+            samples.step = separate ? bytesPerSample : bytesPerSample * l.samplesPerPixel;
+        }
+        builder.AddSampleRows(firstRow, rows, samples, lineBytes);
+        return;
+    }
     for (qint64 r = 0; r < rows; ++r) {
         const qint64 y = firstRow + r;
         const uint8_t* line0 = planes[0].get() + r * lineBytes;
-        if (asSamples) {
-            SampleRow samples;
-            if (separate && rgb) {
-                samples.red = line0;
-                samples.green = planes[1].get() + r * lineBytes;
-                samples.blue = planes[2].get() + r * lineBytes;
-                samples.step = bytesPerSample;
-            } else {
-                samples.red = line0;
-                samples.green = rgb ? line0 + bytesPerSample : line0;
-                samples.blue = rgb ? line0 + 2 * bytesPerSample : line0;
-                samples.step = separate ? bytesPerSample : bytesPerSample * l.samplesPerPixel;
-            }
-            builder.AddSamples(y, samples);
-            continue;
-        }
         SampleRun run;
         run.planes[0] = line0;
         if (separate && rgb) {
@@ -448,7 +450,19 @@ bool ReadDirect(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
     const qint64 pixels = static_cast<qint64>(l.width) * l.height;
     const qint64 unitRows = UnitRows(tif, l);
     const qint64 units = (static_cast<qint64>(l.height) + unitRows - 1) / unitRows;
-    const qint64 threads = std::clamp<qint64>(std::min({UsableCpus(), qint64(8), pixels / kPixelsPerThread, units}), 1, 8);
+    // Uncompressed strips cost little beyond their copy from the page cache,
+    // which is bound by memory bandwidth: past two threads, more only add
+    // CPU time. Compressed ones gain little past four threads on a busy
+    // machine, and each thread holds a strip or band decoded and libtiff's
+    // compressed copy of it, which the memory budget bounds as well.
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    constexpr qint64 kBufferBudget = 8 * 1024 * 1024;
+    const qint64 unitBytes = std::max<qint64>(1, unitRows * static_cast<qint64>(TIFFScanlineSize64(tif)));
+    const qint64 affordable = std::max<qint64>(1, kBufferBudget / (2 * unitBytes));
+    const qint64 most = compression == COMPRESSION_NONE ? 2 : 4;
+    const qint64 threads =
+        std::clamp<qint64>(std::min({UsableCpus(), most, affordable, pixels / kPixelsPerThread, units}), 1, most);
     auto readShare = [&l](TIFF* handle, PictureBuilder& into, qint64 first, qint64 end) {
         return l.tiled ? ReadTiles(handle, l, into, first, end) : ReadStrips(handle, l, into, first, end);
     };
