@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sampling/ImageLoader.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -7,7 +9,7 @@
 // uncompressed with four 16-bit samples a pixel, and room for its tags and
 // profile. Nothing larger can be a photo this program would open, so nothing
 // more is ever read.
-inline constexpr qint64 kMaxImageFileBytes = 250'000'000LL * 8 + 64 * 1024 * 1024;
+inline constexpr qint64 kMaxImageFileBytes = kMaxImagePixels * 8 + 64 * 1024 * 1024;
 
 // A photo file opened for reading, or why it could not be. Only regular files
 // are opened: a pipe would block the window for good and a device such as
