@@ -254,8 +254,7 @@ QImage OpenToSampledPreview(const QString& path, ImageFileKind kind, OpenTimes* 
     return loaded.picture;
 }
 
-void ReportOpen(benchmark::State& state, const OpenTimes& times, double baseline, const char* baselineName,
-                double goal)
+void ReportOpen(benchmark::State& state, const OpenTimes& times, double baseline, const char* baselineName)
 {
     const double n = static_cast<double>(state.iterations());
     const double open = times.read + times.convert + times.sample;
@@ -266,7 +265,6 @@ void ReportOpen(benchmark::State& state, const OpenTimes& times, double baseline
     state.counters["sample_ms"] = 1000 * times.sample / n;
     state.counters["ratio"] = open / baseline;
     state.counters["ratio_read_reduce"] = times.read / baseline;
-    state.counters["goal_ratio"] = goal;
 }
 
 long PeakResidentKilobytes()
@@ -329,7 +327,7 @@ void BM_JpegOpenAgainstFullDecode(benchmark::State& state)
         decode += Seconds(start);
         benchmark::DoNotOptimize(OpenToSampledPreview(path, ImageFileKind::Jpeg, &times));
     }
-    ReportOpen(state, times, decode, "full_decode_ms", 0.8);
+    ReportOpen(state, times, decode, "full_decode_ms");
 }
 BENCHMARK(BM_JpegOpenAgainstFullDecode)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -344,7 +342,6 @@ void BM_JpegOpenPeakMemory(benchmark::State& state)
     // For scale: the same photo decoded whole.
     const long whole = PeakAddedKilobytes([&path] { benchmark::DoNotOptimize(LoadImageFile(path, ImageFileKind::Jpeg)); });
     state.counters["full_size_decode_peak_MB"] = static_cast<double>(whole) / 1024.0;
-    state.counters["goal_MB"] = 64;
 }
 BENCHMARK(BM_JpegOpenPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -360,7 +357,7 @@ void BM_TiffOpenAgainstPixelRead(benchmark::State& state)
         read += Seconds(start);
         benchmark::DoNotOptimize(OpenToSampledPreview(path, ImageFileKind::Tiff, &times));
     }
-    ReportOpen(state, times, read, "pixel_read_ms", 1.5);
+    ReportOpen(state, times, read, "pixel_read_ms");
 }
 BENCHMARK(BM_TiffOpenAgainstPixelRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -9,16 +9,16 @@ namespace {
 
 // Where source row i of n falls among m target rows (m <= n): in units where a
 // source row is m long and a target row n long, source row i spans
-// [i m, (i + 1) m). It lies in target row floor(i m / n), and the part beyond
-// the end of that row lies in the next one.
-void Split(qint64 i, qint64 n, qint64 m, qint64& index, double& firstShare)
+// [i m, (i + 1) m). It lies in target row floor(i m / n) with `firstWeight`
+// of its m units, and the rest in the next one.
+void Split(qint64 i, qint64 n, qint64 m, qint64& index, quint64& firstWeight)
 {
     const qint64 start = i * m;
     const qint64 end = start + m;
     const qint64 first = start / n;
     const qint64 boundary = (first + 1) * n;
     index = first;
-    firstShare = end <= boundary ? 1.0 : static_cast<double>(boundary - start) / static_cast<double>(m);
+    firstWeight = static_cast<quint64>(end <= boundary ? m : boundary - start);
 }
 
 template <typename T>
@@ -28,6 +28,85 @@ inline qint64 Sample(const uchar* p)
     std::memcpy(&v, p, sizeof v);
     return v;
 }
+
+// Adds the first n samples of `rows` rows, `rowBytes` apart, to n sums.
+// These loops are where the reduction of a large photo spends its time:
+// blocks of a fixed length, summed over the rows in registers and added to
+// the sums once, which the compiler turns into vector code even at -O2, with
+// AVX2 where the processor has it.
+// Eight samples and eight sums as vectors (one AVX2 register of sums), kept
+// in registers while the rows are added up.
+typedef quint8 ByteLanes __attribute__((vector_size(8)));
+typedef quint16 WordLanes __attribute__((vector_size(16)));
+typedef quint32 SumLanes __attribute__((vector_size(32)));
+constexpr qint64 kLanes = 8;
+
+template <typename T>
+struct LanesOf;
+template <>
+struct LanesOf<quint8>
+{
+    using Type = ByteLanes;
+};
+template <>
+struct LanesOf<quint16>
+{
+    using Type = WordLanes;
+};
+
+template <typename T>
+inline void AccumulateRuns(quint32* __restrict sums, const uchar* __restrict samples, qint64 rowBytes, qint64 rows,
+                           qint64 n, quint32 weight)
+{
+    constexpr qint64 size = sizeof(T);
+    qint64 i = 0;
+    for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
+        SumLanes low = {};
+        SumLanes high = {};
+        const uchar* at = samples + i * size;
+        for (qint64 r = 0; r < rows; ++r, at += rowBytes) {
+            typename LanesOf<T>::Type v;
+            std::memcpy(&v, at, sizeof v);
+            low += __builtin_convertvector(v, SumLanes);
+            std::memcpy(&v, at + kLanes * size, sizeof v);
+            high += __builtin_convertvector(v, SumLanes);
+        }
+        SumLanes total;
+        std::memcpy(&total, sums + i, sizeof total);
+        total += low * weight;
+        std::memcpy(sums + i, &total, sizeof total);
+        std::memcpy(&total, sums + i + kLanes, sizeof total);
+        total += high * weight;
+        std::memcpy(sums + i + kLanes, &total, sizeof total);
+    }
+    for (; i < n; ++i) {
+        quint32 sum = 0;
+        for (qint64 r = 0; r < rows; ++r) {
+            T v;
+            std::memcpy(&v, samples + r * rowBytes + i * size, sizeof v);
+            sum += v;
+        }
+        sums[i] += sum * weight;
+    }
+}
+
+__attribute__((target_clones("avx2", "default"))) void AccumulateBytes(quint32* sums, const uchar* samples,
+                                                                        qint64 rowBytes, qint64 rows, qint64 n,
+                                                                        quint32 weight)
+{
+    AccumulateRuns<quint8>(sums, samples, rowBytes, rows, n, weight);
+}
+
+__attribute__((target_clones("avx2", "default"))) void AccumulateWords(quint32* sums, const uchar* samples,
+                                                                        qint64 rowBytes, qint64 rows, qint64 n,
+                                                                        quint32 weight)
+{
+    AccumulateRuns<quint16>(sums, samples, rowBytes, rows, n, weight);
+}
+
+// Rows handed over together that are summed in one pass.
+constexpr qint64 kMaxRun = 256;
+
 
 } // namespace
 
@@ -54,25 +133,29 @@ AreaReducer::AreaReducer(QSize source, QSize target, bool sixteenBit, qint64 fir
         c.end = static_cast<qint32>(b / m);
         if (a % m != 0) {
             c.left = static_cast<qint32>(a / m);
-            c.leftShare = static_cast<double>((a / m + 1) * m - a) / static_cast<double>(m);
+            c.leftWeight = static_cast<quint64>((a / m + 1) * m - a);
         }
         if (b % m != 0 && b / m < n) {
             c.right = static_cast<qint32>(b / m);
-            c.rightShare = static_cast<double>(b - (b / m) * m) / static_cast<double>(m);
+            c.rightWeight = static_cast<quint64>(b - (b / m) * m);
         }
     }
     const qint64 firstRow = std::clamp<qint64>(firstSourceRow, 0, std::max(0, fSource.height() - 1));
     const qint64 lastRow = std::clamp<qint64>(endSourceRow - 1, firstRow, std::max(0, fSource.height() - 1));
     qint64 firstTarget = 0;
     qint64 lastTarget = 0;
-    double share = 1.0;
-    Split(firstRow, fSource.height(), fTarget.height(), firstTarget, share);
-    Split(lastRow, fSource.height(), fTarget.height(), lastTarget, share);
+    quint64 weight = 0;
+    Split(firstRow, fSource.height(), fTarget.height(), firstTarget, weight);
+    Split(lastRow, fSource.height(), fTarget.height(), lastTarget, weight);
     fFirstRow = firstTarget;
     // The last source row may reach into the next target row.
     fRowCount = lastTarget - firstTarget + 2;
-    fSums.assign(static_cast<size_t>(fTarget.width()) * static_cast<size_t>(fRowCount) * 3, 0.0);
-    fRowScratch.assign(static_cast<size_t>(fTarget.width()) * 3, 0.0);
+    // The spare row past the last exists only when the picture goes on.
+    const qint64 imageRows = std::clamp<qint64>(fTarget.height() - fFirstRow, 0, fRowCount);
+    fDone = QImage(fTarget.width(), static_cast<int>(std::max<qint64>(imageRows, 1)), QImage::Format_RGB32);
+    fDone.fill(qRgb(0, 0, 0));
+    fSettled.assign(static_cast<size_t>(fRowCount), 0);
+    fRowScratch.assign(static_cast<size_t>(fTarget.width()) * 3, 0);
 }
 
 void AreaReducer::AddRow(qint64 y, const QRgb* row)
@@ -93,40 +176,22 @@ void AreaReducer::AddRow(qint64 y, const QRgb* row)
 template <typename T>
 void AreaReducer::SumRow(const SampleRow& row)
 {
-    double* scratch = fRowScratch.data();
-    const uchar* r = row.red;
-    const uchar* g = row.green;
-    const uchar* b = row.blue;
+    quint64* scratch = fRowScratch.data();
+    const uchar* channels[3] = {row.red, row.green, row.blue};
     const qint64 step = row.step;
+    const quint64 whole = static_cast<quint64>(fColumns.size());
     for (const Column& c : fColumns) {
-        qint64 sr = 0;
-        qint64 sg = 0;
-        qint64 sb = 0;
-        for (qint64 i = c.first; i < c.end; ++i) {
-            const qint64 at = i * step;
-            sr += Sample<T>(r + at);
-            sg += Sample<T>(g + at);
-            sb += Sample<T>(b + at);
+        for (const uchar* p : channels) {
+            quint64 sum = 0;
+            for (qint64 i = c.first; i < c.end; ++i)
+                sum += static_cast<quint64>(Sample<T>(p + i * step));
+            sum *= whole;
+            if (c.left >= 0)
+                sum += c.leftWeight * static_cast<quint64>(Sample<T>(p + c.left * step));
+            if (c.right >= 0)
+                sum += c.rightWeight * static_cast<quint64>(Sample<T>(p + c.right * step));
+            *scratch++ = sum;
         }
-        double dr = static_cast<double>(sr);
-        double dg = static_cast<double>(sg);
-        double db = static_cast<double>(sb);
-        if (c.left >= 0) {
-            const qint64 at = c.left * step;
-            dr += c.leftShare * static_cast<double>(Sample<T>(r + at));
-            dg += c.leftShare * static_cast<double>(Sample<T>(g + at));
-            db += c.leftShare * static_cast<double>(Sample<T>(b + at));
-        }
-        if (c.right >= 0) {
-            const qint64 at = c.right * step;
-            dr += c.rightShare * static_cast<double>(Sample<T>(r + at));
-            dg += c.rightShare * static_cast<double>(Sample<T>(g + at));
-            db += c.rightShare * static_cast<double>(Sample<T>(b + at));
-        }
-        scratch[0] = dr;
-        scratch[1] = dg;
-        scratch[2] = db;
-        scratch += 3;
     }
 }
 
@@ -134,76 +199,337 @@ void AreaReducer::AddRow(qint64 y, const SampleRow& row)
 {
     if (y < 0 || y >= fSource.height() || !row.red || !row.green || !row.blue)
         return;
+    qint64 targetRow = 0;
+    quint64 rowWeight = 0;
+    Split(y, fSource.height(), fTarget.height(), targetRow, rowWeight);
+    const quint64 wholeRow = static_cast<quint64>(fTarget.height());
+    PendingLayout layout;
+    if (Lay(row, layout)) {
+        Gather(row, layout, 1, 0, targetRow, rowWeight);
+        if (rowWeight < wholeRow)
+            Gather(row, layout, 1, 0, targetRow + 1, wholeRow - rowWeight);
+        return;
+    }
     if (fSixteenBit)
         SumRow<quint16>(row);
     else
         SumRow<quint8>(row);
-    AddScratch(y);
+    const size_t rowLength = fRowScratch.size();
+    const quint64 weights[2] = {rowWeight, wholeRow - rowWeight};
+    for (qint64 part = 0; part < 2; ++part) {
+        const quint64 weight = weights[part];
+        if (weight == 0)
+            continue;
+        quint64* sums = OpenSums(targetRow + part);
+        if (!sums)
+            continue;
+        for (size_t i = 0; i < rowLength; ++i)
+            sums[i] += fRowScratch[i] * weight;
+        AddWeight(targetRow + part, weight);
+    }
 }
 
-void AreaReducer::AddScratch(qint64 y)
+bool AreaReducer::Lay(const SampleRow& row, PendingLayout& layout) const
 {
-    qint64 targetRow = 0;
-    double rowShare = 1.0;
-    Split(y, fSource.height(), fTarget.height(), targetRow, rowShare);
-    const qint64 held = targetRow - fFirstRow;
-    if (held < 0 || held >= fRowCount || (rowShare < 1.0 && held + 1 >= fRowCount))
-        return;
-    const size_t rowLength = static_cast<size_t>(fTarget.width()) * 3;
-    double* sums0 = fSums.data() + static_cast<size_t>(held) * rowLength;
-    double* sums1 = sums0 + rowLength;
-    const double* scratch = fRowScratch.data();
-    if (rowShare >= 1.0) {
-        for (size_t i = 0; i < rowLength; ++i)
-            sums0[i] += scratch[i];
-    } else {
-        const double other = 1.0 - rowShare;
-        for (size_t i = 0; i < rowLength; ++i) {
-            sums0[i] += scratch[i] * rowShare;
-            sums1[i] += scratch[i] * other;
+    // A whole row must fit the 32-bit sums at least once.
+    if (static_cast<quint64>(fTarget.height()) > WeightLimit())
+        return false;
+    const qint64 size = fSixteenBit ? 2 : 1;
+    const qint64 width = fSource.width();
+    const uchar* low = std::min({row.red, row.green, row.blue});
+    const uchar* high = std::max({row.red, row.green, row.blue});
+    if (row.step % size == 0 && high - low < row.step && (row.red - low) % size == 0 &&
+        (row.green - low) % size == 0 && (row.blue - low) % size == 0) {
+        // Interleaved pixels (or grey): one run of samples from the lowest.
+        layout.stride = row.step / size;
+        layout.offset[0] = (row.red - low) / size;
+        layout.offset[1] = (row.green - low) / size;
+        layout.offset[2] = (row.blue - low) / size;
+        layout.length = (width - 1) * layout.stride + (high - low) / size + 1;
+        layout.planes = 1;
+        return true;
+    }
+    if (row.step == size) {
+        // Three separate planes, one after the other in the sums.
+        layout.stride = 1;
+        layout.offset[0] = 0;
+        layout.offset[1] = width;
+        layout.offset[2] = 2 * width;
+        layout.length = 3 * width;
+        layout.planes = 3;
+        return true;
+    }
+    return false;
+}
+
+void AreaReducer::Accumulate(quint32* sums, const SampleRow& row, const PendingLayout& layout, qint64 rows,
+                             qint64 rowBytes, quint32 weight) const
+{
+    const uchar* planes[3] = {std::min({row.red, row.green, row.blue}), nullptr, nullptr};
+    if (layout.planes == 3) {
+        planes[0] = row.red;
+        planes[1] = row.green;
+        planes[2] = row.blue;
+    }
+    const qint64 planeLength = layout.length / layout.planes;
+    for (qint64 p = 0; p < layout.planes; ++p) {
+        if (fSixteenBit)
+            AccumulateWords(sums + p * planeLength, planes[p], rowBytes, rows, planeLength, weight);
+        else
+            AccumulateBytes(sums + p * planeLength, planes[p], rowBytes, rows, planeLength, weight);
+    }
+}
+
+void AreaReducer::ReduceAcross(const quint32* samples, const PendingLayout& l)
+{
+    const quint64 wholeColumn = static_cast<quint64>(fColumns.size());
+    const qint64 stride = l.stride;
+    const qint64 o0 = l.offset[0];
+    const qint64 o1 = l.offset[1];
+    const qint64 o2 = l.offset[2];
+    quint64* out = fRowScratch.data();
+    for (const Column& c : fColumns) {
+        quint64 s0 = 0;
+        quint64 s1 = 0;
+        quint64 s2 = 0;
+        const quint32* p = samples + c.first * stride;
+        for (qint64 i = c.first; i < c.end; ++i, p += stride) {
+            s0 += p[o0];
+            s1 += p[o1];
+            s2 += p[o2];
+        }
+        s0 *= wholeColumn;
+        s1 *= wholeColumn;
+        s2 *= wholeColumn;
+        if (c.left >= 0) {
+            const quint32* q = samples + c.left * stride;
+            s0 += c.leftWeight * q[o0];
+            s1 += c.leftWeight * q[o1];
+            s2 += c.leftWeight * q[o2];
+        }
+        if (c.right >= 0) {
+            const quint32* q = samples + c.right * stride;
+            s0 += c.rightWeight * q[o0];
+            s1 += c.rightWeight * q[o1];
+            s2 += c.rightWeight * q[o2];
+        }
+        out[0] = s0;
+        out[1] = s1;
+        out[2] = s2;
+        out += 3;
+    }
+}
+
+quint64 AreaReducer::WeightLimit() const
+{
+    // The most weight a 32-bit sum of samples can take.
+    return 0xFFFFFFFFu / (fSixteenBit ? 65535u : 255u);
+}
+
+void AreaReducer::Gather(const SampleRow& first, const PendingLayout& layout, qint64 rows, qint64 rowBytes,
+                         qint64 targetRow, quint64 rowWeight)
+{
+    if (!Holds(targetRow) || rows < 1 || rowWeight == 0)
+        return; // not this reducer's row: dropped, as any other path would
+    if (!(layout == fPendingLayout)) {
+        FlushPending();
+        fPendingLayout = layout;
+        for (Pending& p : fPending) {
+            p.sums.assign(static_cast<size_t>(layout.length), 0u);
+            p.target = -1;
         }
     }
+    Pending* slot = nullptr;
+    for (Pending& p : fPending)
+        if (p.weight > 0 && p.target == targetRow)
+            slot = &p;
+    if (!slot) {
+        for (Pending& p : fPending)
+            if (!slot && p.weight == 0)
+                slot = &p;
+    }
+    if (!slot) {
+        // Both hold other rows: the lower one, which rows arriving in order
+        // have finished, is reduced across and reused.
+        slot = fPending[0].target < fPending[1].target ? &fPending[0] : &fPending[1];
+        FlushOne(*slot);
+    }
+    const quint64 weight = static_cast<quint64>(rows) * rowWeight;
+    if (slot->weight + weight > WeightLimit())
+        FlushOne(*slot);
+    slot->target = targetRow;
+    Accumulate(slot->sums.data(), first, layout, rows, rowBytes, static_cast<quint32>(rowWeight));
+    slot->weight += weight;
 }
 
-void AreaReducer::Merge(const AreaReducer& other)
+void AreaReducer::AddRows(qint64 y, qint64 count, const SampleRow& first, qint64 rowBytes)
 {
-    if (other.fSource != fSource || other.fTarget != fTarget)
+    if (!first.red || !first.green || !first.blue)
         return;
-    const size_t rowLength = static_cast<size_t>(fTarget.width()) * 3;
-    for (qint64 r = 0; r < other.fRowCount; ++r) {
-        const qint64 row = other.fFirstRow + r - fFirstRow;
-        if (row < 0 || row >= fRowCount)
+    PendingLayout layout;
+    const bool laidOut = Lay(first, layout);
+    const quint64 wholeRow = static_cast<quint64>(fTarget.height());
+    // Rows summed in one pass before the 32-bit sums could overflow.
+    const qint64 maxRun = laidOut ? static_cast<qint64>(std::min<quint64>(kMaxRun, WeightLimit() / wholeRow)) : 1;
+    auto nth = [&first, rowBytes](qint64 r) {
+        SampleRow row = first;
+        row.red += r * rowBytes;
+        row.green += r * rowBytes;
+        row.blue += r * rowBytes;
+        return row;
+    };
+    qint64 r = 0;
+    while (r < count) {
+        const qint64 at = y + r;
+        qint64 targetRow = 0;
+        quint64 weight = 0;
+        if (at >= 0 && at < fSource.height())
+            Split(at, fSource.height(), fTarget.height(), targetRow, weight);
+        if (!laidOut || weight != wholeRow || !Holds(targetRow)) {
+            AddRow(at, nth(r));
+            ++r;
             continue;
-        double* into = fSums.data() + static_cast<size_t>(row) * rowLength;
-        const double* from = other.fSums.data() + static_cast<size_t>(r) * rowLength;
-        for (size_t i = 0; i < rowLength; ++i)
-            into[i] += from[i];
+        }
+        // The following rows that lie wholly in the same target row go in
+        // the same pass.
+        qint64 run = 1;
+        while (r + run < count && run < maxRun && at + run < fSource.height()) {
+            qint64 nextRow = 0;
+            quint64 nextWeight = 0;
+            Split(at + run, fSource.height(), fTarget.height(), nextRow, nextWeight);
+            if (nextRow != targetRow || nextWeight != wholeRow)
+                break;
+            ++run;
+        }
+        Gather(nth(r), layout, run, rowBytes, targetRow, wholeRow);
+        r += run;
     }
 }
 
-QImage AreaReducer::Result() const
+void AreaReducer::FlushOne(Pending& pending)
 {
+    if (pending.weight == 0)
+        return;
+    const quint64 weight = pending.weight;
+    pending.weight = 0;
+    ReduceAcross(pending.sums.data(), fPendingLayout);
+    std::fill(pending.sums.begin(), pending.sums.end(), 0u);
+    quint64* sums = OpenSums(pending.target);
+    if (!sums)
+        return;
+    for (const quint64 sum : fRowScratch)
+        *sums++ += sum;
+    AddWeight(pending.target, weight);
+}
+
+void AreaReducer::FlushPending()
+{
+    for (Pending& p : fPending)
+        FlushOne(p);
+}
+
+bool AreaReducer::Holds(qint64 targetRow) const
+{
+    const qint64 held = targetRow - fFirstRow;
+    return held >= 0 && held < fRowCount && targetRow < fTarget.height();
+}
+
+quint64* AreaReducer::OpenSums(qint64 targetRow)
+{
+    if (!Holds(targetRow) || fSettled[static_cast<size_t>(targetRow - fFirstRow)])
+        return nullptr;
+    for (OpenRow& open : fOpen)
+        if (open.row == targetRow)
+            return open.sums.data();
+    OpenRow& open = fOpen.emplace_back();
+    open.row = targetRow;
+    open.sums.assign(static_cast<size_t>(fTarget.width()) * 3, 0);
+    return open.sums.data();
+}
+
+void AreaReducer::AddWeight(qint64 targetRow, quint64 weight)
+{
+    for (size_t i = 0; i < fOpen.size(); ++i) {
+        if (fOpen[i].row != targetRow)
+            continue;
+        fOpen[i].weight += weight;
+        // Every source row that reaches this target row has been added: its
+        // pixels are final, and its sums need not be kept.
+        if (fOpen[i].weight >= static_cast<quint64>(fSource.height()))
+            Settle(i);
+        return;
+    }
+}
+
+void AreaReducer::Settle(size_t open)
+{
+    const OpenRow& row = fOpen[open];
+    // Each target pixel gathered the source area it covers, n x N source
+    // pixels in units of (1 / m) x (1 / M) pixel, so its mean sample is the
+    // sum over nN; 16-bit samples are then scaled by 255 / 65535. Rounded
+    // half up, exactly: the quotient from floating point, corrected.
+    const quint64 area = static_cast<quint64>(fSource.width()) * static_cast<quint64>(fSource.height());
+    const quint64 numerator = 2 * (fSixteenBit ? 255 : 1);
+    const quint64 divisor = 2 * area * (fSixteenBit ? 65535 : 1);
+    const double inverse = 1.0 / static_cast<double>(divisor);
+    auto channel = [=](quint64 sum) {
+        const quint64 dividend = sum * numerator + divisor / 2;
+        quint64 q = static_cast<quint64>(static_cast<double>(dividend) * inverse);
+        while (q > 0 && q * divisor > dividend)
+            --q;
+        while ((q + 1) * divisor <= dividend)
+            ++q;
+        return static_cast<int>(std::min<quint64>(q, 255));
+    };
+    const qint64 held = row.row - fFirstRow;
+    QRgb* line = reinterpret_cast<QRgb*>(fDone.scanLine(static_cast<int>(held)));
+    const quint64* sums = row.sums.data();
+    for (int x = 0; x < fTarget.width(); ++x)
+        line[x] = qRgb(channel(sums[3 * x]), channel(sums[3 * x + 1]), channel(sums[3 * x + 2]));
+    fSettled[static_cast<size_t>(held)] = 1;
+    fOpen.erase(fOpen.begin() + static_cast<std::ptrdiff_t>(open));
+}
+
+void AreaReducer::Merge(AreaReducer& other)
+{
+    if (other.fSource != fSource || other.fTarget != fTarget || other.fSixteenBit != fSixteenBit)
+        return;
+    other.FlushPending();
+    for (qint64 r = 0; r < other.fRowCount; ++r) {
+        const qint64 row = other.fFirstRow + r;
+        if (!other.fSettled[static_cast<size_t>(r)] || !Holds(row) || fSettled[static_cast<size_t>(row - fFirstRow)])
+            continue;
+        std::memcpy(fDone.scanLine(static_cast<int>(row - fFirstRow)), other.fDone.constScanLine(static_cast<int>(r)),
+                    static_cast<size_t>(fTarget.width()) * sizeof(QRgb));
+        fSettled[static_cast<size_t>(row - fFirstRow)] = 1;
+    }
+    for (const OpenRow& open : other.fOpen) {
+        quint64* sums = OpenSums(open.row);
+        if (!sums)
+            continue;
+        for (size_t i = 0; i < open.sums.size(); ++i)
+            sums[i] += open.sums[i];
+        AddWeight(open.row, open.weight);
+    }
+}
+
+QImage AreaReducer::Result()
+{
+    FlushPending();
+    // Rows some source rows never reached are settled with what they have.
+    while (!fOpen.empty())
+        Settle(fOpen.size() - 1);
+    if (fFirstRow == 0 && fDone.height() == fTarget.height())
+        return fDone;
     QImage result(fTarget, QImage::Format_RGB32);
     if (result.isNull())
         return result;
-    // Each target pixel gathered the source area it covers, (n / m) pixels a
-    // side, at full weight.
-    const double area = (static_cast<double>(fSource.width()) / fTarget.width()) *
-                        (static_cast<double>(fSource.height()) / fTarget.height());
-    const double scale = (fSixteenBit ? 255.0 / 65535.0 : 1.0) / area;
-    const size_t rowLength = static_cast<size_t>(fTarget.width()) * 3;
-    // Sums are never negative, so adding a half and truncating rounds.
-    auto channel = [scale](double sum) { return std::clamp(static_cast<int>(sum * scale + 0.5), 0, 255); };
-    for (int y = 0; y < fTarget.height(); ++y) {
-        const qint64 held = y - fFirstRow;
-        QRgb* line = reinterpret_cast<QRgb*>(result.scanLine(y));
-        if (held < 0 || held >= fRowCount) {
-            std::fill(line, line + fTarget.width(), qRgb(0, 0, 0));
-            continue;
-        }
-        const double* sums = fSums.data() + static_cast<size_t>(held) * rowLength;
-        for (int x = 0; x < fTarget.width(); ++x)
-            line[x] = qRgb(channel(sums[3 * x]), channel(sums[3 * x + 1]), channel(sums[3 * x + 2]));
+    result.fill(qRgb(0, 0, 0));
+    for (qint64 r = 0; r < fDone.height(); ++r) {
+        const qint64 y = fFirstRow + r;
+        if (y >= 0 && y < fTarget.height() && r < fRowCount)
+            std::memcpy(result.scanLine(static_cast<int>(y)), fDone.constScanLine(static_cast<int>(r)),
+                        static_cast<size_t>(fTarget.width()) * sizeof(QRgb));
     }
     return result;
 }

@@ -21,10 +21,13 @@ struct SampleRow
 // Reduces a picture delivered row by row to a smaller size by area
 // averaging: each output pixel is the mean of the source area it covers,
 // partial pixels at its edges counted by the fraction they cover. Only the
-// small output is ever held, so a large photo is reduced while it is decoded.
+// small output and the few target rows still gathering are held, so a large
+// photo is reduced while it is decoded.
 //
-// Rows may arrive in any order and into several reducers (one per thread);
-// Merge adds one reducer into another.
+// The sums are exact integers (fractions kept as whole multiples of the
+// target's sides), so the result does not depend on the order the rows come
+// in or on how many reducers share them: rows may arrive in any order and into
+// several reducers (one per thread); Merge folds one reducer into another.
 class AreaReducer
 {
 public:
@@ -32,7 +35,7 @@ public:
     // at least 1 x 1. Samples are 8-bit, or 16-bit when `sixteenBit`.
     AreaReducer(QSize source, QSize target, bool sixteenBit = false);
     // A reducer that takes only source rows [firstSourceRow, endSourceRow)
-    // and so holds sums for only the target rows they reach.
+    // and so holds only the target rows they reach.
     AreaReducer(QSize source, QSize target, bool sixteenBit, qint64 firstSourceRow, qint64 endSourceRow);
 
     QSize SourceSize() const { return fSource; }
@@ -43,27 +46,80 @@ public:
     // 8-bit reducers only.
     void AddRow(qint64 y, const QRgb* row);
     void AddRow(qint64 y, const SampleRow& row);
-    void Merge(const AreaReducer& other);
-    // The reduced picture, Format_RGB32.
-    QImage Result() const;
+    // Adds `count` rows from row `y` on, laid out as `first` and each
+    // `rowBytes` after the one before (the rows of a decoded strip).
+    void AddRows(qint64 y, qint64 count, const SampleRow& first, qint64 rowBytes);
+    // Adds what `other` gathered (its own rows still being summed are
+    // settled first).
+    void Merge(AreaReducer& other);
+    // The reduced picture, Format_RGB32; rows no source row reached are black.
+    QImage Result();
 
 private:
-    template <typename T>
-    void SumRow(const SampleRow& row);
-    void AddScratch(qint64 y);
-
     // What one target column gathers of a source row: a run of whole
-    // pixels, and the shares of the partly covered pixels at its two ends
-    // (index -1: none).
+    // pixels, and the weights of the partly covered pixels at its two ends
+    // (index -1: none). A whole pixel weighs the target's width.
     struct Column
     {
         qint32 first = 0;
         qint32 end = 0;
         qint32 left = -1;
         qint32 right = -1;
-        double leftShare = 0.0;
-        double rightShare = 0.0;
+        quint64 leftWeight = 0;
+        quint64 rightWeight = 0;
     };
+
+    // A target row still gathering: its weighted sums, three a pixel, and
+    // the weight of the source rows it has so far (the source's height when
+    // complete).
+    struct OpenRow
+    {
+        qint64 row = 0;
+        quint64 weight = 0;
+        std::vector<quint64> sums;
+    };
+
+    // Where the samples of the rows being gathered lie in fPending: channel
+    // c of pixel x at x * stride + offset[c].
+    struct PendingLayout
+    {
+        qint64 stride = 0;
+        qint64 offset[3] = {0, 0, 0};
+        qint64 length = 0; // samples summed per row
+        qint64 planes = 1;
+        bool operator==(const PendingLayout&) const = default;
+    };
+
+    template <typename T>
+    void SumRow(const SampleRow& row);
+    // How a row's samples lie, when they can be summed as runs; false for
+    // layouts that are reduced pixel by pixel.
+    // Rows of samples being summed for one target row: each sum is of
+    // samples times their rows' weights (a whole row weighs the target's
+    // height), until the 32-bit sums could overflow.
+    struct Pending
+    {
+        std::vector<quint32> sums;
+        qint64 target = -1;
+        quint64 weight = 0;
+    };
+
+    bool Lay(const SampleRow& row, PendingLayout& layout) const;
+    void Accumulate(quint32* sums, const SampleRow& row, const PendingLayout& layout, qint64 rows,
+                    qint64 rowBytes, quint32 weight) const;
+    quint64 WeightLimit() const;
+    // The row of sums reduced across into fRowScratch, three per column.
+    void ReduceAcross(const quint32* samples, const PendingLayout& layout);
+    void Gather(const SampleRow& first, const PendingLayout& layout, qint64 rows, qint64 rowBytes,
+                qint64 targetRow, quint64 rowWeight);
+    void FlushOne(Pending& pending);
+    void FlushPending();
+    bool Holds(qint64 targetRow) const;
+    // The sums of an unsettled target row, opened when needed; nullptr for a
+    // row this reducer does not hold or has settled.
+    quint64* OpenSums(qint64 targetRow);
+    void AddWeight(qint64 targetRow, quint64 weight);
+    void Settle(size_t open);
 
     QSize fSource;
     QSize fTarget;
@@ -72,7 +128,15 @@ private:
     // The target rows held: [fFirstRow, fFirstRow + fRowCount).
     qint64 fFirstRow = 0;
     qint64 fRowCount = 0;
-    // Sums over the rows held, three values a pixel, one spare row.
-    std::vector<double> fSums;
-    std::vector<double> fRowScratch;
+    // The settled rows' pixels, row fFirstRow first.
+    QImage fDone;
+    std::vector<char> fSettled;
+    std::vector<OpenRow> fOpen;
+    std::vector<quint64> fRowScratch;
+    // Source rows are first summed sample by sample (cheap, contiguous
+    // integer additions) into the target row they reach, and reduced across
+    // only once per target row. Two such rows at a time: the one being
+    // filled and the next, which rows split between the two reach.
+    Pending fPending[2];
+    PendingLayout fPendingLayout;
 };

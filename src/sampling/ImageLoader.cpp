@@ -1,6 +1,10 @@
 #include "sampling/ImageLoader.h"
 
+#include "platform/Logging.h"
+#include "sampling/PhotoFile.h"
 #include "sampling/PictureBuilder.h"
+
+#include <QFile>
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -70,7 +74,19 @@ QImage ScalePicture(const QImage& picture, QSize size)
 LoadedImage ReadOtherImageFile(const QString& path, const TargetSizeFor& targetSize)
 {
     LoadedImage result;
-    QImageReader reader(path);
+    PhotoFile photo(path);
+    if (!photo.IsOpen()) {
+        result.error = photo.Error();
+        return result;
+    }
+    QFile file;
+    const int fd = photo.Descriptor();
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        result.error = file.errorString();
+        return result;
+    }
+    photo.Release(); // the QFile closes it now
+    QImageReader reader(&file);
     reader.setAutoTransform(false);
     const QSize size = reader.size();
     if (size.isValid() &&
@@ -139,6 +155,9 @@ LoadedImage LoadImageFile(const QString& path, ImageFileKind kind, const TargetS
         result.profileDescribesPicture = false;
         if (result.error.isEmpty())
             result.error = QStringLiteral("no picture");
+        // The window says only that the photo could not be opened; the log
+        // says why.
+        qCWarning(lcImage).noquote() << "Refused photo" << path << "-" << result.error;
     }
     return result;
 }

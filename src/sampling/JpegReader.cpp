@@ -1,7 +1,7 @@
 #include "sampling/ImageLoader.h"
+#include "sampling/PhotoFile.h"
 #include "sampling/PictureBuilder.h"
 
-#include <QFile>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -11,10 +11,24 @@
 #include <cstring>
 #include <vector>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <jpeglib.h>
 #include <jerror.h>
 
 namespace {
+
+// A legitimate progressive photo has about ten scans (libjpeg's own
+// progression has ten for colour, six for grey; other encoders stay near
+// that). Each scan costs up to a pass over the whole picture, and a crafted
+// file may declare thousands, which libjpeg-turbo's documentation answers with
+// a scan limit enforced from the progress monitor (djpeg -maxscans).
+constexpr int kMaxScans = 100;
+
+// The file is read in blocks of this size, never whole.
+constexpr size_t kReadBlockBytes = 64 * 1024;
 
 // libjpeg's own error manager calls exit(); ours jumps back to the one guard
 // below, which turns any library error into a failed step.
@@ -23,7 +37,21 @@ struct JpegErrorManager
     jpeg_error_mgr pub; // first, so libjpeg's pointer is ours
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
-    bool sawEndOfData;
+};
+
+struct JpegProgress
+{
+    jpeg_progress_mgr pub; // first, so libjpeg's pointer is ours
+    JpegErrorManager* err;
+};
+
+// Reads the file through its descriptor, a block at a time.
+struct JpegFileSource
+{
+    jpeg_source_mgr pub; // first, so libjpeg's pointer is ours
+    int fd;
+    JOCTET* buffer;
+    bool startOfFile;
 };
 
 // Everything the steps touch; plain data only, so that a jump out of a step
@@ -32,8 +60,8 @@ struct JpegSession
 {
     jpeg_decompress_struct cinfo;
     JpegErrorManager err;
-    const unsigned char* data;
-    unsigned long size;
+    JpegProgress progress;
+    int fd;
     JSAMPROW rows[16];
     JDIMENSION rowsWanted;
     JDIMENSION rowsRead;
@@ -43,24 +71,132 @@ struct JpegSession
 
 using JpegStep = void (*)(JpegSession&);
 
+[[noreturn]] void JumpBack(JpegErrorManager* err)
+{
+    std::longjmp(err->jump, 1);
+}
+
 void OnJpegError(j_common_ptr cinfo)
 {
     auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
     (*cinfo->err->format_message)(cinfo, err->message);
-    std::longjmp(err->jump, 1);
+    JumpBack(err);
+}
+
+// Warnings that mean pixels are missing or wrong: libjpeg fills what it
+// could not decode with grey and carries on, so a photo cut short (even one
+// that still ends with its end marker) or declaring more rows than it holds
+// would otherwise be sampled as if it were whole.
+bool IsDamage(int code)
+{
+    switch (code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_TOO_MUCH_DATA:
+    case JWRN_BOGUS_ICC:
+        return true;
+    default:
+        // Stray bytes between markers (JWRN_EXTRANEOUS_DATA) are skipped
+        // without losing a pixel and are common in camera files; unknown
+        // Adobe or JFIF versions are likewise harmless.
+        return false;
+    }
 }
 
 void OnJpegMessage(j_common_ptr cinfo, int level)
 {
-    // Nothing is printed. A photo that ends early is counted as damaged;
-    // other warnings (stray bytes between markers and the like) are common in
-    // camera files that decode perfectly well.
-    if (level < 0) {
+    // Nothing is printed; a damaging warning ends the decode at once.
+    if (level >= 0)
+        return;
+    ++cinfo->err->num_warnings;
+    if (IsDamage(cinfo->err->msg_code)) {
         auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
-        if (cinfo->err->msg_code == JWRN_JPEG_EOF)
-            err->sawEndOfData = true;
-        ++cinfo->err->num_warnings;
+        (*cinfo->err->format_message)(cinfo, err->message);
+        JumpBack(err);
     }
+}
+
+void OnJpegProgress(j_common_ptr cinfo)
+{
+    if (!cinfo->is_decompressor)
+        return;
+    const auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (dinfo->input_scan_number > kMaxScans) {
+        auto* progress = reinterpret_cast<JpegProgress*>(cinfo->progress);
+        std::snprintf(progress->err->message, sizeof progress->err->message,
+                      "more than %d scans in a progressive JPEG", kMaxScans);
+        JumpBack(progress->err);
+    }
+}
+
+void InitSource(j_decompress_ptr cinfo)
+{
+    reinterpret_cast<JpegFileSource*>(cinfo->src)->startOfFile = true;
+}
+
+boolean FillInputBuffer(j_decompress_ptr cinfo)
+{
+    auto* src = reinterpret_cast<JpegFileSource*>(cinfo->src);
+    ssize_t got = 0;
+    do {
+        got = ::read(src->fd, src->buffer, kReadBlockBytes);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0)
+        ERREXIT(cinfo, JERR_FILE_READ);
+    if (got == 0) {
+        if (src->startOfFile)
+            ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        // As libjpeg's own sources do: an end marker after the warning, which
+        // counts as damage here.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        got = 2;
+    }
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = static_cast<size_t>(got);
+    src->startOfFile = false;
+    return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long count)
+{
+    auto* src = reinterpret_cast<JpegFileSource*>(cinfo->src);
+    if (count <= 0)
+        return;
+    while (count > static_cast<long>(src->pub.bytes_in_buffer)) {
+        count -= static_cast<long>(src->pub.bytes_in_buffer);
+        FillInputBuffer(cinfo);
+    }
+    src->pub.next_input_byte += count;
+    src->pub.bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+void TermSource(j_decompress_ptr)
+{
+}
+
+void UseFileSource(j_decompress_ptr cinfo, int fd)
+{
+    auto* src = static_cast<JpegFileSource*>(
+        (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(JpegFileSource)));
+    src->buffer = static_cast<JOCTET*>(
+        (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, kReadBlockBytes));
+    src->fd = fd;
+    src->startOfFile = true;
+    src->pub.init_source = InitSource;
+    src->pub.fill_input_buffer = FillInputBuffer;
+    src->pub.skip_input_data = SkipInputData;
+    src->pub.resync_to_restart = jpeg_resync_to_restart;
+    src->pub.term_source = TermSource;
+    src->pub.bytes_in_buffer = 0;
+    src->pub.next_input_byte = nullptr;
+    cinfo->src = &src->pub;
 }
 
 // The one place libjpeg may jump back to. Nothing alive in this frame or in
@@ -80,7 +216,10 @@ void StepCreate(JpegSession& s)
 
 void StepReadHeader(JpegSession& s)
 {
-    jpeg_mem_src(&s.cinfo, s.data, s.size);
+    UseFileSource(&s.cinfo, s.fd);
+    s.progress.pub.progress_monitor = OnJpegProgress;
+    s.progress.err = &s.err;
+    s.cinfo.progress = &s.progress.pub;
     jpeg_save_markers(&s.cinfo, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&s.cinfo, TRUE);
 }
@@ -139,21 +278,21 @@ LoadedImage Failure(const QString& why)
 
 LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Failure(QStringLiteral("cannot open the file"));
-    const QByteArray bytes = file.readAll();
-    file.close();
-    if (bytes.isEmpty())
+    // Opened here and read a block at a time as libjpeg asks for it: only a
+    // regular file, never more than the file holds.
+    PhotoFile file(path);
+    if (!file.IsOpen())
+        return Failure(file.Error());
+    if (file.Size() == 0)
         return Failure(QStringLiteral("empty file"));
+    ::posix_fadvise(file.Descriptor(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
     JpegSession s;
     std::memset(&s, 0, sizeof s);
     s.cinfo.err = jpeg_std_error(&s.err.pub);
     s.err.pub.error_exit = OnJpegError;
     s.err.pub.emit_message = OnJpegMessage;
-    s.data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    s.size = static_cast<unsigned long>(bytes.size());
+    s.fd = file.Descriptor();
 
     if (!RunJpegStep(s, StepCreate))
         return Failure(QString::fromLatin1(s.err.message));
@@ -261,15 +400,9 @@ LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize)
                 if (!direct)
                     builder.AddRow(first + i, row);
             }
-            if (s.err.sawEndOfData)
-                break;
         }
         if (readFailed) {
             fail({});
-            break;
-        }
-        if (s.err.sawEndOfData) {
-            fail(QStringLiteral("the file ends early"));
             break;
         }
         result.originalSize = photo;

@@ -105,6 +105,12 @@ void PictureBuilder::AddSamples(qint64 y, const SampleRow& row)
         fReducer->AddRow(y, row);
 }
 
+void PictureBuilder::AddSampleRows(qint64 y, qint64 count, const SampleRow& first, qint64 rowBytes)
+{
+    if (fValid && fReducer)
+        fReducer->AddRows(y, count, first, rowBytes);
+}
+
 std::unique_ptr<PictureBuilder> PictureBuilder::MakeWorker(qint64 firstRow, qint64 endRow) const
 {
     if (!fReducer)

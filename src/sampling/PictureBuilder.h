@@ -37,6 +37,9 @@ public:
     // True when rows may be given as samples: the picture is being reduced.
     bool TakesSamples() const { return fReducer != nullptr; }
     void AddSamples(qint64 y, const SampleRow& row);
+    // `count` rows of samples from row y on, each `rowBytes` after the one
+    // before.
+    void AddSampleRows(qint64 y, qint64 count, const SampleRow& first, qint64 rowBytes);
 
     // A second builder for the same picture that gathers rows independently
     // (for another thread); fold it back with Absorb. Only a reducing builder

@@ -1,4 +1,5 @@
 #include "sampling/ImageLoader.h"
+#include "sampling/PhotoFile.h"
 #include "sampling/PictureBuilder.h"
 
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include <tiffio.h>
+
+#include <sched.h>
 
 namespace {
 
@@ -213,25 +216,27 @@ void EmitRows(const TiffLayout& l, const PlaneBuffers& planes, qint64 lineBytes,
     const qint64 bytesPerSample = l.bitsPerSample / 8;
     // Inverted grey is the one layout the reducer does not read directly.
     const bool asSamples = builder.TakesSamples() && l.photometric != PHOTOMETRIC_MINISWHITE;
+    if (asSamples) {
+        // The whole band at once: the reducer sums its rows in one pass.
+        const uint8_t* line0 = planes[0].get();
+        SampleRow samples;
+        if (separate && rgb) {
+            samples.red = line0;
+            samples.green = planes[1].get();
+            samples.blue = planes[2].get();
+            samples.step = bytesPerSample;
+        } else {
+            samples.red = line0;
+            samples.green = rgb ? line0 + bytesPerSample : line0;
+            samples.blue = rgb ? line0 + 2 * bytesPerSample : line0;
+            samples.step = separate ? bytesPerSample : bytesPerSample * l.samplesPerPixel;
+        }
+        builder.AddSampleRows(firstRow, rows, samples, lineBytes);
+        return;
+    }
     for (qint64 r = 0; r < rows; ++r) {
         const qint64 y = firstRow + r;
         const uint8_t* line0 = planes[0].get() + r * lineBytes;
-        if (asSamples) {
-            SampleRow samples;
-            if (separate && rgb) {
-                samples.red = line0;
-                samples.green = planes[1].get() + r * lineBytes;
-                samples.blue = planes[2].get() + r * lineBytes;
-                samples.step = bytesPerSample;
-            } else {
-                samples.red = line0;
-                samples.green = rgb ? line0 + bytesPerSample : line0;
-                samples.blue = rgb ? line0 + 2 * bytesPerSample : line0;
-                samples.step = separate ? bytesPerSample : bytesPerSample * l.samplesPerPixel;
-            }
-            builder.AddSamples(y, samples);
-            continue;
-        }
         SampleRun run;
         run.planes[0] = line0;
         if (separate && rgb) {
@@ -389,9 +394,16 @@ LoadedImage Failure(const QString& why)
     return result;
 }
 
-// A handle on the file whose messages go to `messages` alone.
-TiffHandle OpenTiff(const QByteArray& name, TiffMessages& messages)
+// A handle on the file whose messages go to `messages` alone. Only a regular
+// file is opened (see PhotoFile).
+TiffHandle OpenTiff(const QString& path, TiffMessages& messages)
 {
+    PhotoFile file(path);
+    if (!file.IsOpen()) {
+        messages.firstError = file.Error();
+        messages.sawError = true;
+        return nullptr;
+    }
     std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
     if (!options)
         return nullptr;
@@ -399,7 +411,23 @@ TiffHandle OpenTiff(const QByteArray& name, TiffMessages& messages)
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnTiffWarning, &messages);
     // No single buffer beyond what the largest photo allowed needs.
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(kMaxImagePixels) * 8);
-    return TiffHandle(TIFFOpenExt(name.constData(), "rm", options.get()));
+    // "m": read, never map, so that the file's pages are not held in memory.
+    const QByteArray name = QFile::encodeName(path);
+    TiffHandle handle(TIFFFdOpenExt(file.Descriptor(), name.constData(), "rm", options.get()));
+    if (handle)
+        file.Release(); // TIFFClose closes it
+    return handle;
+}
+
+// The CPUs this process may run on (its affinity mask, as set by taskset, a
+// container or a batch system), not the machine's count.
+qint64 UsableCpus()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return std::max<qint64>(1, std::thread::hardware_concurrency());
 }
 
 // Rows in one strip or one row of tiles.
@@ -416,14 +444,25 @@ qint64 UnitRows(TIFF* tif, const TiffLayout& l)
 // Large photos are read by several threads, each through a handle of its own
 // on the same file and each on its own band of strips or tiles; reading,
 // decompressing, converting and reducing then all run side by side.
-bool ReadDirect(TIFF* tif, const QByteArray& name, const TiffLayout& l, PictureBuilder& builder)
+bool ReadDirect(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuilder& builder)
 {
     constexpr qint64 kPixelsPerThread = 1'000'000;
     const qint64 pixels = static_cast<qint64>(l.width) * l.height;
     const qint64 unitRows = UnitRows(tif, l);
     const qint64 units = (static_cast<qint64>(l.height) + unitRows - 1) / unitRows;
-    const qint64 hardware = std::max<qint64>(1, std::thread::hardware_concurrency());
-    const qint64 threads = std::clamp<qint64>(std::min({hardware, qint64(8), pixels / kPixelsPerThread, units}), 1, 8);
+    // Uncompressed strips cost little beyond their copy from the page cache,
+    // which is bound by memory bandwidth: past two threads, more only add
+    // CPU time. Compressed ones gain little past four threads on a busy
+    // machine, and each thread holds a strip or band decoded and libtiff's
+    // compressed copy of it, which the memory budget bounds as well.
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    constexpr qint64 kBufferBudget = 8 * 1024 * 1024;
+    const qint64 unitBytes = std::max<qint64>(1, unitRows * static_cast<qint64>(TIFFScanlineSize64(tif)));
+    const qint64 affordable = std::max<qint64>(1, kBufferBudget / (2 * unitBytes));
+    const qint64 most = compression == COMPRESSION_NONE ? 2 : 4;
+    const qint64 threads =
+        std::clamp<qint64>(std::min({UsableCpus(), most, affordable, pixels / kPixelsPerThread, units}), 1, most);
     auto readShare = [&l](TIFF* handle, PictureBuilder& into, qint64 first, qint64 end) {
         return l.tiled ? ReadTiles(handle, l, into, first, end) : ReadStrips(handle, l, into, first, end);
     };
@@ -442,7 +481,7 @@ bool ReadDirect(TIFF* tif, const QByteArray& name, const TiffLayout& l, PictureB
         workers.emplace_back([&, t]() {
             try {
                 TiffMessages messages;
-                TiffHandle handle = t == 0 ? nullptr : OpenTiff(name, messages);
+                TiffHandle handle = t == 0 ? nullptr : OpenTiff(path, messages);
                 TIFF* own = t == 0 ? tif : handle.get();
                 if (!own)
                     return;
@@ -471,8 +510,7 @@ LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize)
 {
     SilenceTiffOnce();
     TiffMessages messages;
-    const QByteArray name = QFile::encodeName(path);
-    TiffHandle tif = OpenTiff(name, messages);
+    TiffHandle tif = OpenTiff(path, messages);
     if (!tif)
         return Failure(messages.firstError.isEmpty() ? QStringLiteral("not a TIFF file") : messages.firstError);
 
@@ -505,7 +543,7 @@ LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize)
         if (!builder.IsValid())
             return Failure(QStringLiteral("not enough memory"));
         if (HasDirectPath(layout))
-            ok = ReadDirect(tif.get(), name, layout, builder);
+            ok = ReadDirect(tif.get(), path, layout, builder);
         else
             ok = ReadThroughRgba(tif.get(), layout, builder);
         // A file libtiff complained about while decoding is damaged, even when

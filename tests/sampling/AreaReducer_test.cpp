@@ -151,3 +151,100 @@ TEST(PictureBuilder, SecondStoredPixelFollowsTheRowDirection)
     EXPECT_EQ(PictureBuilder::Orient(stored, 8).pixel(0, 1), qRgb(0, 255, 0)); // row 0 runs up the left side
     EXPECT_EQ(PictureBuilder::Orient(stored, 3).pixel(1, 1), qRgb(0, 255, 0));
 }
+
+namespace {
+
+// One picture's samples in the layouts the readers hand over.
+struct SampleLayout
+{
+    const char* name;
+    bool sixteenBit;
+    bool planar;
+    bool grey;
+};
+
+// Noisy samples, so that any sum taken twice or dropped shows.
+quint16 SampleAt(int x, int y, int c)
+{
+    return static_cast<quint16>((x * 7919 + y * 104729 + c * 15485863) % 65536);
+}
+
+} // namespace
+
+TEST(AreaReducer, EveryWayOfHandingOverRowsGivesTheSamePicture)
+{
+    const QSize source(203, 157);
+    const QSize target(29, 17);
+    const SampleLayout layouts[] = {
+        {"8-bit interleaved", false, false, false},
+        {"16-bit interleaved", true, false, false},
+        {"16-bit planes", true, true, false},
+        {"8-bit grey", false, false, true},
+    };
+    for (const SampleLayout& l : layouts) {
+        const qint64 size = l.sixteenBit ? 2 : 1;
+        const qint64 channels = l.grey ? 1 : 3;
+        // Planes: each row's three planes one after the other.
+        const qint64 rowBytes = source.width() * channels * size;
+        std::vector<uchar> data(static_cast<size_t>(rowBytes * source.height()));
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x)
+                for (int c = 0; c < channels; ++c) {
+                    const quint16 v = l.sixteenBit ? SampleAt(x, y, c) : static_cast<quint16>(SampleAt(x, y, c) >> 8);
+                    const qint64 at = y * rowBytes +
+                                      (l.planar ? (c * source.width() + x) * size : (x * channels + c) * size);
+                    std::memcpy(data.data() + at, &v, static_cast<size_t>(size));
+                }
+        auto rowAt = [&](qint64 y) {
+            SampleRow row;
+            const uchar* line = data.data() + y * rowBytes;
+            if (l.planar) {
+                row.red = line;
+                row.green = line + source.width() * size;
+                row.blue = line + 2 * source.width() * size;
+                row.step = size;
+            } else {
+                row.red = line;
+                row.green = line + (l.grey ? 0 : size);
+                row.blue = line + (l.grey ? 0 : 2 * size);
+                row.step = channels * size;
+            }
+            return row;
+        };
+
+        AreaReducer oneByOne(source, target, l.sixteenBit);
+        for (int y = 0; y < source.height(); ++y)
+            oneByOne.AddRow(y, rowAt(y));
+        const QImage expected = oneByOne.Result();
+
+        AreaReducer backwards(source, target, l.sixteenBit);
+        for (int y = source.height() - 1; y >= 0; --y)
+            backwards.AddRow(y, rowAt(y));
+        EXPECT_EQ(backwards.Result(), expected) << l.name;
+
+        // Strips of 16 rows, shared out among three reducers as threads do.
+        AreaReducer whole(source, target, l.sixteenBit);
+        const int bands[] = {0, 48, 112, source.height()};
+        for (int b = 0; b < 3; ++b) {
+            AreaReducer band(source, target, l.sixteenBit, bands[b], bands[b + 1]);
+            for (int y = bands[b]; y < bands[b + 1]; y += 16)
+                band.AddRows(y, std::min(16, bands[b + 1] - y), rowAt(y), rowBytes);
+            whole.Merge(band);
+        }
+        EXPECT_EQ(whole.Result(), expected) << l.name;
+
+        // The grey and colour of one pixel agree with the mean of its area,
+        // taken here without weights over the whole source pixels it covers.
+        const QImage picture = expected;
+        const int x0 = 0;
+        const int y0 = 0;
+        const int w = source.width() / target.width(); // 7 whole pixels
+        const int h = source.height() / target.height(); // 9 whole rows
+        double mean = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                mean += l.sixteenBit ? SampleAt(x0 + x, y0 + y, 0) * 255.0 / 65535.0 : (SampleAt(x0 + x, y0 + y, 0) >> 8);
+        mean /= w * h;
+        EXPECT_NEAR(qRed(picture.pixel(0, 0)), mean, 12.0) << l.name;
+    }
+}

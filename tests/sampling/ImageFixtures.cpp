@@ -73,6 +73,35 @@ QByteArray JpegBytes(const QImage& source, const JpegOptions& options)
     jpeg_set_quality(&cinfo, options.quality, TRUE);
     if (options.progressive)
         jpeg_simple_progression(&cinfo);
+    // Each coefficient's bits sent from the tenth (libjpeg's highest for
+    // 8-bit samples) down to the last, one scan each.
+    std::vector<jpeg_scan_info> scans;
+    if (options.scanPerBit) {
+        constexpr int kTopBit = 10;
+        auto add = [&scans](int components, int first, int ss, int ah, int al) {
+            jpeg_scan_info scan = {};
+            scan.comps_in_scan = components;
+            for (int c = 0; c < components; ++c)
+                scan.component_index[c] = first + c;
+            scan.Ss = ss;
+            scan.Se = ss;
+            scan.Ah = ah;
+            scan.Al = al;
+            scans.push_back(scan);
+        };
+        add(cinfo.num_components, 0, 0, 0, kTopBit);
+        for (int bit = kTopBit; bit > 0; --bit)
+            add(cinfo.num_components, 0, 0, bit, bit - 1);
+        for (int c = 0; c < cinfo.num_components; ++c) {
+            for (int k = 1; k < 64; ++k) {
+                add(1, c, k, 0, kTopBit);
+                for (int bit = kTopBit; bit > 0; --bit)
+                    add(1, c, k, bit, bit - 1);
+            }
+        }
+        cinfo.scan_info = scans.data();
+        cinfo.num_scans = static_cast<int>(scans.size());
+    }
     jpeg_start_compress(&cinfo, TRUE);
     if (!options.iccProfile.isEmpty())
         jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET*>(options.iccProfile.constData()),

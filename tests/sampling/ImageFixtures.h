@@ -21,6 +21,9 @@ struct JpegOptions
     JpegKind kind = JpegKind::Rgb;
     int quality = 95;
     bool progressive = false;
+    // A legal progression of one scan per coefficient, component and bit
+    // (about two thousand scans for colour): the shape of a "scan bomb".
+    bool scanPerBit = false;
     QByteArray iccProfile; // embedded through jpeg_write_icc_profile when set
 };
 
