@@ -85,11 +85,11 @@ protected:
     void ExpectEveryCorrection(qint64 expected)
     {
         CheckerWindow& w = Window();
-        const qint64 all[] = {w.fRedAdjustH,    w.fRedAdjustS,    w.fRedAdjustL,    w.fOrangeAdjustH, w.fOrangeAdjustS,
-                              w.fOrangeAdjustL, w.fYellowAdjustH, w.fYellowAdjustS, w.fYellowAdjustL, w.fGreenAdjustH,
-                              w.fGreenAdjustS,  w.fGreenAdjustL,  w.fCyanAdjustH,   w.fCyanAdjustS,   w.fCyanAdjustL,
-                              w.fBlueAdjustH,   w.fBlueAdjustS,   w.fBlueAdjustL,   w.fPurpleAdjustH, w.fPurpleAdjustS,
-                              w.fPurpleAdjustL, w.fMagentaAdjustH, w.fMagentaAdjustS, w.fMagentaAdjustL};
+        const qint64 all[] = {
+#define KT_TEST_FIELD(Range, Letter, English) w.f##Range##Adjust##Letter,
+            KT_CORRECTIONS(KT_TEST_FIELD)
+#undef KT_TEST_FIELD
+        };
         for (std::size_t i = 0; i < std::size(all); ++i)
             EXPECT_EQ(all[i], expected) << "correction " << i;
     }
