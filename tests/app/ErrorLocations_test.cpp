@@ -1,14 +1,13 @@
 // The code locations of the fatal-error message: each guarded operation that
 // fails reports its own "[module:location]", which users quote to support.
 // One row per operation and a failure forced on it.
+#include "../foundation/ThrowingButtonPushTimer.h"
 #include "app/KorvelTarnixApp.h"
 #include "app/OldPreferences.h"
 #include "app/PreferenceProperties.h"
 #include "averaging/AverageDialog.h"
 #include "dialogs/AlertDialog.h"
 #include "dialogs/ModalAnswers.h"
-#include "foundation/ButtonPushTimer.h"
-#include "foundation/Exceptions.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -23,17 +22,6 @@
 namespace {
 
 using namespace OldPreferences;
-
-// A timer whose work on the button or the window fails.
-class FailingButtonPushTimer : public ButtonPushTimer
-{
-public:
-    using ButtonPushTimer::ButtonPushTimer;
-
-protected:
-    void PushButton(QPushButton&) override { throw OutOfBoundsException("push"); }
-    void CloseWindow(QWidget&) override { throw NilObjectException("close"); }
-};
 
 class ErrorLocationsTest : public ::testing::Test
 {
@@ -71,14 +59,14 @@ TEST_F(ErrorLocationsTest, EachFailingOperationReportsItsOwnCode)
         {"a timed button push that fails",
          [] {
              QPushButton button;
-             FailingButtonPushTimer timer(&button, nullptr, 0, false, 1000);
+             ThrowingButtonPushTimer timer(&button, nullptr, 0, false, 1000);
              timer.Event_Action();
          },
          "[010:005]"},
         {"a timed window close that fails",
          [] {
              QWidget window;
-             FailingButtonPushTimer timer(nullptr, &window, ButtonPushTimer::kCloseWindow, false, 1000);
+             ThrowingButtonPushTimer timer(nullptr, &window, ButtonPushTimer::kCloseWindow, false, 1000);
              timer.Event_Action();
          },
          "[010:005]"},
