@@ -1,6 +1,7 @@
 // The code locations of the fatal-error message: each guarded operation that
 // fails reports its own "[module:location]", which users quote to support.
 // One row per operation and a failure forced on it.
+#include "../foundation/FakeAppServices.h"
 #include "../foundation/ThrowingButtonPushTimer.h"
 #include "app/KorvelTarnixApp.h"
 #include "app/OldPreferences.h"
@@ -8,6 +9,7 @@
 #include "averaging/AverageDialog.h"
 #include "dialogs/AlertDialog.h"
 #include "dialogs/ModalAnswers.h"
+#include "preferences/PreferencesDialog.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -100,6 +102,21 @@ TEST_F(ErrorLocationsTest, EachFailingOperationReportsItsOwnCode)
         EXPECT_EQ(quitRequests, 1);
         EXPECT_EQ(ModalAnswers::Pending(), 0);
     }
+}
+
+// Windows that read the application object while they open report its
+// absence at their own location.
+TEST(ErrorLocationsWithoutTheApplication, TheOpeningWindowReportsItsOwnCode)
+{
+    FakeAppServices services;
+    {
+        PreferencesDialog window;
+        window.close();
+    }
+    ASSERT_EQ(services.handled.size(), 1u);
+    EXPECT_EQ(services.handled[0].module, 2);
+    EXPECT_EQ(services.handled[0].location, 2);
+    EXPECT_TRUE(services.handled[0].quit);
 }
 
 } // namespace
