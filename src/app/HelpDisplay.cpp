@@ -1,7 +1,7 @@
 #include "app/HelpDisplay.h"
 
-#include "app/HelpLinkPolicy.h"
-#include "app/UniHelpEngine.h"
+#include "help/HelpLinkPolicy.h"
+#include "help/UniHelpEngine.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/TarnixStringsToTranslate.h"
 

@@ -1,7 +1,7 @@
 // The start-up sequence of the application object.
 #include "app/AppFolder.h"
 #include "app/Menu.h"
-#include "app/UniHelpEngine.h"
+#include "help/UniHelpEngine.h"
 #include "app/KorvelTarnixApp.h"
 #include "foundation/CCurveMan.h"
 #include "foundation/CheckerStrings.h"

@@ -1,7 +1,7 @@
-#include "app/UniHelpEngine.h"
+#include "help/UniHelpEngine.h"
 
-#include "app/HelpIcons.h"
-#include "app/HelpWindow.h"
+#include "help/HelpIcons.h"
+#include "help/HelpWindow.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/Globals.h"
 
