@@ -2,6 +2,7 @@
 #include "app/HelpEngineSetUp.h"
 #include "foundation/AppServices.h"
 #include "help/HelpWindow.h"
+#include "support/HelpWindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,16 +28,6 @@ public:
     QString ShortVersion() const override { return QStringLiteral("1.6.0"); }
     QString ExecutableFile() const override { return QStringLiteral("/opt/brannoway/KorvelTarnix"); }
 };
-
-QList<HelpWindow*> openHelpWindows()
-{
-    QList<HelpWindow*> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<HelpWindow*>(widget); window && window->isVisible())
-            windows.append(window);
-    }
-    return windows;
-}
 
 // The application's side of its help: a Support folder with three pages in
 // its help folder and one page beside that folder.

@@ -6,6 +6,7 @@
 #include "help/HelpSearch.h"
 #include "help/HelpWindow.h"
 #include "help/UniHelpEngine.h"
+#include "support/HelpWindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,16 +40,6 @@ QByteArray pageHtml(const char* title, const char* body)
 {
     return QByteArray("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>") + title
            + "</title></head><body>" + body + "</body></html>";
-}
-
-QList<HelpWindow*> openHelpWindows()
-{
-    QList<HelpWindow*> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<HelpWindow*>(widget); window && window->isVisible())
-            windows.append(window);
-    }
-    return windows;
 }
 
 const QByteArray kToc = R"(<?xml version="1.0"?>
