@@ -1,7 +1,7 @@
 #include "app/HelpDisplay.h"
 
-#include "app/HelpLinkPolicy.h"
-#include "app/UniHelpEngine.h"
+#include "app/HelpEngineSetUp.h"
+#include "help/HelpLinkPolicy.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/TarnixStringsToTranslate.h"
 
@@ -24,7 +24,7 @@ void DisplayHelpFile(const QString& helpFolder, const QString& pageName,
     // A name that climbs out of the help folder names no page of the help.
     if (!page.isEmpty() && QFileInfo(page).isFile() && HelpLinkPolicy::IsInsideFolder(helpFolder, page)) {
         if (!UniHelpGlobals::UniHelp) {
-            UniHelpGlobals::UniHelp = std::make_unique<UniHelpEngine>();
+            UniHelpGlobals::UniHelp = MakeHelpEngine();
             UniHelpGlobals::UniHelp->HelpFolder = helpFolder;
         }
         UniHelpGlobals::UniHelp->Run(page);

@@ -1,7 +1,7 @@
 #include "app/KorvelTarnixApp.h"
 
 #include "Version.h"
-#include "app/UniHelpEngine.h"
+#include "help/UniHelpEngine.h"
 #include "foundation/CCurveMan.h"
 #include "colour/WorkingSpaces.h"
 #include "mainwindow/CheckerWindow.h"

@@ -1,6 +1,6 @@
 // Documents handed over by the desktop, activation and shut-down.
 #include "app/KorvelTarnixApp.h"
-#include "app/UniHelpEngine.h"
+#include "help/UniHelpEngine.h"
 #include "foundation/CCurveMan.h"
 #include "mainwindow/CheckerWindow.h"
 

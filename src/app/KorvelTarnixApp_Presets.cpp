@@ -30,14 +30,9 @@ PresetCorrections correctionsOf(const CheckerWindow& window)
 {
     using Getter = void (CheckerWindow::*)(QString&, qint64&) const;
     static constexpr Getter kGetters[] = {
-        &CheckerWindow::GetRedAdjustH,     &CheckerWindow::GetRedAdjustS,     &CheckerWindow::GetRedAdjustL,
-        &CheckerWindow::GetOrangeAdjustH,  &CheckerWindow::GetOrangeAdjustS,  &CheckerWindow::GetOrangeAdjustL,
-        &CheckerWindow::GetYellowAdjustH,  &CheckerWindow::GetYellowAdjustS,  &CheckerWindow::GetYellowAdjustL,
-        &CheckerWindow::GetGreenAdjustH,   &CheckerWindow::GetGreenAdjustS,   &CheckerWindow::GetGreenAdjustL,
-        &CheckerWindow::GetCyanAdjustH,    &CheckerWindow::GetCyanAdjustS,    &CheckerWindow::GetCyanAdjustL,
-        &CheckerWindow::GetBlueAdjustH,    &CheckerWindow::GetBlueAdjustS,    &CheckerWindow::GetBlueAdjustL,
-        &CheckerWindow::GetPurpleAdjustH,  &CheckerWindow::GetPurpleAdjustS,  &CheckerWindow::GetPurpleAdjustL,
-        &CheckerWindow::GetMagentaAdjustH, &CheckerWindow::GetMagentaAdjustS, &CheckerWindow::GetMagentaAdjustL,
+#define KT_APP_CORRECTION_GETTER(Range, Letter, English) &CheckerWindow::Get##Range##Adjust##Letter,
+        KT_CORRECTIONS(KT_APP_CORRECTION_GETTER)
+#undef KT_APP_CORRECTION_GETTER
     };
     PresetCorrections corrections;
     static_assert(std::size(kGetters) == std::tuple_size_v<PresetCorrections>);

@@ -1,7 +1,7 @@
 // The start-up sequence of the application object.
 #include "app/AppFolder.h"
 #include "app/Menu.h"
-#include "app/UniHelpEngine.h"
+#include "app/HelpEngineSetUp.h"
 #include "app/KorvelTarnixApp.h"
 #include "foundation/CCurveMan.h"
 #include "foundation/CheckerStrings.h"
@@ -141,7 +141,7 @@ void KorvelTarnixApp::Event_Open()
         if (fQuitting)
             return;
 
-        UniHelpGlobals::UniHelp = std::make_unique<UniHelpEngine>(fSupportFolder, fCheckerDialog.get());
+        UniHelpGlobals::UniHelp = MakeHelpEngine(fSupportFolder, fCheckerDialog.get());
         DoSaveEditorPreset();
 
         if (fDSATargetTypeNag) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/PresetTypes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -24,9 +26,9 @@ class QTextStream;
 namespace PresetLineAveraging {
 
 // The preset kinds, as fAverageType and fPresetType number them.
-inline constexpr qint64 kLightroom = 0;
-inline constexpr qint64 kCameraRaw = 1;
-inline constexpr qint64 kPhocus = 2;
+using PresetTypes::kCameraRaw;
+using PresetTypes::kLightroom;
+using PresetTypes::kPhocus;
 
 // The lines of a preset of the kind as the writers lay it out (Lightroom and
 // Camera Raw with the default tone curve): 60, 52 or 136; 0 for any other

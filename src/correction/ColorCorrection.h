@@ -1,6 +1,7 @@
 #pragma once
 
 #include "correction/CorrectionSlots.h"
+#include "foundation/PresetTypes.h"
 
 #include <QtGlobal>
 
@@ -50,7 +51,7 @@ inline constexpr std::size_t kColorRangeCount = 8;
 inline constexpr qint64 kSaturationMode = 0;
 inline constexpr qint64 kColorimetricMode = 1;
 inline constexpr qint64 kPortraitMode = 2;
-inline constexpr qint64 kPhocusPresetType = 2;
+inline constexpr qint64 kPhocusPresetType = PresetTypes::kPhocus;
 
 inline constexpr qint64 kCorrectionLimit = 20;
 inline constexpr qint64 kBlueSaturationLimit = 10;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/CorrectionNames.h"
+
 #include <QtGlobal>
 
 #include <array>
@@ -10,17 +12,12 @@
 // luminance within a range, which is the order of the Camera Raw and Phocus
 // files. The aqua range is Cyan in our names.
 enum class CorrectionSlot : std::size_t {
-    RedH, RedS, RedL,
-    OrangeH, OrangeS, OrangeL,
-    YellowH, YellowS, YellowL,
-    GreenH, GreenS, GreenL,
-    CyanH, CyanS, CyanL,
-    BlueH, BlueS, BlueL,
-    PurpleH, PurpleS, PurpleL,
-    MagentaH, MagentaS, MagentaL,
+#define KT_CORRECTION_SLOT(Range, Letter, English) Range##Letter,
+    KT_CORRECTIONS(KT_CORRECTION_SLOT)
+#undef KT_CORRECTION_SLOT
 };
 
-inline constexpr std::size_t kCorrectionCount = 24;
+inline constexpr std::size_t kCorrectionCount = CorrectionNames::kCount;
 
 using CorrectionValues = std::array<qint64, kCorrectionCount>;
 

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <QDialog>
-
-class QCheckBox;
-class QLabel;
-class QPushButton;
+#include "dialogs/LozengeDialog.h"
 
 // The modal yes-or-no question: the twin of the message box, with the
 // question and both captions set after construction. The right-hand button
@@ -15,7 +11,7 @@ class QPushButton;
 // window manager answer no; no button is the default, so Return and Enter do
 // nothing. The buttons only hide the window; releasing it is the opener's
 // business.
-class YesOrNoDialog : public QDialog
+class YesOrNoDialog : public LozengeDialog
 {
     Q_OBJECT
 
@@ -32,43 +28,15 @@ public:
     void SetNoYesButtons(const QString& noCaption, const QString& yesCaption);
     // Runs the window modally; true when the user answered yes.
     bool GetResponse();
-    // The box's state when the user answered (before that, its initial state).
-    bool DontShow() const;
 
-    // Runs the window modally until one of the buttons hides it.
-    void ShowModal();
-
-    QPushButton* OKButton() const;
-    QPushButton* CancelButton() const;
     QLabel* PromptText() const;
-    QLabel* AlertCanvas() const;
-    QCheckBox* DontShowBox() const;
-    QLabel* DontShowText() const;
 
 public slots:
     void reject() override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildWindow();
-    void Layout();
-    void CreateControls();
-    void Event_Open();
-    void OKButton_Action();
-    void CancelButton_Action();
-    bool DontShowText_MouseDown();
-
-    bool fResponse = false;
-    bool fDontShowChecked = false;
-
-    QPushButton* fOKButton = nullptr;
-    QPushButton* fCancelButton = nullptr;
-    QLabel* fPromptText = nullptr;
-    QLabel* fAlertCanvas = nullptr;
-    QCheckBox* fDontShowBox = nullptr;
-    QLabel* fDontShowText = nullptr;
+    void PrepareQuestion();
 };

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <vector>
-
 // The application's general words: menus, common dialog words, its identity,
 // the names of its folders and profile files, release-stage words and the
 // common messages.
@@ -89,27 +87,8 @@
 
 namespace CheckerStrings {
 
-#define KT_CHECKER_STRINGS_ACCESSOR(Name, English) KT_LOCALIZED_TEXT(CheckerStrings, Name, English)
-KT_CHECKER_STRINGS(KT_CHECKER_STRINGS_ACCESSOR)
-#undef KT_CHECKER_STRINGS_ACCESSOR
-
-// One text of the module: its lookup key, its English default and its accessor.
-struct Entry
-{
-    const char* key;
-    const char* english;
-    QString (*text)(const QString& language);
-};
-
-// Every text of the module, in the module's order.
-inline const std::vector<Entry>& AllTexts()
-{
-    static const std::vector<Entry> texts = {
-#define KT_CHECKER_STRINGS_ENTRY(Name, English) {"CheckerStrings." #Name, English, &Name},
-        KT_CHECKER_STRINGS(KT_CHECKER_STRINGS_ENTRY)
-#undef KT_CHECKER_STRINGS_ENTRY
-    };
-    return texts;
-}
+#define KT_TEXT_MODULE_PREFIX "CheckerStrings."
+KT_TEXT_MODULE(KT_CHECKER_STRINGS)
+#undef KT_TEXT_MODULE_PREFIX
 
 } // namespace CheckerStrings

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <vector>
-
 // The Phocus counterparts of the Lightroom and Camera Raw texts, the message
 // about a missing preset folder ("#1" is the folder's path in double quotes,
 // replaced once) and the warning added to it for Lightroom.
@@ -25,27 +23,8 @@
 
 namespace Tarnix11StringsToTranslate {
 
-#define KT_TARNIX11_STRINGS_TO_TRANSLATE_ACCESSOR(Name, English) KT_LOCALIZED_TEXT(Tarnix11StringsToTranslate, Name, English)
-KT_TARNIX11_STRINGS_TO_TRANSLATE(KT_TARNIX11_STRINGS_TO_TRANSLATE_ACCESSOR)
-#undef KT_TARNIX11_STRINGS_TO_TRANSLATE_ACCESSOR
-
-// One text of the module: its lookup key, its English default and its accessor.
-struct Entry
-{
-    const char* key;
-    const char* english;
-    QString (*text)(const QString& language);
-};
-
-// Every text of the module, in the module's order.
-inline const std::vector<Entry>& AllTexts()
-{
-    static const std::vector<Entry> texts = {
-#define KT_TARNIX11_STRINGS_TO_TRANSLATE_ENTRY(Name, English) {"Tarnix11StringsToTranslate." #Name, English, &Name},
-        KT_TARNIX11_STRINGS_TO_TRANSLATE(KT_TARNIX11_STRINGS_TO_TRANSLATE_ENTRY)
-#undef KT_TARNIX11_STRINGS_TO_TRANSLATE_ENTRY
-    };
-    return texts;
-}
+#define KT_TEXT_MODULE_PREFIX "Tarnix11StringsToTranslate."
+KT_TEXT_MODULE(KT_TARNIX11_STRINGS_TO_TRANSLATE)
+#undef KT_TEXT_MODULE_PREFIX
 
 } // namespace Tarnix11StringsToTranslate

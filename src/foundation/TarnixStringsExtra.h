@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <vector>
-
 // The message of a failed preset averaging and the name of the Lightroom
 // external-editor preset.
 //
@@ -17,27 +15,8 @@
 
 namespace TarnixStringsExtra {
 
-#define KT_TARNIX_STRINGS_EXTRA_ACCESSOR(Name, English) KT_LOCALIZED_TEXT(TarnixStringsExtra, Name, English)
-KT_TARNIX_STRINGS_EXTRA(KT_TARNIX_STRINGS_EXTRA_ACCESSOR)
-#undef KT_TARNIX_STRINGS_EXTRA_ACCESSOR
-
-// One text of the module: its lookup key, its English default and its accessor.
-struct Entry
-{
-    const char* key;
-    const char* english;
-    QString (*text)(const QString& language);
-};
-
-// Every text of the module, in the module's order.
-inline const std::vector<Entry>& AllTexts()
-{
-    static const std::vector<Entry> texts = {
-#define KT_TARNIX_STRINGS_EXTRA_ENTRY(Name, English) {"TarnixStringsExtra." #Name, English, &Name},
-        KT_TARNIX_STRINGS_EXTRA(KT_TARNIX_STRINGS_EXTRA_ENTRY)
-#undef KT_TARNIX_STRINGS_EXTRA_ENTRY
-    };
-    return texts;
-}
+#define KT_TEXT_MODULE_PREFIX "TarnixStringsExtra."
+KT_TEXT_MODULE(KT_TARNIX_STRINGS_EXTRA)
+#undef KT_TEXT_MODULE_PREFIX
 
 } // namespace TarnixStringsExtra

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <vector>
-
 // The words of the calibration workflow: the main window's start and finish
 // screens and choices, the Preferences window's captions, the Lightroom and
 // Camera Raw menu items and prompts, and the messages about missing profiles,
@@ -68,27 +66,8 @@
 
 namespace TarnixStringsToTranslate {
 
-#define KT_TARNIX_STRINGS_TO_TRANSLATE_ACCESSOR(Name, English) KT_LOCALIZED_TEXT(TarnixStringsToTranslate, Name, English)
-KT_TARNIX_STRINGS_TO_TRANSLATE(KT_TARNIX_STRINGS_TO_TRANSLATE_ACCESSOR)
-#undef KT_TARNIX_STRINGS_TO_TRANSLATE_ACCESSOR
-
-// One text of the module: its lookup key, its English default and its accessor.
-struct Entry
-{
-    const char* key;
-    const char* english;
-    QString (*text)(const QString& language);
-};
-
-// Every text of the module, in the module's order.
-inline const std::vector<Entry>& AllTexts()
-{
-    static const std::vector<Entry> texts = {
-#define KT_TARNIX_STRINGS_TO_TRANSLATE_ENTRY(Name, English) {"TarnixStringsToTranslate." #Name, English, &Name},
-        KT_TARNIX_STRINGS_TO_TRANSLATE(KT_TARNIX_STRINGS_TO_TRANSLATE_ENTRY)
-#undef KT_TARNIX_STRINGS_TO_TRANSLATE_ENTRY
-    };
-    return texts;
-}
+#define KT_TEXT_MODULE_PREFIX "TarnixStringsToTranslate."
+KT_TEXT_MODULE(KT_TARNIX_STRINGS_TO_TRANSLATE)
+#undef KT_TEXT_MODULE_PREFIX
 
 } // namespace TarnixStringsToTranslate

@@ -9,7 +9,6 @@
 #include "mainwindow/ElidedLabel.h"
 #include "mainwindow/PictureCanvas.h"
 #include "correction/CorrectionSlots.h"
-#include "mainwindow/PresetKeys.h"
 #include "mainwindow/RectangleControl.h"
 #include "sampling/CheckerProofCanvas.h"
 #include "sampling/MagnifierCanvas.h"
@@ -234,22 +233,25 @@ public:
     bool DoColorThingsToImage(bool on);
     void DoSwitchToNewOutputType();
     void DoUpdateAdjustments();
-    // Stores the 24 values, given in the order of the preset keys.
+    // Stores the 24 values, each from its own slot.
     void AssignCorrections(const CorrectionValues& values);
 
     // The 24 corrections with their preset keys: key := the kLR constant of
-    // the correction, value := the correction.
-#define KT_CHECKER_WINDOW_GETTER(Name, English) void Get##Name(QString& key, qint64& value) const;
-    KT_CHECKER_PRESET_KEYS(KT_CHECKER_WINDOW_GETTER)
+    // the correction, value := the correction. (GetRedAdjustH ...
+    // GetMagentaAdjustL.)
+#define KT_CHECKER_WINDOW_GETTER(Range, Letter, English) void Get##Range##Adjust##Letter(QString& key, qint64& value) const;
+    KT_CORRECTIONS(KT_CHECKER_WINDOW_GETTER)
 #undef KT_CHECKER_WINDOW_GETTER
 
-    // The preset keys, localisable texts looked up as "CheckerWindow.kLR...".
-#define KT_CHECKER_WINDOW_KEY(Name, English)                                                    \
-    static QString kLR##Name(const QString& language = {})                                      \
-    {                                                                                           \
-        return GetLocalizedString("CheckerWindow.kLR" #Name, English, language);                \
+    // The preset keys, localisable texts looked up as "CheckerWindow.kLR..."
+    // (kLRRedAdjustH ... kLRMagentaAdjustL); the English text is the
+    // Lightroom and Camera Raw setting the correction fills.
+#define KT_CHECKER_WINDOW_KEY(Range, Letter, English)                                                  \
+    static QString kLR##Range##Adjust##Letter(const QString& language = {})                           \
+    {                                                                                                  \
+        return GetLocalizedString("CheckerWindow.kLR" #Range "Adjust" #Letter, English, language);    \
     }
-    KT_CHECKER_PRESET_KEYS(KT_CHECKER_WINDOW_KEY)
+    KT_CORRECTIONS(KT_CHECKER_WINDOW_KEY)
 #undef KT_CHECKER_WINDOW_KEY
 
     // --- PreviewHost ----------------------------------------------------------
@@ -345,30 +347,10 @@ public:
     qint64 fFlipped48Code = 0;
 
     // The corrections; only the correction step writes them.
-    qint64 fRedAdjustH = 0;
-    qint64 fRedAdjustS = 0;
-    qint64 fRedAdjustL = 0;
-    qint64 fOrangeAdjustH = 0;
-    qint64 fOrangeAdjustS = 0;
-    qint64 fOrangeAdjustL = 0;
-    qint64 fYellowAdjustH = 0;
-    qint64 fYellowAdjustS = 0;
-    qint64 fYellowAdjustL = 0;
-    qint64 fGreenAdjustH = 0;
-    qint64 fGreenAdjustS = 0;
-    qint64 fGreenAdjustL = 0;
-    qint64 fCyanAdjustH = 0;
-    qint64 fCyanAdjustS = 0;
-    qint64 fCyanAdjustL = 0;
-    qint64 fBlueAdjustH = 0;
-    qint64 fBlueAdjustS = 0;
-    qint64 fBlueAdjustL = 0;
-    qint64 fPurpleAdjustH = 0;
-    qint64 fPurpleAdjustS = 0;
-    qint64 fPurpleAdjustL = 0;
-    qint64 fMagentaAdjustH = 0;
-    qint64 fMagentaAdjustS = 0;
-    qint64 fMagentaAdjustL = 0;
+    // fRedAdjustH, fRedAdjustS, fRedAdjustL ... fMagentaAdjustL.
+#define KT_CHECKER_WINDOW_FIELD(Range, Letter, English) qint64 f##Range##Adjust##Letter = 0;
+    KT_CORRECTIONS(KT_CHECKER_WINDOW_FIELD)
+#undef KT_CHECKER_WINDOW_FIELD
 
     // Magnifier.
     bool fShowMagnifier = false;

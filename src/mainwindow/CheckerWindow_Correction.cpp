@@ -110,9 +110,9 @@ bool CheckerWindow::DoColorThingsToImage(bool)
 
 void CheckerWindow::AssignCorrections(const CorrectionValues& values)
 {
-    std::size_t slot = 0;
-#define KT_CHECKER_WINDOW_ASSIGN(Name, English) f##Name = values[slot++];
-    KT_CHECKER_PRESET_KEYS(KT_CHECKER_WINDOW_ASSIGN)
+#define KT_CHECKER_WINDOW_ASSIGN(Range, Letter, English) \
+    f##Range##Adjust##Letter = values[SlotIndex(CorrectionSlot::Range##Letter)];
+    KT_CORRECTIONS(KT_CHECKER_WINDOW_ASSIGN)
 #undef KT_CHECKER_WINDOW_ASSIGN
 }
 
@@ -122,11 +122,11 @@ void CheckerWindow::DoSwitchToNewOutputType()
         DoEverythingToImage();
 }
 
-#define KT_CHECKER_WINDOW_GETTER(Name, English)                                                  \
-    void CheckerWindow::Get##Name(QString& key, qint64& value) const                             \
+#define KT_CHECKER_WINDOW_GETTER(Range, Letter, English)                                         \
+    void CheckerWindow::Get##Range##Adjust##Letter(QString& key, qint64& value) const            \
     {                                                                                            \
-        key = kLR##Name();                                                                       \
-        value = f##Name;                                                                         \
+        key = kLR##Range##Adjust##Letter();                                                      \
+        value = f##Range##Adjust##Letter;                                                        \
     }
-KT_CHECKER_PRESET_KEYS(KT_CHECKER_WINDOW_GETTER)
+KT_CORRECTIONS(KT_CHECKER_WINDOW_GETTER)
 #undef KT_CHECKER_WINDOW_GETTER

@@ -6,6 +6,7 @@
 #include "colour/WorkingSpaces.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/Globals.h"
+#include "foundation/PresetTypes.h"
 #include "foundation/TarnixStringsToTranslate.h"
 #include "mainwindow/PatchCenter.h"
 
@@ -131,9 +132,9 @@ void CheckerWindow::Event_Open()
 
     // The output kind and the mode from the preferences, each through its
     // handler as a change of the control would.
-    QRadioButton* output = app.fPresetType == 0   ? fLRPresetButton
-                           : app.fPresetType == 1 ? fACRPresetButton
-                                                  : fPhocusPresetButton;
+    QRadioButton* output = app.fPresetType == PresetTypes::kLightroom   ? fLRPresetButton
+                           : app.fPresetType == PresetTypes::kCameraRaw ? fACRPresetButton
+                                                                        : fPhocusPresetButton;
     {
         const QSignalBlocker blocker(output);
         output->setChecked(true);

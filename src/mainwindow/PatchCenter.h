@@ -2,7 +2,7 @@
 
 #include "foundation/LocalizedText.h"
 #include "foundation/PatchRectangle.h"
-#include "mainwindow/PresetKeys.h"
+#include "foundation/CorrectionNames.h"
 
 #include <QtGlobal>
 
@@ -31,12 +31,12 @@ public:
     // Copies of the main window's preset keys, looked up under the marker's
     // own prefix ("CheckerWindow.PatchCenter.kLR..."). Kept for translators
     // who work from the full list of keys; the application reads the window's.
-#define KT_PATCH_CENTER_KEY(Name, English)                                                      \
-    static QString kLR##Name(const QString& language = {})                                      \
-    {                                                                                           \
-        return GetLocalizedString("CheckerWindow.PatchCenter.kLR" #Name, English, language);    \
+#define KT_PATCH_CENTER_KEY(Range, Letter, English)                                                        \
+    static QString kLR##Range##Adjust##Letter(const QString& language = {})                               \
+    {                                                                                                      \
+        return GetLocalizedString("CheckerWindow.PatchCenter.kLR" #Range "Adjust" #Letter, English, language); \
     }
-    KT_CHECKER_PRESET_KEYS(KT_PATCH_CENTER_KEY)
+    KT_CORRECTIONS(KT_PATCH_CENTER_KEY)
 #undef KT_PATCH_CENTER_KEY
 
     // The design settings.

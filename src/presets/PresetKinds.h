@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/PresetTypes.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -10,9 +12,9 @@
 namespace PresetKinds {
 
 // Values of the stored preset kind (fPresetType).
-inline constexpr qint64 kLightroom = 0;
-inline constexpr qint64 kCameraRaw = 1;
-inline constexpr qint64 kPhocus = 2;
+using PresetTypes::kCameraRaw;
+using PresetTypes::kLightroom;
+using PresetTypes::kPhocus;
 
 bool UseLRPresetFile(qint64 presetType);
 bool UseACRPresetFile(qint64 presetType);

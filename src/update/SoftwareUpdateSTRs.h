@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <vector>
-
 // The words of the update check and its two result windows.
 //
 // IDS_SU_CommError keeps its "#1" for the caller, who puts the network
@@ -27,27 +25,8 @@
 
 namespace SoftwareUpdateSTRs {
 
-#define KT_SOFTWARE_UPDATE_STRS_ACCESSOR(Name, English) KT_LOCALIZED_TEXT(SoftwareUpdateSTRs, Name, English)
-KT_SOFTWARE_UPDATE_STRS(KT_SOFTWARE_UPDATE_STRS_ACCESSOR)
-#undef KT_SOFTWARE_UPDATE_STRS_ACCESSOR
-
-// One text of the module: its lookup key, its English default and its accessor.
-struct Entry
-{
-    const char* key;
-    const char* english;
-    QString (*text)(const QString& language);
-};
-
-// Every text of the module, in the module's order.
-inline const std::vector<Entry>& AllTexts()
-{
-    static const std::vector<Entry> texts = {
-#define KT_SOFTWARE_UPDATE_STRS_ENTRY(Name, English) {"SoftwareUpdateSTRs." #Name, English, &Name},
-        KT_SOFTWARE_UPDATE_STRS(KT_SOFTWARE_UPDATE_STRS_ENTRY)
-#undef KT_SOFTWARE_UPDATE_STRS_ENTRY
-    };
-    return texts;
-}
+#define KT_TEXT_MODULE_PREFIX "SoftwareUpdateSTRs."
+KT_TEXT_MODULE(KT_SOFTWARE_UPDATE_STRS)
+#undef KT_TEXT_MODULE_PREFIX
 
 } // namespace SoftwareUpdateSTRs

@@ -1,6 +1,6 @@
 #include "AppSandbox.h"
 #include "app/OldPreferences.h"
-#include "app/UniHelpEngine.h"
+#include "help/UniHelpEngine.h"
 #include "dialogs/AlertDialog.h"
 #include "dialogs/ModalAnswers.h"
 #include "foundation/CCurveMan.h"

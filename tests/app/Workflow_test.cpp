@@ -246,14 +246,9 @@ protected:
     {
         using Getter = void (CheckerWindow::*)(QString&, qint64&) const;
         const Getter getters[] = {
-            &CheckerWindow::GetRedAdjustH,     &CheckerWindow::GetRedAdjustS,     &CheckerWindow::GetRedAdjustL,
-            &CheckerWindow::GetOrangeAdjustH,  &CheckerWindow::GetOrangeAdjustS,  &CheckerWindow::GetOrangeAdjustL,
-            &CheckerWindow::GetYellowAdjustH,  &CheckerWindow::GetYellowAdjustS,  &CheckerWindow::GetYellowAdjustL,
-            &CheckerWindow::GetGreenAdjustH,   &CheckerWindow::GetGreenAdjustS,   &CheckerWindow::GetGreenAdjustL,
-            &CheckerWindow::GetCyanAdjustH,    &CheckerWindow::GetCyanAdjustS,    &CheckerWindow::GetCyanAdjustL,
-            &CheckerWindow::GetBlueAdjustH,    &CheckerWindow::GetBlueAdjustS,    &CheckerWindow::GetBlueAdjustL,
-            &CheckerWindow::GetPurpleAdjustH,  &CheckerWindow::GetPurpleAdjustS,  &CheckerWindow::GetPurpleAdjustL,
-            &CheckerWindow::GetMagentaAdjustH, &CheckerWindow::GetMagentaAdjustS, &CheckerWindow::GetMagentaAdjustL,
+#define KT_TEST_GETTER(Range, Letter, English) &CheckerWindow::Get##Range##Adjust##Letter,
+            KT_CORRECTIONS(KT_TEST_GETTER)
+#undef KT_TEST_GETTER
         };
         std::map<QString, qint64> values;
         for (Getter getter : getters) {

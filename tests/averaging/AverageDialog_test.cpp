@@ -126,6 +126,43 @@ TEST_F(AverageDialogTest, ListsOnlyFilesOfTheKindsExtensionAndLength)
     EXPECT_TRUE(window->OKButton()->isEnabled());
 }
 
+TEST_F(AverageDialogTest, EachRowsRecordHoldsTheFileTheRowNames)
+{
+    // The rows are sorted without regard to case, so a record list kept in
+    // another order, or one left over from an earlier fill, would pair a row
+    // with another preset's file.
+    WritePreset(kLightroom, QStringLiteral("beta"), 1);
+    WritePreset(kLightroom, QStringLiteral("Alpha"), 2);
+    WritePreset(kLightroom, QStringLiteral("Gamma"), 3);
+    auto window = Open(kLightroom);
+    const auto expectRowsMatchRecords = [&](QComboBox* popup, const std::vector<XMPPopupItem>& list) {
+        ASSERT_EQ(qsizetype(list.size()), popup->count());
+        for (int row = 0; row < popup->count(); ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(list[std::size_t(row)].fFolderItem.absoluteFilePath(),
+                      PathIn(kLightroom, popup->itemText(row) + ExtensionOf(kLightroom)));
+        }
+    };
+    EXPECT_EQ(Rows(window->File1Popup()),
+              (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("Gamma")}));
+    expectRowsMatchRecords(window->File1Popup(), window->File1List());
+    expectRowsMatchRecords(window->File2Popup(), window->File2List());
+
+    // A new fill replaces every record.
+    ASSERT_TRUE(QFile::remove(PathIn(kLightroom, QStringLiteral("Alpha") + ExtensionOf(kLightroom))));
+    std::vector<XMPPopupItem> list(5);
+    qint64 count = 0;
+    qint64 index = 3;
+    EXPECT_EQ(window->DoBuildFilesPopup(ExtensionOf(kLightroom), Folder(kLightroom),
+                                        PresetLineAveraging::LineCount(kLightroom), window->File1Popup(), list,
+                                        count, index),
+              2);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(Rows(window->File1Popup()), (QStringList{QStringLiteral("beta"), QStringLiteral("Gamma")}));
+    expectRowsMatchRecords(window->File1Popup(), list);
+}
+
 TEST_F(AverageDialogTest, AnUpperCaseExtensionIsAdmittedAndCutFromTheRow)
 {
     WriteFile(PathIn(kCameraRaw, "Old.XMP"), PresetFixtures::Preset(kCameraRaw, 1));
@@ -260,10 +297,25 @@ TEST_F(AverageDialogTest, AKindOutsideTheThreeLeavesOnlyCancel)
 
 TEST_F(AverageDialogTest, NoModalRunOnceTheApplicationIsQuitting)
 {
+    // A queued answer stands for the user: a run that starts takes it and
+    // cancels. Once the quit is under way no run may start, so the answer
+    // stays queued and the window reports no choice.
     auto window = Open(kLightroom);
+    bool ran = false;
+    ModalAnswers::Push([&ran](QDialog* d) {
+        ran = true;
+        qobject_cast<AverageDialog*>(d)->CancelButton()->click();
+    });
     app.fQuitting = true;
-    window->ShowModal(); // returns at once; nothing is queued to end it
-    SUCCEED();
+    window->ShowModal();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(ModalAnswers::Pending(), 1);
+    EXPECT_FALSE(window->DidCancel());
+    app.fQuitting = false;
+    window->ShowModal();
+    EXPECT_TRUE(ran) << "the same window runs once the application is not quitting";
+    EXPECT_EQ(ModalAnswers::Pending(), 0);
+    EXPECT_TRUE(window->DidCancel());
 }
 
 } // namespace

@@ -78,14 +78,155 @@ TEST(TextModules, EachModuleHasItsTextsUnderUniqueKeys)
     EXPECT_EQ(keysOfTheApplication.size(), 60 + 45 + 2 + 9 + 4);
 }
 
-TEST(TextModules, WithoutTranslationEveryAccessorGivesItsEnglishDefault)
+// Every text of the five modules, in each module's order, as the design
+// words it (UTF-8). Written out here rather than taken from the modules'
+// own lists, so that a text changed in a module shows.
+struct PinnedText
 {
-    for (const Module& m : allModules()) {
-        for (const Text& t : m.texts) {
-            SCOPED_TRACE(t.key.toStdString());
-            EXPECT_EQ(t.text({}).toStdString(), t.english.toStdString());
-            EXPECT_EQ(t.text("de").toStdString(), t.english.toStdString());
-        }
+    const char* key;
+    const char* utf8;
+};
+const PinnedText kEnglishTexts[] = {
+    // CheckerStrings
+    {"CheckerStrings.kMenuEdit", "Edit"},
+    {"CheckerStrings.kEditCut", "Cut"},
+    {"CheckerStrings.kEditCopy", "Copy"},
+    {"CheckerStrings.kEditPaste", "Paste"},
+    {"CheckerStrings.kEditClear", "Clear"},
+    {"CheckerStrings.kPreferences", "Preferences..."},
+    {"CheckerStrings.kOpenImage", "Open Image..."},
+    {"CheckerStrings.kQuit", "Quit"},
+    {"CheckerStrings.kTools", "Tools"},
+    {"CheckerStrings.kHelp", "Help"},
+    {"CheckerStrings.kHelpIndex", "Help Index"},
+    {"CheckerStrings.kAbout", "About"},
+    {"CheckerStrings.kSRSoftwareUpdate", "Software Update..."},
+    {"CheckerStrings.kEllipsis", "..."},
+    {"CheckerStrings.kOK", "OK"},
+    {"CheckerStrings.kCancel", "Cancel"},
+    {"CheckerStrings.kDontShowThisAgain", "Don't show this again"},
+    {"CheckerStrings.kHuh", "????"},
+    {"CheckerStrings.kEmptyString", ""},
+    {"CheckerStrings.kAboutTitle", "About {appname}"},
+    {"CheckerStrings.kAboutVersionText", "@@ Version ##"},
+    {"CheckerStrings.kInitializing", "Initializing..."},
+    {"CheckerStrings.kProcessComplete", "Process Complete"},
+    {"CheckerStrings.kSR1_SU_AutomaticallyCheckForUpdates", "Automatically check for software updates on launch"},
+    {"CheckerStrings.kLinearization", "Linearization:"},
+    {"CheckerStrings.kLin", "Lin"},
+    {"CheckerStrings.kLinPlusCal", "Lin + Calibration"},
+    {"CheckerStrings.kAveragePrompt1", "Please select the first file to average from the popup below:"},
+    {"CheckerStrings.kAveragePrompt2", "Please select the second file to average from the popup below:"},
+    {"CheckerStrings.kNoDataFiles", "-- No Data Files --"},
+    {"CheckerStrings.k11AverageToPrompt", "Please enter a file name to average to:"},
+    {"CheckerStrings.kAppName", "KorvelTarnix"},
+    {"CheckerStrings.kAppNameSub", "{appname}"},
+    {"CheckerStrings.kCompanyName", "Brannoway"},
+    {"CheckerStrings.kSupportFolderName", "Support"},
+    {"CheckerStrings.kHelpFolderName", "Help Files"},
+    {"CheckerStrings.kLanguage", "ENU"},
+    {"CheckerStrings.kResourcesFolderName", "Resources"},
+    {"CheckerStrings.kWorkingSpacesFolderName", "Defs"},
+    {"CheckerStrings.kAdobeRGBName", "Adobe RGB (1998).icc"},
+    {"CheckerStrings.kLabIDProfileName", "Lab.icc"},
+    {"CheckerStrings.kTMChar", "\xE2\x84\xA2"},
+    {"CheckerStrings.kBulletMac", "\xE2\x80\xA2"},
+    {"CheckerStrings.kStageDevShort", "d"},
+    {"CheckerStrings.kStageDevLong", "Dev"},
+    {"CheckerStrings.kStageAlphaShort", "a"},
+    {"CheckerStrings.kStageAlphaLong", "Alpha"},
+    {"CheckerStrings.kStageBetaShort", "b"},
+    {"CheckerStrings.kStageBetaLong", "Beta"},
+    {"CheckerStrings.kStageReleaseLong", "Release"},
+    {"CheckerStrings.kAlreadyRunning", "There is already a copy of #1 running on your system.  Please do not launch a second copy."},
+    {"CheckerStrings.kErrOSXTooOld", "Mac OSX versions prior to Tiger (10.4.x) are not supported. Please upgrade to Tiger (or a later version of OSX) to run this software."},
+    {"CheckerStrings.kErrMissingFolder", "Folder #1 is missing! Please reinstall the software and try again."},
+    {"CheckerStrings.kErrMissingFile", "File #1 is missing! Please reinstall the software and try again."},
+    {"CheckerStrings.kErrExceptionNumber", "Unexpected error #1 has occurred at code location #2. {appname} will now quit. Please report this error, and relaunch {appname}."},
+    {"CheckerStrings.kErrCouldntOpenImage", "Couldn't open the image!"},
+    {"CheckerStrings.kErrBadFileNameChars", "Illegal characters in your file name have been removed."},
+    {"CheckerStrings.k11FileWarningExists", "A file named \"#1\" already exists at this location. You will replace it if you continue. Do you still wish to use this file name?"},
+    {"CheckerStrings.kErrDuringAverage", "Unexpected error #1 while averaging files!"},
+    {"CheckerStrings.kErrCantWriteImageFile", "Can't write image file "},
+    // TarnixStringsToTranslate
+    {"TarnixStringsToTranslate.kACR", "Camera RAW"},
+    {"TarnixStringsToTranslate.kACRPreset", "Save To ACR"},
+    {"TarnixStringsToTranslate.kBuildAnotherCalibration", "Build Another Calibration"},
+    {"TarnixStringsToTranslate.kCalibration", "Calibration"},
+    {"TarnixStringsToTranslate.kCameraUtility", "Camera Utility"},
+    {"TarnixStringsToTranslate.kTarnixMeasurementFile", "KorvelTarnix# Measurement File:"},
+    {"TarnixStringsToTranslate.kChoose", "Choose..."},
+    {"TarnixStringsToTranslate.kChooseACRPresetsFolder", "Choose Your ACR Presets Folder"},
+    {"TarnixStringsToTranslate.kChooseLRPresetsFolder", "Choose Your Lightroom Presets Folder"},
+    {"TarnixStringsToTranslate.kColorimetric", "Colorimetric"},
+    {"TarnixStringsToTranslate.kCombineACR", "Combine ACR Presets..."},
+    {"TarnixStringsToTranslate.kCombineLightroom", "Combine Lightroom Presets..."},
+    {"TarnixStringsToTranslate.kDragAndDropString", "Use Lightroom: \"Edit in KorvelTarnix#\";@@the File:Open command;@@or use Drag-and-Drop@@to import a KorvelTarnix# target photo into this Preview area."},
+    {"TarnixStringsToTranslate.kErrNoHelpFile", "Couldn't locate Help file named "},
+    {"TarnixStringsToTranslate.kErrNoAdobeRGBProfile", "Adobe RGB (1998).icc is missing. Please reinstall the software and try again."},
+    {"TarnixStringsToTranslate.kErrNoLabIDProfile", "Lab.icc is missing. Please reinstall the software and try again."},
+    {"TarnixStringsToTranslate.kErrNoMeasurements", "{appName} can't locate a measurement file. Please use the Preferences dialog to select one."},
+    {"TarnixStringsToTranslate.kLightroom", "Lightroom"},
+    {"TarnixStringsToTranslate.kLightroomPreset", "Save To Lightroom"},
+    {"TarnixStringsToTranslate.kLRPresetsFolder", "Lightroom Presets Folder"},
+    {"TarnixStringsToTranslate.kMode", "Mode:"},
+    {"TarnixStringsToTranslate.kOpenACRPresetsFolder", "Open ACR Presets Folder..."},
+    {"TarnixStringsToTranslate.kOpenLightroomPresetsFolder", "Open Lightroom Presets Folder..."},
+    {"TarnixStringsToTranslate.kPortrait", "Portrait"},
+    {"TarnixStringsToTranslate.kPrompt1String", "* Your Target image has been loaded.@@* The Target samples should be near the center of each patch.@@* To align: click and drag markers."},
+    {"TarnixStringsToTranslate.kSaturation", "Saturation"},
+    {"TarnixStringsToTranslate.kSaveACRPreset", "Save ACR preset to file:"},
+    {"TarnixStringsToTranslate.kSaveLRPreset", "Save Lightroom preset to file:"},
+    {"TarnixStringsToTranslate.kSaveToFile", "Save Calibration"},
+    {"TarnixStringsToTranslate.kUseCameraUtility", "Use the Camera Utility to Calibrate Your Camera"},
+    {"TarnixStringsToTranslate.kYourCalibrationHasBeenCreatedAndSaved", "Your calibration has been created and saved."},
+    {"TarnixStringsToTranslate.kYourCalibrationHasBeenCreatedTexta", "Your calibration \"{calibrationname}\" has been saved to:{pathname}"},
+    {"TarnixStringsToTranslate.kYourCalibrationHasBeenCreatedTextb", "After you quit KorvelTarnix, you must relaunch {appName} to use your new calibration."},
+    {"TarnixStringsToTranslate.kUseDefault", "Use Default"},
+    {"TarnixStringsToTranslate.kACRPresetsFolder", "ACR Presets Folder"},
+    {"TarnixStringsToTranslate.kMustCloseApplicationToSwitchTargets", "{appName} needs to quit and relaunch to use the # patch target. Please relaunch {appName} to continue."},
+    {"TarnixStringsToTranslate.kMode24Patches", "KorvelTarnix 24"},
+    {"TarnixStringsToTranslate.kMode48Patches", "KorvelTarnix 48"},
+    {"TarnixStringsToTranslate.kFile", "File"},
+    {"TarnixStringsToTranslate.kMainPrompt24and48Append", "@@ Patch KorvelTarnix"},
+    {"TarnixStringsToTranslate.kMode48PatchesMini", "Korvel Tarnix Velvra"},
+    {"TarnixStringsToTranslate.kMainPromptMini", "48 Patch Korvel Tarnix Velvra"},
+    {"TarnixStringsToTranslate.kMeasurementFileMissingMini", "The currently selected measurement file doesn't contain Korvel Tarnix Velvra measurements; will continue with original KorvelTarnix measurements instead. Please go into Preferences and select a measurement file that contains Korvel Tarnix Velvra measurements for best results."},
+    {"TarnixStringsToTranslate.kBadMeasurementFile", "The currently selected measurement file doesn't appear to be correct. Please go into the Preferences dialog and select an appropriate measurements file."},
+    {"TarnixStringsToTranslate.kPromptTargetModesOnOpen2", "You can switch between target modes in KorvelTARNIX Preferences."},
+    // TarnixStringsExtra
+    {"TarnixStringsExtra.kErrReadingPreset", "There was an unexpected error while reading from or writing to a preset file."},
+    {"TarnixStringsExtra.kLRExternalEditorName", "KorvelTarnix Editing"},
+    // Tarnix11StringsToTranslate
+    {"Tarnix11StringsToTranslate.kSavePhocusPreset", "Save Phocus preset to file:"},
+    {"Tarnix11StringsToTranslate.kOpenPhocusPresetsFolder", "Open Phocus Presets Folder..."},
+    {"Tarnix11StringsToTranslate.kPhocusPresetsFolder", "Phocus Presets Folder"},
+    {"Tarnix11StringsToTranslate.kChoosePhocusPresetsFolder", "Choose Your Phocus Presets Folder"},
+    {"Tarnix11StringsToTranslate.kPhocusPreset", "Save To Phocus"},
+    {"Tarnix11StringsToTranslate.kPhocus", "Phocus"},
+    {"Tarnix11StringsToTranslate.kErrMissingFolder2", "Folder #1 is missing!"},
+    {"Tarnix11StringsToTranslate.kLRPrefsWarning", "Make sure that in Lightroom's Preferences:Presets panel, <Store presets with catalog> is unchecked."},
+    {"Tarnix11StringsToTranslate.kCombinePhocus", "Combine Phocus Presets..."},
+    // Tarnix111StringsToTranslate
+    {"Tarnix111StringsToTranslate.kCreateUserPresetFolderPrompt", "Would you like to create the user presets folder at this location?"},
+    {"Tarnix111StringsToTranslate.kUnexpectedError", "Unexpected error."},
+    {"Tarnix111StringsToTranslate.kNo", "No"},
+    {"Tarnix111StringsToTranslate.kYes", "Yes"},
+};
+
+TEST(TextModules, WithoutTranslationEveryAccessorGivesTheDesignsEnglishText)
+{
+    std::vector<Text> all;
+    for (const Module& m : allModules())
+        all.insert(all.end(), m.texts.begin(), m.texts.end());
+    ASSERT_EQ(all.size(), std::size(kEnglishTexts));
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const PinnedText& pinned = kEnglishTexts[i];
+        SCOPED_TRACE(pinned.key);
+        EXPECT_EQ(all[i].key, QByteArray(pinned.key)) << "texts in the module's order";
+        EXPECT_EQ(all[i].english.toStdString(), std::string(pinned.utf8));
+        EXPECT_EQ(all[i].text({}).toStdString(), std::string(pinned.utf8));
+        EXPECT_EQ(all[i].text("de").toStdString(), std::string(pinned.utf8));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/MouseButtons.h"
 
 #include "FakeAppServices.h"
+#include "ThrowingButtonPushTimer.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -251,16 +252,6 @@ TEST(ButtonPushTimer, SplashPeriodIsKept)
     EXPECT_FALSE(timer.HasFinished());
     timer.Stop();
 }
-
-class ThrowingButtonPushTimer : public ButtonPushTimer
-{
-public:
-    using ButtonPushTimer::ButtonPushTimer;
-
-protected:
-    void PushButton(QPushButton&) override { throw OutOfBoundsException("push"); }
-    void CloseWindow(QWidget&) override { throw NilObjectException("close"); }
-};
 
 TEST(ButtonPushTimer, ErrorInThePushIsReportedAs010_005)
 {

@@ -11,6 +11,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+#include <map>
+#include <vector>
+
 namespace {
 
 class CorrectionPipelineTest : public WindowSandbox
@@ -85,11 +88,11 @@ protected:
     void ExpectEveryCorrection(qint64 expected)
     {
         CheckerWindow& w = Window();
-        const qint64 all[] = {w.fRedAdjustH,    w.fRedAdjustS,    w.fRedAdjustL,    w.fOrangeAdjustH, w.fOrangeAdjustS,
-                              w.fOrangeAdjustL, w.fYellowAdjustH, w.fYellowAdjustS, w.fYellowAdjustL, w.fGreenAdjustH,
-                              w.fGreenAdjustS,  w.fGreenAdjustL,  w.fCyanAdjustH,   w.fCyanAdjustS,   w.fCyanAdjustL,
-                              w.fBlueAdjustH,   w.fBlueAdjustS,   w.fBlueAdjustL,   w.fPurpleAdjustH, w.fPurpleAdjustS,
-                              w.fPurpleAdjustL, w.fMagentaAdjustH, w.fMagentaAdjustS, w.fMagentaAdjustL};
+        const qint64 all[] = {
+#define KT_TEST_FIELD(Range, Letter, English) w.f##Range##Adjust##Letter,
+            KT_CORRECTIONS(KT_TEST_FIELD)
+#undef KT_TEST_FIELD
+        };
         for (std::size_t i = 0; i < std::size(all); ++i)
             EXPECT_EQ(all[i], expected) << "correction " << i;
     }
@@ -191,6 +194,79 @@ TEST_F(CorrectionPipelineTest, TheLinearisationPreferenceChoosesTheSteps)
         EXPECT_EQ(Window().fRedAdjustL, c.corrected ? 10 : 7);
         EXPECT_EQ(Window().fOrangeAdjustL, c.corrected ? 2 : 7);
         EXPECT_EQ(Window().fBlueAdjustS, c.corrected ? 5 : 7);
+    }
+    EXPECT_TRUE(plainMessages.isEmpty());
+}
+
+TEST_F(CorrectionPipelineTest, EachRangesHueAndSaturationReachItsOwnSetting)
+{
+    // One chart with a different hue and saturation error in every colour
+    // range: a range whose values land in another range's slot, field or
+    // preset key shows. Lightness and the orange patches are left true, so
+    // every lightness correction is 0 and orange keeps only the style's bias.
+    struct RangeError
+    {
+        const char* range;           // the editors' name
+        std::vector<int> patches48;  // the range's patches on the 48-patch chart
+        std::vector<int> patches24;  // and on the 24-patch chart
+        float hueError;
+        float saturationError;
+    };
+    const RangeError errors[] = {
+        {"Red", {29, 0}, {13}, 1.0f, -1.0f},      {"Green", {37, 16}, {17}, 2.0f, -2.0f},
+        {"Blue", {45, 32}, {21}, 3.0f, -3.0f},    {"Aqua", {7, 24}, {3}, 4.0f, -4.0f},
+        {"Magenta", {13, 40}, {5}, 5.0f, -5.0f},  {"Yellow", {21, 8}, {9}, 6.0f, -6.0f},
+        {"Purple", {30, 15}, {14, 7}, 7.0f, -7.0f},
+    };
+    // The photo's hue too high by d asks for a hue correction of -d; its
+    // saturation too low by d for +d on top of the Colorimetric style's 5.
+    const std::map<QString, qint64> expected = {
+        {"HueAdjustmentRed", -1},       {"SaturationAdjustmentRed", 6},      {"LuminanceAdjustmentRed", 0},
+        {"HueAdjustmentOrange", 0},     {"SaturationAdjustmentOrange", 5},   {"LuminanceAdjustmentOrange", 0},
+        {"HueAdjustmentYellow", -6},    {"SaturationAdjustmentYellow", 11},  {"LuminanceAdjustmentYellow", 0},
+        {"HueAdjustmentGreen", -2},     {"SaturationAdjustmentGreen", 7},    {"LuminanceAdjustmentGreen", 0},
+        {"HueAdjustmentAqua", -4},      {"SaturationAdjustmentAqua", 9},     {"LuminanceAdjustmentAqua", 0},
+        {"HueAdjustmentBlue", -3},      {"SaturationAdjustmentBlue", 8},     {"LuminanceAdjustmentBlue", 0},
+        {"HueAdjustmentPurple", -7},    {"SaturationAdjustmentPurple", 12},  {"LuminanceAdjustmentPurple", 0},
+        {"HueAdjustmentMagenta", -5},   {"SaturationAdjustmentMagenta", 10}, {"LuminanceAdjustmentMagenta", 0},
+    };
+    for (const bool use24Patches : {false, true}) {
+        SCOPED_TRACE(use24Patches ? "24 patches" : "48 patches");
+        const auto setTrue = [](CheckerSquare& square) {
+            square.fPhotoLabColor = LabColor(50.0f, 0.0f, 0.0f);
+            square.fRawMeasuredLabColor = square.fPhotoLabColor;
+            square.fPhotoHSLColor = HSLColor(100.0f, 50.0f, 50.0f);
+            square.fRawMeasuredHSLColor = square.fPhotoHSLColor;
+        };
+        for (auto& square : Window().fCheckerSquares)
+            setTrue(*square);
+        for (auto& square : Window().fCheckerSquares24)
+            setTrue(*square);
+        for (const RangeError& e : errors) {
+            for (int patch : use24Patches ? e.patches24 : e.patches48) {
+                CheckerSquare& square = use24Patches ? *Window().fCheckerSquares24[std::size_t(patch)]
+                                                     : *Window().fCheckerSquares[std::size_t(patch)];
+                square.fPhotoHSLColor = HSLColor(100.0f + e.hueError, 50.0f + e.saturationError, 50.0f);
+            }
+        }
+        Window().fUse24Patches = use24Patches;
+        SelectEntry(1);
+        Window().DoColorThingsToImage(true);
+
+        std::map<QString, qint64> corrections;
+        using Getter = void (CheckerWindow::*)(QString&, qint64&) const;
+        const Getter getters[] = {
+#define KT_TEST_GETTER(Range, Letter, English) &CheckerWindow::Get##Range##Adjust##Letter,
+            KT_CORRECTIONS(KT_TEST_GETTER)
+#undef KT_TEST_GETTER
+        };
+        for (const Getter getter : getters) {
+            QString key;
+            qint64 value = 0;
+            (Window().*getter)(key, value);
+            corrections[key] = value;
+        }
+        EXPECT_EQ(corrections, expected);
     }
     EXPECT_TRUE(plainMessages.isEmpty());
 }

@@ -1,10 +1,12 @@
 // The main window's own events: the magnifier key, closing and moving.
 #include "WindowSandbox.h"
 
+#include "foundation/WindowMovedTimer.h"
 #include "mainwindow/PatchCenter.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace {
 
@@ -251,16 +253,39 @@ TEST_F(EventsTest, TheDisplayProfileFollowsTheWindowToAnotherScreen)
     EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" (48)")));
 }
 
-TEST_F(EventsTest, TheEndOfAMoveTimerRunsTheMoveOnce)
+TEST_F(EventsTest, TheEndOfAMoveTimerRunsTheMoveOnceAndIsReleased)
 {
-    int told = 0;
-    CheckerWindowServices services;
-    services.updateDisplayProfileDisplay = [&told](const IccProfile&) { ++told; };
-    CheckerWindow& w = Open(services);
-    told = 0;
-    w.DoWindowsWindowMovedMouseUp();
-    EXPECT_EQ(told, 1);
-    EXPECT_EQ(w.fWindowMovedTimer, nullptr);
+    // The window never makes this timer itself; one is set here so that the
+    // end of a move finds a running timer to stop and drop, both when the
+    // timer's own firing (the button is up) reports the end and when the end
+    // is reported directly.
+    struct Case
+    {
+        const char* name;
+        bool throughTheTimer;
+    };
+    for (const Case& c : {Case{"timer fires", true}, Case{"direct call", false}}) {
+        SCOPED_TRACE(c.name);
+        int told = 0;
+        CheckerWindowServices services;
+        services.updateDisplayProfileDisplay = [&told](const IccProfile&) { ++told; };
+        CheckerWindow& w = Open(services);
+        w.fWindowMovedTimer = std::make_unique<WindowMovedTimer>(&w, 100);
+        const QPointer<WindowMovedTimer> timer = w.fWindowMovedTimer.get();
+        timer->Start();
+        ASSERT_TRUE(timer->isActive());
+        told = 0;
+        if (c.throughTheTimer)
+            timer->Event_Action();
+        else
+            w.DoWindowsWindowMovedMouseUp();
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(w.fWindowMovedTimer, nullptr);
+        EXPECT_TRUE(timer.isNull()) << "the window released the timer";
+        // Nothing fires later: a second report only runs the move again.
+        w.DoWindowsWindowMovedMouseUp();
+        EXPECT_EQ(told, 2);
+    }
 }
 
 TEST_F(EventsTest, MarkersNeverTakeThePointer)

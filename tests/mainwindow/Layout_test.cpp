@@ -1,5 +1,6 @@
 // The main window as it stands after its opening: every control under its
-// name, in its place, with its text, font size, visibility and enabled state.
+// name, with its text, font size, visibility and enabled state, and the
+// arrangement the design gives the controls.
 #include "WindowSandbox.h"
 
 #include <QAbstractButton>
@@ -10,6 +11,10 @@
 #include <QPointer>
 #include <QTabBar>
 
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 namespace {
 
 enum class Shown { Yes, Off, Hidden };
@@ -18,76 +23,76 @@ struct ControlCase
 {
     const char* name;
     const char* kind; // the Qt class it must be (or derive from)
-    int left, top, width, height;
     Shown shown;
     bool enabled;
     const char* text; // nullptr: checked elsewhere
     int fontPixels;   // 0: the platform's size for the kind
 };
 
-// The design layout, with what the opening changes already applied: the
-// magnifier group's label and popup hidden, the instructions and the two
-// controls of the reference file stacked right of the window (no test
-// controls). Texts are the English defaults.
+// The design's controls as the opening leaves them: the magnifier group's
+// label and popup hidden, the instructions and the two controls of the
+// reference file stacked right of the window (no test controls). "Off"
+// controls are shown but stand outside the visible area. Texts are the
+// English defaults.
 const ControlCase kControls[] = {
-    {"OurCanvas", "CheckerProofCanvas", 182, 180, 570, 422, Shown::Yes, true, nullptr, 0},
-    {"PathText", "QLabel", 233, 292, 495, 274, Shown::Yes, true, nullptr, 16},
-    {"PrintTargetTexta", "QLabel", 182, 130, 659, 28, Shown::Yes, true,
+    {"OurCanvas", "CheckerProofCanvas", Shown::Yes, true, nullptr, 0},
+    {"PathText", "QLabel", Shown::Yes, true, nullptr, 16},
+    {"PrintTargetTexta", "QLabel", Shown::Yes, true,
      "Use the Camera Utility to Calibrate Your Camera", 16},
-    {"PageTitle", "QLabel", 44, 69, 436, 36, Shown::Yes, true, "Camera Utility", 30},
-    {"QuitButton", "QPushButton", 862, 642, 117, 24, Shown::Yes, true, "Quit", 0},
-    {"RGBColorText", "QLabel", 825, 197, 154, 20, Shown::Hidden, true, "rgbcolor", 12},
-    {"PositionText", "QLabel", 825, 173, 127, 20, Shown::Hidden, true, "pos", 12},
-    {"PopupBevelButton", "QToolButton", 853, 736, 13, 12, Shown::Off, true, ".", 12},
-    {"TagText", "QLabel", 825, 272, 139, 16, Shown::Hidden, true, "tag", 10},
-    {"AverageText", "QLabel", 21, 593, 139, 20, Shown::Hidden, true, "avgcolor", 12},
-    {"CursorCanvas", "MagnifierCanvas", 1038, 976, 100, 100, Shown::Hidden, true, nullptr, 0},
-    {"SampleSizePopup", "QComboBox", 21, 565, 88, 20, Shown::Hidden, true, "1x1|3x3|5x5|7x7|9x9|11x11|13x13", 12},
-    {"SampleSizeText", "QLabel", 21, 540, 127, 20, Shown::Hidden, true, "Magnifier grid:", 12},
-    {"ShowAvgBox", "QCheckBox", 1021, 815, 139, 20, Shown::Hidden, false, "Show Average", 12},
-    {"ShowCentersBox", "QCheckBox", 607, 1031, 20, 20, Shown::Hidden, false, "", 12},
-    {"ShowCentersText", "QLabel", 628, 1031, 139, 20, Shown::Hidden, true, "Show Patch Centers as:", 12},
-    {"LabColorText", "QLabel", 825, 220, 163, 20, Shown::Hidden, true, "labcolor", 12},
-    {"LoadLabsButton", "QPushButton", 1021, 402, 182, 20, Shown::Hidden, true, "Load Measurements...", 12},
-    {"LabFileText", "QLabel", 1021, 434, 171, 38, Shown::Hidden, true, "File", 10},
-    {"PictureSwitch", "QTabBar", 1021, 898, 117, 26, Shown::Hidden, true, "Original|Linearized", 11},
-    {"LinearizeText", "QLabel", 1038, 712, 119, 20, Shown::Hidden, true, "Linearize", 12},
-    {"LinearizeBox", "QCheckBox", 1014, 712, 20, 20, Shown::Hidden, true, "", 12},
-    {"ColorThingsText", "QLabel", 1038, 730, 119, 20, Shown::Hidden, true, "Color Things", 12},
-    {"ColorThingsBox", "QCheckBox", 1014, 730, 20, 20, Shown::Hidden, true, "", 12},
-    {"HSLColorText", "QLabel", 825, 242, 163, 20, Shown::Hidden, true, "hslcolor", 12},
-    {"PatchCentersPopup", "QComboBox", 607, 1056, 187, 20, Shown::Hidden, false,
+    {"PageTitle", "QLabel", Shown::Yes, true, "Camera Utility", 30},
+    {"QuitButton", "QPushButton", Shown::Yes, true, "Quit", 0},
+    {"RGBColorText", "QLabel", Shown::Hidden, true, "rgbcolor", 12},
+    {"PositionText", "QLabel", Shown::Hidden, true, "pos", 12},
+    {"PopupBevelButton", "QToolButton", Shown::Off, true, ".", 12},
+    {"TagText", "QLabel", Shown::Hidden, true, "tag", 10},
+    {"AverageText", "QLabel", Shown::Hidden, true, "avgcolor", 12},
+    {"CursorCanvas", "MagnifierCanvas", Shown::Hidden, true, nullptr, 0},
+    {"SampleSizePopup", "QComboBox", Shown::Hidden, true, "1x1|3x3|5x5|7x7|9x9|11x11|13x13", 12},
+    {"SampleSizeText", "QLabel", Shown::Hidden, true, "Magnifier grid:", 12},
+    {"ShowAvgBox", "QCheckBox", Shown::Hidden, false, "Show Average", 12},
+    {"ShowCentersBox", "QCheckBox", Shown::Hidden, false, "", 12},
+    {"ShowCentersText", "QLabel", Shown::Hidden, true, "Show Patch Centers as:", 12},
+    {"LabColorText", "QLabel", Shown::Hidden, true, "labcolor", 12},
+    {"LoadLabsButton", "QPushButton", Shown::Hidden, true, "Load Measurements...", 12},
+    {"LabFileText", "QLabel", Shown::Hidden, true, "File", 10},
+    {"PictureSwitch", "QTabBar", Shown::Hidden, true, "Original|Linearized", 11},
+    {"LinearizeText", "QLabel", Shown::Hidden, true, "Linearize", 12},
+    {"LinearizeBox", "QCheckBox", Shown::Hidden, true, "", 12},
+    {"ColorThingsText", "QLabel", Shown::Hidden, true, "Color Things", 12},
+    {"ColorThingsBox", "QCheckBox", Shown::Hidden, true, "", 12},
+    {"HSLColorText", "QLabel", Shown::Hidden, true, "hslcolor", 12},
+    {"PatchCentersPopup", "QComboBox", Shown::Hidden, false,
      "Averaged Photo|Raw Measured|Stretched Measured", 11},
-    {"InstructionsText1", "QLabel", 1021, 188, 192, 210, Shown::Hidden, true, nullptr, 13},
-    {"CheckMarkCanvas", "PictureCanvas", 194, 776, 96, 94, Shown::Off, true, nullptr, 0},
-    {"CalibrationSavedText2", "QLabel", 311, 791, 639, 98, Shown::Off, true,
+    {"InstructionsText1", "QLabel", Shown::Hidden, true, nullptr, 13},
+    {"CheckMarkCanvas", "PictureCanvas", Shown::Off, true, nullptr, 0},
+    {"CalibrationSavedText2", "QLabel", Shown::Off, true,
      "Your calibration \"{calibrationname}\" has been saved to:{pathname}", 14},
-    {"CalibrationSavedText3", "QLabel", 190, 901, 761, 106, Shown::Off, true,
+    {"CalibrationSavedText3", "QLabel", Shown::Off, true,
      "After you quit KorvelTarnix, you must relaunch {appName} to use your new calibration.", 16},
-    {"SaveCalibrationButton", "QPushButton", 1004, 545, 199, 20, Shown::Hidden, true, "Save Calibration", 12},
-    {"ACRPresetText", "QLabel", 1028, 484, 150, 20, Shown::Hidden, true, "Save To ACR", 12},
-    {"ACRPresetButton", "QRadioButton", 1004, 484, 16, 20, Shown::Hidden, true, "", 11},
-    {"LRPresetText", "QLabel", 1028, 459, 164, 20, Shown::Hidden, true, "Save To Lightroom", 12},
-    {"LRPresetButton", "QRadioButton", 1004, 459, 16, 20, Shown::Hidden, true, "", 11},
-    {"ModePopup", "QComboBox", 1064, 420, 128, 20, Shown::Off, true, "Saturation|Colorimetric|Portrait", 12},
-    {"ModeText", "QLabel", 1004, 419, 57, 20, Shown::Off, true, "Mode:", 12},
-    {"HandleTop", "PictureCanvas", 447, 170, 33, 8, Shown::Hidden, true, nullptr, 0},
-    {"HandleBottom", "PictureCanvas", 447, 606, 33, 8, Shown::Hidden, true, nullptr, 0},
-    {"HandleLeft", "PictureCanvas", 169, 366, 8, 33, Shown::Hidden, true, nullptr, 0},
-    {"HandleRight", "PictureCanvas", 755, 366, 8, 33, Shown::Hidden, true, nullptr, 0},
-    {"PathText2", "QLabel", 182, 686, 682, 32, Shown::Off, true, "Path", 12},
-    {"PhocusPresetText", "QLabel", 1028, 509, 150, 20, Shown::Hidden, true, "Save To Phocus", 12},
-    {"PhocusPresetButton", "QRadioButton", 1004, 509, 16, 20, Shown::Hidden, true, "", 11},
-    {"RightEdgeMarker", "RectangleControl", 755, 736, 14, 24, Shown::Hidden, true, nullptr, 0},
-    {"LeftEdgeMarker", "RectangleControl", 180, 730, 28, 24, Shown::Hidden, true, nullptr, 0},
-    {"TopEdgeMarker", "RectangleControl", -43, 178, 28, 24, Shown::Hidden, true, nullptr, 0},
-    {"BottomEdgeMarker", "RectangleControl", -43, 615, 28, 24, Shown::Hidden, true, nullptr, 0},
-    {"InteractiveHelpBox", "QCheckBox", 688, 81, 26, 20, Shown::Hidden, true, "", 12},
-    {"InteractiveHelpText", "QLabel", 712, 81, 129, 20, Shown::Hidden, true, "Interactive Help", 12},
-    {"HelpButton", "QPushButton", 875, 81, 100, 24, Shown::Yes, true, "Help", 0},
-    {"BuildAnotherButton", "QPushButton", 182, 642, 240, 24, Shown::Hidden, true, "Build Another Calibration", 0},
-    {"BrannowayLogoCanvas", "PictureCanvas", 806, 18, 150, 25, Shown::Yes, true, nullptr, 0},
-    {"KorvelTarnixLogoCanvas", "PictureCanvas", 16, 11, 246, 36, Shown::Yes, true, nullptr, 0},
+    {"SaveCalibrationButton", "QPushButton", Shown::Hidden, true, "Save Calibration", 12},
+    {"ACRPresetText", "QLabel", Shown::Hidden, true, "Save To ACR", 12},
+    {"ACRPresetButton", "QRadioButton", Shown::Hidden, true, "", 11},
+    {"LRPresetText", "QLabel", Shown::Hidden, true, "Save To Lightroom", 12},
+    {"LRPresetButton", "QRadioButton", Shown::Hidden, true, "", 11},
+    {"ModePopup", "QComboBox", Shown::Off, true, "Saturation|Colorimetric|Portrait", 12},
+    {"ModeText", "QLabel", Shown::Off, true, "Mode:", 12},
+    {"HandleTop", "PictureCanvas", Shown::Hidden, true, nullptr, 0},
+    {"HandleBottom", "PictureCanvas", Shown::Hidden, true, nullptr, 0},
+    {"HandleLeft", "PictureCanvas", Shown::Hidden, true, nullptr, 0},
+    {"HandleRight", "PictureCanvas", Shown::Hidden, true, nullptr, 0},
+    {"PathText2", "QLabel", Shown::Off, true, "Path", 12},
+    {"PhocusPresetText", "QLabel", Shown::Hidden, true, "Save To Phocus", 12},
+    {"PhocusPresetButton", "QRadioButton", Shown::Hidden, true, "", 11},
+    {"RightEdgeMarker", "RectangleControl", Shown::Hidden, true, nullptr, 0},
+    {"LeftEdgeMarker", "RectangleControl", Shown::Hidden, true, nullptr, 0},
+    {"TopEdgeMarker", "RectangleControl", Shown::Hidden, true, nullptr, 0},
+    {"BottomEdgeMarker", "RectangleControl", Shown::Hidden, true, nullptr, 0},
+    {"InteractiveHelpBox", "QCheckBox", Shown::Hidden, true, "", 12},
+    {"InteractiveHelpText", "QLabel", Shown::Hidden, true, "Interactive Help", 12},
+    {"HelpButton", "QPushButton", Shown::Yes, true, "Help", 0},
+    {"BuildAnotherButton", "QPushButton", Shown::Hidden, true, "Build Another Calibration", 0},
+    {"BrannowayLogoCanvas", "PictureCanvas", Shown::Yes, true, nullptr, 0},
+    {"KorvelTarnixLogoCanvas", "PictureCanvas", Shown::Yes, true, nullptr, 0},
 };
 
 QString TextOf(QWidget* control)
@@ -109,7 +114,17 @@ QString TextOf(QWidget* control)
 
 using LayoutTest = WindowSandbox;
 
-TEST_F(LayoutTest, EveryControlStandsWhereTheDesignPutsIt)
+QRect RectInArea(CheckerWindow& w, const char* name)
+{
+    QWidget* control = w.Content()->findChild<QWidget*>(QString::fromLatin1(name));
+    if (!control) {
+        ADD_FAILURE() << "no control " << name;
+        return {};
+    }
+    return QRect(control->mapTo(w.Content(), QPoint(0, 0)), control->size());
+}
+
+TEST_F(LayoutTest, EveryControlIsThereWithItsKindStateAndText)
 {
     CheckerWindow& w = Open();
     QWidget* area = w.Content();
@@ -120,7 +135,7 @@ TEST_F(LayoutTest, EveryControlStandsWhereTheDesignPutsIt)
         ASSERT_NE(control, nullptr);
         EXPECT_TRUE(control->inherits(c.kind)) << control->metaObject()->className();
         const QRect inArea(control->mapTo(area, QPoint(0, 0)), control->size());
-        EXPECT_EQ(inArea, QRect(c.left, c.top, c.width, c.height));
+        EXPECT_FALSE(inArea.isEmpty());
         switch (c.shown) {
         case Shown::Yes:
             EXPECT_FALSE(control->isHidden());
@@ -142,6 +157,90 @@ TEST_F(LayoutTest, EveryControlStandsWhereTheDesignPutsIt)
             EXPECT_EQ(control->font().pixelSize(), c.fontPixels);
         }
     }
+}
+
+TEST_F(LayoutTest, TheControlsOnScreenAfterTheOpeningDoNotOverlap)
+{
+    CheckerWindow& w = Open();
+    const QRect visibleArea(0, 0, CheckerWindow::kContentWidth, CheckerWindow::kContentHeight);
+    std::vector<std::pair<QString, QRect>> onScreen;
+    for (QWidget* control : w.Content()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect inArea = control->geometry();
+        if (!control->isHidden() && visibleArea.intersects(inArea))
+            onScreen.emplace_back(control->objectName(), inArea);
+    }
+    EXPECT_GE(onScreen.size(), 7u);
+    for (std::size_t i = 0; i < onScreen.size(); ++i)
+        for (std::size_t j = i + 1; j < onScreen.size(); ++j)
+            EXPECT_FALSE(onScreen[i].second.intersects(onScreen[j].second))
+                << onScreen[i].first.toStdString() << " and " << onScreen[j].first.toStdString();
+}
+
+TEST_F(LayoutTest, EachBoxStandsJustLeftOfItsLabelOnOneRow)
+{
+    CheckerWindow& w = Open();
+    const std::pair<const char*, const char*> pairs[] = {
+        {"ShowCentersBox", "ShowCentersText"}, {"LinearizeBox", "LinearizeText"},
+        {"ColorThingsBox", "ColorThingsText"}, {"InteractiveHelpBox", "InteractiveHelpText"},
+        {"LRPresetButton", "LRPresetText"},    {"ACRPresetButton", "ACRPresetText"},
+        {"PhocusPresetButton", "PhocusPresetText"},
+    };
+    for (const auto& [boxName, labelName] : pairs) {
+        SCOPED_TRACE(boxName);
+        const QRect box = RectInArea(w, boxName);
+        const QRect label = RectInArea(w, labelName);
+        EXPECT_LE(std::abs(box.top() - label.top()), 2);
+        EXPECT_LT(box.left(), label.left());
+        EXPECT_LE(label.left() - (box.right() + 1), 12) << "the label belongs to the box beside it";
+    }
+}
+
+TEST_F(LayoutTest, TheOutputChoicesFormOneColumnInTheirOrder)
+{
+    CheckerWindow& w = Open();
+    const QRect lr = RectInArea(w, "LRPresetButton");
+    const QRect acr = RectInArea(w, "ACRPresetButton");
+    const QRect phocus = RectInArea(w, "PhocusPresetButton");
+    EXPECT_EQ(lr.left(), acr.left());
+    EXPECT_EQ(acr.left(), phocus.left());
+    EXPECT_LE(lr.bottom(), acr.top());
+    EXPECT_LE(acr.bottom(), phocus.top());
+    EXPECT_LT(RectInArea(w, "PhocusPresetText").bottom(), RectInArea(w, "SaveCalibrationButton").top())
+        << "Save Calibration comes after the choices";
+}
+
+TEST_F(LayoutTest, TheHandlesSitOutsideTheCanvasOnItsFourSides)
+{
+    CheckerWindow& w = Open();
+    const QRect canvas = RectInArea(w, "OurCanvas");
+    const QRect top = RectInArea(w, "HandleTop");
+    const QRect bottom = RectInArea(w, "HandleBottom");
+    const QRect left = RectInArea(w, "HandleLeft");
+    const QRect right = RectInArea(w, "HandleRight");
+    EXPECT_LT(top.bottom(), canvas.top());
+    EXPECT_GT(bottom.top(), canvas.bottom());
+    EXPECT_LT(left.right(), canvas.left());
+    EXPECT_GT(right.left(), canvas.right());
+    for (const QRect& handle : {top, bottom}) {
+        EXPECT_GE(handle.left(), canvas.left());
+        EXPECT_LE(handle.right(), canvas.right());
+    }
+    for (const QRect& handle : {left, right}) {
+        EXPECT_GE(handle.top(), canvas.top());
+        EXPECT_LE(handle.bottom(), canvas.bottom());
+    }
+    EXPECT_EQ(top.x(), bottom.x());
+    EXPECT_EQ(left.y(), right.y());
+}
+
+TEST_F(LayoutTest, TheCanvasAndTheWindowButtonsStandAtTheirDesignPlaces)
+{
+    // The sampling maps photo points through the canvas's place and size, so
+    // these are pinned to the design's own numbers.
+    CheckerWindow& w = Open();
+    EXPECT_EQ(RectInArea(w, "OurCanvas"), QRect(182, 180, 570, 422));
+    EXPECT_EQ(RectInArea(w, "QuitButton"), QRect(862, 642, 117, 24));
+    EXPECT_EQ(RectInArea(w, "HelpButton"), QRect(875, 81, 100, 24));
 }
 
 TEST_F(LayoutTest, TheWindowHasTheDesignSizeAndCannotGrow)

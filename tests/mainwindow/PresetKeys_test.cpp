@@ -2,6 +2,7 @@
 // its field with the Lightroom and Camera Raw setting name as its key.
 #include "WindowSandbox.h"
 
+#include "../foundation/TableTranslator.h"
 #include "mainwindow/PatchCenter.h"
 
 namespace {
@@ -15,33 +16,34 @@ struct GetterCase
     Getter getter;
     qint64 CheckerWindow::*field;
     const char* key;
+    const char* lookupKey;
 };
 
 const GetterCase kGetters[] = {
-    {&CheckerWindow::GetRedAdjustH, &CheckerWindow::fRedAdjustH, "HueAdjustmentRed"},
-    {&CheckerWindow::GetRedAdjustS, &CheckerWindow::fRedAdjustS, "SaturationAdjustmentRed"},
-    {&CheckerWindow::GetRedAdjustL, &CheckerWindow::fRedAdjustL, "LuminanceAdjustmentRed"},
-    {&CheckerWindow::GetOrangeAdjustH, &CheckerWindow::fOrangeAdjustH, "HueAdjustmentOrange"},
-    {&CheckerWindow::GetOrangeAdjustS, &CheckerWindow::fOrangeAdjustS, "SaturationAdjustmentOrange"},
-    {&CheckerWindow::GetOrangeAdjustL, &CheckerWindow::fOrangeAdjustL, "LuminanceAdjustmentOrange"},
-    {&CheckerWindow::GetYellowAdjustH, &CheckerWindow::fYellowAdjustH, "HueAdjustmentYellow"},
-    {&CheckerWindow::GetYellowAdjustS, &CheckerWindow::fYellowAdjustS, "SaturationAdjustmentYellow"},
-    {&CheckerWindow::GetYellowAdjustL, &CheckerWindow::fYellowAdjustL, "LuminanceAdjustmentYellow"},
-    {&CheckerWindow::GetGreenAdjustH, &CheckerWindow::fGreenAdjustH, "HueAdjustmentGreen"},
-    {&CheckerWindow::GetGreenAdjustS, &CheckerWindow::fGreenAdjustS, "SaturationAdjustmentGreen"},
-    {&CheckerWindow::GetGreenAdjustL, &CheckerWindow::fGreenAdjustL, "LuminanceAdjustmentGreen"},
-    {&CheckerWindow::GetCyanAdjustH, &CheckerWindow::fCyanAdjustH, "HueAdjustmentAqua"},
-    {&CheckerWindow::GetCyanAdjustS, &CheckerWindow::fCyanAdjustS, "SaturationAdjustmentAqua"},
-    {&CheckerWindow::GetCyanAdjustL, &CheckerWindow::fCyanAdjustL, "LuminanceAdjustmentAqua"},
-    {&CheckerWindow::GetBlueAdjustH, &CheckerWindow::fBlueAdjustH, "HueAdjustmentBlue"},
-    {&CheckerWindow::GetBlueAdjustS, &CheckerWindow::fBlueAdjustS, "SaturationAdjustmentBlue"},
-    {&CheckerWindow::GetBlueAdjustL, &CheckerWindow::fBlueAdjustL, "LuminanceAdjustmentBlue"},
-    {&CheckerWindow::GetPurpleAdjustH, &CheckerWindow::fPurpleAdjustH, "HueAdjustmentPurple"},
-    {&CheckerWindow::GetPurpleAdjustS, &CheckerWindow::fPurpleAdjustS, "SaturationAdjustmentPurple"},
-    {&CheckerWindow::GetPurpleAdjustL, &CheckerWindow::fPurpleAdjustL, "LuminanceAdjustmentPurple"},
-    {&CheckerWindow::GetMagentaAdjustH, &CheckerWindow::fMagentaAdjustH, "HueAdjustmentMagenta"},
-    {&CheckerWindow::GetMagentaAdjustS, &CheckerWindow::fMagentaAdjustS, "SaturationAdjustmentMagenta"},
-    {&CheckerWindow::GetMagentaAdjustL, &CheckerWindow::fMagentaAdjustL, "LuminanceAdjustmentMagenta"},
+    {&CheckerWindow::GetRedAdjustH, &CheckerWindow::fRedAdjustH, "HueAdjustmentRed", "CheckerWindow.kLRRedAdjustH"},
+    {&CheckerWindow::GetRedAdjustS, &CheckerWindow::fRedAdjustS, "SaturationAdjustmentRed", "CheckerWindow.kLRRedAdjustS"},
+    {&CheckerWindow::GetRedAdjustL, &CheckerWindow::fRedAdjustL, "LuminanceAdjustmentRed", "CheckerWindow.kLRRedAdjustL"},
+    {&CheckerWindow::GetOrangeAdjustH, &CheckerWindow::fOrangeAdjustH, "HueAdjustmentOrange", "CheckerWindow.kLROrangeAdjustH"},
+    {&CheckerWindow::GetOrangeAdjustS, &CheckerWindow::fOrangeAdjustS, "SaturationAdjustmentOrange", "CheckerWindow.kLROrangeAdjustS"},
+    {&CheckerWindow::GetOrangeAdjustL, &CheckerWindow::fOrangeAdjustL, "LuminanceAdjustmentOrange", "CheckerWindow.kLROrangeAdjustL"},
+    {&CheckerWindow::GetYellowAdjustH, &CheckerWindow::fYellowAdjustH, "HueAdjustmentYellow", "CheckerWindow.kLRYellowAdjustH"},
+    {&CheckerWindow::GetYellowAdjustS, &CheckerWindow::fYellowAdjustS, "SaturationAdjustmentYellow", "CheckerWindow.kLRYellowAdjustS"},
+    {&CheckerWindow::GetYellowAdjustL, &CheckerWindow::fYellowAdjustL, "LuminanceAdjustmentYellow", "CheckerWindow.kLRYellowAdjustL"},
+    {&CheckerWindow::GetGreenAdjustH, &CheckerWindow::fGreenAdjustH, "HueAdjustmentGreen", "CheckerWindow.kLRGreenAdjustH"},
+    {&CheckerWindow::GetGreenAdjustS, &CheckerWindow::fGreenAdjustS, "SaturationAdjustmentGreen", "CheckerWindow.kLRGreenAdjustS"},
+    {&CheckerWindow::GetGreenAdjustL, &CheckerWindow::fGreenAdjustL, "LuminanceAdjustmentGreen", "CheckerWindow.kLRGreenAdjustL"},
+    {&CheckerWindow::GetCyanAdjustH, &CheckerWindow::fCyanAdjustH, "HueAdjustmentAqua", "CheckerWindow.kLRCyanAdjustH"},
+    {&CheckerWindow::GetCyanAdjustS, &CheckerWindow::fCyanAdjustS, "SaturationAdjustmentAqua", "CheckerWindow.kLRCyanAdjustS"},
+    {&CheckerWindow::GetCyanAdjustL, &CheckerWindow::fCyanAdjustL, "LuminanceAdjustmentAqua", "CheckerWindow.kLRCyanAdjustL"},
+    {&CheckerWindow::GetBlueAdjustH, &CheckerWindow::fBlueAdjustH, "HueAdjustmentBlue", "CheckerWindow.kLRBlueAdjustH"},
+    {&CheckerWindow::GetBlueAdjustS, &CheckerWindow::fBlueAdjustS, "SaturationAdjustmentBlue", "CheckerWindow.kLRBlueAdjustS"},
+    {&CheckerWindow::GetBlueAdjustL, &CheckerWindow::fBlueAdjustL, "LuminanceAdjustmentBlue", "CheckerWindow.kLRBlueAdjustL"},
+    {&CheckerWindow::GetPurpleAdjustH, &CheckerWindow::fPurpleAdjustH, "HueAdjustmentPurple", "CheckerWindow.kLRPurpleAdjustH"},
+    {&CheckerWindow::GetPurpleAdjustS, &CheckerWindow::fPurpleAdjustS, "SaturationAdjustmentPurple", "CheckerWindow.kLRPurpleAdjustS"},
+    {&CheckerWindow::GetPurpleAdjustL, &CheckerWindow::fPurpleAdjustL, "LuminanceAdjustmentPurple", "CheckerWindow.kLRPurpleAdjustL"},
+    {&CheckerWindow::GetMagentaAdjustH, &CheckerWindow::fMagentaAdjustH, "HueAdjustmentMagenta", "CheckerWindow.kLRMagentaAdjustH"},
+    {&CheckerWindow::GetMagentaAdjustS, &CheckerWindow::fMagentaAdjustS, "SaturationAdjustmentMagenta", "CheckerWindow.kLRMagentaAdjustS"},
+    {&CheckerWindow::GetMagentaAdjustL, &CheckerWindow::fMagentaAdjustL, "LuminanceAdjustmentMagenta", "CheckerWindow.kLRMagentaAdjustL"},
 };
 
 TEST_F(PresetKeysTest, EachGetterHandsOutItsFieldWithItsSettingName)
@@ -60,6 +62,35 @@ TEST_F(PresetKeysTest, EachGetterHandsOutItsFieldWithItsSettingName)
         EXPECT_EQ(value, distinct);
         ++distinct;
     }
+}
+
+TEST_F(PresetKeysTest, EachGetterTranslatesItsOwnKey)
+{
+    // Every key gets a translation of its own, so a getter that looks up a
+    // neighbour's key, or a key under a misspelt name, hands out the wrong
+    // text or the English default.
+    QHash<QByteArray, QString> table;
+    for (const GetterCase& c : kGetters)
+        table.insert(c.lookupKey, QStringLiteral("translated ") + QString::fromLatin1(c.key));
+    const TableTranslator translator(table);
+    CheckerWindow& w = Open();
+    for (const GetterCase& c : kGetters) {
+        SCOPED_TRACE(c.key);
+        QString key;
+        qint64 value = 0;
+        (w.*c.getter)(key, value);
+        EXPECT_EQ(key, QStringLiteral("translated ") + QString::fromLatin1(c.key));
+    }
+}
+
+TEST_F(PresetKeysTest, TheMarkersCopiesAreLookedUpUnderTheMarkersPrefix)
+{
+    const TableTranslator translator({{"CheckerWindow.PatchCenter.kLRCyanAdjustS", QStringLiteral("marker")},
+                                      {"CheckerWindow.kLRCyanAdjustS", QStringLiteral("window")}});
+    EXPECT_EQ(PatchCenter::kLRCyanAdjustS(), QStringLiteral("marker"));
+    EXPECT_EQ(CheckerWindow::kLRCyanAdjustS(), QStringLiteral("window"));
+    EXPECT_EQ(PatchCenter::kLRMagentaAdjustL(), QStringLiteral("LuminanceAdjustmentMagenta"))
+        << "a key without a translation falls back to its English text";
 }
 
 TEST_F(PresetKeysTest, KeysAreLookedUpUnderTheirClass)

@@ -1,7 +1,7 @@
 // The help window's construction, its lists and its place on the screen.
-#include "app/HelpWindow.h"
+#include "help/HelpWindow.h"
 
-#include "app/HelpBrowser.h"
+#include "help/HelpBrowser.h"
 
 #include <QDir>
 #include <QEvent>

@@ -1,9 +1,9 @@
 // The help window's ways from page to page: links, history, contents, index,
 // search with its highlights, and the page as PDF.
-#include "app/HelpBrowser.h"
-#include "app/HelpLinkPolicy.h"
-#include "app/HelpPdfExport.h"
-#include "app/HelpWindow.h"
+#include "help/HelpBrowser.h"
+#include "help/HelpLinkPolicy.h"
+#include "help/HelpPdfExport.h"
+#include "help/HelpWindow.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/HelpIcons.h"
+#include "help/HelpIcons.h"
 
 #include <QImage>
 #include <QPainter>

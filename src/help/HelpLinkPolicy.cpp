@@ -1,4 +1,4 @@
-#include "app/HelpLinkPolicy.h"
+#include "help/HelpLinkPolicy.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -11,20 +11,17 @@
 class HelpWindow;
 
 // The help engine: the settings of the help window and the one operation
-// that shows a page in it. The application creates one engine at start-up
-// and leaves it in UniHelpGlobals::UniHelp for the rest of the run.
+// that shows a page in it. The application makes one engine at start-up,
+// gives it the settings of its own help, and leaves it in
+// UniHelpGlobals::UniHelp for the rest of the run. A new engine holds the
+// defaults below and no help folder.
 //
 // At most one help window exists: Run closes the one that is open and opens
 // a new one. Help windows are not modal.
 class UniHelpEngine
 {
 public:
-    // Makes the settings the application gives its help. `supportFolder` is
-    // the Support folder beside the application (POSIX path); the help folder
-    // is its "Help Files" child, then that folder's language child. An empty
-    // Support folder leaves HelpFolder unset. `scriptObject` is the object
-    // that script links of pages would address (the main window).
-    explicit UniHelpEngine(const QString& supportFolder = {}, QObject* scriptObject = nullptr);
+    UniHelpEngine();
     ~UniHelpEngine();
     UniHelpEngine(const UniHelpEngine&) = delete;
     UniHelpEngine& operator=(const UniHelpEngine&) = delete;

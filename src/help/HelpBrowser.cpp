@@ -1,6 +1,6 @@
-#include "app/HelpBrowser.h"
+#include "help/HelpBrowser.h"
 
-#include "app/HelpLinkPolicy.h"
+#include "help/HelpLinkPolicy.h"
 
 #include <QFileInfo>
 #include <QTextDocument>

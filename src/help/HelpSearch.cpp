@@ -1,6 +1,6 @@
-#include "app/HelpSearch.h"
+#include "help/HelpSearch.h"
 
-#include "app/HelpLinkPolicy.h"
+#include "help/HelpLinkPolicy.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/HelpContentsFiles.h"
+#include "help/HelpContentsFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,12 @@
-#include "app/HelpBrowser.h"
-#include "app/HelpContentsFiles.h"
-#include "app/HelpDisplay.h"
-#include "app/HelpIcons.h"
-#include "app/HelpLinkPolicy.h"
-#include "app/HelpPdfExport.h"
-#include "app/HelpSearch.h"
-#include "app/HelpWindow.h"
-#include "app/UniHelpEngine.h"
-#include "foundation/AppServices.h"
+#include "help/HelpBrowser.h"
+#include "help/HelpContentsFiles.h"
+#include "help/HelpIcons.h"
+#include "help/HelpLinkPolicy.h"
+#include "help/HelpPdfExport.h"
+#include "help/HelpSearch.h"
+#include "help/HelpWindow.h"
+#include "help/UniHelpEngine.h"
+#include "support/HelpWindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,21 +28,6 @@
 
 namespace {
 
-// The two things of the application object that the help reads: its
-// executable's name and its short version, which make the window title.
-class HelpAppServices : public AppServices
-{
-public:
-    void HandleExceptionByCode(const std::exception&, qint64, qint64, bool) override {}
-    bool DoMatchRGBtoLab(const QRgb&, LabColor&) override { return false; }
-    bool DoOpenImage(const QString&) override { return false; }
-    void DoBeep() override {}
-    QStringList OpenDocuments() const override { return {}; }
-    qint64 OpenDocumentsCount() const override { return 0; }
-    QString ShortVersion() const override { return QStringLiteral("1.6.0"); }
-    QString ExecutableFile() const override { return QStringLiteral("/opt/brannoway/KorvelTarnix"); }
-};
-
 void writeFile(const QString& path, const QByteArray& content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -56,16 +40,6 @@ QByteArray pageHtml(const char* title, const char* body)
 {
     return QByteArray("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>") + title
            + "</title></head><body>" + body + "</body></html>";
-}
-
-QList<HelpWindow*> openHelpWindows()
-{
-    QList<HelpWindow*> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<HelpWindow*>(widget); window && window->isVisible())
-            windows.append(window);
-    }
-    return windows;
 }
 
 const QByteArray kToc = R"(<?xml version="1.0"?>
@@ -85,16 +59,13 @@ const QByteArray kIndex = R"(<?xml version="1.0"?>
 </index>
 )";
 
-// A help folder of our own beside a file that lies outside it, with the
-// engine and the application stand-in every test needs.
+// A help folder of our own beside a file that lies outside it.
 class HelpTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(root.isValid());
-        previousServices = appServices();
-        setAppServices(&services);
         support = root.filePath(QStringLiteral("Support"));
         help = support + QStringLiteral("/Help Files/ENU");
         writeFile(help + QStringLiteral("/INF_Welcome.htm"),
@@ -119,14 +90,25 @@ protected:
             delete window;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         HelpPdfExport::Clear();
-        setAppServices(previousServices);
     }
 
+    // An engine over the folder that opens its windows at the kept place.
     UniHelpEngine& MakeEngine()
     {
-        UniHelpGlobals::UniHelp = std::make_unique<UniHelpEngine>(support, &scriptObject);
-        return *UniHelpGlobals::UniHelp;
+        UniHelpGlobals::UniHelp = std::make_unique<UniHelpEngine>();
+        UniHelpEngine& engine = *UniHelpGlobals::UniHelp;
+        engine.AutoSet = false;
+        engine.HelpFolder = help;
+        engine.HomePage = QStringLiteral("INF_Welcome.htm");
+        engine.HelpTitle = QStringLiteral("Chart help - 2.0");
+        UniHelpGlobals::UHelpLeft = kFirstPlace.left();
+        UniHelpGlobals::UHelpTop = kFirstPlace.top();
+        UniHelpGlobals::UHelpWidth = kFirstPlace.width();
+        UniHelpGlobals::UHelpHeight = kFirstPlace.height();
+        return engine;
     }
+
+    static constexpr QRect kFirstPlace{70, 60, 800, 500};
 
     QString Page(const char* name) const { return QDir(help).filePath(QString::fromLatin1(name)); }
 
@@ -149,66 +131,26 @@ protected:
     }
 
     QTemporaryDir root;
-    HelpAppServices services;
-    AppServices* previousServices = nullptr;
-    QObject scriptObject;
     QString support;
     QString help;
     QString outside;
     QList<QUrl> externalUrls;
 };
 
-// --- The engine's settings -------------------------------------------------
+// --- The engine ------------------------------------------------------------------
 
-TEST_F(HelpTest, HelpEngineTakesTheSettingsOfTheApplication)
-{
-    UniHelpGlobals::UHelpWidth = 1;
-    UniHelpGlobals::UHelpHeight = 2;
-    UniHelpGlobals::UHelpTop = 3;
-    UniHelpGlobals::UHelpLeft = 4;
-    const UniHelpEngine& engine = MakeEngine();
-
-    EXPECT_FALSE(engine.AutoSet);
-    EXPECT_EQ(UniHelpGlobals::UHelpWidth, 900);
-    EXPECT_EQ(UniHelpGlobals::UHelpHeight, 600);
-    EXPECT_EQ(UniHelpGlobals::UHelpTop, 80);
-    EXPECT_EQ(UniHelpGlobals::UHelpLeft, 80);
-    EXPECT_FALSE(engine.IconCategory.isNull());
-    EXPECT_FALSE(engine.IconCategoryOpen.isNull());
-    EXPECT_FALSE(engine.IconPage.isNull());
-    EXPECT_EQ(engine.FontName, QStringLiteral("Arial"));
-    EXPECT_EQ(engine.AltFont, QStringLiteral("Helvetica"));
-    EXPECT_EQ(engine.FontSize, 11);
-    EXPECT_TRUE(engine.UseFullTextSearch);
-    EXPECT_TRUE(engine.ShowSearchHighlights);
-    EXPECT_TRUE(engine.ShowPrintButton);
-    EXPECT_EQ(engine.ScriptObject.data(), &scriptObject);
-    EXPECT_FALSE(engine.UseVirtualVolume);
-    EXPECT_EQ(engine.HelpFolder, help);
-    EXPECT_EQ(engine.HomePage, QStringLiteral("INF_Welcome.htm"));
-    EXPECT_EQ(engine.HelpTitle, QStringLiteral("KorvelTarnix - 1.6.0"));
-    EXPECT_TRUE(engine.PrintSettings.isEmpty());
-    EXPECT_EQ(engine.Window(), nullptr);
-}
-
-TEST_F(HelpTest, HelpEngineWithoutSupportFolderLeavesTheHelpFolderUnset)
-{
-    const UniHelpEngine engine;
-    EXPECT_TRUE(engine.HelpFolder.isEmpty());
-    EXPECT_EQ(engine.HomePage, QStringLiteral("INF_Welcome.htm"));
-}
-
-TEST_F(HelpTest, HelpEngineListFontIsElevenPixelsHigh)
+TEST_F(HelpTest, HelpEngineListFontIsItsSizeInPixels)
 {
     // Mac points are pixels at 72 dpi: the size must not grow with the
     // screen's resolution.
-    const QFont font = MakeEngine().ListFont();
-    EXPECT_EQ(font.pixelSize(), 11);
+    UniHelpEngine& engine = MakeEngine();
+    engine.FontSize = 11;
+    EXPECT_EQ(engine.ListFont().pixelSize(), 11);
 }
 
 // --- One window at a time, its place and title -------------------------------
 
-TEST_F(HelpTest, HelpRunOpensOneNonModalWindowAtTheFirstPlace)
+TEST_F(HelpTest, HelpRunOpensOneNonModalWindowAtTheKeptPlace)
 {
     UniHelpEngine& engine = MakeEngine();
     engine.Run(Page("Introduction.htm"));
@@ -217,8 +159,8 @@ TEST_F(HelpTest, HelpRunOpensOneNonModalWindowAtTheFirstPlace)
     ASSERT_EQ(windows.size(), 1);
     HelpWindow* window = windows.first();
     EXPECT_EQ(window, engine.Window());
-    EXPECT_EQ(window->geometry(), QRect(80, 80, 900, 600));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("KorvelTarnix - 1.6.0"));
+    EXPECT_EQ(window->geometry(), kFirstPlace);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Chart help - 2.0"));
     EXPECT_EQ(window->windowModality(), Qt::NonModal);
     EXPECT_EQ(QFileInfo(window->CurrentPage()), QFileInfo(Page("Introduction.htm")));
 }
@@ -279,65 +221,6 @@ TEST_F(HelpTest, HelpHomeButtonShowsTheWelcomePage)
     engine.Run(Page("Introduction.htm"));
     engine.Window()->HomeButton()->click();
     EXPECT_EQ(QFileInfo(engine.Window()->CurrentPage()), QFileInfo(Page("INF_Welcome.htm")));
-}
-
-// --- Showing a page by name ----------------------------------------------------
-
-TEST_F(HelpTest, HelpDisplayShowsAnExistingPageWithoutMessage)
-{
-    QStringList alerts;
-    DisplayHelpFile(help, QStringLiteral("Introduction.htm"), [&](const QString& text) { alerts << text; });
-
-    EXPECT_TRUE(alerts.isEmpty());
-    ASSERT_TRUE(UniHelpGlobals::UniHelp); // made on the spot when start-up has not yet
-    ASSERT_NE(UniHelpGlobals::UniHelp->Window(), nullptr);
-    EXPECT_EQ(QFileInfo(UniHelpGlobals::UniHelp->Window()->CurrentPage()), QFileInfo(Page("Introduction.htm")));
-}
-
-TEST_F(HelpTest, HelpDisplayUsesTheEngineOfStartUp)
-{
-    UniHelpEngine& engine = MakeEngine();
-    DisplayHelpFile(help, QStringLiteral("Grid.htm"), {});
-    EXPECT_EQ(UniHelpGlobals::UniHelp.get(), &engine);
-    ASSERT_NE(engine.Window(), nullptr);
-}
-
-TEST_F(HelpTest, HelpDisplayReportsAMissingPageAndOpensNoWindow)
-{
-    QDir().mkpath(help + QStringLiteral("/Folder.htm"));
-    struct Case
-    {
-        const char* name;
-        QString folder;
-        QString page;
-        QString message;
-    };
-    const Case cases[] = {
-        {"page missing", help, QStringLiteral("Nothing.htm"),
-         QStringLiteral("Couldn't locate Help file named ENU/Nothing.htm.")},
-        {"help folder unset", QString(), QStringLiteral("Introduction.htm"),
-         QStringLiteral("Couldn't locate Help file named ENU/Introduction.htm.")},
-        {"a folder, not a page", help, QStringLiteral("Folder.htm"),
-         QStringLiteral("Couldn't locate Help file named ENU/Folder.htm.")},
-        {"a file outside the help folder", help, QStringLiteral("../Outside.htm"),
-         QStringLiteral("Couldn't locate Help file named ENU/../Outside.htm.")},
-    };
-    MakeEngine();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QStringList alerts;
-        DisplayHelpFile(c.folder, c.page, [&](const QString& text) { alerts << text; });
-        ASSERT_EQ(alerts.size(), 1);
-        EXPECT_EQ(alerts.first(), c.message);
-        EXPECT_EQ(UniHelpGlobals::UniHelp->Window(), nullptr);
-        EXPECT_TRUE(openHelpWindows().isEmpty());
-    }
-}
-
-TEST_F(HelpTest, HelpMissingPageMessageHasOneBlankBeforeTheLanguage)
-{
-    EXPECT_EQ(MissingHelpFileMessage(QStringLiteral("Introduction.htm")),
-              QStringLiteral("Couldn't locate Help file named ENU/Introduction.htm."));
 }
 
 // --- Contents and index files ---------------------------------------------------

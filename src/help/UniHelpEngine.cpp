@@ -1,13 +1,9 @@
-#include "app/UniHelpEngine.h"
+#include "help/UniHelpEngine.h"
 
-#include "app/HelpIcons.h"
-#include "app/HelpWindow.h"
-#include "foundation/CheckerStrings.h"
-#include "foundation/Globals.h"
+#include "help/HelpWindow.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 
@@ -21,53 +17,7 @@ int UHelpLeft = 80;
 
 } // namespace UniHelpGlobals
 
-namespace {
-
-// A child of a folder; a folder that is not set has none.
-QString childOf(const QString& folder, const QString& name)
-{
-    if (folder.isEmpty() || name.isEmpty())
-        return {};
-    return QDir(folder).filePath(name);
-}
-
-} // namespace
-
-UniHelpEngine::UniHelpEngine(const QString& supportFolder, QObject* scriptObject)
-{
-    AutoSet = false;
-    UniHelpGlobals::UHelpWidth = 900;
-    UniHelpGlobals::UHelpHeight = 600;
-    UniHelpGlobals::UHelpTop = 80;
-    UniHelpGlobals::UHelpLeft = 80;
-
-    IconCategory = HelpIcons::BookBlue();
-    IconCategoryOpen = HelpIcons::BookBlueOpen();
-    IconPage = HelpIcons::DocWhite();
-
-    FontName = QStringLiteral("Arial");
-    AltFont = QStringLiteral("Helvetica");
-    FontSize = 11;
-
-    UseFullTextSearch = true;
-    ShowSearchHighlights = true;
-    ShowPrintButton = true;
-
-    ScriptObject = scriptObject;
-
-    UseVirtualVolume = false;
-
-    // Whether the folder exists is not asked here: start-up has already made
-    // sure of it.
-    const QString helpFiles = childOf(supportFolder, CheckerStrings::kHelpFolderName());
-    const QString language = childOf(helpFiles, CheckerStrings::kLanguage());
-    if (!language.isEmpty())
-        HelpFolder = language;
-
-    HomePage = QStringLiteral("INF_Welcome.htm");
-
-    HelpTitle = Globals::GetApplicationName() + QStringLiteral(" - ") + Globals::GetApplicationVersion();
-}
+UniHelpEngine::UniHelpEngine() = default;
 
 UniHelpEngine::~UniHelpEngine()
 {

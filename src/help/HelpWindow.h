@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/HelpContentsFiles.h"
-#include "app/HelpSearch.h"
-#include "app/HelpWindowSettings.h"
+#include "help/HelpContentsFiles.h"
+#include "help/HelpSearch.h"
+#include "help/HelpWindowSettings.h"
 
 #include <QStringList>
 #include <QWidget>
