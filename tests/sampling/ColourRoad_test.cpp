@@ -6,7 +6,7 @@
 #include "ImageFixtures.h"
 #include "app/AppSandbox.h"
 #include "colour/PictureConversion.h"
-#include "mainwindow/PresetKeys.h"
+#include "foundation/CorrectionNames.h"
 #include "platform/DisplayProfileSource.h"
 #include "sampling/CheckerProofCanvas.h"
 
@@ -197,8 +197,8 @@ protected:
     Corrections CurrentCorrections()
     {
         Corrections values;
-#define KT_COLLECT_CORRECTION(Name, English) values.push_back(Window().f##Name);
-        KT_CHECKER_PRESET_KEYS(KT_COLLECT_CORRECTION)
+#define KT_COLLECT_CORRECTION(Range, Letter, English) values.push_back(Window().f##Range##Adjust##Letter);
+        KT_CORRECTIONS(KT_COLLECT_CORRECTION)
 #undef KT_COLLECT_CORRECTION
         return values;
     }
