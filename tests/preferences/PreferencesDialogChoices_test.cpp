@@ -421,4 +421,71 @@ TEST_F(PreferencesChoicesTest, AnOKWhosePipelineCannotLoadOpensASecondWindowAndF
     EXPECT_EQ(StoredPreferences()->fMeasurementFilePath, Globals::AbsolutePathRS(good));
 }
 
+// Each text of the preferences file holds at most 255 bytes: a longer path,
+// taken, would make every later write of the settings fail.
+TEST_F(PreferencesChoicesTest, APathThePreferencesFileCannotHoldIsRefusedWhenChosen)
+{
+    // 85 CJK characters take 255 bytes of UTF-8, before the rest of the path.
+    const QString longName = QString(43, QChar(0x5199)) + QLatin1Char('/') + QString(42, QChar(0x771F));
+    const QString folder = MakeFolder(longName);
+    const QString file = QDir(folder).filePath(QStringLiteral("Studio.txt"));
+    WriteTextFile(file, "52,1,2\n");
+
+    PreferencesDialog window;
+    const struct
+    {
+        const char* name;
+        QPushButton* button;
+        QString* property;
+        PathLabel* label;
+        bool choosesFile;
+    } cases[] = {
+        {"measurement file", window.ChooseMeasurementsButton(), &app.fMeasurementFilePath,
+         window.MeasurementFilePath(), true},
+        {"Lightroom folder", window.ChooseLRButton(), &app.fLRFilePath, window.LRFilePath(), false},
+        {"Camera Raw folder", window.ChooseACRButton(), &app.fACRFilePath, window.ACRFilePath(), false},
+        {"Phocus folder", window.PhocusButton(), &app.fPhocusFilePath, window.PhocusFilePath(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clear();
+        const QString before = *c.property;
+        if (c.choosesFile)
+            FileChooser::SetNextOpenFile(file);
+        else
+            FileChooser::SetNextFolder(folder);
+        AnswerNextAlert(false);
+        c.button->click();
+
+        ASSERT_EQ(alerts.size(), 1);
+        const QString refused = Globals::AbsolutePathRS(c.choosesFile ? file : folder);
+        EXPECT_TRUE(alerts[0].contains(refused)) << alerts[0].toStdString();
+        EXPECT_TRUE(alerts[0].contains(QStringLiteral("at most 255 bytes"))) << alerts[0].toStdString();
+        EXPECT_EQ(*c.property, before) << "the previous choice stays";
+        EXPECT_EQ(c.label->Path(), before);
+    }
+
+    // The settings can still be saved.
+    window.OKButton()->click();
+    EXPECT_TRUE(alerts.size() == 1) << "no message about the preferences file";
+    const auto stored = StoredPreferences();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->fLRFilePath, app.fLRFilePath);
+}
+
+TEST_F(PreferencesChoicesTest, APreferencesFileThatCannotBeWrittenIsReportedOnce)
+{
+    BlockPrefsFile();
+    PreferencesDialog window;
+    AnswerNextAlert(false);
+    window.CheckForUpdatesBox()->click();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts[0].contains(QStringLiteral("KorvelTarnix Prefs"))) << alerts[0].toStdString();
+    EXPECT_TRUE(alerts[0].contains(QStringLiteral("could not be saved"))) << alerts[0].toStdString();
+    // The same failure again: nothing new to say.
+    window.CheckForUpdatesBox()->click();
+    window.OKButton()->click();
+    EXPECT_EQ(alerts.size(), 1);
+}
+
 } // namespace
