@@ -135,7 +135,7 @@ bool AlertDialog::DontShowText_MouseDown()
 
 bool AlertDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == fDontShowText && IsMouseDownEvent(event)) {
+    if (watched == fDontShowText && IsLeftMouseDownEvent(event)) {
         DontShowText_MouseDown();
         // The press is used up here: the label wants no release or drag.
         return true;

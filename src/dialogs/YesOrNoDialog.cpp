@@ -141,7 +141,7 @@ bool YesOrNoDialog::DontShowText_MouseDown()
 
 bool YesOrNoDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == fDontShowText && IsMouseDownEvent(event)) {
+    if (watched == fDontShowText && IsLeftMouseDownEvent(event)) {
         DontShowText_MouseDown();
         // The press is used up here: the label wants no release or drag.
         return true;

@@ -345,7 +345,7 @@ void PreferencesDialog::ModePopup_Change()
 
 bool PreferencesDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == fSoftwareUpdateText && IsMouseDownEvent(event)) {
+    if (watched == fSoftwareUpdateText && IsLeftMouseDownEvent(event)) {
         const auto* press = static_cast<QMouseEvent*>(event);
         const QPoint at = press->position().toPoint();
         SoftwareUpdateText_MouseDown(at.x(), at.y());

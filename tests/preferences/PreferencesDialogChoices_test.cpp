@@ -346,6 +346,27 @@ TEST_F(PreferencesChoicesTest, TheUpdateBoxAndItsLabelStoreBothFlagsAtOnce)
     }
 }
 
+TEST_F(PreferencesChoicesTest, OnlyTheLeftButtonOnTheUpdateLabelTogglesTheBox)
+{
+    app.fCheckForUpdates = true;
+    app.fCheckForUpgrades = true;
+    PreferencesDialog window;
+    QWidget* label = window.SoftwareUpdateText();
+    const QPointF at(4, 4);
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick}) {
+            QMouseEvent press(type, at, label->mapToGlobal(at), button, button, Qt::NoModifier);
+            QApplication::sendEvent(label, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, label->mapToGlobal(at), button, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(label, &release);
+        }
+    }
+    EXPECT_TRUE(window.CheckForUpdatesBox()->isChecked());
+    EXPECT_TRUE(app.fCheckForUpdates);
+    EXPECT_FALSE(PrefsFileExists()) << "nothing changed, nothing written";
+}
+
 TEST_F(PreferencesChoicesTest, ADoubleClickOnTheUpdateLabelCountsAsTwoClicks)
 {
     // Qt reports the second press of a double-click as a double-click event,
