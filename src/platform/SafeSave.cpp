@@ -12,10 +12,9 @@
 
 namespace {
 
-// Qt reports a write that stored only part of its buffer (the disk filled up,
-// or a file-size limit was reached half-way) as a failed flush without
-// setting an error, and QSaveFile::commit() then renames the short temporary
-// file over the original. The reason is still in errno.
+// The reason a write failed. A write that stores only part of its data (the
+// disk filled up, or a file-size limit was reached half-way) sets no error
+// on the file; the reason is then still in errno.
 QString reasonOf(const QSaveFile& file, int savedErrno)
 {
     if (file.error() != QFileDevice::NoError && !file.errorString().isEmpty())
@@ -24,6 +23,50 @@ QString reasonOf(const QSaveFile& file, int savedErrno)
         return QString::fromLocal8Bit(std::strerror(savedErrno));
     return QStringLiteral("Not all of the file could be written.");
 }
+
+// What a writer writes into: the temporary file, with every write and seek
+// watched. Writers do not all look at what a write returns (QPdfWriter does
+// not), and QFileDevice forgets a failed write once a later seek succeeds;
+// here any short write or failed seek marks the whole file as failed.
+class WatchedFile : public QIODevice
+{
+public:
+    explicit WatchedFile(QSaveFile& file) : fFile(file) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+    bool Failed() const { return fFailed; }
+
+    bool seek(qint64 pos) override
+    {
+        if (!fFile.seek(pos)) {
+            Fail();
+            return false;
+        }
+        return QIODevice::seek(pos);
+    }
+    qint64 size() const override { return fFile.size(); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        errno = 0;
+        const qint64 written = fFile.write(data, length);
+        if (written != length)
+            Fail();
+        return written;
+    }
+
+private:
+    void Fail()
+    {
+        if (!fFailed)
+            setErrorString(reasonOf(fFile, errno));
+        fFailed = true;
+    }
+
+    QSaveFile& fFile;
+    bool fFailed = false;
+};
 
 } // namespace
 
@@ -39,21 +82,29 @@ bool SafeSave::WriteFileWith(const QString& path, const Filler& fill, QString* e
     if (path.isEmpty())
         return fail(QStringLiteral("No file name was given."));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: every write reaches the file at once, so a full disk shows
+    // in the write that meets it. Qt 6.4's commit() would otherwise write a
+    // small file's buffer itself, and rename a short file over the old one
+    // when that write stores only part of it.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
 
     QString fillReason;
     errno = 0;
-    if (!fill(file, &fillReason) || file.error() != QFileDevice::NoError) {
-        const QString reason = fillReason.isEmpty() ? reasonOf(file, errno) : fillReason;
+    WatchedFile watched(file);
+    const bool filled = fill(watched, &fillReason);
+    const int fillErrno = errno;
+    if (!filled || watched.Failed() || file.error() != QFileDevice::NoError) {
+        const QString reason = !fillReason.isEmpty() ? fillReason
+                               : watched.Failed()    ? watched.errorString()
+                                                     : reasonOf(file, fillErrno);
         file.cancelWriting();
         return fail(reason);
     }
-    // Everything reaches the disk, and is checked, before the rename: commit()
-    // alone would not notice a short last write. fsync() catches what a
-    // file system reports only when it allocates the blocks.
+    // fsync() catches what a file system reports only when it allocates the
+    // blocks (delayed allocation, network file systems).
     errno = 0;
-    if (!file.flush() || file.error() != QFileDevice::NoError || ::fsync(file.handle()) != 0) {
+    if (!file.flush() || ::fsync(file.handle()) != 0) {
         const QString reason = reasonOf(file, errno);
         file.cancelWriting();
         return fail(reason);
