@@ -494,6 +494,21 @@ TEST_F(PreferencesChoicesTest, APathThePreferencesFileCannotHoldIsRefusedWhenCho
     EXPECT_EQ(stored->fLRFilePath, app.fLRFilePath);
 }
 
+TEST_F(PreferencesChoicesTest, ADefaultFolderTooLongForThePreferencesFileIsRefusedToo)
+{
+    PreferencesDialog window;
+    const QString before = app.fLRFilePath;
+    // A data folder deep enough that the default Lightroom folder below it
+    // no longer fits.
+    saveEnv("XDG_DATA_HOME", root.filePath(QString(90, QChar(0x771F))));
+    AnswerNextAlert(false);
+    window.DefaultLRButton()->click();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts[0].contains(QStringLiteral("User Presets"))) << alerts[0].toStdString();
+    EXPECT_EQ(app.fLRFilePath, before);
+    EXPECT_EQ(window.LRFilePath()->Path(), before);
+}
+
 TEST_F(PreferencesChoicesTest, APreferencesFileThatCannotBeWrittenIsReportedOnce)
 {
     BlockPrefsFile();
