@@ -128,7 +128,13 @@ public:
     qint64 fSavedRGBsCount = 1;
 
     // --- Preferences file ---------------------------------------------------
+    // Writes the preferences file from the properties. A failure is shown to
+    // the user, with the file and the reason, once until a write succeeds.
     bool PrefsWrite();
+    // The same without the message: false with the message's text in
+    // `failure` (empty after an unexpected error, which the error exit
+    // reports), for a caller that says more about what was lost.
+    bool PrefsWrite(QString* failure);
     bool DoLoadPreferences();
     void DoDeletePreferences();
 
@@ -195,6 +201,8 @@ public:
     QString fDate;
     qint64 fMyModuleNumber = 0;
     bool fQuitting = false;
+    // The last failure PrefsWrite showed; cleared by a write that succeeds.
+    QString fLastPrefsWriteFailure;
     bool fUserCancel = false;
     bool fDSA = false;
     qint64 fAverageType = 0;

@@ -7,6 +7,7 @@
 #include "foundation/Globals.h"
 #include "foundation/Guarded.h"
 #include "platform/LaunchKeys.h"
+#include "platform/Logging.h"
 
 namespace {
 constexpr qint64 kDeletePreferencesLocation = 20;
@@ -16,12 +17,33 @@ constexpr qint64 kPrefsWriteLocation = 24;
 
 bool KorvelTarnixApp::PrefsWrite()
 {
+    QString failure;
+    if (PrefsWrite(&failure))
+        return true;
+    // Told once: the same failure again (every later change on a disk that
+    // stays full) adds nothing to what the user already knows.
+    if (!failure.isEmpty() && failure != fLastPrefsWriteFailure && !fQuitting) {
+        fLastPrefsWriteFailure = failure;
+        DoAlert(failure, false, false);
+    }
+    return false;
+}
+
+bool KorvelTarnixApp::PrefsWrite(QString* failure)
+{
     bool written = false;
+    QString reason;
     RunGuarded(fMyModuleNumber, kPrefsWriteLocation, [&] {
         // A failed write keeps the values in memory and the old file intact;
         // the next change tries again.
-        written = OldPreferences::OldPrefsWrite(fPreferencesFolder, fAppName, *this);
+        written = OldPreferences::OldPrefsWrite(fPreferencesFolder, fAppName, *this, &reason);
     });
+    if (written)
+        fLastPrefsWriteFailure.clear();
+    else if (!reason.isEmpty())
+        qCWarning(lcFiles).noquote() << reason;
+    if (failure)
+        *failure = written ? QString() : reason;
     return written;
 }
 

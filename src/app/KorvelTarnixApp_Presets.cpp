@@ -54,6 +54,16 @@ QString presetFolderPath(const KorvelTarnixApp& app)
     return app.fPhocusFilePath;
 }
 
+// The folder the program itself chose for the kind, as opposed to one the
+// user picked in the Preferences window.
+bool isDefaultPresetFolder(const KorvelTarnixApp& app, qint64 kind, const QString& folderColonPath)
+{
+    const QString chosenByUs = kind == PresetKinds::kLightroom   ? app.DefaultLRFolderPath()
+                               : kind == PresetKinds::kCameraRaw ? app.DefaultACRFolderPath()
+                                                                 : app.DefaultPhocusFolderPath();
+    return folderColonPath == chosenByUs;
+}
+
 } // namespace
 
 bool KorvelTarnixApp::DoSavePreset()
@@ -67,6 +77,12 @@ bool KorvelTarnixApp::DoSavePreset()
                                              : PresetKinds::kPhocus;
     const QString folderColonPath = presetFolderPath(*this);
     const QString folder = Globals::FolderItemFromAbsolutePath(folderColonPath);
+    // On a new account the default folders do not exist until something is
+    // saved there; the editor, when installed later, finds its presets in
+    // them. A folder the user chose and that has gone is a question for the
+    // user, below.
+    if (!folder.isEmpty() && !QFileInfo(folder).exists() && isDefaultPresetFolder(*this, kind, folderColonPath))
+        QDir().mkpath(folder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         const QString message = PresetMessages::MissingFolderText(kind, folderColonPath);
         if (kind != PresetKinds::kPhocus) {
@@ -78,8 +94,9 @@ bool KorvelTarnixApp::DoSavePreset()
         question.SetNoYesButtons(Tarnix111StringsToTranslate::kNo(), Tarnix111StringsToTranslate::kYes());
         if (!question.GetResponse())
             return false;
-        // Only the folder itself is made, never the folders above it.
-        if (folder.isEmpty() || !QDir().mkdir(folder) || !QFileInfo(folder).isDir()) {
+        // The whole path is made: the question names the folder, and "Yes"
+        // should give the user that folder, whatever is missing above it.
+        if (folder.isEmpty() || !QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
             DoAlert(Tarnix111StringsToTranslate::kUnexpectedError(), false, false);
             return false;
         }

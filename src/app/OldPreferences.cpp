@@ -2,11 +2,13 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/Guarded.h"
+#include "foundation/TextReplace.h"
 #include "platform/ColonPath.h"
+#include "platform/Logging.h"
+#include "platform/SafeSave.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -283,7 +285,32 @@ QString FolderGoneText(const QString& preferencesFolder)
         .arg(colonPathFromPosix(preferencesFolder, true));
 }
 
+// What a damaged file held, for its copy: the bytes already read, or all of
+// a file that is longer but still of a sane size.
+QByteArray wholeFileForCopy(QFile& file, const QByteArray& bytesRead)
+{
+    constexpr qint64 kLargestCopy = 1024 * 1024;
+    if (file.size() <= bytesRead.size() || file.size() > kLargestCopy || !file.seek(0))
+        return bytesRead;
+    const QByteArray all = file.read(kLargestCopy);
+    return all.size() >= bytesRead.size() ? all : bytesRead;
+}
+
+bool holdsExactly(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() != bytes.size())
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(bytes.size() + 1) == bytes;
+}
+
 } // namespace
+
+bool FitsTextField(const QString& text)
+{
+    return text.toUtf8().size() <= kMaxStringBytes;
+}
 
 QByteArray EncodePreferences(const PreferenceProperties& values, QString* error)
 {
@@ -380,9 +407,11 @@ bool OldPrefsWrite(const QString& preferencesFolder, const QString& appName, con
             SetError(error, FolderGoneText(preferencesFolder));
             throw NilObjectException("the preferences folder has gone");
         }
-        // One pass of arg(): a path may itself hold "%2".
-        const auto failed = [&](const QString& why) {
-            return QStringLiteral("The preferences file \"%1\" could not be saved: %2").arg(colonPath, why);
+        const auto failed = [&](QString why) {
+            while (why.endsWith(QLatin1Char('.')))
+                why.chop(1);
+            return FillPlaceholders(kErrCantSavePrefsFile(),
+                                    {{QStringLiteral("#1"), colonPath}, {QStringLiteral("#2"), why}});
         };
 
         QString problem;
@@ -391,20 +420,19 @@ bool OldPrefsWrite(const QString& preferencesFolder, const QString& appName, con
             SetError(error, failed(problem));
             return;
         }
+        // Every change and the start-up write the whole file; one that would
+        // change nothing is not made, so that a full disk or a read-only
+        // folder never puts a sound file at risk for nothing.
+        if (holdsExactly(*file, bytes)) {
+            SetError(error, {});
+            written = true;
+            return;
+        }
         // Written beside the old file and renamed over it, so a failure at
         // any point leaves the old settings as they were.
-        QSaveFile out(*file);
-        if (!out.open(QIODevice::WriteOnly)) {
-            SetError(error, failed(out.errorString()));
-            return;
-        }
-        if (out.write(bytes) != bytes.size()) {
-            SetError(error, failed(out.errorString()));
-            out.cancelWriting();
-            return;
-        }
-        if (!out.commit()) {
-            SetError(error, failed(out.errorString()));
+        QString reason;
+        if (!SafeSave::WriteFile(*file, bytes, &reason)) {
+            SetError(error, failed(reason));
             return;
         }
         SetError(error, {});
@@ -477,6 +505,12 @@ bool OldPrefsOpen(const QString& preferencesFolder, const QString& appName, bool
                     SetError(error, {});
                     clean = true;
                     return;
+                } else {
+                    // Damaged or newer: the file about to be written takes its
+                    // place, so what it held is kept aside first.
+                    const QString copy = SafeSave::KeepDamagedCopy(*file, wholeFileForCopy(stored, bytes));
+                    if (!copy.isEmpty())
+                        qCWarning(lcFiles) << "kept a copy of the unreadable preferences file as" << copy;
                 }
             }
         }

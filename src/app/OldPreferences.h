@@ -35,6 +35,14 @@ inline constexpr qsizetype kMaxStringBytes = 255;
 // The end of the file's name, after the application's name and a blank.
 KT_LOCALIZED_TEXT(OldPreferences, kPrefsFileEndName, "Prefs")
 
+// Why a write failed: #1 the file's colon path, #2 the reason.
+KT_LOCALIZED_TEXT(OldPreferences, kErrCantSavePrefsFile,
+                  "The preferences file \"#1\" could not be saved: #2. Your settings stay in effect until you quit.")
+
+// Whether `text` fits one text field of the file (a path of the measurement
+// file or of a preset folder): at most kMaxStringBytes bytes of UTF-8.
+bool FitsTextField(const QString& text);
+
 // --- The format -----------------------------------------------------------
 
 // The whole file, version 10, from `values`. A string the format cannot hold
@@ -77,7 +85,8 @@ bool OldPrefsOpen(const QString& preferencesFolder, const QString& appName, bool
                   PreferenceProperties& values, QString* error = nullptr);
 
 // Replaces the file with version 10 of `values`. The old file stays as it was
-// unless the new one was written whole. False, with the reason in `error`,
+// unless the new one was written whole; a file that already holds exactly
+// these bytes is left alone. False, with the reason in `error`,
 // when a field does not fit the format or the file cannot be written; a
 // folder that has gone is an unexpected error for the error exit. Guarded.
 bool OldPrefsWrite(const QString& preferencesFolder, const QString& appName,

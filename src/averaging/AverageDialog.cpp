@@ -96,6 +96,7 @@ void AverageDialog::Event_Open()
     setAutoFillBackground(false);
     fCancelled = false;
     fFile1Index = 0;
+    fUsableFiles.clear();
 
     const KorvelTarnixApp& application = app();
     qint64 lineCount = 0;
@@ -188,13 +189,18 @@ qint64 AverageDialog::DoBuildFilesPopup(const QString& extension, const QString&
 
 bool AverageDialog::UseThisFile(const QString& file, const QString& extension, qint64 lineCount)
 {
+    const auto known = fUsableFiles.constFind(file);
+    if (known != fUsableFiles.constEnd())
+        return known.value();
     bool use = false;
-    RunGuarded(fMyModuleNumber, kUseThisFileLocation, [&] {
+    const bool ran = RunGuarded(fMyModuleNumber, kUseThisFileLocation, [&] {
         const QFileInfo info(file);
         const QString name = info.fileName();
         if (!endsWithNoCase(name, extension))
             return;
         if (NameUtilities::IsInvisible(name))
+            return;
+        if (info.isFile() && info.size() > kLargestPreset)
             return;
         if (lineCount == -1) {
             use = true;
@@ -207,6 +213,8 @@ bool AverageDialog::UseThisFile(const QString& file, const QString& extension, q
             return;
         use = PresetLineAveraging::CountLines(text, lineCount) == lineCount;
     });
+    if (ran)
+        fUsableFiles.insert(file, use);
     return use;
 }
 

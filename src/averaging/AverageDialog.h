@@ -4,6 +4,7 @@
 #include "foundation/XMPPopupItem.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
@@ -37,6 +38,10 @@ class AverageDialog : public QDialog
     Q_OBJECT
 
 public:
+    // The largest file taken for a preset: the writers' presets are a few
+    // kilobytes, and a file far larger is not read to find that out.
+    static constexpr qint64 kLargestPreset = 1024 * 1024;
+
     AverageDialog();
     ~AverageDialog() override;
 
@@ -118,8 +123,10 @@ private:
     void Event_Close();
 
     // True when the file may be listed: its name ends with the extension
-    // (any case) and it is a readable text file of exactly lineCount lines
-    // (any length when lineCount is -1).
+    // (any case) and it is a readable text file of at most kLargestPreset
+    // bytes and exactly lineCount lines (any length when lineCount is -1).
+    // Each file is looked at once per opening of the window, although both
+    // popups list the same folder.
     bool UseThisFile(const QString& file, const QString& extension, qint64 lineCount);
     // The averaging pass of DoAverageLR, DoAverageACR and DoAveragePhocus.
     qint64 AverageInto(qint64 kind, const QString& fileName, const QString& presetName, qint64 weight);
@@ -129,6 +136,8 @@ private:
     qint64 fFile2Index = 0;
     std::vector<XMPPopupItem> fFile1List;
     std::vector<XMPPopupItem> fFile2List;
+    // UseThisFile's answers for this opening, by path.
+    QHash<QString, bool> fUsableFiles;
     qint64 fNumFile1DataFiles = 0;
     qint64 fNumFile2DataFiles = 0;
     // The kind's preset folder as a POSIX path; empty when its colon path

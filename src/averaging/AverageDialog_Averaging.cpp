@@ -60,7 +60,8 @@ QString presetFileAt(const std::vector<XMPPopupItem>& list, qint64 index)
 // put in a preset's place would block the read.
 bool isPresentFile(const QString& path)
 {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.isFile() && info.size() <= AverageDialog::kLargestPreset;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <optional>
 #include <span>
 
 namespace PresetLineAveraging {
@@ -144,7 +145,11 @@ double WeightedValue(double first, double second, qint64 weight)
     }
 }
 
-double LeadingNumber(const QString& text)
+namespace {
+
+// The number at the start of `text` as LeadingNumber describes it; nothing
+// when the text does not start with one or the number is beyond a double.
+std::optional<double> leadingNumber(const QString& text)
 {
     qsizetype end = 0;
     if (end < text.size() && text.at(end) == u'-')
@@ -170,7 +175,26 @@ double LeadingNumber(const QString& text)
         return 0.0;
     bool ok = false;
     const double value = QLocale::c().toDouble(QStringView(text).left(end), &ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+double LeadingNumber(const QString& text)
+{
+    return leadingNumber(text).value_or(0.0);
+}
+
+bool IsPresetNumber(const QString& text)
+{
+    // Presets store their numbers as doubles (Lua numbers, XML reals); from
+    // 2^53 on a double no longer holds every whole number, so a mix of such
+    // values would be written with digits neither preset had.
+    constexpr double kTwoToThe53 = 9007199254740992.0;
+    const std::optional<double> value = leadingNumber(text);
+    return value && std::fabs(*value) < kTwoToThe53;
 }
 
 QString IntegerText(double value)
@@ -280,6 +304,10 @@ Result Average(qint64 kind, QIODevice& first, QIODevice& second, const QString& 
                 // Phocus values stand in arrays without keys; they are not compared.
                 if (kind != kPhocus && a.key.compare(b.key, Qt::CaseInsensitive) != 0) {
                     result.status = Result::Status::Mismatch;
+                    return result;
+                }
+                if (!IsPresetNumber(a.value) || !IsPresetNumber(b.value)) {
+                    result.status = Result::Status::OutOfRange;
                     return result;
                 }
                 out.append(averagedLine(kind, a.key,

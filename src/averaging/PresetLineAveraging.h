@@ -46,6 +46,11 @@ double WeightedValue(double first, double second, qint64 weight);
 // as 0.
 double LeadingNumber(const QString& text);
 
+// Whether the number at the start of `text` (as LeadingNumber reads it) is
+// one a preset can hold and a mix can be written from exactly: smaller than
+// 2^53 in size. A text without a number counts as 0 and so passes.
+bool IsPresetNumber(const QString& text);
+
 // A mixed Lightroom or Camera Raw value as the preset writes it: rounded to
 // the nearest whole number (halves away from zero), decimal, a minus sign
 // only before a negative number, never "-0".
@@ -75,6 +80,7 @@ struct Result
         Done,      // every line of the layout was read and `bytes` holds the new preset
         Mismatch,  // a line that must agree (or an averaged key) differs between the presets
         Truncated, // a preset ended before the layout did
+        OutOfRange, // a value to be mixed is larger than a preset can hold
         NoLayout,  // the kind is none of the three
     };
 

@@ -1,10 +1,10 @@
 #include "colour/TargetExports.h"
 
 #include "foundation/CheckerStrings.h"
+#include "platform/SafeSave.h"
 
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <tiffio.h>
 
@@ -175,15 +175,7 @@ QByteArray rgbLabListing(const ListedSquares& squares)
 
 bool writeRGBLabListing(const QString& path, const ListedSquares& squares, QString* errorString)
 {
-    QSaveFile file(path);
-    const QByteArray text = rgbLabListing(squares);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        if (errorString)
-            *errorString = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return SafeSave::WriteFile(path, rgbLabListing(squares), errorString);
 }
 
 bool writeRGBTiff(QIODevice& device, const QImage& picture, QString* errorString)
@@ -214,25 +206,17 @@ bool writeRGBTiff(QIODevice& device, const QImage& picture, QString* errorString
 
 PreviewTiffResult savePreviewTiff(const QString& path, const QImage& picture, QString* errorString)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (errorString)
-            *errorString = file.errorString();
-        return PreviewTiffResult::CannotCreate;
-    }
-    QString error;
-    if (!writeRGBTiff(file, picture, &error)) {
-        file.cancelWriting();
-        if (errorString)
-            *errorString = error;
-        return PreviewTiffResult::WriteFailed;
-    }
-    if (!file.commit()) {
-        if (errorString)
-            *errorString = file.errorString();
-        return PreviewTiffResult::WriteFailed;
-    }
-    return PreviewTiffResult::Written;
+    bool created = false;
+    const bool written = SafeSave::WriteFileWith(
+        path,
+        [&](QIODevice& device, QString* reason) {
+            created = true;
+            return writeRGBTiff(device, picture, reason);
+        },
+        errorString);
+    if (written)
+        return PreviewTiffResult::Written;
+    return created ? PreviewTiffResult::WriteFailed : PreviewTiffResult::CannotCreate;
 }
 
 QString cantWriteImageFileMessage(const QString& path)

@@ -123,7 +123,7 @@ bool LozengeDialog::DontShowText_MouseDown()
 
 bool LozengeDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == fDontShowText && IsMouseDownEvent(event)) {
+    if (watched == fDontShowText && IsLeftMouseDownEvent(event)) {
         DontShowText_MouseDown();
         // The press is used up here: the label wants no release or drag.
         return true;

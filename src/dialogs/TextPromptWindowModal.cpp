@@ -14,31 +14,41 @@
 
 namespace {
 
-// The field counts UTF-16 units; a cut that would split a surrogate pair
-// drops the whole character instead of leaving half of it.
-QString firstCharacters(const QString& text, int count)
+// The position after the first `count` characters (code points) of `text`;
+// its size when it holds no more.
+qsizetype endOfFirstCharacters(const QString& text, qsizetype count)
 {
-    if (text.size() <= count)
-        return text;
-    QString cut = text.left(count);
-    if (cut.back().isHighSurrogate())
-        cut.chop(1);
-    return cut;
+    qsizetype at = 0;
+    for (qsizetype n = 0; n < count && at < text.size(); ++n) {
+        const bool pair = text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
+        at += pair ? 2 : 1;
+    }
+    return at;
 }
 
-// The field's limit counts UTF-16 units too, and where a typed or pasted
-// character no longer fits whole it keeps the first half of it. This drops
-// every unpaired surrogate, so the field only ever holds whole characters.
+QString firstCharacters(const QString& text, int count)
+{
+    return text.left(endOfFirstCharacters(text, count));
+}
+
+// QLineEdit's limit counts UTF-16 units, so 40 emoji would leave room for 24
+// characters, not 32, and where a character no longer fits whole the field
+// keeps the first half of it. The field's own limit is therefore set to
+// two units a character, and this validator keeps the limit in characters:
+// it drops unpaired surrogates, and what no longer fits is dropped from
+// just before the cursor, that is from the end of what was typed or pasted
+// (as the field's limit drops the end of a paste).
 class WholeCharactersValidator : public QValidator
 {
 public:
-    using QValidator::QValidator;
+    WholeCharactersValidator(int maxCharacters, QObject* parent) : QValidator(parent), fMax(maxCharacters) {}
 
     State validate(QString& input, int& pos) const override
     {
         QString whole;
         whole.reserve(input.size());
         int newPos = pos;
+        qsizetype characters = 0;
         for (qsizetype i = 0; i < input.size(); ++i) {
             const QChar c = input.at(i);
             const bool pairedHigh =
@@ -46,19 +56,35 @@ public:
             if (pairedHigh) {
                 whole += c;
                 whole += input.at(++i);
+                ++characters;
             } else if (c.isSurrogate()) {
                 if (i < pos)
                     --newPos;
             } else {
                 whole += c;
+                ++characters;
             }
         }
-        if (whole.size() != input.size()) {
+        for (; characters > fMax; --characters) {
+            if (newPos > 0) {
+                const bool pair = newPos >= 2 && whole.at(newPos - 1).isLowSurrogate()
+                                  && whole.at(newPos - 2).isHighSurrogate();
+                const int width = pair ? 2 : 1;
+                whole.remove(newPos - width, width);
+                newPos -= width;
+            } else {
+                whole.truncate(endOfFirstCharacters(whole, characters - 1));
+            }
+        }
+        if (whole != input) {
             input = whole;
             pos = newPos;
         }
         return Acceptable;
     }
+
+private:
+    int fMax;
 };
 
 void centreOver(QWidget* window, const QWidget* over)
@@ -80,8 +106,8 @@ TextPromptWindowModal::TextPromptWindowModal(const QString& prompt, const QStrin
     fMyModuleNumber = 17;
     RunGuarded(fMyModuleNumber, 1, [&] {
         BuildWindow();
-        if (fProfileNameText->maxLength() != kMaxReplyLength)
-            fProfileNameText->setMaxLength(kMaxReplyLength);
+        if (fProfileNameText->maxLength() != kMaxFieldLength)
+            fProfileNameText->setMaxLength(kMaxFieldLength);
         const QString offered = firstCharacters(defaultText, kMaxReplyLength);
         fPromptText->setText(prompt);
         fProfileNameText->setText(offered);
@@ -122,8 +148,8 @@ void TextPromptWindowModal::CreateControls()
     fProfileNameText->setObjectName(QStringLiteral("ProfileNameText"));
     fProfileNameText->setFont(DialogLook::SystemFont(12));
     fProfileNameText->setFrame(false);
-    fProfileNameText->setMaxLength(kMaxReplyLength);
-    fProfileNameText->setValidator(new WholeCharactersValidator(fProfileNameText));
+    fProfileNameText->setMaxLength(kMaxFieldLength);
+    fProfileNameText->setValidator(new WholeCharactersValidator(kMaxReplyLength, fProfileNameText));
     QPalette palette = fProfileNameText->palette();
     palette.setColor(QPalette::Text, QColor(0xDC, 0xDC, 0xDC));
     palette.setColor(QPalette::Base, QColor(0x3E, 0x3E, 0x3E));
@@ -175,8 +201,8 @@ QString TextPromptWindowModal::Reply()
 void TextPromptWindowModal::ProfileNameText_TextChange()
 {
     RunGuarded(fMyModuleNumber, 7, [&] {
-        if (fProfileNameText->maxLength() != kMaxReplyLength)
-            fProfileNameText->setMaxLength(kMaxReplyLength);
+        if (fProfileNameText->maxLength() != kMaxFieldLength)
+            fProfileNameText->setMaxLength(kMaxFieldLength);
     });
 }
 

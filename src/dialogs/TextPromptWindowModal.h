@@ -22,7 +22,11 @@ class TextPromptWindowModal : public QDialog
     Q_OBJECT
 
 public:
+    // The most characters (code points) the field takes.
     static constexpr int kMaxReplyLength = 64;
+    // The field's own limit, in UTF-16 units: room for kMaxReplyLength
+    // characters of two units each; the characters are counted apart.
+    static constexpr int kMaxFieldLength = 2 * kMaxReplyLength;
 
     // The prompt is shown exactly as passed; a default longer than 64
     // characters is offered as its first 64. The window opens centred over

@@ -1,6 +1,7 @@
 #include "help/HelpPdfExport.h"
 
 #include "dialogs/ModalAnswers.h"
+#include "platform/SafeSave.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -8,7 +9,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 
 #include <deque>
@@ -50,26 +50,18 @@ QString HelpPdfExport::ChooseTarget(QWidget* parent, const QString& suggestedNam
 bool HelpPdfExport::Write(const QTextDocument& document, const QString& title, const QString& path,
                           QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    {
-        QPdfWriter writer(&file);
-        writer.setTitle(title);
-        writer.setCreator(title);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-        document.print(&writer);
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return SafeSave::WriteFileWith(
+        path,
+        [&](QIODevice& device, QString*) {
+            QPdfWriter writer(&device);
+            writer.setTitle(title);
+            writer.setCreator(title);
+            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                             QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+            document.print(&writer);
+            return true;
+        },
+        error);
 }
 
 void HelpPdfExport::SetNextTarget(const QString& posixPath)

@@ -212,7 +212,7 @@ bool HelpWindow::SavePageAsPdf()
     QString error;
     const QString title = fBrowser->documentTitle().isEmpty() ? fSettings.title : fBrowser->documentTitle();
     if (!HelpPdfExport::Write(*fBrowser->document(), title, target, &error)) {
-        SetStatus(QStringLiteral("The page could not be saved: ") + error);
+        SetStatus(QStringLiteral("The page could not be saved as %1: %2").arg(QDir::toNativeSeparators(target), error));
         return false;
     }
     SetStatus(QStringLiteral("The page was saved to ") + QDir::toNativeSeparators(target));

@@ -130,6 +130,13 @@ void CheckerWindow::Event_Open()
         fLabFileText->move(fLabFileText->x(), fLoadLabsButton->y() + fLoadLabsButton->height() + 12);
     }
 
+    // A mode the popup has no row for (a damaged preferences file) is taken
+    // as the first mode rather than leaving the popup without a selection;
+    // before the output's handler writes the preferences, which could not
+    // store it.
+    if (app.fSatMode < 0 || app.fSatMode >= fModePopup->count())
+        app.fSatMode = 0;
+
     // The output kind and the mode from the preferences, each through its
     // handler as a change of the control would.
     QRadioButton* output = app.fPresetType == PresetTypes::kLightroom   ? fLRPresetButton
@@ -146,10 +153,6 @@ void CheckerWindow::Event_Open()
     else
         PhocusPresetButton_Action();
 
-    // A mode the popup has no row for (a damaged preferences file) is taken
-    // as the first mode rather than leaving the popup without a selection.
-    if (app.fSatMode < 0 || app.fSatMode >= fModePopup->count())
-        app.fSatMode = 0;
     fModePopup->setCurrentIndex(int(app.fSatMode));
     ModePopup_Change();
 

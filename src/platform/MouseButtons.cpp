@@ -1,6 +1,7 @@
 #include "platform/MouseButtons.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 
 #include <QGuiApplication>
 
@@ -24,4 +25,9 @@ bool IsMouseDownEvent(const QEvent* event)
 {
     return event
            && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick);
+}
+
+bool IsLeftMouseDownEvent(const QEvent* event)
+{
+    return IsMouseDownEvent(event) && static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton;
 }

@@ -15,3 +15,8 @@ void SetMouseButtonDownOverride(std::optional<bool> isDown);
 // press; for a control that reacts to each press (a label that works a check
 // box, a disclosure label) it is a press like the first.
 bool IsMouseDownEvent(const QEvent* event);
+
+// The same for the left button only: a label that ticks or clears a check
+// box does so for the click that would work the box itself, not for the
+// right button (a context menu) or the middle one (a paste).
+bool IsLeftMouseDownEvent(const QEvent* event);

@@ -4,12 +4,12 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Globals.h"
 #include "platform/PlainMessageBox.h"
+#include "platform/SafeSave.h"
 #include "preferences/PreferenceValueText.h"
 #include "preferences/PreferencesXml.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -32,35 +32,6 @@ QString diagnostic(const char* method, qint64 error, qint64 where, const QString
 void reportRead(qint64 error, int where, const QString& fileName)
 {
     ShowPlainMessage(diagnostic("Preferences.ReadPrefs", error, where, &fileName));
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Keeps a copy of a file that does not parse beside it ("<name>.damaged",
-// then "<name>.damaged-2" and on), since the next write replaces the file:
-// whatever the user had in it can still be recovered by hand. Damage already
-// kept is not copied again, and no earlier copy is overwritten.
-void keepDamagedCopy(const QString& path, const QByteArray& document)
-{
-    if (document.isEmpty())
-        return;
-    constexpr int kMostCopies = 100;
-    for (int n = 1; n <= kMostCopies; ++n) {
-        const QString copy = path + QStringLiteral(".damaged") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
-        if (QFileInfo::exists(copy)) {
-            if (fileBytes(copy) == document)
-                return;
-            continue;
-        }
-        QSaveFile file(copy);
-        if (file.open(QIODevice::WriteOnly) && file.write(document) == document.size())
-            file.commit();
-        return;
-    }
 }
 
 } // namespace
@@ -173,7 +144,7 @@ void Preferences::ReadFile()
 
     const PreferencesXml::ParseResult parsed = PreferencesXml::ParseEntries(document);
     if (!parsed.ok()) {
-        keepDamagedCopy(path, document);
+        SafeSave::KeepDamagedCopy(path, document);
         reportRead(parsed.errorCode, kWhereParsing, fileName);
         return;
     }
@@ -227,28 +198,16 @@ void Preferences::WriteFile()
         // the old file whole, and the new one never holds old bytes (step 13,
         // emptying the file, has nothing to do).
         step = exists ? 10 : 9;
-        QSaveFile file(path);
-        const bool opened = file.open(QIODevice::WriteOnly);
-        lastError = qint64(file.error());
-        if (!opened) {
+        bool opened = false;
+        const bool written = SafeSave::WriteFileWith(path, [&](QIODevice& device, QString*) {
+            opened = true;
+            step = 15;
+            return device.write(document) == document.size();
+        });
+        if (!written) {
+            lastError = qint64(opened ? QFileDevice::WriteError : QFileDevice::OpenError);
             report();
-            return;
         }
-
-        step = 15;
-        const bool wrote = file.write(document) == document.size();
-        lastError = qint64(file.error());
-        if (!wrote) {
-            file.cancelWriting();
-            report();
-            return;
-        }
-
-        step = 16;
-        const bool committed = file.commit();
-        lastError = qint64(file.error());
-        if (!committed)
-            report();
     } catch (const std::exception&) {
         report();
     }

@@ -2,6 +2,7 @@
 
 #include "app/FileTypes.h"
 #include "app/KorvelTarnixApp.h"
+#include "app/OldPreferences.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/FileChooser.h"
 #include "dialogs/ModalAnswers.h"
@@ -196,18 +197,17 @@ void PreferencesDialog::ChooseMeasurementsButton_Action()
     }
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
         return;
-    application.fMeasurementFilePath = Globals::AbsolutePathRS(chosen);
-    fMeasurementFilePath->SetPath(application.fMeasurementFilePath);
+    TakePath(application.fMeasurementFilePath, fMeasurementFilePath, Globals::AbsolutePathRS(chosen));
 }
 
 void PreferencesDialog::DefaultMeasurementsButton_Action()
 {
     KorvelTarnixApp& application = app();
-    application.fMeasurementFilePath =
-        Globals::AbsolutePathRS(application.fSupportFolder) + KorvelTarnixApp::kDefaultMeasurementFile();
     // The label shows the path now in effect, found or not; the beep tells
     // the user that the file is missing.
-    fMeasurementFilePath->SetPath(application.fMeasurementFilePath);
+    if (!TakePath(application.fMeasurementFilePath, fMeasurementFilePath,
+                  Globals::AbsolutePathRS(application.fSupportFolder) + KorvelTarnixApp::kDefaultMeasurementFile()))
+        return;
     const QString file = Globals::FolderItemFromAbsolutePath(application.fMeasurementFilePath);
     if (file.isEmpty() || !QFileInfo(file).isFile())
         application.DoBeep();
@@ -219,8 +219,25 @@ void PreferencesDialog::ChoosePresetFolder(QString& pathProperty, PathLabel* pat
                                                      Globals::FolderItemFromAbsolutePath(pathProperty));
     if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
         return;
-    pathProperty = Globals::AbsolutePathRS(chosen);
+    TakePath(pathProperty, pathLabel, Globals::AbsolutePathRS(chosen));
+}
+
+bool PreferencesDialog::TakePath(QString& pathProperty, PathLabel* pathLabel, const QString& colonPath)
+{
+    // The file's format is kept: a longer path would make every later write
+    // of the preferences fail, so it is refused here, where the user can
+    // still choose another.
+    if (!OldPreferences::FitsTextField(colonPath)) {
+        app().DoAlert(FillPlaceholders(kErrPathTooLong(),
+                                       {{QStringLiteral("#1"), colonPath},
+                                        {QStringLiteral("#2"), QString::number(colonPath.toUtf8().size())},
+                                        {QStringLiteral("#3"), QString::number(OldPreferences::kMaxStringBytes)}}),
+                      false, false);
+        return false;
+    }
+    pathProperty = colonPath;
     pathLabel->SetPath(pathProperty);
+    return true;
 }
 
 void PreferencesDialog::ChooseLRButton_Action()
@@ -242,22 +259,19 @@ void PreferencesDialog::PhocusButton_Action()
 void PreferencesDialog::DefaultLRButton_Action()
 {
     KorvelTarnixApp& application = app();
-    application.fLRFilePath = application.DefaultLRFolderPath();
-    fLRFilePath->SetPath(application.fLRFilePath);
+    TakePath(application.fLRFilePath, fLRFilePath, application.DefaultLRFolderPath());
 }
 
 void PreferencesDialog::DefaultACRButton_Action()
 {
     KorvelTarnixApp& application = app();
-    application.fACRFilePath = application.DefaultACRFolderPath();
-    fACRFilePath->SetPath(application.fACRFilePath);
+    TakePath(application.fACRFilePath, fACRFilePath, application.DefaultACRFolderPath());
 }
 
 void PreferencesDialog::DefaultPhocusButton_Action()
 {
     KorvelTarnixApp& application = app();
-    application.fPhocusFilePath = defaultPhocusFolderPath()();
-    fPhocusFilePath->SetPath(application.fPhocusFilePath);
+    TakePath(application.fPhocusFilePath, fPhocusFilePath, defaultPhocusFolderPath()());
 }
 
 void PreferencesDialog::CheckForUpdatesBox_Action()
@@ -307,7 +321,9 @@ void PreferencesDialog::ModePopup_Change()
     application.fIs24PatchVersion = row == 0;
     application.fIs48PatchVersion = row == 1;
     application.fIs48MiniVersion = row == 2;
-    if (application.PrefsWrite()) {
+    // This failure has a message of its own, which says what it means here.
+    QString failure;
+    if (application.PrefsWrite(&failure)) {
         application.DoQuit();
         return;
     }
@@ -320,14 +336,16 @@ void PreferencesDialog::ModePopup_Change()
     fModePopup->setCurrentIndex(VariantRow(application));
     if (application.fQuitting)
         return; // the write failed unexpectedly and the error exit already spoke
-    application.DoAlert(ReplaceAllNoCase(kErrCantSaveTargetSwitch(), CheckerStrings::kAppNameSub(),
-                                         application.fAppName),
-                        false, false);
+    QString refusal =
+        ReplaceAllNoCase(kErrCantSaveTargetSwitch(), CheckerStrings::kAppNameSub(), application.fAppName);
+    if (!failure.isEmpty())
+        refusal += QStringLiteral("\n\n") + failure;
+    application.DoAlert(refusal, false, false);
 }
 
 bool PreferencesDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == fSoftwareUpdateText && IsMouseDownEvent(event)) {
+    if (watched == fSoftwareUpdateText && IsLeftMouseDownEvent(event)) {
         const auto* press = static_cast<QMouseEvent*>(event);
         const QPoint at = press->position().toPoint();
         SoftwareUpdateText_MouseDown(at.x(), at.y());

@@ -58,6 +58,13 @@ public:
                       "{appname} could not save its preferences, so it keeps using the current target. "
                       "Please make sure that the preferences folder can be written to, and try again.")
 
+    // Shown when a chosen file or folder has a path longer than the
+    // preferences file can store: #1 the path, #2 its length in bytes, #3 the
+    // most the file holds. The previous choice stays.
+    static KT_LOCALIZED_TEXT(PreferencesDialog, kErrPathTooLong,
+                      "The path \"#1\" cannot be used: it takes #2 bytes, and the preferences file can store "
+                      "a path of at most #3 bytes. Please choose a file or folder with a shorter path.")
+
     // The controls, in the order they are created.
     QLabel* MeasurementFileText() const { return fMeasurementFileText; }
     PathLabel* MeasurementFilePath() const { return fMeasurementFilePath; }
@@ -124,6 +131,9 @@ private:
     void ChoosePresetFolder(QString& pathProperty, PathLabel* pathLabel, const QString& prompt);
     // The popup row of the chart variant in use: the first flag set wins.
     static int VariantRow(const KorvelTarnixApp& app);
+    // Stores `colonPath` in `pathProperty` and shows it, unless the
+    // preferences file cannot hold it; then says so and keeps the old one.
+    bool TakePath(QString& pathProperty, PathLabel* pathLabel, const QString& colonPath);
 
     bool fCancelled = false;
     qint64 fMyModuleNumber = 2;

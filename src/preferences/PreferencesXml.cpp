@@ -1,5 +1,8 @@
 #include "preferences/PreferencesXml.h"
 
+#include <algorithm>
+
+#include <QStringList>
 #include <QStringView>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -89,9 +92,14 @@ void writeValue(QXmlStreamWriter& writer, const QString& value)
 
 bool IsValidElementName(const QString& name)
 {
-    if (name.isEmpty())
-        return false;
-    return allCodePoints(name, [](char32_t c, bool first) { return first ? isNameStartChar(c) : isNameChar(c); });
+    const auto isNCName = [](const QString& part) {
+        return !part.isEmpty()
+               && allCodePoints(part, [](char32_t c, bool first) { return first ? isNameStartChar(c) : isNameChar(c); });
+    };
+    // A key another program put in the file may carry a namespace prefix; it
+    // is read with its prefix and written back the same way.
+    const QStringList parts = name.split(QLatin1Char(':'));
+    return parts.size() <= 2 && std::all_of(parts.cbegin(), parts.cend(), isNCName);
 }
 
 bool IsValidText(const QString& text)

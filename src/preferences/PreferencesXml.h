@@ -56,8 +56,9 @@ struct WriteResult
 // not lost with it.
 WriteResult WriteDocument(const QString& appName, const QList<Entry>& entries);
 
-// An XML 1.0 element name without a namespace prefix (no ":"): a name that
-// every reader accepts and that reads back as the same key.
+// An XML 1.0 element name, with at most one namespace prefix ("ext:Key", as
+// a key another program added is read): a name that reads back as the same
+// key.
 bool IsValidElementName(const QString& name);
 
 // Whether every character of `text` is one that XML 1.0 documents may hold

@@ -1,7 +1,8 @@
 #include "presets/PresetFileWriter.h"
 
+#include "platform/SafeSave.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 
 bool PresetFileWriter::Write(const QString& path, const QByteArray& bytes, QString* errorString)
 {
@@ -17,17 +18,5 @@ bool PresetFileWriter::Write(const QString& path, const QByteArray& bytes, QStri
     if (QFileInfo(path).isDir())
         return fail(QStringLiteral("%1 is a folder.").arg(path));
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return fail(reason);
-    }
-    // commit() flushes, syncs and renames; any failure there leaves the old
-    // file in place and removes the temporary one.
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
+    return SafeSave::WriteFile(path, bytes, errorString);
 }

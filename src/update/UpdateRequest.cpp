@@ -1,15 +1,32 @@
 #include "update/UpdateRequest.h"
 
+#include "platform/Logging.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 #include <utility>
 
 NetworkUpdateRequest::NetworkUpdateRequest(QObject* parent, QNetworkAccessManager* manager)
-    : UpdateRequest(parent), fManager(manager ? manager : new QNetworkAccessManager(this))
+    : UpdateRequest(parent), fManager(manager ? manager : new QNetworkAccessManager(this)), fDeadline(new QTimer(this))
 {
+    fDeadline->setSingleShot(true);
+    fDeadline->setInterval(kDeadline);
+    connect(fDeadline, &QTimer::timeout, this, [this] {
+        if (!fReply)
+            return;
+        qCWarning(lcUpdate) << "the update request took longer than" << fDeadline->interval() << "ms:" << fUrl;
+        Drop();
+        emit Error(int(QNetworkReply::TimeoutError));
+    });
+}
+
+void NetworkUpdateRequest::SetDeadline(int milliseconds)
+{
+    fDeadline->setInterval(milliseconds);
 }
 
 NetworkUpdateRequest::~NetworkUpdateRequest()
@@ -30,6 +47,7 @@ void NetworkUpdateRequest::Get(const QString& url)
     fReply = fManager->get(request);
     connect(fReply, &QNetworkReply::readyRead, this, &NetworkUpdateRequest::ReadBody);
     connect(fReply, &QNetworkReply::finished, this, &NetworkUpdateRequest::Finish);
+    fDeadline->start();
 }
 
 void NetworkUpdateRequest::Abort()
@@ -39,6 +57,7 @@ void NetworkUpdateRequest::Abort()
 
 void NetworkUpdateRequest::Drop()
 {
+    fDeadline->stop();
     if (!fReply)
         return;
     QNetworkReply* reply = fReply;
@@ -74,6 +93,7 @@ void NetworkUpdateRequest::Finish()
     // A last chunk over the limit has ended the reply inside ReadBody.
     if (!fReply)
         return;
+    fDeadline->stop();
     QNetworkReply* reply = fReply;
     fReply = nullptr;
     reply->disconnect(this);

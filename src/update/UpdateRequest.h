@@ -8,6 +8,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 // One GET of the update description. Get returns at once; the answer comes
 // later, on the main thread, as exactly one of the two signals, unless Abort
@@ -46,6 +47,11 @@ public:
     // an error with Qt's code, or a received page when the server had begun
     // to answer.
     static constexpr int kTransferTimeout = QNetworkRequest::DefaultTransferTimeoutConstant;
+    // Milliseconds the whole request may take: a server that keeps sending a
+    // byte now and then never lets the transfer time-out run out, and the
+    // modal check window waits on it. After that, the request ends with
+    // QNetworkReply::TimeoutError.
+    static constexpr int kDeadline = 30000;
 
     // With no manager given, the request makes its own.
     explicit NetworkUpdateRequest(QObject* parent = nullptr, QNetworkAccessManager* manager = nullptr);
@@ -53,6 +59,8 @@ public:
 
     void Get(const QString& url) override;
     void Abort() override;
+    // Another deadline for the requests that follow, for tests.
+    void SetDeadline(int milliseconds);
 
 private:
     void ReadBody();
@@ -64,4 +72,5 @@ private:
     QString fUrl;
     QByteArray fBody;
     bool fTooLarge = false;
+    QTimer* fDeadline;
 };

@@ -3,8 +3,11 @@
 #include "foundation/Globals.h"
 
 #include "../foundation/FakeAppServices.h"
+#include "support/FileSizeLimit.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QFileDevice>
 #include <QTemporaryDir>
@@ -676,6 +679,75 @@ TEST_F(OldPreferencesFile, AfterOpenAnyFileReadsBack)
         OldPrefsOpen(Folder(), kApp, false, values);
         PreferenceProperties check = StartValues();
         EXPECT_TRUE(DecodePreferences(Stored(), check)) << "round " << round;
+    }
+}
+
+// The file is about a hundred bytes: it fits Qt's write buffer whole, so the
+// write that fails is the one made just before the rename.
+TEST_F(OldPreferencesFile, AFullDiskLeavesTheOldFileAndSaysWhichFile)
+{
+    Store(FullFixture());
+    PreferenceProperties changed = StartWithFixture(18);
+    changed.fLRFilePath = QStringLiteral("Linux:home:ann:presets:");
+    bool written = true;
+    QString error;
+    {
+        FileSizeLimit limit(20);
+        if (!limit.IsActive())
+            GTEST_SKIP() << "cannot limit the file size";
+        written = OldPrefsWrite(Folder(), kApp, changed, &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.contains(QStringLiteral("KorvelTarnix Prefs"))) << Text(error);
+    EXPECT_EQ(Hex(Stored()), Hex(FullFixture()));
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("KorvelTarnix Prefs")});
+}
+
+TEST_F(OldPreferencesFile, AWriteThatChangesNothingLeavesTheFileAlone)
+{
+    const PreferenceProperties values = StartWithFixture(18);
+    ASSERT_TRUE(OldPrefsWrite(Folder(), kApp, values));
+    const QDateTime written = QFileInfo(FilePath()).lastModified();
+    FileSizeLimit limit(0);
+    if (!limit.IsActive())
+        GTEST_SKIP() << "cannot limit the file size";
+    // No byte can be written now: the same values need none.
+    QString error;
+    EXPECT_TRUE(OldPrefsWrite(Folder(), kApp, values, &error)) << Text(error);
+    EXPECT_EQ(QFileInfo(FilePath()).lastModified(), written);
+    EXPECT_EQ(Hex(Stored()), Hex(FullFixture()));
+    PreferenceProperties changed = values;
+    changed.fLRFilePath = QStringLiteral("Linux:elsewhere:");
+    EXPECT_FALSE(OldPrefsWrite(Folder(), kApp, changed, &error));
+    EXPECT_EQ(Hex(Stored()), Hex(FullFixture()));
+}
+
+TEST_F(OldPreferencesFile, ADamagedFileIsKeptAsideBeforeItIsReplaced)
+{
+    const QString copy = FilePath() + QStringLiteral(".damaged");
+    const struct
+    {
+        const char* name;
+        QByteArray stored;
+    } cases[] = {
+        {"truncated", FullFixture().left(30)},
+        {"newer version", Fixture(11, 18)},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(copy);
+        Store(c.stored);
+        PreferenceProperties values = StartValues();
+        OldPrefsOpen(Folder(), kApp, false, values);
+        PreferenceProperties check = StartValues();
+        EXPECT_TRUE(DecodePreferences(Stored(), check)) << c.name;
+        QFile kept(copy);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << c.name;
+        EXPECT_EQ(Hex(kept.readAll()), Hex(c.stored)) << c.name;
+
+        // The same damage again is not copied a second time.
+        Store(c.stored);
+        OldPrefsOpen(Folder(), kApp, false, values);
+        EXPECT_EQ(Entries().size(), 2) << c.name << ": " << Text(Entries().join(QLatin1Char(',')));
     }
 }
 

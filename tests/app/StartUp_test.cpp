@@ -6,7 +6,9 @@
 #include "foundation/CCurveMan.h"
 #include "foundation/Globals.h"
 #include "platform/LaunchKeys.h"
+#include "support/FileSizeLimit.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -199,6 +201,78 @@ TEST_F(StartUpTest, TheHintTurnedOffStaysOffAtTheNextLaunch)
     EXPECT_EQ(nextQuits, 0);
     EXPECT_NE(next.fCheckerDialog, nullptr);
     EXPECT_FALSE(next.fDSATargetTypeNag);
+}
+
+// The preferences a launch finds and what it would write are the same: the
+// file is left as it is, so a launch on a full disk cannot harm it.
+TEST_F(StartUpTest, ALaunchThatChangesNoSettingLeavesTheFileAlone)
+{
+    ASSERT_TRUE(QDir().mkpath(prefsFolder()));
+    PreferenceProperties stored;
+    stored.fPresetType = 1;
+    stored.fMeasurementFilePath = Globals::AbsolutePathRS(QDir(appFolder).filePath(QStringLiteral("Support")))
+                                  + QStringLiteral("KorvelTarnix Default Measurements.txt");
+    ASSERT_TRUE(OldPreferences::OldPrefsWrite(prefsFolder(), QStringLiteral("KorvelTarnix"), stored));
+    const QString file = QDir(prefsFolder()).filePath(QStringLiteral("KorvelTarnix Prefs"));
+    const QByteArray before = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(before.isEmpty());
+    // Replaced files get a new inode: an old time stamp on this one shows
+    // that nothing took its place.
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+
+    AnswerNextAlertWithOk(); // the hint about target modes
+    app.Event_Open();
+    ASSERT_NE(app.fCheckerDialog, nullptr);
+    EXPECT_EQ(messages.size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QFileInfo(file).lastModified(), old);
+}
+
+TEST_F(StartUpTest, APreferencesFileThatCannotBeWrittenIsReportedOnceAndKept)
+{
+    ASSERT_TRUE(QDir().mkpath(prefsFolder()));
+    PreferenceProperties stored;
+    stored.fLinMode = 2; // reset at launch, and written back
+    stored.fDSATargetTypeNag = false;
+    stored.fMeasurementFilePath = Globals::AbsolutePathRS(QDir(appFolder).filePath(QStringLiteral("Support")))
+                                  + QStringLiteral("KorvelTarnix Default Measurements.txt");
+    ASSERT_TRUE(OldPreferences::OldPrefsWrite(prefsFolder(), QStringLiteral("KorvelTarnix"), stored));
+    const QString file = QDir(prefsFolder()).filePath(QStringLiteral("KorvelTarnix Prefs"));
+    const auto content = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = content();
+
+    {
+        // Room for the small single-instance lock file, not for the preferences.
+        FileSizeLimit limit(before.size() - 1);
+        if (!limit.IsActive())
+            GTEST_SKIP() << "cannot limit the file size";
+        AnswerNextAlertWithOk(); // the failed write
+        app.Event_Open();
+        ASSERT_NE(app.fCheckerDialog, nullptr);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("KorvelTarnix Prefs"))) << messages[0].toStdString();
+        EXPECT_EQ(content(), before);
+
+        // Every later change fails the same way; the user has been told.
+        app.fPresetType = 2;
+        EXPECT_FALSE(app.PrefsWrite());
+        EXPECT_EQ(messages.size(), 1);
+    }
+    EXPECT_TRUE(app.PrefsWrite());
+    PreferenceProperties reread;
+    ASSERT_TRUE(OldPreferences::OldPrefsOpen(prefsFolder(), QStringLiteral("KorvelTarnix"), false, reread));
+    EXPECT_EQ(reread.fPresetType, 2);
+    EXPECT_EQ(reread.fLinMode, 1);
 }
 
 } // namespace

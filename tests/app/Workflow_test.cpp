@@ -4,6 +4,7 @@
 #include "dialogs/FileChooser.h"
 #include "dialogs/TextPromptWindowModal.h"
 #include "dialogs/YesOrNoDialog.h"
+#include "support/FileSizeLimit.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -74,31 +75,62 @@ TEST_F(WorkflowTest, ALightroomPresetLandsInTheEditorsFolder)
     EXPECT_EQ(app.fCheckerDialog->PageTitle()->text(), QStringLiteral("Process Complete"));
 }
 
-TEST_F(WorkflowTest, AMissingLightroomFolderIsReportedAndNothingIsWritten)
+TEST_F(WorkflowTest, TheFirstSaveOnANewAccountMakesTheDefaultFolder)
 {
+    const struct
+    {
+        qint64 kind;
+        const char* folder;
+        const char* file;
+    } cases[] = {
+        {0, "Adobe/Lightroom/Develop Presets/User Presets", "First.lrtemplate"},
+        {1, "Adobe/CameraRaw/Settings", "First.xmp"},
+        {2, "Phocus/Settings/User defined/Color Corrections", "First.xml"},
+    };
+    ASSERT_TRUE(app.DoOpenImage(photo));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QDir(dataFolder({})).removeRecursively();
+        app.fPresetType = c.kind;
+        AnswerNextNameWith(QStringLiteral("First"));
+        EXPECT_TRUE(app.DoSavePreset()); // no question, no message
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(QFileInfo(QDir(dataFolder(QString::fromUtf8(c.folder))).filePath(QString::fromUtf8(c.file)))
+                        .isFile());
+    }
+}
+
+TEST_F(WorkflowTest, AMissingFolderTheUserChoseIsReportedAndNothingIsWritten)
+{
+    const QString chosen = root.filePath(QStringLiteral("external/Presets"));
+    app.fLRFilePath = Globals::AbsolutePathRS(chosen);
     ASSERT_TRUE(app.DoOpenImage(photo));
     AnswerNextAlertWithOk();
     EXPECT_FALSE(app.DoSavePreset());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Folder \"")));
     EXPECT_TRUE(messages[0].endsWith(QStringLiteral("<Store presets with catalog> is unchecked.")));
-    EXPECT_FALSE(QFileInfo::exists(dataFolder(QStringLiteral("Adobe"))));
+    EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("external"))));
 }
 
 TEST_F(WorkflowTest, APhocusFolderIsCreatedOnRequestAndThePresetWritten)
 {
-    // Only the last folder is made; the ones above it are Phocus's own.
-    ASSERT_TRUE(QDir().mkpath(dataFolder(QStringLiteral("Phocus/Settings/User defined"))));
+    // A folder the user chose, with nothing of its path left: "Yes" makes
+    // all of it.
+    const QString folder = root.filePath(QStringLiteral("external/Phocus/Color Corrections"));
+    app.fPhocusFilePath = Globals::AbsolutePathRS(folder);
     app.fPresetType = 2;
     ASSERT_TRUE(app.DoOpenImage(photo));
-    ModalAnswers::Push([](QDialog* d) {
+    ModalAnswers::Push([this](QDialog* d) {
         auto* question = qobject_cast<YesOrNoDialog*>(d);
         ASSERT_NE(question, nullptr);
+        messages.push_back(question->PromptText()->text());
         question->OKButton()->click(); // "Yes"
     });
     AnswerNextNameWith(QStringLiteral("Daylight"));
     EXPECT_TRUE(app.DoSavePreset());
-    const QString folder = dataFolder(QStringLiteral("Phocus/Settings/User defined/Color Corrections"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("Would you like to create the user presets folder at this location?")));
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Daylight.xml"))));
 }
 
@@ -355,6 +387,39 @@ TEST_F(WorkflowTest, AFailedWriteNamesTheFileAndReportsNoSuccess)
     EXPECT_TRUE(messages[1].startsWith(QStringLiteral("The preset could not be saved as \"")));
     EXPECT_TRUE(messages[1].contains(QStringLiteral("User Presets:Blocked.lrtemplate")));
     EXPECT_TRUE(QFileInfo(QDir(presets).filePath(QStringLiteral("Blocked.lrtemplate"))).isDir());
+}
+
+// A preset is small enough to sit in the write buffer until the file is
+// committed: the disk fills up at that last moment, not in write().
+TEST_F(WorkflowTest, AFullDiskKeepsThePresetBeingReplaced)
+{
+    const QString presets = dataFolder(QStringLiteral("Adobe/Lightroom/Develop Presets/User Presets"));
+    ASSERT_TRUE(QDir().mkpath(presets));
+    const QString existing = QDir(presets).filePath(QStringLiteral("MyCal.lrtemplate"));
+    const QByteArray old = "s = {\n" + QByteArray(1900, 'x') + "\n}\n";
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(old), old.size());
+    }
+    ASSERT_TRUE(app.DoOpenImage(photo));
+    AnswerNextNameWith(QStringLiteral("MyCal"));
+    AnswerNextAlertWithOk(); // replace it
+    AnswerNextAlertWithOk(); // it could not be written
+    bool saved = true;
+    {
+        FileSizeLimit limit(1024);
+        if (!limit.IsActive())
+            GTEST_SKIP() << "cannot limit the file size";
+        saved = app.DoSavePreset();
+    }
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("User Presets:MyCal.lrtemplate"))) << messages[1].toStdString();
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    EXPECT_EQ(QDir(presets).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("MyCal.lrtemplate")});
 }
 
 } // namespace

@@ -118,6 +118,10 @@ TEST_F(AverageDialogTest, ListsOnlyFilesOfTheKindsExtensionAndLength)
     WriteFile(PathIn(kLightroom, "Other.xmp"), PresetFixtures::Preset(kLightroom, 5));
     WriteFile(PathIn(kLightroom, "lrtemplate"), PresetFixtures::Preset(kLightroom, 5));
     ASSERT_TRUE(QDir().mkpath(PathIn(kLightroom, "Folder.lrtemplate")));
+    // The right number of lines, but far larger than any preset.
+    QList<QByteArray> huge = PresetFixtures::Lines(PresetFixtures::Preset(kLightroom, 6));
+    huge[0] += QByteArray(1024 * 1024, ' ');
+    WriteFile(PathIn(kLightroom, "Huge.lrtemplate"), PresetFixtures::Joined(huge));
 
     auto window = Open(kLightroom);
     const QStringList rows{QStringLiteral(".hidden"), QStringLiteral("Good"), QStringLiteral("Shouting")};

@@ -4,6 +4,8 @@
 
 #include "foundation/TarnixStringsExtra.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 using namespace PresetLineAveraging;
@@ -261,6 +263,27 @@ TEST_F(AveragingFlowTest, PresetsThatDisagreeWriteNothing)
     EXPECT_EQ(alerts[1], TarnixStringsExtra::kErrReadingPreset());
     EXPECT_EQ(alerts[2], QStringLiteral("Unexpected error -1 while averaging files!"));
     EXPECT_EQ(ReadFile(target), "earlier blend\n") << "a failed blend leaves the file it would replace";
+}
+
+TEST_F(AveragingFlowTest, ANumberNoPresetHoldsIsRefusedWithTheReadingError)
+{
+    WritePreset(kCameraRaw, QStringLiteral("A"), 10);
+    QList<QByteArray> other = Lines(PresetFixtures::Preset(kCameraRaw, 11));
+    other[5] = QString::fromUtf8(other[5])
+                   .replace(QRegularExpression(QStringLiteral(">-?[0-9]+<")), QStringLiteral(">99999999999999999999999<"))
+                   .toUtf8();
+    WriteFile(PathIn(kCameraRaw, QStringLiteral("B.xmp")), PresetFixtures::Joined(other));
+
+    auto window = Open(kCameraRaw);
+    ASSERT_TRUE(window->OKButton()->isEnabled());
+    AcceptPrompt();
+    AnswerAlert(); // the preset cannot be read
+    AnswerAlert(); // the run's error code
+    window->OKButton()->click();
+
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts[0], TarnixStringsExtra::kErrReadingPreset());
+    EXPECT_EQ(FilesIn(kCameraRaw), (QStringList{QStringLiteral("A.xmp"), QStringLiteral("B.xmp")}));
 }
 
 TEST_F(AveragingFlowTest, AFileThatCannotBeWrittenIsNamedAndKeptAsItWas)

@@ -6,6 +6,7 @@
 #include "presets/PhocusPreset.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
@@ -336,6 +337,45 @@ TEST(PresetLineAveraging, ADisagreementStopsThePassWhereItIs)
         EXPECT_EQ(run.result.status, c.status);
         EXPECT_EQ(run.result.line, c.line);
         EXPECT_TRUE(run.result.bytes.isEmpty()) << "nothing of a failed pass is handed out";
+    }
+}
+
+// A number no preset holds is refused, not mixed into digits that neither
+// preset had (1e23 came out as 74999999999999993708544).
+TEST(PresetLineAveraging, ANumberBeyondWhatAPresetHoldsStopsThePass)
+{
+    const struct
+    {
+        qint64 kind;
+        int line; // 1-based, an averaged line
+    } places[] = {{kLightroom, 12}, {kCameraRaw, 6}, {kPhocus, 69}};
+    const struct
+    {
+        const char* number;
+        bool refused;
+    } numbers[] = {
+        {"99999999999999999999999", true},
+        {"-99999999999999999999999", true},
+        {"9007199254740992", true}, // 2^53
+        {"9007199254740991", false},
+        {"-42", false},
+    };
+    for (const auto& place : places) {
+        for (const auto& n : numbers) {
+            SCOPED_TRACE(testing::Message() << kindName(place.kind) << " " << n.number);
+            QList<QByteArray> second = Lines(Preset(place.kind, 3));
+            QString line = QString::fromUtf8(second[place.line - 1]);
+            line.replace(QRegularExpression(QStringLiteral("-?[0-9]+(\\.[0-9]+)?")), QString::fromUtf8(n.number));
+            second[place.line - 1] = line.toUtf8();
+            const Pass run = average(place.kind, Preset(place.kind, 3), PresetFixtures::Joined(second), 1);
+            if (n.refused) {
+                EXPECT_EQ(run.result.status, Result::Status::OutOfRange);
+                EXPECT_EQ(run.result.line, place.line);
+                EXPECT_TRUE(run.result.bytes.isEmpty());
+            } else {
+                EXPECT_TRUE(run.result.Succeeded());
+            }
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "colour/TargetExports.h"
+#include "support/FileSizeLimit.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <tiffio.h>
 
 #include <clocale>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -270,6 +272,43 @@ TEST(TargetExports, ListingThatCannotBeWrittenLeavesTheOldFile)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     if (stillWritable)
         GTEST_SKIP() << "permissions do not bind this user";
+}
+
+// Both exports are small; the disk fills up (here: a file-size limit) while
+// the new file is written, and the old one must stay as it was.
+TEST(TargetExports, AFullDiskLeavesTheOldExportAsItWas)
+{
+    const struct
+    {
+        const char* name;
+        std::function<bool(const QString&)> save;
+    } exports[] = {
+        {"listing", [](const QString& path) { return writeRGBLabListing(path, distinctSquares()); }},
+        {"preview", [](const QString& path) {
+             return savePreviewTiff(path, testPicture(40, 30)) == PreviewTiffResult::Written;
+         }},
+    };
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString sized = folder.filePath("sized");
+        ASSERT_TRUE(e.save(sized));
+        const qint64 size = QFileInfo(sized).size();
+        const QString path = folder.filePath("export");
+        writeFile(path, "the old export\n");
+
+        bool saved = true;
+        {
+            FileSizeLimit limit(rlim_t(size / 2));
+            if (!limit.IsActive())
+                GTEST_SKIP() << "cannot limit the file size";
+            saved = e.save(path);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(fileContents(path), "the old export\n");
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
 }
 
 TEST(TargetExports, PreviewTiffReadsBackPixelForPixel)

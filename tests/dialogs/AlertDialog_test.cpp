@@ -1,4 +1,5 @@
 #include "dialogs/AlertDialog.h"
+#include "dialogs/YesOrNoDialog.h"
 #include "dialogs/ModalAnswers.h"
 #include "foundation/InterfacePictures.h"
 
@@ -160,6 +161,33 @@ TEST_F(AlertDialogTest, ClicksOnTheLabelToggleTheBox)
     // Each press counts, also the second one of a quick double click.
     DialogEvents::DoubleClick(dialog.DontShowText());
     EXPECT_FALSE(dialog.DontShowBox()->isChecked());
+}
+
+// The right button opens a context menu and the middle one pastes; neither
+// ticks the box, on the box or on its label.
+TEST_F(AlertDialogTest, OnlyTheLeftButtonOnTheLabelTogglesTheBox)
+{
+    AlertDialog alert(QStringLiteral("Hint"), false, false);
+    YesOrNoDialog question(false);
+    const struct
+    {
+        const char* name;
+        QLabel* label;
+        QCheckBox* box;
+    } labels[] = {
+        {"alert", alert.DontShowText(), alert.DontShowBox()},
+        {"question", question.DontShowText(), question.DontShowBox()},
+    };
+    for (const auto& l : labels) {
+        SCOPED_TRACE(l.name);
+        for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+            Click(l.label, QPoint(5, 5), button);
+            DialogEvents::DoubleClick(l.label, QPoint(5, 5), button);
+            EXPECT_FALSE(l.box->isChecked()) << button;
+        }
+        Click(l.label);
+        EXPECT_TRUE(l.box->isChecked());
+    }
 }
 
 TEST_F(AlertDialogTest, TheBoxTickedFromTheStartIsTheAnswerBeforeTheRun)

@@ -35,35 +35,31 @@ inline void Type(QWidget* window, const QString& text)
         PressKey(window, c.toUpper().unicode(), Qt::NoModifier, QString(c));
 }
 
-inline void Click(QWidget* widget, QPoint at = QPoint(5, 5))
+inline void Click(QWidget* widget, QPoint at = QPoint(5, 5), Qt::MouseButton button = Qt::LeftButton)
 {
     QPointer<QWidget> guard(widget);
     const QPointF local(at);
     const QPointF global(widget->mapToGlobal(at));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
     if (guard) {
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(widget, &release);
     }
 }
 
 // Two clicks in quick succession: the second press arrives as a double-click,
 // as the window system delivers it.
-inline void DoubleClick(QWidget* widget, QPoint at = QPoint(5, 5))
+inline void DoubleClick(QWidget* widget, QPoint at = QPoint(5, 5), Qt::MouseButton button = Qt::LeftButton)
 {
-    Click(widget, at);
+    Click(widget, at, button);
     QPointer<QWidget> guard(widget);
     const QPointF local(at);
     const QPointF global(widget->mapToGlobal(at));
-    QMouseEvent press(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonDblClick, local, global, button, button, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
     if (guard) {
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(widget, &release);
     }
 }

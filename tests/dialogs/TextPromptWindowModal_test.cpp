@@ -66,16 +66,16 @@ TEST_F(TextPromptWindowModalTest, ALongDefaultIsOfferedAsItsFirst64Characters)
         {"70", QString(60, QLatin1Char('a')) + QStringLiteral("bcdefghijk"),
          QString(60, QLatin1Char('a')) + QStringLiteral("bcde")},
         {"blanks kept", QStringLiteral("  two  "), QStringLiteral("  two  ")},
-        // A cut through a character outside the Basic Multilingual Plane
-        // drops that character whole rather than half of it.
-        {"cut through a surrogate pair", QString(63, QLatin1Char('a')) + QStringLiteral("\U0001F3A8"),
-         QString(63, QLatin1Char('a'))},
+        // Characters are counted, not UTF-16 units: a character outside the
+        // Basic Multilingual Plane counts once.
+        {"63 letters and an emoji", QString(63, QLatin1Char('a')) + QStringLiteral("\U0001F3A8"),
+         QString(63, QLatin1Char('a')) + QStringLiteral("\U0001F3A8")},
+        {"65 emoji", QStringLiteral("\U0001F3A8").repeated(65), QStringLiteral("\U0001F3A8").repeated(64)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextPromptWindowModal window(QStringLiteral("Name:"), c.offered);
         EXPECT_EQ(window.ProfileNameText()->text(), c.shown);
-        EXPECT_EQ(window.ProfileNameText()->maxLength(), 64);
     }
 }
 
@@ -88,39 +88,46 @@ TEST_F(TextPromptWindowModalTest, TheUserCannotTypeA65thCharacter)
     EXPECT_EQ(window.ProfileNameText()->text(), QString(64, QLatin1Char('n')));
 }
 
-// Where a character outside the Basic Multilingual Plane no longer fits
-// whole, the field takes none of it rather than half of it, wherever the
-// cursor stands and however it arrives.
-TEST_F(TextPromptWindowModalTest, TheLimitNeverKeepsHalfACharacter)
+// The limit counts characters (code points): 40 emoji leave room for 24
+// more characters. Where a character no longer fits whole, the field takes
+// none of it rather than half of it, wherever the cursor stands and however
+// it arrives.
+TEST_F(TextPromptWindowModalTest, TheLimitCountsCharactersAndNeverKeepsHalfOfOne)
 {
     const QString paint = QStringLiteral("\U0001F3A8");
-    const QString full = QString(63, QLatin1Char('a'));
+    const QString letters63 = QString(63, QLatin1Char('a'));
+    const QString emoji40 = paint.repeated(40);
     struct Case
     {
         const char* name;
+        QString start;
         int cursor;
         QString input;
+        bool typed; // one key press; otherwise inserted as a paste
         QString expected;
     };
     const Case cases[] = {
-        {"typed at the end", 63, paint, full},
-        {"typed in the middle", 10, paint, full},
-        {"pasted after a letter that fits", 63, QStringLiteral("b") + paint, full + QLatin1Char('b')},
-        {"whole when it fits", 62, paint, QString()},
+        {"an emoji typed as the 64th character", letters63, 63, paint, true, letters63 + paint},
+        {"an emoji typed when full", letters63 + QLatin1Char('a'), 10, paint, true, letters63 + QLatin1Char('a')},
+        {"letters after 40 emoji", emoji40, 80, QString(30, QLatin1Char('b')), false,
+         emoji40 + QString(24, QLatin1Char('b'))},
+        {"a paste cut after the emoji that fits", QString(62, QLatin1Char('a')), 62,
+         QStringLiteral("b") + paint + QStringLiteral("c"), false, QString(62, QLatin1Char('a')) + QStringLiteral("b") + paint},
+        {"a paste in the middle of a full field", emoji40 + QString(24, QLatin1Char('a')), 10,
+         QStringLiteral("xy"), false, emoji40 + QString(24, QLatin1Char('a'))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString start = c.cursor == 62 ? QString(62, QLatin1Char('a')) : full;
-        TextPromptWindowModal window(QStringLiteral("Name:"), start);
+        TextPromptWindowModal window(QStringLiteral("Name:"), c.start);
         QLineEdit* field = window.ProfileNameText();
+        ASSERT_EQ(field->text(), c.start);
         field->setFocus();
         field->setCursorPosition(c.cursor);
-        if (c.input.size() == 2)
+        if (c.typed)
             PressKey(&window, Qt::Key_unknown, Qt::NoModifier, c.input);
         else
             field->insert(c.input);
-        const QString expected = c.expected.isEmpty() ? start + paint : c.expected;
-        EXPECT_EQ(field->text(), expected);
+        EXPECT_EQ(field->text(), c.expected);
         for (qsizetype i = 0; i < field->text().size(); ++i) {
             const QChar ch = field->text().at(i);
             if (ch.isHighSurrogate()) {
@@ -138,7 +145,7 @@ TEST_F(TextPromptWindowModalTest, TheLimitComesBackWhenTheTextChanges)
     TextPromptWindowModal window(QStringLiteral("Name:"), QString());
     window.ProfileNameText()->setMaxLength(10);
     window.ProfileNameText()->setText(QStringLiteral("abc"));
-    EXPECT_EQ(window.ProfileNameText()->maxLength(), 64);
+    EXPECT_EQ(window.ProfileNameText()->maxLength(), TextPromptWindowModal::kMaxFieldLength);
 }
 
 TEST_F(TextPromptWindowModalTest, RepliesAreTheFieldAsItStoodAtOk)

@@ -137,9 +137,12 @@ TEST_F(ChartVariantSwitchTest, AnUnwritablePreferencesFileKeepsTheVariantAndTheA
     ChooseRow(window.ModePopup(), 0);
 
     ASSERT_EQ(alerts.size(), 2);
-    EXPECT_EQ(alerts[1], QStringLiteral("KorvelTarnix could not save its preferences, so it keeps using the current "
-                                        "target. Please make sure that the preferences folder can be written to, "
-                                        "and try again."));
+    // One message, which also names the file and the reason.
+    EXPECT_TRUE(alerts[1].startsWith(QStringLiteral(
+        "KorvelTarnix could not save its preferences, so it keeps using the current "
+        "target. Please make sure that the preferences folder can be written to, and try again.\n\n")))
+        << alerts[1].toStdString();
+    EXPECT_TRUE(alerts[1].contains(QStringLiteral("KorvelTarnix Prefs"))) << alerts[1].toStdString();
     EXPECT_EQ(AppFlags(), (Flags{false, true, false}));
     EXPECT_EQ(window.ModePopup()->currentIndex(), 1) << "back on the variant in use";
     EXPECT_EQ(quits, 0);

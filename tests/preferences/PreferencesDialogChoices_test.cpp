@@ -346,6 +346,27 @@ TEST_F(PreferencesChoicesTest, TheUpdateBoxAndItsLabelStoreBothFlagsAtOnce)
     }
 }
 
+TEST_F(PreferencesChoicesTest, OnlyTheLeftButtonOnTheUpdateLabelTogglesTheBox)
+{
+    app.fCheckForUpdates = true;
+    app.fCheckForUpgrades = true;
+    PreferencesDialog window;
+    QWidget* label = window.SoftwareUpdateText();
+    const QPointF at(4, 4);
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick}) {
+            QMouseEvent press(type, at, label->mapToGlobal(at), button, button, Qt::NoModifier);
+            QApplication::sendEvent(label, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, label->mapToGlobal(at), button, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(label, &release);
+        }
+    }
+    EXPECT_TRUE(window.CheckForUpdatesBox()->isChecked());
+    EXPECT_TRUE(app.fCheckForUpdates);
+    EXPECT_FALSE(PrefsFileExists()) << "nothing changed, nothing written";
+}
+
 TEST_F(PreferencesChoicesTest, ADoubleClickOnTheUpdateLabelCountsAsTwoClicks)
 {
     // Qt reports the second press of a double-click as a double-click event,
@@ -419,6 +440,88 @@ TEST_F(PreferencesChoicesTest, AnOKWhosePipelineCannotLoadOpensASecondWindowAndF
     EXPECT_FALSE(window->isVisible());
     ASSERT_TRUE(StoredPreferences());
     EXPECT_EQ(StoredPreferences()->fMeasurementFilePath, Globals::AbsolutePathRS(good));
+}
+
+// Each text of the preferences file holds at most 255 bytes: a longer path,
+// taken, would make every later write of the settings fail.
+TEST_F(PreferencesChoicesTest, APathThePreferencesFileCannotHoldIsRefusedWhenChosen)
+{
+    // 85 CJK characters take 255 bytes of UTF-8, before the rest of the path.
+    const QString longName = QString(43, QChar(0x5199)) + QLatin1Char('/') + QString(42, QChar(0x771F));
+    const QString folder = MakeFolder(longName);
+    const QString file = QDir(folder).filePath(QStringLiteral("Studio.txt"));
+    WriteTextFile(file, "52,1,2\n");
+
+    PreferencesDialog window;
+    const struct
+    {
+        const char* name;
+        QPushButton* button;
+        QString* property;
+        PathLabel* label;
+        bool choosesFile;
+    } cases[] = {
+        {"measurement file", window.ChooseMeasurementsButton(), &app.fMeasurementFilePath,
+         window.MeasurementFilePath(), true},
+        {"Lightroom folder", window.ChooseLRButton(), &app.fLRFilePath, window.LRFilePath(), false},
+        {"Camera Raw folder", window.ChooseACRButton(), &app.fACRFilePath, window.ACRFilePath(), false},
+        {"Phocus folder", window.PhocusButton(), &app.fPhocusFilePath, window.PhocusFilePath(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clear();
+        const QString before = *c.property;
+        if (c.choosesFile)
+            FileChooser::SetNextOpenFile(file);
+        else
+            FileChooser::SetNextFolder(folder);
+        AnswerNextAlert(false);
+        c.button->click();
+
+        ASSERT_EQ(alerts.size(), 1);
+        const QString refused = Globals::AbsolutePathRS(c.choosesFile ? file : folder);
+        EXPECT_TRUE(alerts[0].contains(refused)) << alerts[0].toStdString();
+        EXPECT_TRUE(alerts[0].contains(QStringLiteral("at most 255 bytes"))) << alerts[0].toStdString();
+        EXPECT_EQ(*c.property, before) << "the previous choice stays";
+        EXPECT_EQ(c.label->Path(), before);
+    }
+
+    // The settings can still be saved.
+    window.OKButton()->click();
+    EXPECT_TRUE(alerts.size() == 1) << "no message about the preferences file";
+    const auto stored = StoredPreferences();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->fLRFilePath, app.fLRFilePath);
+}
+
+TEST_F(PreferencesChoicesTest, ADefaultFolderTooLongForThePreferencesFileIsRefusedToo)
+{
+    PreferencesDialog window;
+    const QString before = app.fLRFilePath;
+    // A data folder deep enough that the default Lightroom folder below it
+    // no longer fits.
+    saveEnv("XDG_DATA_HOME", root.filePath(QString(90, QChar(0x771F))));
+    AnswerNextAlert(false);
+    window.DefaultLRButton()->click();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts[0].contains(QStringLiteral("User Presets"))) << alerts[0].toStdString();
+    EXPECT_EQ(app.fLRFilePath, before);
+    EXPECT_EQ(window.LRFilePath()->Path(), before);
+}
+
+TEST_F(PreferencesChoicesTest, APreferencesFileThatCannotBeWrittenIsReportedOnce)
+{
+    BlockPrefsFile();
+    PreferencesDialog window;
+    AnswerNextAlert(false);
+    window.CheckForUpdatesBox()->click();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts[0].contains(QStringLiteral("KorvelTarnix Prefs"))) << alerts[0].toStdString();
+    EXPECT_TRUE(alerts[0].contains(QStringLiteral("could not be saved"))) << alerts[0].toStdString();
+    // The same failure again: nothing new to say.
+    window.CheckForUpdatesBox()->click();
+    window.OKButton()->click();
+    EXPECT_EQ(alerts.size(), 1);
 }
 
 } // namespace

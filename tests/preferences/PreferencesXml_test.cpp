@@ -150,8 +150,9 @@ TEST(PreferencesXmlWrite, ElementNamesFollowTheXmlGrammar)
         {"MeasurementFilePath", true}, {"_x", true},  {"a-b.c9", true},
         {QString::fromUtf8("Pr\xC3\xA9" "f"), true},  {"", false},
         {"9lives", false},             {"-x", false}, {"a b", false},
-        {"a:b", false},                {"a<b", false}, {".x", false},
-        {QString(QChar(0xD800)), false},
+        {"a:b", true},                 {"a<b", false}, {".x", false},
+        {":a", false},                 {"a:", false},  {"a:b:c", false},
+        {"a:9", false},                {QString(QChar(0xD800)), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsValidElementName(c.name), c.valid) << c.name.toStdString();

@@ -97,6 +97,19 @@ TEST_F(PreferencesStoreTest, TheFileOverridesDefaultsWhereItHasTheKey)
     EXPECT_TRUE(FileBytes(StoreFile()).contains("<Preferences App=\"" + AppName().toUtf8() + "\">"));
 }
 
+TEST_F(PreferencesStoreTest, AForeignKeyWithANamespacePrefixSurvivesTheFirstWrite)
+{
+    QDir().mkpath(StoreFolder());
+    WriteTextFile(StoreFile(), "<Preferences App=\"x\" xmlns:ext=\"urn:example\">"
+                               "<ext:Window>left</ext:Window><Colour>red</Colour></Preferences>");
+    auto prefs = Open();
+    EXPECT_TRUE(plainMessages.isEmpty()) << plainMessages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(FileEntries(StoreFile()),
+              (QList<QPair<QString, QString>>{{"Colour", "red"}, {"ext:Window", "left"}}));
+    prefs->SetValue(QStringLiteral("Colour"), QStringLiteral("blue"), true);
+    EXPECT_EQ(Open()->GetValue(QStringLiteral("ext:Window")), QStringLiteral("left"));
+}
+
 TEST_F(PreferencesStoreTest, TypedValuesAreStoredAsText)
 {
     auto prefs = Open();

@@ -1,4 +1,5 @@
 #include "presets/PresetFileWriter.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -71,52 +70,38 @@ TEST(PresetFileWriter, RefusedTargetsAreReportedAndChangeNothing)
     }
 }
 
-// Makes every write past `bytes` fail for the length of one test, as a full
-// disk would; also works for root, whom file permissions do not stop.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &fOld);
-        fOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = fOld;
-        limit.rlim_cur = bytes;
-        fActive = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &fOld);
-        std::signal(SIGXFSZ, fOldHandler);
-    }
-    bool IsActive() const { return fActive; }
-
-private:
-    rlimit fOld{};
-    void (*fOldHandler)(int) = nullptr;
-    bool fActive = false;
-};
-
+// A preset is small: it fits in the write buffer, so the write that fails is
+// the one made just before the rename, not one made by write().
 TEST(PresetFileWriter, AWriteThatFailsHalfWayLeavesTheOlderFileIntact)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Studio.lrtemplate"));
-    const QByteArray old("s = {\n\tid = \"old\",\n}\n");
-    writePlain(path, old);
-
-    bool written = true;
-    QString error;
+    const struct
     {
-        FileSizeLimit limit(1024);
-        if (!limit.IsActive())
-            GTEST_SKIP() << "cannot limit the file size";
-        written = PresetFileWriter::Write(path, QByteArray(64 * 1024, 'n'), &error);
+        const char* name;
+        qsizetype size;
+    } cases[] = {
+        {"a preset's size", 1500},
+        {"larger than the write buffer", 64 * 1024},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Studio.lrtemplate"));
+        const QByteArray old("s = {\n\tid = \"old\",\n}\n");
+        writePlain(path, old);
+
+        bool written = true;
+        QString error;
+        {
+            FileSizeLimit limit(1024);
+            if (!limit.IsActive())
+                GTEST_SKIP() << "cannot limit the file size";
+            written = PresetFileWriter::Write(path, QByteArray(c.size, 'n'), &error);
+        }
+        EXPECT_FALSE(written) << c.name;
+        EXPECT_FALSE(error.isEmpty()) << c.name;
+        EXPECT_EQ(readFile(path), old) << c.name;
+        // No temporary file is left beside it.
+        EXPECT_EQ(entries(dir.path()), QStringList{"Studio.lrtemplate"}) << c.name;
     }
-    EXPECT_FALSE(written);
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(readFile(path), old);
-    // No temporary file is left beside it.
-    EXPECT_EQ(entries(dir.path()), QStringList{"Studio.lrtemplate"});
 }
 
 } // namespace

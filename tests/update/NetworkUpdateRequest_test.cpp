@@ -4,7 +4,14 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkProxy>
 #include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -214,6 +221,44 @@ TEST_F(NetworkUpdateRequestTest, AnAbortedRequestSaysNothing)
     EXPECT_TRUE(reply->fAborted);
     EXPECT_TRUE(pages.isEmpty());
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// A real server on this machine that answers one byte at a time, slowly
+// enough that the no-data time-out never runs out: only the request's own
+// deadline ends it.
+TEST(NetworkUpdateRequestDeadline, AServerThatTricklesIsGivenUpOnAtTheDeadline)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + QByteArray(100000, 'x');
+    QList<QTcpSocket*> clients;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] { clients << server.nextPendingConnection(); });
+    qsizetype sent = 0;
+    QTimer trickle;
+    QObject::connect(&trickle, &QTimer::timeout, [&] {
+        for (QTcpSocket* client : clients)
+            client->write(answer.mid(sent, 1));
+        ++sent;
+    });
+    trickle.start(50);
+
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy); // whatever proxy the environment names
+    NetworkUpdateRequest request(nullptr, &manager);
+    request.SetDeadline(800);
+    QList<int> errors;
+    int pages = 0;
+    QObject::connect(&request, &UpdateRequest::Error, [&](int code) { errors << code; });
+    QObject::connect(&request, &UpdateRequest::PageReceived, [&] { ++pages; });
+    QElapsedTimer clock;
+    clock.start();
+    request.Get(QStringLiteral("http://127.0.0.1:%1/KorvelTarnix.xml").arg(server.serverPort()));
+    while (errors.isEmpty() && pages == 0 && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+
+    EXPECT_EQ(errors, QList<int>{int(QNetworkReply::TimeoutError)});
+    EXPECT_EQ(pages, 0);
+    EXPECT_GT(sent, 1) << "the server was still sending";
 }
 
 } // namespace
