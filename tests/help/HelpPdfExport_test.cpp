@@ -1,4 +1,4 @@
-#include "app/HelpPdfExport.h"
+#include "help/HelpPdfExport.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
