@@ -280,7 +280,7 @@ std::optional<QString> ResolveFile(const QString& colonPath)
 QString FolderGoneText(const QString& preferencesFolder)
 {
     return QStringLiteral("The preferences folder \"%1\" does not exist.")
-        .arg(colonPathFromPosix(preferencesFolder, true));
+        .arg(shownPathFromPosix(preferencesFolder));
 }
 
 } // namespace
@@ -382,7 +382,7 @@ bool OldPrefsWrite(const QString& preferencesFolder, const QString& appName, con
         }
         // One pass of arg(): a path may itself hold "%2".
         const auto failed = [&](const QString& why) {
-            return QStringLiteral("The preferences file \"%1\" could not be saved: %2").arg(colonPath, why);
+            return QStringLiteral("The preferences file \"%1\" could not be saved: %2").arg(shownPathFromColon(colonPath), why);
         };
 
         QString problem;
@@ -432,7 +432,7 @@ bool OldPrefsDelete(const QString& preferencesFolder, const QString& appName, QS
         QFile stored(*file);
         if (!stored.remove()) {
             SetError(error, QStringLiteral("The preferences file \"%1\" could not be deleted: %2")
-                                .arg(colonPath, stored.errorString()));
+                                .arg(shownPathFromColon(colonPath), stored.errorString()));
             return;
         }
         SetError(error, {});
@@ -463,15 +463,15 @@ bool OldPrefsOpen(const QString& preferencesFolder, const QString& appName, bool
         if (info.exists() || info.isSymLink()) {
             QFile stored(*file);
             if (!info.isFile()) {
-                problem = QStringLiteral("The preferences file \"%1\" is not a file.").arg(colonPath);
+                problem = QStringLiteral("The preferences file \"%1\" is not a file.").arg(shownPathFromColon(colonPath));
             } else if (!stored.open(QIODevice::ReadOnly)) {
                 problem = QStringLiteral("The preferences file \"%1\" could not be opened: %2")
-                              .arg(colonPath, stored.errorString());
+                              .arg(shownPathFromColon(colonPath), stored.errorString());
             } else {
                 const QByteArray bytes = stored.read(kLargestFile);
                 if (stored.error() != QFileDevice::NoError) {
                     problem = QStringLiteral("The preferences file \"%1\" could not be read: %2")
-                                  .arg(colonPath, stored.errorString());
+                                  .arg(shownPathFromColon(colonPath), stored.errorString());
                 } else if (DecodePreferences(bytes, values, &problem)) {
                     // Read whole: the file stays as it is, also when older.
                     SetError(error, {});

@@ -5,6 +5,7 @@
 #include "platform/ColonPath.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QList>
 #include <QPointer>
@@ -167,7 +168,19 @@ QString AbsolutePathRS(const QString& posixPath)
 
 QString FolderItemFromAbsolutePath(const QString& colonPath)
 {
+    if (colonPath.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(colonPath);
     return posixPathFromColon(colonPath);
+}
+
+QString ShownPath(const QString& colonPath)
+{
+    return shownPathFromColon(colonPath);
+}
+
+QString ShownPathOf(const QString& posixPath)
+{
+    return shownPathFromPosix(posixPath);
 }
 
 } // namespace Globals

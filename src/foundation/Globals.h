@@ -55,8 +55,17 @@ void ClearAllPopups(QWidget* window);
 // in ":". The empty path gives the empty text.
 QString AbsolutePathRS(const QString& posixPath);
 
-// The POSIX path that a colon-separated absolute path leads to, or the empty
-// text when the text is not such a path.
+// The POSIX path that a stored absolute path leads to: the colon-separated
+// form the application stores, or an absolute POSIX path; the empty text when
+// the text is neither.
 QString FolderItemFromAbsolutePath(const QString& colonPath);
+
+// What a person reads for a stored colon-separated path: the POSIX path, as a
+// shell or file manager takes it (a text that is no colon path as it stands).
+QString ShownPath(const QString& colonPath);
+
+// What a person reads for the file or folder at `posixPath`: its absolute
+// POSIX path.
+QString ShownPathOf(const QString& posixPath);
 
 } // namespace Globals

@@ -258,7 +258,7 @@ TEST_F(MenuCommandTest, OpenImageOpensTheChosenPhoto)
     FileChooser::SetNextOpenFile(photo);
     EXPECT_TRUE(app.FileOpen_Action());
     EXPECT_FALSE(app.fIsDoingOpenDialog);
-    EXPECT_EQ(app.fCheckerDialog->PathText2()->text(), Globals::AbsolutePathRS(photo));
+    EXPECT_EQ(app.fCheckerDialog->PathText2()->text(), photo) << "shown as a shell takes it";
 }
 
 TEST_F(MenuCommandTest, PresetsFolderCommandsOpenOnlyExistingFolders)

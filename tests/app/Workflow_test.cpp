@@ -358,7 +358,7 @@ TEST_F(WorkflowTest, AFailedWriteNamesTheFileAndReportsNoSuccess)
     EXPECT_FALSE(app.DoSavePreset());
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[1].startsWith(QStringLiteral("The preset could not be saved as \"")));
-    EXPECT_TRUE(messages[1].contains(QStringLiteral("User Presets:Blocked.lrtemplate")));
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("User Presets/Blocked.lrtemplate\"")));
     EXPECT_TRUE(QFileInfo(QDir(presets).filePath(QStringLiteral("Blocked.lrtemplate"))).isDir());
 }
 
