@@ -11,6 +11,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QUrl>
@@ -294,9 +297,41 @@ TEST_F(MenuCommandTest, CancellingOpenImageChangesNothing)
     EXPECT_FALSE(app.FileOpen_Action());
     EXPECT_FALSE(app.fIsDoingOpenDialog);
     EXPECT_EQ(app.fCheckerDialog->PathText2()->text(), before);
-    // Only JPEG and TIFF photos are offered.
-    EXPECT_EQ(FileChooser::LastOpenFileRequest().nameFilter,
-              FileTypes::NameFilter({&FileTypes::ImageJpeg(), &FileTypes::ImageTiff()}));
+    // Only JPEG and TIFF photos are offered, under a filter that fits its box.
+    EXPECT_EQ(FileChooser::LastOpenFileRequest().nameFilter, QStringLiteral("Photos (*.jpg *.jpeg *.tif *.tiff)"));
+}
+
+TEST_F(MenuCommandTest, OpenImageStartsInPicturesThenWhereTheLastPhotoWas)
+{
+    // The desktop names the Pictures folder in user-dirs.dirs.
+    const QString pictures = root.filePath(QStringLiteral("Bilder"));
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    QFile dirs(root.filePath(QStringLiteral("config/user-dirs.dirs")));
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("config"))));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write(QStringLiteral("XDG_PICTURES_DIR=\"%1\"\n").arg(pictures).toUtf8());
+    dirs.close();
+
+    AnswerNextAlertWithOk();
+    app.Event_Open();
+    ASSERT_NE(app.fCheckerDialog, nullptr);
+    FileChooser::SetNextOpenFile(QString());
+    app.FileOpen_Action();
+    EXPECT_EQ(FileChooser::LastOpenFileRequest().initialFolder, pictures);
+
+    const QString shoot = root.filePath(QStringLiteral("Shoot 12"));
+    ASSERT_TRUE(QDir().mkpath(shoot));
+    const QString photo = QDir(shoot).filePath(QStringLiteral("chart.JPG"));
+    QImage picture(600, 400, QImage::Format_RGB32);
+    picture.fill(qRgb(120, 110, 100));
+    ASSERT_TRUE(picture.save(photo, "JPEG"));
+    // Opened by a drop or from the command line counts as well.
+    app.Event_OpenDocument(photo);
+    ASSERT_EQ(app.fCheckerDialog->PathText2()->text(), photo);
+
+    FileChooser::SetNextOpenFile(QString());
+    app.FileOpen_Action();
+    EXPECT_EQ(FileChooser::LastOpenFileRequest().initialFolder, shoot);
 }
 
 TEST_F(MenuCommandTest, OpenImageOpensTheChosenPhoto)
