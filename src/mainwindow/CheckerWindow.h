@@ -33,6 +33,7 @@
 #include <memory>
 #include <vector>
 
+class MarkerClip;
 class KorvelTarnixApp;
 class LabColor;
 class PatchCenter;
@@ -414,6 +415,8 @@ private:
     QCheckBox* fShowCentersBox = nullptr;
     CaptionLabel* fShowCentersText = nullptr;
     std::vector<QPointer<::PatchCenter>> fPatchCenterMembers;
+    // Keeps every patch marker's drawing inside the preview canvas.
+    MarkerClip* fMarkerClip = nullptr;
     QLabel* fLabColorText = nullptr;
     QPushButton* fLoadLabsButton = nullptr;
     ElidedLabel* fLabFileText = nullptr;

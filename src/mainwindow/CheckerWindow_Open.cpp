@@ -7,6 +7,7 @@
 #include "foundation/CheckerStrings.h"
 #include "foundation/Globals.h"
 #include "foundation/TarnixStringsToTranslate.h"
+#include "mainwindow/MarkerClip.h"
 #include "mainwindow/PatchCenter.h"
 
 #include <QDir>
@@ -111,10 +112,12 @@ void CheckerWindow::Event_Open()
     for (qint64 i = 0; i <= GetNumGridElementsM1(); ++i) {
         auto* marker = new ::PatchCenter(fContent);
         fPatchCenterMembers.push_back(marker);
+        fMarkerClip->Track(marker);
         fCheckerSquares[size_t(i)] = std::make_unique<CheckerSquare>(marker, i, GetNumPatchCentersM1() < i);
         if (i < 24) {
             auto* marker24 = new ::PatchCenter(fContent);
             fPatchCenterMembers.push_back(marker24);
+            fMarkerClip->Track(marker24);
             fCheckerSquares24[size_t(i)] = std::make_unique<CheckerSquare>(marker24, i, false);
         }
     }
