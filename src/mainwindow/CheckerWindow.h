@@ -385,6 +385,8 @@ private:
     // The application object; NilObjectException while there is none.
     KorvelTarnixApp& TheApp() const;
     void BindHandlers();
+    // Writes the last sampled average into AverageText ("Avg = (r, g, b)").
+    void UpdateAverageText();
     // The output buttons: the handler shared by the three, and what a click
     // (on the button or its caption) does.
     void OutputButtonAction(QRadioButton* own, qint64 presetType, QRadioButton* offFirst,

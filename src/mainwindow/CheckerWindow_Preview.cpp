@@ -25,6 +25,8 @@ bool CheckerWindow::DoOpenImage(const QString& path, bool unused)
 void CheckerWindow::GetAverageRGBs()
 {
     Sampling::GetAverageRGBs(*this);
+    if (fShowMagnifier)
+        UpdateAverageText();
 }
 
 void CheckerWindow::ShowPatchCenters(bool show)
