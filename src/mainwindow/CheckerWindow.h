@@ -230,6 +230,10 @@ public:
     // The grey-ramp tone linearisation of the preview; with `on` false it
     // resets the master curve to the identity.
     bool DoLinearizeImage(bool on);
+    // The grey level (0 to 1) of the photo colour of 48-patch record `index`,
+    // its lightness re-stretched to the measurement file's range: the inverse
+    // of the loader's normalisation. Nothing in the pipeline uses it.
+    double DoStretchUp(qint64 index);
     // Works out the 24 corrections from the sampled and reference colours.
     bool DoColorThingsToImage(bool on);
     void DoSwitchToNewOutputType();
