@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
@@ -84,6 +85,22 @@ bool ProcessKeyDown(QWidget* window, const QString& key)
         return PushNormalButton(window, kCancelButton);
     default:
         return false;
+    }
+}
+
+QString KeyDownText(const QKeyEvent* event)
+{
+    if (!event)
+        return {};
+    switch (event->key()) {
+    case Qt::Key_Return:
+        return QString(QChar(13));
+    case Qt::Key_Enter:
+        return QString(QChar(3));
+    case Qt::Key_Escape:
+        return QString(QChar(27));
+    default:
+        return event->text();
     }
 }
 

@@ -8,6 +8,7 @@ class QWidget;
 
 // Small shared operations used by windows, writers and loaders all over the
 // application. The module keeps no state between calls.
+class QKeyEvent;
 namespace Globals {
 
 // One double-quote character.
@@ -24,6 +25,11 @@ qint32 TickCount();
 // window's default button, Escape its cancel button. True when a button was
 // pushed; any other key returns false without looking at the window.
 bool ProcessKeyDown(QWidget* window, const QString& key);
+
+// The key of a key press as ProcessKeyDown reads it: the typed text, or the
+// control character of Return (13), Enter (3) or Escape (27) where the
+// platform delivers none.
+QString KeyDownText(const QKeyEvent* event);
 
 // The name of the application's executable without its extension; a name
 // with several dots keeps the fields before the last, joined without dots.
