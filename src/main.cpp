@@ -3,6 +3,7 @@
 #include "app/KorvelTarnixApp.h"
 #include "app/KtApplication.h"
 #include "app/Translations.h"
+#include "colour/LcmsErrorLog.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/Exceptions.h"
 
@@ -12,6 +13,7 @@
 int main(int argc, char** argv)
 {
     KtApplication qtApp(argc, argv);
+    InstallLcmsErrorLog();
     // Before the first text is made: the menus and windows take their texts
     // when they are built.
     Translations::Install(Translations::FolderIn(LocateAppFolder(QCoreApplication::applicationDirPath(),
