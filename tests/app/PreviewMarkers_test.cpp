@@ -61,12 +61,17 @@ TEST_F(PreviewMarkersTest, AfterASecondPhotoNoMarkerIsDrawnOutsideThePreview)
     for (const QRegion& drawn : parts)
         EXPECT_EQ(drawn.subtracted(canvas), QRegion()) << "a marker draws outside the preview";
 
-    // Back to a photo the grid fits: the markers are whole again.
+    // Back to a wider photo: every marker that lies wholly over the preview
+    // is drawn whole again.
     app.Event_OpenDocument(MakePhoto(QStringLiteral("wide again.jpg"), 900, 400));
+    int whole = 0;
     for (PatchRectangle* marker : window.findChildren<PatchRectangle*>()) {
-        if (marker->isVisible() && window.OurCanvas()->geometry().contains(marker->geometry()))
+        if (marker->isVisible() && window.OurCanvas()->geometry().contains(marker->geometry())) {
             EXPECT_TRUE(marker->mask().isEmpty());
+            ++whole;
+        }
     }
+    EXPECT_GT(whole, 0);
 }
 
 } // namespace
