@@ -26,8 +26,7 @@ struct FileType
     bool Matches(const QString& fileName) const;
 
     // The extensions as QFileDialog wildcards that match any letter case
-    // ("*.[jJ][pP][gG]"): Qt's own dialog and the GTK one compare names with
-    // case on Linux.
+    // ("*.[jJ][pP][gG]"), for a native dialog that compares names with case.
     QStringList WildcardPatterns() const;
 };
 

@@ -16,8 +16,8 @@ QStringList patternsOf(const QString& nameFilter)
     return nameFilter.mid(open + 1, close - open - 1).split(u' ', Qt::SkipEmptyParts);
 }
 
-// Whether a file dialog comparing names with case, as Qt's own dialog and the
-// GTK one do on Linux, offers `fileName` under `nameFilter`.
+// Whether a file dialog comparing names with case offers `fileName` under
+// `nameFilter`.
 bool offeredCaseSensitively(const QString& nameFilter, const QString& fileName)
 {
     for (const QString& pattern : patternsOf(nameFilter)) {
