@@ -32,7 +32,8 @@ function(kt_test_module name)
   target_link_libraries(test_${name} PRIVATE kt_testmain ${KT_DEPS})
   target_compile_definitions(test_${name} PRIVATE
     KT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    KT_BUILD_SUPPORT_DIR="${PROJECT_BINARY_DIR}/bin/Support")
+    KT_BUILD_SUPPORT_DIR="${PROJECT_BINARY_DIR}/bin/Support"
+    KT_LRELEASE="${KT_LRELEASE}")
   add_dependencies(test_${name} support_tree)
   gtest_discover_tests(test_${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

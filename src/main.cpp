@@ -1,6 +1,10 @@
+#include "app/AppFolder.h"
 #include "app/FileTypes.h"
 #include "app/KorvelTarnixApp.h"
 #include "app/KtApplication.h"
+#include "app/Translations.h"
+#include "colour/LcmsErrorLog.h"
+#include "foundation/CheckerStrings.h"
 #include "foundation/Exceptions.h"
 
 #include <QTimer>
@@ -9,6 +13,13 @@
 int main(int argc, char** argv)
 {
     KtApplication qtApp(argc, argv);
+    InstallLcmsErrorLog();
+    // Before the first text is made: the menus and windows take their texts
+    // when they are built.
+    Translations::Install(Translations::FolderIn(LocateAppFolder(QCoreApplication::applicationDirPath(),
+                                                                 CheckerStrings::kSupportFolderName()),
+                                                 CheckerStrings::kSupportFolderName()),
+                          QLocale::system());
     FileTypes::Initialize();
     KorvelTarnixApp app;
     // Photos named on the command line are the desktop's way of handing

@@ -150,7 +150,9 @@ QString NameFilter(const QList<const FileType*>& typesOffered)
 
 QString TargetImageNameFilter()
 {
-    return NameFilter({&ImageJpeg(), &ImageTiff()});
+    // The extensions people meet, in a text that fits the dialog's filter
+    // box; the dialog matches them in any letter case (FileChooser).
+    return QStringLiteral("Photos (*.jpg *.jpeg *.tif *.tiff)");
 }
 
 bool IsTiffFileName(const QString& fileName)

@@ -26,8 +26,7 @@ struct FileType
     bool Matches(const QString& fileName) const;
 
     // The extensions as QFileDialog wildcards that match any letter case
-    // ("*.[jJ][pP][gG]"): Qt's own dialog and the GTK one compare names with
-    // case on Linux.
+    // ("*.[jJ][pP][gG]"), for a native dialog that compares names with case.
     QStringList WildcardPatterns() const;
 };
 
@@ -63,7 +62,9 @@ QString Join(const QString& first, const QString& second);
 // "image/jpeg;image/tiff (*.[jJ][fF][iI][fF] ... *.[tT][iI][fF][fF])".
 QString NameFilter(const QList<const FileType*>& types);
 
-// The filter of the Open Image dialog and the preview's drop target.
+// The filter of the Open Image dialog: "Photos (*.jpg *.jpeg *.tif *.tiff)".
+// The preview's drop target takes every JPEG and TIFF extension
+// (IsTargetImageFileName).
 QString TargetImageNameFilter();
 
 // Format tests of the image loader and the drop target, by file name in any

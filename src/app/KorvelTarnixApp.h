@@ -219,6 +219,9 @@ public:
     bool fShowColorCoords = true;
     bool fShowTooltips = false;
     bool fIsDoingOpenDialog = false;
+    // The folder of the photo opened last, by any road; the Open Image
+    // dialog starts there. Empty until a photo opened.
+    QString fLastPhotoFolder;
     QString fAboutText;
 
     // Folders, as POSIX paths; empty until start-up finds them.
@@ -260,6 +263,9 @@ public:
     bool FileQuit_Action();
     // Open Image: false when no file was chosen, else whether it opened.
     bool FileOpen_Action();
+    // Where the Open Image dialog starts: the folder of the photo opened
+    // last, else the user's Pictures folder, else the home folder.
+    QString OpenImageStartFolder() const;
     bool Preferences_Action();
     bool SoftwareUpdate_Action();
     bool ToolsAverageLR_Action();

@@ -53,7 +53,7 @@ void KorvelTarnixApp::DoSaveRGBs()
     // no reason to end the application.
     QString error;
     if (!writeRGBLabListing(path, squares, &error)) {
-        DoAlert(FillPlaceholders(kErrCantSaveListing(), {{QStringLiteral("#1"), Globals::AbsolutePathRS(path)},
+        DoAlert(FillPlaceholders(kErrCantSaveListing(), {{QStringLiteral("#1"), Globals::ShownPathOf(path)},
                                                           {QStringLiteral("#2"), error}}),
                 false, false);
         return;

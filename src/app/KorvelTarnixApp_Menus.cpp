@@ -8,7 +8,9 @@
 #include "update/SoftwareUpdateCheck.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -84,13 +86,22 @@ bool KorvelTarnixApp::FileQuit_Action()
     return false;
 }
 
+QString KorvelTarnixApp::OpenImageStartFolder() const
+{
+    if (!fLastPhotoFolder.isEmpty() && QFileInfo(fLastPhotoFolder).isDir())
+        return fLastPhotoFolder;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    return QDir::homePath();
+}
+
 bool KorvelTarnixApp::FileOpen_Action()
 {
     fIsDoingOpenDialog = true;
-    const QString filter = FileTypes::NameFilter({&FileTypes::ImageJpeg(), &FileTypes::ImageTiff()});
     QString path;
     try {
-        path = FileChooser::ChooseOpenFile({}, filter);
+        path = FileChooser::ChooseOpenFile({}, FileTypes::TargetImageNameFilter(), OpenImageStartFolder());
     } catch (...) {
         fIsDoingOpenDialog = false;
         throw;

@@ -53,7 +53,7 @@ bool KorvelTarnixApp::DoLoadPreferences()
     RunGuarded(fMyModuleNumber, kLoadPreferencesLocation, [&] {
         if (fPreferencesFolder.isEmpty())
             throw NilObjectException("no preferences folder");
-        if (!DoQuitIfMissingFolder(fPreferencesFolder, Globals::AbsolutePathRS(fPreferencesFolder)))
+        if (!DoQuitIfMissingFolder(fPreferencesFolder, Globals::ShownPathOf(fPreferencesFolder)))
             return;
         if (!OldPreferences::IsOldPrefsFileExists(fPreferencesFolder, fAppName)) {
             result = true;

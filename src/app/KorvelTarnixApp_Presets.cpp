@@ -135,7 +135,7 @@ bool KorvelTarnixApp::DoSavePreset()
     QString error;
     if (!PresetFileWriter::Write(fPresetFile, bytes, &error)) {
         // The old file, if any, is left as it was; say why nothing was saved.
-        DoAlert(FillPlaceholders(kErrCantSavePreset(), {{QStringLiteral("#1"), Globals::AbsolutePathRS(fPresetFile)},
+        DoAlert(FillPlaceholders(kErrCantSavePreset(), {{QStringLiteral("#1"), Globals::ShownPathOf(fPresetFile)},
                                                          {QStringLiteral("#2"), error}}),
                 false, false);
         return false;

@@ -129,7 +129,7 @@ void KorvelTarnixApp::Event_Open()
             return;
         DoRefreshAppDate();
         fAboutText = CheckerStrings::kAbout() + QLatin1Char(' ') + fAppName + CheckerStrings::kEllipsis();
-        About()->setText(fAboutText);
+        Menu::Instance()->SetCaption(About(), fAboutText);
 
         if (fOpenDocumentsCount == 1 && !fOpenDocuments.isEmpty())
             DoOpenImage(fOpenDocuments.first());

@@ -118,9 +118,80 @@ QKeySequence Menu::ShortcutFromText(const QString& text)
     return QKeySequence(QStringLiteral("Ctrl+") + text.mid(kCommand.size()));
 }
 
-QMenu* Menu::AddMenu(const QString& name, const QString& caption)
+QString Menu::WithAccessKey(const QString& caption, QChar preferred, const QString& taken)
 {
-    auto* menu = new QMenu(caption, this);
+    const auto isFree = [&taken](QChar c) { return c.isLetterOrNumber() && !taken.contains(c.toLower()); };
+    qsizetype at = -1;
+    if (!preferred.isNull()) {
+        // The preferred letter where it starts a word, else its first place.
+        for (qsizetype i = 0; i < caption.size() && at < 0; ++i) {
+            if (caption.at(i).toLower() == preferred.toLower() && (i == 0 || !caption.at(i - 1).isLetterOrNumber()))
+                at = i;
+        }
+        if (at < 0)
+            at = caption.indexOf(preferred, 0, Qt::CaseInsensitive);
+        if (at >= 0 && !isFree(caption.at(at)))
+            at = -1;
+    }
+    for (qsizetype i = 0; i < caption.size() && at < 0; ++i) {
+        if (isFree(caption.at(i)) && (i == 0 || !caption.at(i - 1).isLetterOrNumber()))
+            at = i;
+    }
+    for (qsizetype i = 0; i < caption.size() && at < 0; ++i) {
+        if (isFree(caption.at(i)))
+            at = i;
+    }
+
+    QString result;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (i == at)
+            result += QLatin1Char('&');
+        result += caption.at(i);
+        if (caption.at(i) == QLatin1Char('&'))
+            result += QLatin1Char('&');
+    }
+    return result;
+}
+
+QChar Menu::AccessKeyOf(const QString& menuText)
+{
+    for (qsizetype i = 0; i + 1 < menuText.size(); ++i) {
+        if (menuText.at(i) != QLatin1Char('&'))
+            continue;
+        if (menuText.at(i + 1) != QLatin1Char('&'))
+            return menuText.at(i + 1).toLower();
+        ++i; // "&&" is an ampersand of the caption
+    }
+    return {};
+}
+
+QString Menu::TakenAccessKeys(const QWidget* container, const QAction* except) const
+{
+    QString taken;
+    for (const QAction* sibling : container->actions()) {
+        if (sibling == except || sibling->isSeparator())
+            continue;
+        if (const QChar key = AccessKeyOf(sibling->text()); !key.isNull())
+            taken += key;
+    }
+    return taken;
+}
+
+void Menu::SetCaption(QAction* action, const QString& caption)
+{
+    if (!action)
+        throw NilObjectException("no menu entry to give a caption");
+    const QWidget* container = action->menu() && action->menu()->menuAction() == action
+                                   ? static_cast<const QWidget*>(this)
+                                   : qobject_cast<const QWidget*>(action->parent());
+    const QString taken = container ? TakenAccessKeys(container, action) : QString();
+    action->setText(WithAccessKey(caption, fPreferredKeys.value(action->objectName()), taken));
+}
+
+QMenu* Menu::AddMenu(const QString& name, const QString& caption, QChar accessKey)
+{
+    fPreferredKeys.insert(name, accessKey);
+    auto* menu = new QMenu(WithAccessKey(caption, accessKey, TakenAccessKeys(this, nullptr)), this);
     menu->setObjectName(name);
     menu->menuAction()->setObjectName(name);
     menu->menuAction()->setVisible(true);
@@ -129,12 +200,13 @@ QMenu* Menu::AddMenu(const QString& name, const QString& caption)
 }
 
 void Menu::AddEntry(const QString& menuName, const QString& name, Kind kind, const QString& caption,
-                    const QString& shortcut)
+                    const QString& shortcut, QChar accessKey)
 {
     QMenu* menu = MenuNamed(menuName);
     if (!menu)
         throw NilObjectException("no menu named " + menuName.toStdString());
-    auto* action = new QAction(caption, menu);
+    fPreferredKeys.insert(name, accessKey);
+    auto* action = new QAction(WithAccessKey(caption, accessKey, TakenAccessKeys(menu, nullptr)), menu);
     action->setObjectName(name);
     action->setVisible(true);
     switch (kind) {
@@ -164,51 +236,75 @@ void Menu::AddEntry(const QString& menuName, const QString& name, Kind kind, con
 void Menu::Untitled0()
 {
     const QString file = QStringLiteral("FileMenu");
-    AddMenu(file, TarnixStringsToTranslate::kFile());
+    AddMenu(file, TarnixStringsToTranslate::kFile(), u'f');
     AddEntry(file, QStringLiteral("FileOpen"), Kind::MenuItem, CheckerStrings::kOpenImage(),
-             QStringLiteral("Cmd+O"));
+             QStringLiteral("Cmd+O"), u'o');
     AddEntry(file, QStringLiteral("UntitledSeparator"), Kind::Separator, QStringLiteral("-"), {});
     AddEntry(file, QStringLiteral("FileOpenLR"), Kind::MenuItem,
-             TarnixStringsToTranslate::kOpenLightroomPresetsFolder(), QStringLiteral("Cmd+1"));
+             TarnixStringsToTranslate::kOpenLightroomPresetsFolder(), QStringLiteral("Cmd+1"), u'l');
     AddEntry(file, QStringLiteral("FileOpenACR"), Kind::MenuItem, TarnixStringsToTranslate::kOpenACRPresetsFolder(),
-             QStringLiteral("Cmd+2"));
+             QStringLiteral("Cmd+2"), u'a');
     AddEntry(file, QStringLiteral("FileOpenPhocus"), Kind::MenuItem,
-             Tarnix11StringsToTranslate::kOpenPhocusPresetsFolder(), QStringLiteral("Cmd+3"));
+             Tarnix11StringsToTranslate::kOpenPhocusPresetsFolder(), QStringLiteral("Cmd+3"), u'p');
     AddEntry(file, QStringLiteral("UntitledSeparator0"), Kind::Separator, QStringLiteral("-"), {});
-    AddEntry(file, QStringLiteral("FileQuit"), Kind::QuitMenuItem, CheckerStrings::kQuit(), QStringLiteral("Cmd+Q"));
+    AddEntry(file, QStringLiteral("FileQuit"), Kind::QuitMenuItem, CheckerStrings::kQuit(), QStringLiteral("Cmd+Q"),
+             u'q');
 }
 
 void Menu::Untitled1()
 {
     const QString edit = QStringLiteral("EditMenu");
-    AddMenu(edit, CheckerStrings::kMenuEdit());
-    AddEntry(edit, QStringLiteral("EditCut"), Kind::MenuItem, CheckerStrings::kEditCut(), QStringLiteral("Cmd+X"));
-    AddEntry(edit, QStringLiteral("EditCopy"), Kind::MenuItem, CheckerStrings::kEditCopy(), QStringLiteral("Cmd+C"));
+    AddMenu(edit, CheckerStrings::kMenuEdit(), u'e');
+    AddEntry(edit, QStringLiteral("EditCut"), Kind::MenuItem, CheckerStrings::kEditCut(), QStringLiteral("Cmd+X"),
+             u't');
+    AddEntry(edit, QStringLiteral("EditCopy"), Kind::MenuItem, CheckerStrings::kEditCopy(), QStringLiteral("Cmd+C"),
+             u'c');
     AddEntry(edit, QStringLiteral("EditPaste"), Kind::MenuItem, CheckerStrings::kEditPaste(),
-             QStringLiteral("Cmd+V"));
-    AddEntry(edit, QStringLiteral("EditClear"), Kind::MenuItem, CheckerStrings::kEditClear(), {});
+             QStringLiteral("Cmd+V"), u'p');
+    AddEntry(edit, QStringLiteral("EditClear"), Kind::MenuItem, CheckerStrings::kEditClear(), {}, u'l');
     AddEntry(edit, QStringLiteral("UntitledSeparator2"), Kind::Separator, QStringLiteral("-"), {});
-    AddEntry(edit, QStringLiteral("Preferences"), Kind::PrefsMenuItem, CheckerStrings::kPreferences(), {});
+    AddEntry(edit, QStringLiteral("Preferences"), Kind::PrefsMenuItem, CheckerStrings::kPreferences(), {},
+             u'e');
+    SetPreferencesShortcut();
+}
+
+void Menu::SetPreferencesShortcut()
+{
+    // The desktop's own key where its theme names one; Qt's themes for Linux
+    // leave it empty, and Ctrl+, is what KDE and GNOME programs use.
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Preferences);
+    keys.removeAll(QKeySequence());
+    const QKeySequence key = keys.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Comma) : keys.first();
+    for (QAction* top : actions()) {
+        const QMenu* menu = top->menu();
+        for (const QAction* entry : menu ? menu->actions() : QList<QAction*>{}) {
+            if (entry->shortcut() == key)
+                return; // a design shortcut keeps its key
+        }
+    }
+    Item(QStringLiteral("Preferences"))->setShortcut(key);
 }
 
 void Menu::Untitled2()
 {
     const QString tools = QStringLiteral("ToolsMenu");
-    AddMenu(tools, CheckerStrings::kTools());
+    AddMenu(tools, CheckerStrings::kTools(), u't');
     AddEntry(tools, QStringLiteral("ToolsAverageLR"), Kind::MenuItem, TarnixStringsToTranslate::kCombineLightroom(),
-             {});
-    AddEntry(tools, QStringLiteral("ToolsAverageACR"), Kind::MenuItem, TarnixStringsToTranslate::kCombineACR(), {});
+             {}, u'l');
+    AddEntry(tools, QStringLiteral("ToolsAverageACR"), Kind::MenuItem, TarnixStringsToTranslate::kCombineACR(), {},
+             u'a');
     AddEntry(tools, QStringLiteral("ToolsAveragePhocus"), Kind::MenuItem, Tarnix11StringsToTranslate::kCombinePhocus(),
-             {});
+             {}, u'p');
 }
 
 void Menu::Untitled3()
 {
     const QString help = QStringLiteral("HelpMenu");
-    AddMenu(help, CheckerStrings::kHelp());
-    AddEntry(help, QStringLiteral("HelpIndex"), Kind::MenuItem, CheckerStrings::kHelpIndex(), {});
-    AddEntry(help, QStringLiteral("About"), Kind::AppleMenuItem, CheckerStrings::kAbout(), {});
-    AddEntry(help, QStringLiteral("SoftwareUpdate"), Kind::AppleMenuItem, CheckerStrings::kSRSoftwareUpdate(), {});
+    AddMenu(help, CheckerStrings::kHelp(), u'h');
+    AddEntry(help, QStringLiteral("HelpIndex"), Kind::MenuItem, CheckerStrings::kHelpIndex(), {}, u'h');
+    AddEntry(help, QStringLiteral("About"), Kind::AppleMenuItem, CheckerStrings::kAbout(), {}, u'a');
+    AddEntry(help, QStringLiteral("SoftwareUpdate"), Kind::AppleMenuItem, CheckerStrings::kSRSoftwareUpdate(), {},
+             u'u');
 }
 
 QMenu* Menu::MenuNamed(const QString& name) const

@@ -48,12 +48,27 @@ public:
     // key, Command being Ctrl here.
     static QKeySequence ShortcutFromText(const QString& text);
 
+    // `caption` as a menu text with an access key (the "&" Qt underlines):
+    // the letter `preferred` where the caption has it and no sibling in
+    // `taken` (lower-case letters) uses it, else the first letter of a word,
+    // else any letter still free. An "&" of the caption itself is kept as a
+    // character. Translated captions get a key of their own language this way.
+    static QString WithAccessKey(const QString& caption, QChar preferred, const QString& taken);
+
+    // The access key (lower case) of a menu text, or a null character.
+    static QChar AccessKeyOf(const QString& menuText);
+
+    // Gives an entry or menu of the bar a new caption, with an access key
+    // chosen anew among its siblings. Throws NilObjectException for none.
+    void SetCaption(QAction* action, const QString& caption);
+
 signals:
     void EnableMenuItems();
 
 private:
     Menu();
     void BindEditEntries();
+    void SetPreferencesShortcut();
 
     void Untitled0(); // File
     void Untitled1(); // Edit
@@ -61,9 +76,10 @@ private:
     void Untitled3(); // Help
 
     enum class Kind { MenuItem, AppleMenuItem, PrefsMenuItem, QuitMenuItem, Separator };
-    QMenu* AddMenu(const QString& name, const QString& caption);
+    QMenu* AddMenu(const QString& name, const QString& caption, QChar accessKey);
     void AddEntry(const QString& menuName, const QString& name, Kind kind, const QString& caption,
-                  const QString& shortcut);
+                  const QString& shortcut, QChar accessKey = {});
+    QString TakenAccessKeys(const QWidget* container, const QAction* except) const;
 
     struct Binding
     {
@@ -71,6 +87,7 @@ private:
         QMetaObject::Connection connection;
     };
     QHash<QString, Binding> fBindings;
+    QHash<QString, QChar> fPreferredKeys;
 };
 
 // The About entry of the bar, found by its item name. Throws

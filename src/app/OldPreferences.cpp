@@ -282,7 +282,7 @@ std::optional<QString> ResolveFile(const QString& colonPath)
 QString FolderGoneText(const QString& preferencesFolder)
 {
     return QStringLiteral("The preferences folder \"%1\" does not exist.")
-        .arg(colonPathFromPosix(preferencesFolder, true));
+        .arg(shownPathFromPosix(preferencesFolder));
 }
 
 // What a damaged file held, for its copy: the bytes already read, or all of
@@ -411,7 +411,7 @@ bool OldPrefsWrite(const QString& preferencesFolder, const QString& appName, con
             while (why.endsWith(QLatin1Char('.')))
                 why.chop(1);
             return FillPlaceholders(kErrCantSavePrefsFile(),
-                                    {{QStringLiteral("#1"), colonPath}, {QStringLiteral("#2"), why}});
+                                    {{QStringLiteral("#1"), shownPathFromColon(colonPath)}, {QStringLiteral("#2"), why}});
         };
 
         QString problem;
@@ -460,7 +460,7 @@ bool OldPrefsDelete(const QString& preferencesFolder, const QString& appName, QS
         QFile stored(*file);
         if (!stored.remove()) {
             SetError(error, QStringLiteral("The preferences file \"%1\" could not be deleted: %2")
-                                .arg(colonPath, stored.errorString()));
+                                .arg(shownPathFromColon(colonPath), stored.errorString()));
             return;
         }
         SetError(error, {});
@@ -491,15 +491,15 @@ bool OldPrefsOpen(const QString& preferencesFolder, const QString& appName, bool
         if (info.exists() || info.isSymLink()) {
             QFile stored(*file);
             if (!info.isFile()) {
-                problem = QStringLiteral("The preferences file \"%1\" is not a file.").arg(colonPath);
+                problem = QStringLiteral("The preferences file \"%1\" is not a file.").arg(shownPathFromColon(colonPath));
             } else if (!stored.open(QIODevice::ReadOnly)) {
                 problem = QStringLiteral("The preferences file \"%1\" could not be opened: %2")
-                              .arg(colonPath, stored.errorString());
+                              .arg(shownPathFromColon(colonPath), stored.errorString());
             } else {
                 const QByteArray bytes = stored.read(kLargestFile);
                 if (stored.error() != QFileDevice::NoError) {
                     problem = QStringLiteral("The preferences file \"%1\" could not be read: %2")
-                                  .arg(colonPath, stored.errorString());
+                                  .arg(shownPathFromColon(colonPath), stored.errorString());
                 } else if (DecodePreferences(bytes, values, &problem)) {
                     // Read whole: the file stays as it is, also when older.
                     SetError(error, {});

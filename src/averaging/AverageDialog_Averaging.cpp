@@ -167,7 +167,7 @@ qint64 AverageDialog::AverageInto(qint64 kind, const QString& fileName, const QS
     const QString target = QDir(fFolder1).filePath(fileName);
     QString error;
     if (!PresetFileWriter::Write(target, result.bytes, &error)) {
-        application.DoAlert(FillPlaceholders(kErrCantSaveAverage(), {{QStringLiteral("#1"), Globals::AbsolutePathRS(target)},
+        application.DoAlert(FillPlaceholders(kErrCantSaveAverage(), {{QStringLiteral("#1"), Globals::ShownPathOf(target)},
                                                                      {QStringLiteral("#2"), error}}),
                             false, false);
         return -9;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 #include <deque>
 
@@ -33,6 +34,23 @@ QString takeFront(std::deque<QString>& answers)
     return answer;
 }
 
+// The folder itself when it exists, else the nearest folder above it that
+// does. Given a path that does not exist, QFileDialog would start in its
+// parent with the last name typed in as a file name to choose.
+QString existingFolderOf(const QString& folder)
+{
+    if (folder.isEmpty())
+        return {};
+    QString candidate = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!QFileInfo(candidate).isDir()) {
+        const QString parent = QFileInfo(candidate).path();
+        if (parent == candidate)
+            return {};
+        candidate = parent;
+    }
+    return candidate;
+}
+
 // The first selected item once the dialog was accepted, else "".
 QString runDialog(QFileDialog& dialog)
 {
@@ -51,9 +69,11 @@ QString FileChooser::ChooseOpenFile(const QString& title, const QString& nameFil
 
     // Parented to the active window so that it stacks above a modal window
     // that asked for it.
-    QFileDialog dialog(QApplication::activeWindow(), title, initialFolder, nameFilter);
+    QFileDialog dialog(QApplication::activeWindow(), title, existingFolderOf(initialFolder), nameFilter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    // Cameras write "IMG_0001.JPG": a filter's extensions match in any case.
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     return runDialog(dialog);
 }
 
@@ -76,7 +96,7 @@ QString FileChooser::ChooseFolder(const QString& prompt, const QString& actionBu
     if (!state().nextFolders.empty())
         return takeFront(state().nextFolders);
 
-    QFileDialog dialog(QApplication::activeWindow(), prompt, initialFolder);
+    QFileDialog dialog(QApplication::activeWindow(), prompt, existingFolderOf(initialFolder));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);

@@ -32,14 +32,17 @@ public:
     };
 
     // An existing file. `nameFilter` is a QFileDialog filter such as
-    // "Text (*.[tT][xX][tT])"; an empty title leaves the platform's own.
+    // "Text (*.txt)", whose patterns match names in any letter case; an empty
+    // title leaves the platform's own. The dialog starts in `initialFolder`,
+    // or the nearest folder above it that exists.
     static QString ChooseOpenFile(const QString& title, const QString& nameFilter,
                                   const QString& initialFolder = {});
 
     // An existing folder. The prompt is shown as the dialog's title (the
     // platform dialogs have no other place for it) and `actionButtonText`
     // captions the button that accepts. `initialFolder` may name a folder that
-    // does not exist; the dialog then starts where the platform likes.
+    // does not exist; the dialog then starts in the nearest folder above it
+    // that does, with no name typed in.
     static QString ChooseFolder(const QString& prompt, const QString& actionButtonText,
                                 const QString& initialFolder = {});
 

@@ -5,7 +5,9 @@
 #include "platform/ColonPath.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
@@ -83,6 +85,22 @@ bool ProcessKeyDown(QWidget* window, const QString& key)
         return PushNormalButton(window, kCancelButton);
     default:
         return false;
+    }
+}
+
+QString KeyDownText(const QKeyEvent* event)
+{
+    if (!event)
+        return {};
+    switch (event->key()) {
+    case Qt::Key_Return:
+        return QString(QChar(13));
+    case Qt::Key_Enter:
+        return QString(QChar(3));
+    case Qt::Key_Escape:
+        return QString(QChar(27));
+    default:
+        return event->text();
     }
 }
 
@@ -167,7 +185,19 @@ QString AbsolutePathRS(const QString& posixPath)
 
 QString FolderItemFromAbsolutePath(const QString& colonPath)
 {
+    if (colonPath.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(colonPath);
     return posixPathFromColon(colonPath);
+}
+
+QString ShownPath(const QString& colonPath)
+{
+    return shownPathFromColon(colonPath);
+}
+
+QString ShownPathOf(const QString& posixPath)
+{
+    return shownPathFromPosix(posixPath);
 }
 
 } // namespace Globals

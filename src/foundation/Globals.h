@@ -8,6 +8,7 @@ class QWidget;
 
 // Small shared operations used by windows, writers and loaders all over the
 // application. The module keeps no state between calls.
+class QKeyEvent;
 namespace Globals {
 
 // One double-quote character.
@@ -24,6 +25,11 @@ qint32 TickCount();
 // window's default button, Escape its cancel button. True when a button was
 // pushed; any other key returns false without looking at the window.
 bool ProcessKeyDown(QWidget* window, const QString& key);
+
+// The key of a key press as ProcessKeyDown reads it: the typed text, or the
+// control character of Return (13), Enter (3) or Escape (27) where the
+// platform delivers none.
+QString KeyDownText(const QKeyEvent* event);
 
 // The name of the application's executable without its extension; a name
 // with several dots keeps the fields before the last, joined without dots.
@@ -55,8 +61,17 @@ void ClearAllPopups(QWidget* window);
 // in ":". The empty path gives the empty text.
 QString AbsolutePathRS(const QString& posixPath);
 
-// The POSIX path that a colon-separated absolute path leads to, or the empty
-// text when the text is not such a path.
+// The POSIX path that a stored absolute path leads to: the colon-separated
+// form the application stores, or an absolute POSIX path; the empty text when
+// the text is neither.
 QString FolderItemFromAbsolutePath(const QString& colonPath);
+
+// What a person reads for a stored colon-separated path: the POSIX path, as a
+// shell or file manager takes it (a text that is no colon path as it stands).
+QString ShownPath(const QString& colonPath);
+
+// What a person reads for the file or folder at `posixPath`: its absolute
+// POSIX path.
+QString ShownPathOf(const QString& posixPath);
 
 } // namespace Globals

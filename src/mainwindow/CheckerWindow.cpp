@@ -70,6 +70,16 @@ void CheckerWindow::ShowMagnifier(bool show)
     }
     CursorCanvas()->setVisible(show);
     AverageText()->setVisible(show);
+    if (show)
+        UpdateAverageText();
+}
+
+void CheckerWindow::UpdateAverageText()
+{
+    // The sampler canvas lies beyond the window's visible area, so its paint,
+    // which would write the label, never runs: the label is written here,
+    // whenever the magnifier shows and after each sampling while it shows.
+    AverageText()->setText(CursorCanvas()->AverageLabelText());
 }
 
 const QImage* CheckerWindow::PictureToDraw() const

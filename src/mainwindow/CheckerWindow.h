@@ -32,6 +32,7 @@
 #include <memory>
 #include <vector>
 
+class MarkerClip;
 class KorvelTarnixApp;
 class LabColor;
 class PatchCenter;
@@ -229,6 +230,10 @@ public:
     // The grey-ramp tone linearisation of the preview; with `on` false it
     // resets the master curve to the identity.
     bool DoLinearizeImage(bool on);
+    // The grey level (0 to 1) of the photo colour of 48-patch record `index`,
+    // its lightness re-stretched to the measurement file's range: the inverse
+    // of the loader's normalisation. Nothing in the pipeline uses it.
+    double DoStretchUp(qint64 index);
     // Works out the 24 corrections from the sampled and reference colours.
     bool DoColorThingsToImage(bool on);
     void DoSwitchToNewOutputType();
@@ -378,6 +383,8 @@ private:
     // The application object; NilObjectException while there is none.
     KorvelTarnixApp& TheApp() const;
     void BindHandlers();
+    // Writes the last sampled average into AverageText ("Avg = (r, g, b)").
+    void UpdateAverageText();
     // The output buttons: the handler shared by the three, and what a click
     // (on the button or its caption) does.
     void OutputButtonAction(QRadioButton* own, qint64 presetType, QRadioButton* offFirst,
@@ -408,6 +415,8 @@ private:
     QCheckBox* fShowCentersBox = nullptr;
     CaptionLabel* fShowCentersText = nullptr;
     std::vector<QPointer<::PatchCenter>> fPatchCenterMembers;
+    // Keeps every patch marker's drawing inside the preview canvas.
+    MarkerClip* fMarkerClip = nullptr;
     QLabel* fLabColorText = nullptr;
     QPushButton* fLoadLabsButton = nullptr;
     ElidedLabel* fLabFileText = nullptr;

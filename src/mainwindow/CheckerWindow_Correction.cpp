@@ -82,6 +82,18 @@ bool CheckerWindow::DoLinearizeImage(bool on)
     return result;
 }
 
+double CheckerWindow::DoStretchUp(qint64 index)
+{
+    const CheckerSquare& square = CheckerSquareAt(index);
+    KorvelTarnixApp* app = App();
+    LabColor lab(square.fPhotoLabColor.L, square.fPhotoLabColor.a, square.fPhotoLabColor.b);
+    lab.L = ToneLinearisation::StretchUpLightness(lab.L, app->fPhotoLabBlackL, app->fPhotoLabUpStretch,
+                                                  app->fPhotoLabUpOffset);
+    QRgb colour = qRgb(0, 0, 0);
+    app->DoMatchLabToRGB(lab, colour);
+    return ToneLinearisation::GreyLevelOf(colour);
+}
+
 bool CheckerWindow::DoColorThingsToImage(bool)
 {
     // The old set goes first: a run that stops early, at the popup test or on

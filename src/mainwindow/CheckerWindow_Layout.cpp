@@ -4,6 +4,7 @@
 #include "foundation/CheckerStrings.h"
 #include "foundation/Tarnix11StringsToTranslate.h"
 #include "foundation/TarnixStringsToTranslate.h"
+#include "mainwindow/MarkerClip.h"
 #include "mainwindow/PatchCenter.h"
 #include "mainwindow/WindowPictures.h"
 
@@ -135,6 +136,7 @@ void CheckerWindow::CreateControls()
     fOurCanvas = Place(new CheckerProofCanvas(area), "OurCanvas", 182, 180, 570, 422);
     fOurCanvas->SetBackdrop(WindowPictures::BackgroundImageTemplate());
     fOurCanvas->setFocusPolicy(Qt::NoFocus);
+    fMarkerClip = new MarkerClip(fOurCanvas, this);
     // The prompt lies inside the preview; its design place is given in the
     // window's coordinates.
     fPathText = Place(new QLabel(fOurCanvas), "PathText", 233 - 182, 292 - 180, 495, 274);
@@ -185,6 +187,7 @@ void CheckerWindow::CreateControls()
     fShowCentersText = Place(new CaptionLabel(area), "ShowCentersText", 628, 1031, 139, 20);
     StyleLabel(fShowCentersText, QStringLiteral("Show Patch Centers as:"), 12)->hide();
     fPatchCenterMembers.push_back(new ::PatchCenter(0, area));
+    fMarkerClip->Track(fPatchCenterMembers.back());
 
     // 18-28: more readouts and test controls, and the instructions.
     fLabColorText = Place(new QLabel(area), "LabColorText", 825, 220, 163, 20);

@@ -8,6 +8,7 @@
 #include "foundation/Globals.h"
 #include "foundation/PresetTypes.h"
 #include "foundation/TarnixStringsToTranslate.h"
+#include "mainwindow/MarkerClip.h"
 #include "mainwindow/PatchCenter.h"
 
 #include <QDir>
@@ -112,10 +113,12 @@ void CheckerWindow::Event_Open()
     for (qint64 i = 0; i <= GetNumGridElementsM1(); ++i) {
         auto* marker = new ::PatchCenter(fContent);
         fPatchCenterMembers.push_back(marker);
+        fMarkerClip->Track(marker);
         fCheckerSquares[size_t(i)] = std::make_unique<CheckerSquare>(marker, i, GetNumPatchCentersM1() < i);
         if (i < 24) {
             auto* marker24 = new ::PatchCenter(fContent);
             fPatchCenterMembers.push_back(marker24);
+            fMarkerClip->Track(marker24);
             fCheckerSquares24[size_t(i)] = std::make_unique<CheckerSquare>(marker24, i, false);
         }
     }

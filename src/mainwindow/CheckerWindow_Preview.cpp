@@ -9,18 +9,24 @@
 #include "foundation/Exceptions.h"
 #include "sampling/SamplingOperations.h"
 
+#include <QFileInfo>
 #include <QSignalBlocker>
 
 // --- Sampling operations --------------------------------------------------------
 
 bool CheckerWindow::DoOpenImage(const QString& path, bool unused)
 {
-    return Sampling::DoOpenImage(*this, path, unused);
+    const bool opened = Sampling::DoOpenImage(*this, path, unused);
+    if (opened)
+        TheApp().fLastPhotoFolder = QFileInfo(path).absolutePath();
+    return opened;
 }
 
 void CheckerWindow::GetAverageRGBs()
 {
     Sampling::GetAverageRGBs(*this);
+    if (fShowMagnifier)
+        UpdateAverageText();
 }
 
 void CheckerWindow::ShowPatchCenters(bool show)

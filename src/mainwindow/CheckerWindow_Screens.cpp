@@ -119,7 +119,7 @@ void CheckerWindow::DoFinishScreen()
 
     fCalibrationSavedText2->setText(
         FinishScreenText::SavedTo(TarnixStringsToTranslate::kYourCalibrationHasBeenCreatedTexta(),
-                                  app.fPresetFileName, Globals::AbsolutePathRS(app.fPresetFile)));
+                                  app.fPresetFileName, Globals::ShownPathOf(app.fPresetFile)));
     fCalibrationSavedText2->show();
 
     const qint64 editor = app.UseLRPresetFile() ? 0 : app.UseACRPresetFile() ? 1 : 2;

@@ -36,12 +36,12 @@ QString FillInOnePass(const QString& text, std::initializer_list<std::pair<QStri
 
 namespace FinishScreenText {
 
-QString SavedTo(const QString& templateText, const QString& calibrationName, const QString& colonPath)
+QString SavedTo(const QString& templateText, const QString& calibrationName, const QString& path)
 {
     QString text = templateText;
     text.replace(QLatin1Char(':'), Globals::lineFeed(2));
     return FillInOnePass(text, {{QStringLiteral("{calibrationname}"), calibrationName},
-                                {QStringLiteral("{pathname}"), colonPath}});
+                                {QStringLiteral("{pathname}"), path}});
 }
 
 QString RelaunchNote(const QString& templateText, const QString& editorName)

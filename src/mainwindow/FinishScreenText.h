@@ -9,10 +9,10 @@ namespace FinishScreenText {
 
 // The saved-to text: every ":" of the template becomes a blank line (two line
 // feeds), then "{calibrationname}" becomes `calibrationName` and "{pathname}"
-// becomes `colonPath`, in one pass over the template, so that neither a colon
-// of the path nor a placeholder written inside the name is touched.
+// becomes `path`, in one pass over the template, so that neither a colon of
+// the path nor a placeholder written inside the name is touched.
 // Placeholders match without regard to case.
-QString SavedTo(const QString& templateText, const QString& calibrationName, const QString& colonPath);
+QString SavedTo(const QString& templateText, const QString& calibrationName, const QString& path);
 
 // The relaunch note: the "{appname}" placeholder (any case) becomes the name
 // of the editor that reads the chosen output.

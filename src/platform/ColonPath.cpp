@@ -63,3 +63,16 @@ QString posixPathFromColon(const QString& colonPath)
     }
     return result.isEmpty() ? QString(kSlash) : result;
 }
+
+QString shownPathFromColon(const QString& colonPath)
+{
+    const QString posixPath = posixPathFromColon(colonPath);
+    return posixPath.isEmpty() ? colonPath : posixPath;
+}
+
+QString shownPathFromPosix(const QString& posixPath)
+{
+    if (posixPath.isEmpty())
+        return {};
+    return QDir::cleanPath(QFileInfo(posixPath).absoluteFilePath());
+}

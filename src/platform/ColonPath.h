@@ -21,3 +21,13 @@ QString colonPathFromPosix(const QString& posixPath, bool isFolder);
 // starting with "Linux:", or holding an empty, "." or ".." level — gives the
 // empty text.
 QString posixPathFromColon(const QString& colonPath);
+
+// The path a person reads for `colonPath`: the POSIX path it stands for, as
+// a shell or a file manager takes it. A text that is not one of our colon
+// paths (a placeholder, a path written by another system) is shown as it
+// stands rather than hidden.
+QString shownPathFromColon(const QString& colonPath);
+
+// The path a person reads for the file or folder at `posixPath`: absolute
+// and cleaned of "." and "..", without a trailing "/". Empty stays empty.
+QString shownPathFromPosix(const QString& posixPath);

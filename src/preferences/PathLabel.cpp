@@ -1,5 +1,7 @@
 #include "preferences/PathLabel.h"
 
+#include "foundation/Globals.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QStringList>
@@ -50,9 +52,9 @@ QString PathLabel::ShownText(const QString& path, const QFont& font, int width, 
     while (from < path.size() && lines.size() < maxLines - 1) {
         qsizetype length = fittingLength(path, from, metrics, width);
         if (from + length < path.size()) {
-            const qsizetype colon = path.lastIndexOf(QLatin1Char(':'), from + length - 1);
-            if (colon >= from + length / 2)
-                length = colon + 1 - from;
+            const qsizetype slash = path.lastIndexOf(QLatin1Char('/'), from + length - 1);
+            if (slash >= from + length / 2)
+                length = slash + 1 - from;
         }
         lines.append(path.mid(from, length));
         from += length;
@@ -71,7 +73,7 @@ void PathLabel::UpdateShownText()
 {
     const QRect area = contentsRect();
     const int lineSpacing = std::max(1, QFontMetrics(font()).lineSpacing());
-    setText(ShownText(fPath, font(), area.width(), std::max(1, area.height() / lineSpacing)));
+    setText(ShownText(Globals::ShownPath(fPath), font(), area.width(), std::max(1, area.height() / lineSpacing)));
 }
 
 void PathLabel::resizeEvent(QResizeEvent* event)

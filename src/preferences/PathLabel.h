@@ -14,7 +14,8 @@ class PathLabel : public QLabel
 public:
     explicit PathLabel(QWidget* parent = nullptr);
 
-    // The whole path; what is shown follows from it and the label's size.
+    // The whole path as stored; what is shown follows from it and the
+    // label's size.
     void SetPath(const QString& path);
     QString Path() const { return fPath; }
 

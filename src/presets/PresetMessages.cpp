@@ -10,7 +10,7 @@
 QString PresetMessages::MissingFolderText(qint64 presetType, const QString& folderColonPath)
 {
     QString text = ReplaceAllNoCase(Tarnix11StringsToTranslate::kErrMissingFolder2(), QStringLiteral("#1"),
-                                    Globals::quoteChar() + folderColonPath + Globals::quoteChar());
+                                    Globals::quoteChar() + Globals::ShownPath(folderColonPath) + Globals::quoteChar());
     if (PresetKinds::UseLRPresetFile(presetType))
         text += QLatin1Char(' ') + Tarnix11StringsToTranslate::kLRPrefsWarning();
     else if (PresetKinds::UsePhocusPresetFile(presetType))

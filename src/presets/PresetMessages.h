@@ -8,7 +8,7 @@
 namespace PresetMessages {
 
 // The message about a missing preset folder of the kind: "Folder #1 is
-// missing!" with the colon path in double quotes; for Lightroom followed by
+// missing!" with the folder's POSIX path in double quotes; for Lightroom followed by
 // a blank and the advice about storing presets with the catalog, for Phocus
 // by a blank and the question whether to create the folder.
 QString MissingFolderText(qint64 presetType, const QString& folderColonPath);

@@ -101,7 +101,7 @@ bool DoLoadLabs(PreviewHost& host)
     }
 
     if (QLabel* label = host.LabFileText())
-        label->setText(Globals::AbsolutePathRS(path));
+        label->setText(Globals::ShownPathOf(path));
     if (QWidget* popup = host.PatchCentersPopup())
         popup->setEnabled(host.ShowCentersBoxValue());
     const bool testControls = host.ShowTestControls();

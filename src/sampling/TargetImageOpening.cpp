@@ -130,7 +130,7 @@ bool OpenImage(PreviewHost& host, const QString& path)
         prompt->hide();
     if (pathLabel) {
         pathLabel->show();
-        pathLabel->setText(Globals::AbsolutePathRS(path));
+        pathLabel->setText(Globals::ShownPathOf(path));
         pathLabel->setGeometry(placement.pathLabel.x(), placement.pathLabel.y(), placement.pathLabel.width(),
                                pathLabel->height());
     }

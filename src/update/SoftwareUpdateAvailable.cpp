@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -181,6 +182,21 @@ bool SoftwareUpdateAvailable::eventFilter(QObject* watched, QEvent* event)
         return MoreInfoText_MouseDown(at.x(), at.y());
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool SoftwareUpdateAvailable::Event_KeyDown(const QString& key)
+{
+    return Globals::ProcessKeyDown(this, key);
+}
+
+void SoftwareUpdateAvailable::keyPressEvent(QKeyEvent* event)
+{
+    // Qt's own dialog keys push only a visible default button.
+    if (Event_KeyDown(Globals::KeyDownText(event))) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void SoftwareUpdateAvailable::reject()

@@ -54,10 +54,15 @@ public:
 public slots:
     // Escape: only a button marked cancel would be pushed, and none is.
     void reject() override;
+    // Return or Enter pushes the first enabled default button, Escape the
+    // first enabled cancel button, hidden ones included; true when one was
+    // pushed.
+    bool Event_KeyDown(const QString& key);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

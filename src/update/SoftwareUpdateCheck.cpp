@@ -18,6 +18,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QProgressBar>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QThread>
 #include <QUrl>
@@ -278,6 +279,21 @@ void SoftwareUpdateCheck::WaitForTwoSeconds()
     const quint32 start = quint32(mStartChecking);
     while (quint32(seams().ticks()) - start <= kMinimumTicks)
         seams().sleep(kSleepMilliseconds);
+}
+
+bool SoftwareUpdateCheck::Event_KeyDown(const QString& key)
+{
+    return Globals::ProcessKeyDown(this, key);
+}
+
+void SoftwareUpdateCheck::keyPressEvent(QKeyEvent* event)
+{
+    // Qt's own dialog keys push only a visible default button.
+    if (Event_KeyDown(Globals::KeyDownText(event))) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void SoftwareUpdateCheck::reject()

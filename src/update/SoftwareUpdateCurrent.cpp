@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QPushButton>
 
 SoftwareUpdateCurrent::SoftwareUpdateCurrent()
@@ -91,6 +92,21 @@ void SoftwareUpdateCurrent::ShowModal()
 void SoftwareUpdateCurrent::PB_OK1_Action()
 {
     close();
+}
+
+bool SoftwareUpdateCurrent::Event_KeyDown(const QString& key)
+{
+    return Globals::ProcessKeyDown(this, key);
+}
+
+void SoftwareUpdateCurrent::keyPressEvent(QKeyEvent* event)
+{
+    // Qt's own dialog keys push only a visible default button.
+    if (Event_KeyDown(Globals::KeyDownText(event))) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void SoftwareUpdateCurrent::reject()

@@ -100,6 +100,7 @@ void NetworkUpdateRequest::Finish()
     reply->deleteLater();
 
     if (fTooLarge) {
+        qCWarning(lcUpdate).noquote() << "The update reply from" << fUrl << "was too large and was dropped";
         emit Error(int(QNetworkReply::UnknownContentError));
         return;
     }
@@ -110,5 +111,7 @@ void NetworkUpdateRequest::Finish()
         emit PageReceived(fUrl, status.toInt(), body);
         return;
     }
+    qCWarning(lcUpdate).noquote() << "The update request to" << fUrl << "failed:" << reply->errorString()
+                                  << QStringLiteral("(network error %1)").arg(int(reply->error()));
     emit Error(int(reply->error()));
 }

@@ -52,7 +52,7 @@ TEST_F(LaunchDocumentsTest, PhotosOnTheCommandLineOpenAfterTheFirstPipelineRun)
     AnswerNextAlertWithOk(); // the hint about target modes
     app.Event_Open();
     ASSERT_NE(app.fCheckerDialog, nullptr);
-    EXPECT_EQ(ShownPath(), Globals::AbsolutePathRS(second));
+    EXPECT_EQ(ShownPath(), second);
     EXPECT_EQ(app.fOpenDocumentsCount, 1) << "the queue is not emptied after the start-up";
 }
 
@@ -63,7 +63,7 @@ TEST_F(LaunchDocumentsTest, ADocumentForARunningWindowOpensAtOnce)
     ASSERT_NE(app.fCheckerDialog, nullptr);
     const QString photo = MakePhoto(QStringLiteral("idle.jpg"));
     app.Event_OpenDocument(photo);
-    EXPECT_EQ(ShownPath(), Globals::AbsolutePathRS(photo));
+    EXPECT_EQ(ShownPath(), photo);
     EXPECT_EQ(app.fOpenDocumentsCount, 0);
 }
 

@@ -11,6 +11,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QUrl>
@@ -29,25 +32,25 @@ struct EntryRow
 };
 
 const EntryRow kEntries[] = {
-    {"FileMenu", "FileOpen", "Open Image...", "Ctrl+O", QAction::NoRole},
+    {"FileMenu", "FileOpen", "&Open Image...", "Ctrl+O", QAction::NoRole},
     {"FileMenu", "UntitledSeparator", "", "", QAction::TextHeuristicRole},
-    {"FileMenu", "FileOpenLR", "Open Lightroom Presets Folder...", "Ctrl+1", QAction::NoRole},
-    {"FileMenu", "FileOpenACR", "Open ACR Presets Folder...", "Ctrl+2", QAction::NoRole},
-    {"FileMenu", "FileOpenPhocus", "Open Phocus Presets Folder...", "Ctrl+3", QAction::NoRole},
+    {"FileMenu", "FileOpenLR", "Open &Lightroom Presets Folder...", "Ctrl+1", QAction::NoRole},
+    {"FileMenu", "FileOpenACR", "Open &ACR Presets Folder...", "Ctrl+2", QAction::NoRole},
+    {"FileMenu", "FileOpenPhocus", "Open &Phocus Presets Folder...", "Ctrl+3", QAction::NoRole},
     {"FileMenu", "UntitledSeparator0", "", "", QAction::TextHeuristicRole},
-    {"FileMenu", "FileQuit", "Quit", "Ctrl+Q", QAction::QuitRole},
-    {"EditMenu", "EditCut", "Cut", "Ctrl+X", QAction::NoRole},
-    {"EditMenu", "EditCopy", "Copy", "Ctrl+C", QAction::NoRole},
-    {"EditMenu", "EditPaste", "Paste", "Ctrl+V", QAction::NoRole},
-    {"EditMenu", "EditClear", "Clear", "", QAction::NoRole},
+    {"FileMenu", "FileQuit", "&Quit", "Ctrl+Q", QAction::QuitRole},
+    {"EditMenu", "EditCut", "Cu&t", "Ctrl+X", QAction::NoRole},
+    {"EditMenu", "EditCopy", "&Copy", "Ctrl+C", QAction::NoRole},
+    {"EditMenu", "EditPaste", "&Paste", "Ctrl+V", QAction::NoRole},
+    {"EditMenu", "EditClear", "C&lear", "", QAction::NoRole},
     {"EditMenu", "UntitledSeparator2", "", "", QAction::TextHeuristicRole},
-    {"EditMenu", "Preferences", "Preferences...", "", QAction::PreferencesRole},
-    {"ToolsMenu", "ToolsAverageLR", "Combine Lightroom Presets...", "", QAction::NoRole},
-    {"ToolsMenu", "ToolsAverageACR", "Combine ACR Presets...", "", QAction::NoRole},
-    {"ToolsMenu", "ToolsAveragePhocus", "Combine Phocus Presets...", "", QAction::NoRole},
-    {"HelpMenu", "HelpIndex", "Help Index", "", QAction::NoRole},
-    {"HelpMenu", "About", "About", "", QAction::ApplicationSpecificRole},
-    {"HelpMenu", "SoftwareUpdate", "Software Update...", "", QAction::ApplicationSpecificRole},
+    {"EditMenu", "Preferences", "Pr&eferences...", "Ctrl+,", QAction::PreferencesRole},
+    {"ToolsMenu", "ToolsAverageLR", "Combine &Lightroom Presets...", "", QAction::NoRole},
+    {"ToolsMenu", "ToolsAverageACR", "Combine &ACR Presets...", "", QAction::NoRole},
+    {"ToolsMenu", "ToolsAveragePhocus", "Combine &Phocus Presets...", "", QAction::NoRole},
+    {"HelpMenu", "HelpIndex", "&Help Index", "", QAction::NoRole},
+    {"HelpMenu", "About", "&About", "", QAction::ApplicationSpecificRole},
+    {"HelpMenu", "SoftwareUpdate", "Software &Update...", "", QAction::ApplicationSpecificRole},
 };
 
 TEST(MenuBar, HoldsTheFourMenusWithTheirEntriesInOrder)
@@ -63,7 +66,7 @@ TEST(MenuBar, HoldsTheFourMenusWithTheirEntriesInOrder)
         captions << top->text();
     }
     EXPECT_EQ(menus, (QStringList{"FileMenu", "EditMenu", "ToolsMenu", "HelpMenu"}));
-    EXPECT_EQ(captions, (QStringList{"File", "Edit", "Tools", "Help"}));
+    EXPECT_EQ(captions, (QStringList{"&File", "&Edit", "&Tools", "&Help"}));
 
     std::map<QString, QStringList> entriesOf;
     for (const EntryRow& row : kEntries) {
@@ -96,6 +99,60 @@ TEST(MenuBar, CommandShortcutsBecomeControlShortcuts)
 {
     EXPECT_EQ(Menu::ShortcutFromText(QStringLiteral("Cmd+O")), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(Menu::ShortcutFromText(QStringLiteral("Cmd+1")), QKeySequence(Qt::CTRL | Qt::Key_1));
+}
+
+TEST(MenuBar, EveryMenuAndEntryHasItsOwnAccessKey)
+{
+    Menu* bar = Menu::Instance();
+    const QStringList tops = {"&File", "&Edit", "&Tools", "&Help"};
+    const QList<QKeySequence> altKeys = {QKeySequence(Qt::ALT | Qt::Key_F), QKeySequence(Qt::ALT | Qt::Key_E),
+                                         QKeySequence(Qt::ALT | Qt::Key_T), QKeySequence(Qt::ALT | Qt::Key_H)};
+    QList<QKeySequence> barKeys;
+    for (QAction* top : bar->actions())
+        barKeys << QKeySequence::mnemonic(top->text()); // what Qt binds for Alt
+    EXPECT_EQ(barKeys, altKeys);
+
+    for (QAction* top : bar->actions()) {
+        QString seen;
+        for (QAction* entry : top->menu()->actions()) {
+            if (entry->isSeparator())
+                continue;
+            const QChar key = Menu::AccessKeyOf(entry->text());
+            EXPECT_FALSE(key.isNull()) << entry->text().toStdString();
+            EXPECT_FALSE(seen.contains(key)) << entry->text().toStdString() << " shares its key";
+            seen += key;
+        }
+    }
+}
+
+TEST(MenuBar, AccessKeysFitAnyCaption)
+{
+    const struct
+    {
+        const char* name;
+        const char* caption;
+        char16_t preferred;
+        const char* taken;
+        const char* text;
+    } cases[] = {
+        {"preferred letter starting a word", "Open Lightroom Presets Folder...", u'l', "o", "Open &Lightroom Presets Folder..."},
+        {"preferred letter inside a word", "Preferences...", u'e', "", "Pr&eferences..."},
+        {"preferred letter taken", "Copy", u'c', "c", "C&opy"},
+        {"translation without the letter", "Datei", u'f', "", "&Datei"},
+        {"translation, first word taken", "Ordner \u00f6ffnen", u'o', "o", "Ordner &\u00f6ffnen"},
+        {"every word start taken", "Ab", u'x', "a", "A&b"},
+        {"ampersand kept as a character", "Cut & Paste", u'p', "", "Cut && &Paste"},
+        {"nothing free", "Aa", u'a', "a", "Aa"},
+        {"empty", "", u'a', "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text =
+            Menu::WithAccessKey(QString::fromUtf8(c.caption), QChar(c.preferred), QString::fromUtf8(c.taken));
+        EXPECT_EQ(text, QString::fromUtf8(c.text));
+    }
+    EXPECT_EQ(Menu::AccessKeyOf(QStringLiteral("Cut && &Paste")), QChar(u'p'));
+    EXPECT_TRUE(Menu::AccessKeyOf(QStringLiteral("Cut && Paste")).isNull());
 }
 
 TEST(MenuBar, AboutIsFoundUnderHelpAndMustBeAnApplicationEntry)
@@ -240,9 +297,41 @@ TEST_F(MenuCommandTest, CancellingOpenImageChangesNothing)
     EXPECT_FALSE(app.FileOpen_Action());
     EXPECT_FALSE(app.fIsDoingOpenDialog);
     EXPECT_EQ(app.fCheckerDialog->PathText2()->text(), before);
-    // Only JPEG and TIFF photos are offered.
-    EXPECT_EQ(FileChooser::LastOpenFileRequest().nameFilter,
-              FileTypes::NameFilter({&FileTypes::ImageJpeg(), &FileTypes::ImageTiff()}));
+    // Only JPEG and TIFF photos are offered, under a filter that fits its box.
+    EXPECT_EQ(FileChooser::LastOpenFileRequest().nameFilter, QStringLiteral("Photos (*.jpg *.jpeg *.tif *.tiff)"));
+}
+
+TEST_F(MenuCommandTest, OpenImageStartsInPicturesThenWhereTheLastPhotoWas)
+{
+    // The desktop names the Pictures folder in user-dirs.dirs.
+    const QString pictures = root.filePath(QStringLiteral("Bilder"));
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    QFile dirs(root.filePath(QStringLiteral("config/user-dirs.dirs")));
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("config"))));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write(QStringLiteral("XDG_PICTURES_DIR=\"%1\"\n").arg(pictures).toUtf8());
+    dirs.close();
+
+    AnswerNextAlertWithOk();
+    app.Event_Open();
+    ASSERT_NE(app.fCheckerDialog, nullptr);
+    FileChooser::SetNextOpenFile(QString());
+    app.FileOpen_Action();
+    EXPECT_EQ(FileChooser::LastOpenFileRequest().initialFolder, pictures);
+
+    const QString shoot = root.filePath(QStringLiteral("Shoot 12"));
+    ASSERT_TRUE(QDir().mkpath(shoot));
+    const QString photo = QDir(shoot).filePath(QStringLiteral("chart.JPG"));
+    QImage picture(600, 400, QImage::Format_RGB32);
+    picture.fill(qRgb(120, 110, 100));
+    ASSERT_TRUE(picture.save(photo, "JPEG"));
+    // Opened by a drop or from the command line counts as well.
+    app.Event_OpenDocument(photo);
+    ASSERT_EQ(app.fCheckerDialog->PathText2()->text(), photo);
+
+    FileChooser::SetNextOpenFile(QString());
+    app.FileOpen_Action();
+    EXPECT_EQ(FileChooser::LastOpenFileRequest().initialFolder, shoot);
 }
 
 TEST_F(MenuCommandTest, OpenImageOpensTheChosenPhoto)
@@ -258,7 +347,7 @@ TEST_F(MenuCommandTest, OpenImageOpensTheChosenPhoto)
     FileChooser::SetNextOpenFile(photo);
     EXPECT_TRUE(app.FileOpen_Action());
     EXPECT_FALSE(app.fIsDoingOpenDialog);
-    EXPECT_EQ(app.fCheckerDialog->PathText2()->text(), Globals::AbsolutePathRS(photo));
+    EXPECT_EQ(app.fCheckerDialog->PathText2()->text(), photo) << "shown as a shell takes it";
 }
 
 TEST_F(MenuCommandTest, PresetsFolderCommandsOpenOnlyExistingFolders)
@@ -355,7 +444,7 @@ TEST_F(MenuCommandTest, TheStartUpNamesTheApplicationInTheAboutEntry)
 {
     AnswerNextAlertWithOk();
     app.Event_Open();
-    EXPECT_EQ(About()->text(), QStringLiteral("About KorvelTarnix..."));
+    EXPECT_EQ(About()->text(), QStringLiteral("&About KorvelTarnix..."));
     ASSERT_NE(app.fCheckerDialog, nullptr);
     EXPECT_EQ(app.fCheckerDialog->menuBar(), Menu::Instance());
     QPointer<Menu> bar = Menu::Instance();

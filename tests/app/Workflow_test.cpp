@@ -385,7 +385,7 @@ TEST_F(WorkflowTest, AFailedWriteNamesTheFileAndReportsNoSuccess)
     EXPECT_FALSE(app.DoSavePreset());
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[1].startsWith(QStringLiteral("The preset could not be saved as \"")));
-    EXPECT_TRUE(messages[1].contains(QStringLiteral("User Presets:Blocked.lrtemplate")));
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("User Presets/Blocked.lrtemplate\"")));
     EXPECT_TRUE(QFileInfo(QDir(presets).filePath(QStringLiteral("Blocked.lrtemplate"))).isDir());
 }
 
@@ -420,6 +420,41 @@ TEST_F(WorkflowTest, AFullDiskKeepsThePresetBeingReplaced)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), old);
     EXPECT_EQ(QDir(presets).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("MyCal.lrtemplate")});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WorkflowTest, StretchUpMapsThePhotoLightnessOntoTheReferenceRange)
+{
+    CheckerWindow& window = *app.fCheckerDialog;
+    ASSERT_GT(window.fCheckerSquares.size(), 4u);
+    const auto greyOf = [&](float L, double blackL, double stretch, double offset) {
+        window.fCheckerSquares[4]->fPhotoLabColor = LabColor(L, 0.0f, 0.0f);
+        app.fPhotoLabBlackL = blackL;
+        app.fPhotoLabUpStretch = stretch;
+        app.fPhotoLabUpOffset = offset;
+        return window.DoStretchUp(4);
+    };
+    // The photo's range 20..70 stretched onto the reference's 0..100.
+    EXPECT_NEAR(greyOf(20.0f, 20.0, 2.0, 0.0), 0.0, 1e-9) << "the photo's black becomes black";
+    EXPECT_NEAR(greyOf(70.0f, 20.0, 2.0, 0.0), 1.0, 1e-9) << "the photo's white becomes white";
+    // A mid grey lands where an unstretched grey of the same final L* lies.
+    EXPECT_DOUBLE_EQ(greyOf(45.0f, 20.0, 2.0, 0.0), greyOf(50.0f, 0.0, 1.0, 0.0));
+    const double mid = greyOf(50.0f, 0.0, 1.0, 0.0);
+    EXPECT_GT(mid, 0.3);
+    EXPECT_LT(mid, 0.7);
+    // The grey level rises with the lightness.
+    double last = -1.0;
+    for (float L = 0.0f; L <= 100.0f; L += 10.0f) {
+        const double grey = greyOf(L, 0.0, 1.0, 0.0);
+        EXPECT_GT(grey, last) << L;
+        last = grey;
+    }
+    // Another record's colour is not read.
+    window.fCheckerSquares[5]->fPhotoLabColor = LabColor(100.0f, 0.0f, 0.0f);
+    EXPECT_DOUBLE_EQ(greyOf(50.0f, 0.0, 1.0, 0.0), mid);
 }
 
 } // namespace

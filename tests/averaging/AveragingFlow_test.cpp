@@ -301,8 +301,8 @@ TEST_F(AveragingFlowTest, AFileThatCannotBeWrittenIsNamedAndKeptAsItWas)
     window->OKButton()->click();
 
     ASSERT_EQ(alerts.size(), 3);
-    EXPECT_TRUE(alerts[1].startsWith(QStringLiteral("The averaged preset could not be saved as \"") +
-                                     Globals::AbsolutePathRS(blocked).chopped(1)))
+    EXPECT_TRUE(alerts[1].startsWith(QStringLiteral("The averaged preset could not be saved as \"") + blocked +
+                                     QLatin1Char('"')))
         << alerts[1].toStdString();
     EXPECT_EQ(alerts[2], QStringLiteral("Unexpected error -9 while averaging files!"));
     EXPECT_EQ(ReadFile(QDir(blocked).filePath(QStringLiteral("inside.txt"))), "keep\n");

@@ -439,6 +439,32 @@ TEST(Globals, ForeignColonPathLeadsNowhere)
 {
     EXPECT_TRUE(Globals::FolderItemFromAbsolutePath("Macintosh HD:Users:anna:").isEmpty());
     EXPECT_TRUE(Globals::FolderItemFromAbsolutePath(QString()).isEmpty());
+    EXPECT_TRUE(Globals::FolderItemFromAbsolutePath("Pictures/chart.jpg").isEmpty()) << "relative to nothing";
+}
+
+TEST(Globals, StoredPathsLeadToTheSameFileInEitherForm)
+{
+    // Files written before keep their colon paths; a POSIX path read from
+    // anywhere else leads to the same place.
+    EXPECT_EQ(Globals::FolderItemFromAbsolutePath("Linux:home:ann:Pictures:chart.jpg"),
+              QStringLiteral("/home/ann/Pictures/chart.jpg"));
+    EXPECT_EQ(Globals::FolderItemFromAbsolutePath("/home/ann/Pictures/chart.jpg"),
+              QStringLiteral("/home/ann/Pictures/chart.jpg"));
+    EXPECT_EQ(Globals::FolderItemFromAbsolutePath("/home/ann/Pictures/"), QStringLiteral("/home/ann/Pictures"));
+}
+
+TEST_F(GlobalsAbsolutePaths, PeopleReadPathsAsAShellTakesThem)
+{
+    EXPECT_EQ(Globals::ShownPathOf(file), QDir::cleanPath(file));
+    EXPECT_EQ(Globals::ShownPathOf(folder + "/./sub/.."), QDir::cleanPath(folder));
+    EXPECT_EQ(Globals::ShownPath(Globals::AbsolutePathRS(file)), QDir::cleanPath(file));
+    EXPECT_EQ(Globals::ShownPath(Globals::AbsolutePathRS(folder)), QDir::cleanPath(folder));
+    EXPECT_EQ(Globals::ShownPath("Linux:home:ann:10/30 chart.jpg"), QStringLiteral("/home/ann/10:30 chart.jpg"));
+    // What is no colon path of ours is shown as it stands, never hidden.
+    EXPECT_EQ(Globals::ShownPath("Macintosh HD:Users:ann:"), QStringLiteral("Macintosh HD:Users:ann:"));
+    EXPECT_EQ(Globals::ShownPath("Sample Measurement File Path"), QStringLiteral("Sample Measurement File Path"));
+    EXPECT_TRUE(Globals::ShownPath(QString()).isEmpty());
+    EXPECT_TRUE(Globals::ShownPathOf(QString()).isEmpty());
 }
 
 } // namespace

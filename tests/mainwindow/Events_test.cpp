@@ -296,3 +296,38 @@ TEST_F(EventsTest, MarkersNeverTakeThePointer)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EventsTest, TheMagnifierShowsTheAverageSampledLast)
+{
+    CheckerWindow& w = Open();
+    w.PrintPreviewPicture() = Photo(570, 380);
+    w.OurCanvas()->MouseEnter();
+    w.SetShowCentersBoxValue(true);
+    const auto averageShown = [&w] {
+        const QRgb c = w.CursorCanvas()->AveragedColor();
+        return QStringLiteral("Avg = (%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
+    };
+
+    EXPECT_TRUE(w.Event_KeyDown(QStringLiteral("a")));
+    ASSERT_TRUE(MagnifierShows(w));
+    // The sampler canvas lies outside the window and never paints; the label
+    // shows the average all the same.
+    EXPECT_EQ(w.AverageText()->text(), averageShown());
+
+    // A sampling while the magnifier shows brings the label up to date.
+    w.PrintPreviewPicture().fill(qRgb(30, 60, 90));
+    w.CursorCanvas()->GetAveragedRGB(200, 200, 13);
+    ASSERT_EQ(w.CursorCanvas()->AveragedColor(), qRgb(30, 60, 90));
+    w.GetAverageRGBs();
+    EXPECT_EQ(w.AverageText()->text(), averageShown());
+
+    // Shown again later, it still names the last average.
+    w.CursorCanvas()->GetAveragedRGB(200, 200, 13);
+    w.ShowMagnifier(false);
+    w.ShowMagnifier(true);
+    EXPECT_EQ(w.AverageText()->text(), QStringLiteral("Avg = (30, 60, 90)"));
+}
+
+} // namespace

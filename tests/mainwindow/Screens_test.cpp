@@ -136,8 +136,8 @@ TEST_F(ScreensTest, TheFinishScreenNamesTheCalibrationAndWhereItWent)
 
     EXPECT_EQ(w.PageTitle()->text(), QStringLiteral("Process Complete"));
     EXPECT_EQ(w.PrintTargetTexta()->text(), QStringLiteral("Your calibration has been created and saved."));
-    EXPECT_EQ(w.CalibrationSavedText2()->text(), QStringLiteral("Your calibration \"My Camera\" has been saved to\n\n") +
-                                                     Globals::AbsolutePathRS(file));
+    EXPECT_EQ(w.CalibrationSavedText2()->text(), QStringLiteral("Your calibration \"My Camera\" has been saved to\n\n") + file)
+        << "the path as a shell or file manager takes it";
     EXPECT_EQ(w.CalibrationSavedText3()->text(),
               QStringLiteral("After you quit KorvelTarnix, you must relaunch Lightroom to use your new calibration."));
     EXPECT_EQ(w.CheckMarkCanvas()->pos(), QPoint(194, 186));

@@ -4,7 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -103,6 +107,85 @@ TEST_F(FileChooserTest, TheRealFolderDialogOffersFoldersUnderTheGivenCaption)
     EXPECT_EQ(FileChooser::ChooseFolder(QStringLiteral("Choose Your Presets Folder"), QStringLiteral("Choose..."),
                                         root.path()),
               folder);
+}
+
+// The names the open dialog lists as choosable in its folder, read from the
+// dialog's own file model once it has looked at the folder.
+QStringList namesOffered(QFileDialog* dialog)
+{
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    if (!model)
+        return {};
+    const QModelIndex folder = model->index(dialog->directory().absolutePath());
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired() && model->rowCount(folder) == 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (model->canFetchMore(folder))
+            model->fetchMore(folder);
+    }
+    // Settle: the model adds the folder's names in batches.
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QStringList names;
+    for (int row = 0; row < model->rowCount(folder); ++row) {
+        const QModelIndex item = model->index(row, 0, folder);
+        if (model->flags(item) & Qt::ItemIsEnabled)
+            names << model->fileName(item);
+    }
+    names.sort();
+    return names;
+}
+
+TEST_F(FileChooserTest, ThePhotoFilterOffersPhotosInAnyLetterCase)
+{
+    for (const char* name : {"IMG_0001.JPG", "b.Tiff", "c.jpeg", "d.tif", "e.png", "f.txt"})
+        MakeFile(QString::fromLatin1(name));
+    QStringList offered;
+    QString directory;
+    ModalAnswers::Push([&](QDialog* d) {
+        auto* dialog = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(dialog, nullptr);
+        directory = dialog->directory().absolutePath();
+        offered = namesOffered(dialog);
+        d->reject();
+    });
+    FileChooser::ChooseOpenFile(QString(), QStringLiteral("Photos (*.jpg *.jpeg *.tif *.tiff)"), root.path());
+    EXPECT_EQ(directory, QDir(root.path()).absolutePath());
+    EXPECT_EQ(offered, (QStringList{"IMG_0001.JPG", "b.Tiff", "c.jpeg", "d.tif"}));
+}
+
+TEST_F(FileChooserTest, TheFolderDialogStartsOnAFolderThatExistsWithNothingTyped)
+{
+    // The default Camera Raw folder is often not made yet: the dialog starts
+    // in the nearest folder that exists instead of typing the missing name.
+    const QString existing = root.filePath(QStringLiteral("Adobe/CameraRaw"));
+    ASSERT_TRUE(QDir().mkpath(existing));
+    const struct
+    {
+        const char* name;
+        QString initial;
+        QString expected;
+    } cases[] = {
+        {"existing", existing, existing},
+        {"missing last level", existing + QStringLiteral("/Settings"), existing},
+        {"missing levels", existing + QStringLiteral("/Settings/User/Deep"), existing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString directory;
+        QString typed = QStringLiteral("not looked at");
+        ModalAnswers::Push([&](QDialog* d) {
+            auto* dialog = qobject_cast<QFileDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            directory = dialog->directory().absolutePath();
+            if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                typed = field->text();
+            d->reject();
+        });
+        FileChooser::ChooseFolder(QStringLiteral("Choose"), QStringLiteral("Choose..."), c.initial);
+        EXPECT_EQ(directory, c.expected);
+        EXPECT_EQ(typed, QString());
+    }
 }
 
 TEST_F(FileChooserTest, ACancelledDialogAnswersTheEmptyText)

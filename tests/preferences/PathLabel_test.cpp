@@ -1,4 +1,5 @@
 // Paths shown in the Preferences window.
+#include "platform/ColonPath.h"
 #include "preferences/PathLabel.h"
 
 #include <QFontMetrics>
@@ -25,38 +26,38 @@ bool EveryLineFits(const QString& shown, const QFont& font, int width)
 
 TEST(PathLabel, AShortPathIsShownWhole)
 {
-    const QString path = QStringLiteral("Linux:home:me:Prefs:");
+    const QString path = QStringLiteral("/home/me/Prefs");
     EXPECT_EQ(PathLabel::ShownText(path, TestFont(), 559, 2), path);
 }
 
-TEST(PathLabel, ALongerPathWrapsAfterAColon)
+TEST(PathLabel, ALongerPathWrapsAfterASlash)
 {
     const QFont font = TestFont();
-    const int width = QFontMetrics(font).horizontalAdvance(QStringLiteral("Linux:home:someone:folder:")) + 2;
-    const QString path = QStringLiteral("Linux:home:someone:folder:Photos:");
+    const int width = QFontMetrics(font).horizontalAdvance(QStringLiteral("/home/someone/folder/")) + 2;
+    const QString path = QStringLiteral("/home/someone/folder/Photos");
     const QString shown = PathLabel::ShownText(path, font, width, 2);
-    EXPECT_EQ(shown, QStringLiteral("Linux:home:someone:folder:\nPhotos:"));
+    EXPECT_EQ(shown, QStringLiteral("/home/someone/folder/\nPhotos"));
 }
 
 TEST(PathLabel, ATooLongPathLosesItsMiddleOnly)
 {
     const QFont font = TestFont();
-    QString path = QStringLiteral("Linux:");
+    QString path = QStringLiteral("/home");
     for (int i = 0; i < 60; ++i)
-        path += QStringLiteral("level%1:").arg(i);
-    path += QStringLiteral("Measurements.txt");
+        path += QStringLiteral("/level%1").arg(i);
+    path += QStringLiteral("/Measurements.txt");
     for (int lines : {1, 2, 3}) {
         SCOPED_TRACE(lines);
         const QString shown = PathLabel::ShownText(path, font, 300, lines);
         EXPECT_EQ(shown.count(QLatin1Char('\n')), lines - 1);
         EXPECT_EQ(shown.count(QChar(0x2026)), 1);
-        EXPECT_TRUE(shown.startsWith(QStringLiteral("Linux:")));
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("/home/")));
         EXPECT_TRUE(shown.endsWith(QStringLiteral("Measurements.txt")));
         EXPECT_TRUE(EveryLineFits(shown, font, 300));
     }
 }
 
-TEST(PathLabel, NamesWithoutColonsBreakAnywhereAndKeepSurrogatePairs)
+TEST(PathLabel, NamesWithoutSlashesBreakAnywhereAndKeepSurrogatePairs)
 {
     const QFont font = TestFont();
     QString path;
@@ -81,9 +82,11 @@ TEST(PathLabel, TheLabelKeepsThePathAndShowsItAsPlainText)
     label.setFont(TestFont());
     label.resize(559, 37);
     label.show(); // a hidden widget hears of a resize only when it is shown
-    label.SetPath(QStringLiteral("Linux:<i>x</i>:"));
-    EXPECT_EQ(label.Path(), QStringLiteral("Linux:<i>x</i>:"));
-    EXPECT_EQ(label.text(), QStringLiteral("Linux:<i>x</i>:"));
+    // A stored colon path is shown as the POSIX path a shell takes; a "/" in
+    // a colon path's name is a ":" in the POSIX name.
+    label.SetPath(QStringLiteral("Linux:home:<i>x<:i>:10/30.jpg"));
+    EXPECT_EQ(label.Path(), QStringLiteral("Linux:home:<i>x<:i>:10/30.jpg"));
+    EXPECT_EQ(label.text(), QStringLiteral("/home/<i>x</i>/10:30.jpg"));
     EXPECT_EQ(label.textFormat(), Qt::PlainText);
 
     QString longPath = QStringLiteral("Linux:");
@@ -92,7 +95,7 @@ TEST(PathLabel, TheLabelKeepsThePathAndShowsItAsPlainText)
     label.SetPath(longPath);
     EXPECT_TRUE(label.text().contains(QChar(0x2026)));
     label.resize(4000, 37);
-    EXPECT_EQ(label.text().remove(QLatin1Char('\n')), longPath) << "a wider label shows it all";
+    EXPECT_EQ(label.text().remove(QLatin1Char('\n')), posixPathFromColon(longPath)) << "a wider label shows it all";
     EXPECT_EQ(label.Path(), longPath);
 }
 

@@ -215,10 +215,11 @@ TEST_F(PreferencesDialogTest, PathsAreShownAsPlainTextAndLongOnesLoseTheirMiddle
     app.fLRFilePath = longPath;
 
     PreferencesDialog window;
-    EXPECT_EQ(window.MeasurementFilePath()->text(), QStringLiteral("Linux:<b>bold</b>:file.txt"));
+    // Shown as the POSIX path: the "/" inside a colon path's name is a ":".
+    EXPECT_EQ(window.MeasurementFilePath()->text(), QStringLiteral("/<b>bold<:b>/file.txt"));
     EXPECT_EQ(window.LRFilePath()->Path(), longPath);
     const QString shown = window.LRFilePath()->text();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("Linux:folder0:")));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("/folder0/")));
     EXPECT_TRUE(shown.endsWith(QStringLiteral("The End.txt")));
     EXPECT_TRUE(shown.contains(QChar(0x2026)));
 }

@@ -15,11 +15,11 @@ TEST(PresetMessages, MissingFolderTextOfEachKind)
         const char* text;
     } cases[] = {
         {PresetKinds::kLightroom,
-         "Folder \"Linux:home:ann:.local:share:Adobe:CameraRaw:Settings\" is missing! Make sure that in "
+         "Folder \"/home/ann/.local/share/Adobe/CameraRaw/Settings\" is missing! Make sure that in "
          "Lightroom's Preferences:Presets panel, <Store presets with catalog> is unchecked."},
-        {PresetKinds::kCameraRaw, "Folder \"Linux:home:ann:.local:share:Adobe:CameraRaw:Settings\" is missing!"},
+        {PresetKinds::kCameraRaw, "Folder \"/home/ann/.local/share/Adobe/CameraRaw/Settings\" is missing!"},
         {PresetKinds::kPhocus,
-         "Folder \"Linux:home:ann:.local:share:Adobe:CameraRaw:Settings\" is missing! Would you like to create "
+         "Folder \"/home/ann/.local/share/Adobe/CameraRaw/Settings\" is missing! Would you like to create "
          "the user presets folder at this location?"},
     };
     for (const auto& c : cases)
@@ -29,7 +29,7 @@ TEST(PresetMessages, MissingFolderTextOfEachKind)
 TEST(PresetMessages, APathHoldingThePlaceholderIsNotFilledAgain)
 {
     EXPECT_EQ(PresetMessages::MissingFolderText(PresetKinds::kCameraRaw, QStringLiteral("Linux:#1:")),
-              QLatin1String("Folder \"Linux:#1:\" is missing!"));
+              QLatin1String("Folder \"/#1\" is missing!"));
 }
 
 TEST(PresetMessages, OverwriteQuestionNamesTheFileAsTyped)

@@ -95,7 +95,7 @@ TEST_F(DoLoadLabsTest, LinesLandInTheirRecordsAndAreStretched)
         EXPECT_FLOAT_EQ(s24.fMeasuredLabColor.L, s24.fRawMeasuredLabColor.L - 1.0f);
         EXPECT_FLOAT_EQ(s48.fMeasuredLabColor.a, s48.fRawMeasuredLabColor.a);
     }
-    EXPECT_EQ(host.labFileText->text(), Globals::AbsolutePathRS(host.chosenTextFile));
+    EXPECT_EQ(host.labFileText->text(), host.chosenTextFile);
     EXPECT_FALSE(host.loadLabsButton->isEnabled());
     EXPECT_EQ(host.popupIndex, 1);
     EXPECT_TRUE(host.colorThingsBoxValue);

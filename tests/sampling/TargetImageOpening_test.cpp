@@ -56,7 +56,7 @@ TEST_F(TargetImageOpeningTest, WidePhotoIsFittedPlacedAndSampled)
     EXPECT_FALSE(host.handleBottom->isHidden());
     EXPECT_EQ(host.pathText2->geometry().topLeft(), QPoint(180, 637));
     EXPECT_EQ(host.pathText2->width(), 575);
-    EXPECT_EQ(host.pathText2->text(), Globals::AbsolutePathRS(Path("wide.jpg")));
+    EXPECT_EQ(host.pathText2->text(), Path("wide.jpg"));
     EXPECT_TRUE(host.pathText->isHidden());
     EXPECT_FALSE(host.pathText2->isHidden());
     EXPECT_TRUE(host.isWide);

@@ -2,6 +2,8 @@
 // replies the test writes: nothing leaves the process.
 #include "update/UpdateRequest.h"
 
+#include "support/LogCapture.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QCoreApplication>
@@ -154,6 +156,23 @@ TEST_F(NetworkUpdateRequestTest, NoAnswerIsAnErrorWithTheClientsCode)
     EXPECT_TRUE(pages.isEmpty());
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.front(), int(QNetworkReply::HostNotFoundError));
+}
+
+TEST_F(NetworkUpdateRequestTest, TheReasonOfAFailedRequestIsLogged)
+{
+    LogCapture log;
+    request.Get(url);
+    manager.last->FailWith(QNetworkReply::HostNotFoundError);
+    const QList<LogCapture::Message> logged = log.In(QStringLiteral("korveltarnix.update"));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_EQ(logged.front().type, QtWarningMsg);
+    EXPECT_TRUE(logged.front().text.contains(url)) << logged.front().text.toStdString();
+    EXPECT_TRUE(logged.front().text.contains(QStringLiteral("failed"))) << "the reply's own reason";
+
+    // An answer of the server, even a 404, is no network failure.
+    request.Get(url);
+    manager.last->Answer(404, {"<r/>"});
+    EXPECT_EQ(log.In(QStringLiteral("korveltarnix.update")).size(), 1);
 }
 
 TEST_F(NetworkUpdateRequestTest, AnOversizedBodyIsDroppedAsAFailedRequest)

@@ -2,6 +2,7 @@
 // newer-version window.
 #include "UpdateSandbox.h"
 
+#include "foundation/Globals.h"
 #include "update/SoftwareUpdateSTRs.h"
 #include "update/UpdateWindowLook.h"
 
@@ -233,6 +234,80 @@ TEST_F(UpdateWindowsTest, TheTitleDropsTheLastThreeCharactersWhateverTheyAre)
     };
     for (const auto& c : cases)
         EXPECT_EQ(UpdateWindowLook::WithoutLastThree(c.text), c.title) << c.text.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// What Return, Enter and Escape push in a window that holds an extra default
+// and an extra cancel button, hidden: the windows' own key handling pushes
+// hidden but enabled buttons too, the first enabled one in control order.
+template <class Window>
+void CheckTheKeysPushHiddenButtons(Window& window)
+{
+    auto* disabledDefault = new QPushButton(&window);
+    disabledDefault->setDefault(true);
+    disabledDefault->setEnabled(false);
+    auto* hiddenDefault = new QPushButton(&window);
+    hiddenDefault->setDefault(true);
+    hiddenDefault->hide();
+    auto* hiddenCancel = new QPushButton(&window);
+    Globals::SetCancelButton(hiddenCancel, true);
+    hiddenCancel->hide();
+    int defaults = 0;
+    int cancels = 0;
+    int disabledPushes = 0;
+    QObject::connect(hiddenDefault, &QPushButton::clicked, [&defaults] { ++defaults; });
+    QObject::connect(hiddenCancel, &QPushButton::clicked, [&cancels] { ++cancels; });
+    QObject::connect(disabledDefault, &QPushButton::clicked, [&disabledPushes] { ++disabledPushes; });
+
+    const auto press = [&window](int key, const QString& text = {}) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(&window, &event);
+    };
+    press(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(defaults, 1);
+    press(Qt::Key_Enter);
+    EXPECT_EQ(defaults, 2);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(cancels, 1);
+    press(Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(defaults + cancels, 3) << "another key pushes nothing";
+    EXPECT_EQ(disabledPushes, 0);
+
+    hiddenDefault->setEnabled(false);
+    EXPECT_FALSE(window.Event_KeyDown(QStringLiteral("\r"))) << "no enabled default button is left";
+}
+
+TEST_F(UpdateWindowsTest, ReturnAndEscapePushHiddenDefaultAndCancelButtons)
+{
+    {
+        SCOPED_TRACE("up to date");
+        SoftwareUpdateCurrent window;
+        CheckTheKeysPushHiddenButtons(window);
+    }
+    {
+        SCOPED_TRACE("newer version");
+        SoftwareUpdateAvailable window;
+        CheckTheKeysPushHiddenButtons(window);
+    }
+    {
+        SCOPED_TRACE("checking");
+        SoftwareUpdateCheck window(false);
+        CheckTheKeysPushHiddenButtons(window);
+    }
+}
+
+TEST_F(UpdateWindowsTest, NoKeyPushesTheWindowsOwnButtons)
+{
+    // None of their buttons is marked default or cancel.
+    SoftwareUpdateCurrent current;
+    SoftwareUpdateAvailable available;
+    for (const QString& key : {QStringLiteral("\r"), QString(QChar(3)), QString(QChar(27))}) {
+        EXPECT_FALSE(current.Event_KeyDown(key));
+        EXPECT_FALSE(available.Event_KeyDown(key));
+    }
 }
 
 } // namespace

@@ -1,0 +1,21 @@
+#include "colour/LcmsErrorLog.h"
+
+#include "platform/Logging.h"
+
+#include <lcms2.h>
+
+namespace {
+
+void logLcmsError(cmsContext, cmsUInt32Number code, const char* text)
+{
+    qCWarning(lcColour).noquote() << "Little CMS error" << code << ":" << QString::fromUtf8(text ? text : "");
+}
+
+} // namespace
+
+void InstallLcmsErrorLog()
+{
+    // The default context's handler serves every call made without a context
+    // of its own, which is every call of this application.
+    cmsSetLogErrorHandler(logLcmsError);
+}
