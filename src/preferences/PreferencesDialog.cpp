@@ -229,7 +229,7 @@ bool PreferencesDialog::TakePath(QString& pathProperty, PathLabel* pathLabel, co
     // still choose another.
     if (!OldPreferences::FitsTextField(colonPath)) {
         app().DoAlert(FillPlaceholders(kErrPathTooLong(),
-                                       {{QStringLiteral("#1"), colonPath},
+                                       {{QStringLiteral("#1"), shownPathFromColon(colonPath)},
                                         {QStringLiteral("#2"), QString::number(colonPath.toUtf8().size())},
                                         {QStringLiteral("#3"), QString::number(OldPreferences::kMaxStringBytes)}}),
                       false, false);

@@ -415,7 +415,7 @@ TEST_F(WorkflowTest, AFullDiskKeepsThePresetBeingReplaced)
     }
     EXPECT_FALSE(saved);
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[1].contains(QStringLiteral("User Presets:MyCal.lrtemplate"))) << messages[1].toStdString();
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("User Presets/MyCal.lrtemplate"))) << messages[1].toStdString();
     QFile file(existing);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), old);

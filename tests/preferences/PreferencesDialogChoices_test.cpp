@@ -479,7 +479,7 @@ TEST_F(PreferencesChoicesTest, APathThePreferencesFileCannotHoldIsRefusedWhenCho
         c.button->click();
 
         ASSERT_EQ(alerts.size(), 1);
-        const QString refused = Globals::AbsolutePathRS(c.choosesFile ? file : folder);
+        const QString refused = QDir::cleanPath(c.choosesFile ? file : folder);
         EXPECT_TRUE(alerts[0].contains(refused)) << alerts[0].toStdString();
         EXPECT_TRUE(alerts[0].contains(QStringLiteral("at most 255 bytes"))) << alerts[0].toStdString();
         EXPECT_EQ(*c.property, before) << "the previous choice stays";
