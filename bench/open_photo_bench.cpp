@@ -165,12 +165,13 @@ QByteArray AdobeRgbBytes()
     return SavedProfile(profile);
 }
 
-// What a running window holds before any photo is opened.
+// What a running window holds before any photo is opened: sampled colours are
+// read as Adobe RGB (1998), the monitor is sRGB.
 struct Colour
 {
-    IccProfile workingSpace = IccProfile::builtInSRGB();
+    IccProfile workingSpace = IccProfile::openMemory(AdobeRgbBytes());
     IccProfile display = IccProfile::builtInSRGB();
-    IccProfile rgb = IccProfile::builtInSRGB();
+    IccProfile rgb = workingSpace;
     IccProfile lab = IccProfile::builtInLab2();
     IccTransform toLab = makeTransform(rgb, lab);
 };
@@ -208,7 +209,7 @@ double SampleChart(const QImage& preview)
 struct OpenCosts
 {
     Cost read;    // read and reduce to the preview
-    Cost convert; // from the embedded profile to the display's
+    Cost convert; // into the working space, and that picture on to the display
     Cost sample;  // the 48 patches
     bool ok = false;
 };
@@ -225,8 +226,11 @@ OpenCosts OpenToSampledChart(const QString& path)
     if (!costs.ok)
         return costs;
     const QByteArray profile = loaded.profileDescribesPicture ? loaded.iccProfile : QByteArray();
+    QImage shown;
     costs.convert = Measure([&] {
-        convertPictureToDisplayProfile(loaded.picture, profile, TheColour().workingSpace, TheColour().display);
+        convertPictureToWorkingSpace(loaded.picture, profile, TheColour().workingSpace);
+        shown = loaded.picture.copy();
+        convertPictureToDisplay(shown, TheColour().workingSpace, TheColour().display);
     });
     costs.sample = Measure([&] { gSink = gSink + SampleChart(loaded.picture); });
     return costs;
