@@ -82,12 +82,6 @@ void CheckerWindow::UpdateAverageText()
     AverageText()->setText(CursorCanvas()->AverageLabelText());
 }
 
-const QImage* CheckerWindow::PictureToDraw() const
-{
-    const QImage& picture = fPictureDisplayType == 1 ? fAdjustedPicture : fPrintPreviewPicture;
-    return picture.isNull() ? nullptr : &picture;
-}
-
 const QImage* CheckerWindow::PictureToShow() const
 {
     const QImage* sampled = PictureToDraw();

@@ -13,6 +13,7 @@
 #include "sampling/CheckerProofCanvas.h"
 #include "sampling/MagnifierCanvas.h"
 #include "sampling/PreviewHost.h"
+#include "sampling/PreviewState.h"
 
 #include <QByteArray>
 #include <QCheckBox>
@@ -61,9 +62,9 @@ struct CheckerWindowServices
 };
 
 // The main window: the one document window of the application, and the
-// holder of the whole state of a calibration (the pictures of the target
-// photo, the grid frame, the chart records with their markers and the 24
-// corrections).
+// holder of the whole state of a calibration: what the sampling works on
+// (PreviewState: the pictures of the target photo, the grid frame, the chart
+// records with their markers) and the 24 corrections.
 //
 // All its controls live in a content area of the fixed layout size, 998 x 676,
 // at the coordinates of the layout; the menu bar, when there is one, sits
@@ -75,7 +76,7 @@ struct CheckerWindowServices
 // code changes a control whose handler must then run (the marker box and
 // popup, the output buttons and the mode at the opening), it calls the
 // handler itself.
-class CheckerWindow : public QMainWindow, public PreviewHost, public WindowMoveListener
+class CheckerWindow : public QMainWindow, public PreviewState, public PreviewHost, public WindowMoveListener
 {
     Q_OBJECT
 
@@ -200,7 +201,6 @@ public:
     // --- Preview queries and help -------------------------------------------
     void ShowMagnifier(bool show) override;
     bool IsShowingMagnifier() const { return fShowMagnifier; }
-    const QImage* PictureToDraw() const override;
     const QImage* PictureToShow() const override;
     bool HasPreviewPicture() const { return !fPrintPreviewPicture.isNull(); }
     QString GetPreviewPictureName() const;
@@ -218,7 +218,6 @@ public:
     void DoUpdateTitle();
     void DoMovedEvent();
     void DoWindowsWindowMovedMouseUp() override;
-    qint64 GetNumGridElementsM1() const override { return 47; }
     qint64 GetNumPatchCentersM1() const { return 47; }
     void HideAllPatches();
     void ShowAllPatches();
@@ -260,30 +259,6 @@ public:
 #undef KT_CHECKER_WINDOW_KEY
 
     // --- PreviewHost ----------------------------------------------------------
-    QImage& PrintPreviewPicture() override { return fPrintPreviewPicture; }
-    QImage& AdjustedPicture() override { return fAdjustedPicture; }
-    QString& PrintPreviewPictureName() override { return fPrintPreviewPictureName; }
-    bool Linearized() const override { return fLinearized; }
-    qint64 BaseCanvasWidth() const override { return fBaseCanvasWidth; }
-    qint64 BaseCanvasHeight() const override { return fBaseCanvasHeight; }
-    QByteArray& TagProfileDataString() override { return fTagProfileDataString; }
-    IccProfile& ProfileMBS() override { return fProfileMBS; }
-    QString& TagProfile() override { return fTagProfile; }
-    qint64& GridOffsetX() override { return fGridOffsetX; }
-    qint64& GridOffsetY() override { return fGridOffsetY; }
-    qint64& GridFrameWidth() override { return fGridFrameWidth; }
-    qint64& GridFrameHeight() override { return fGridFrameHeight; }
-    double& XScaleFactor() override { return fXScaleFactor; }
-    double& YScaleFactor() override { return fYScaleFactor; }
-    bool& GridShown() override { return fGridShown; }
-    bool& Is24Patches() override { return fIs24Patches; }
-    bool& Use24Patches() override { return fUse24Patches; }
-    bool& IsWide() override { return fIsWide; }
-    bool& IsTall() override { return fIsTall; }
-    qint64& Flipped24Code() override { return fFlipped24Code; }
-    qint64& Flipped48Code() override { return fFlipped48Code; }
-    CheckerSquare& CheckerSquareAt(qint64 k) override;
-    CheckerSquare& CheckerSquare24At(qint64 j) override;
     qint64 PatchCentersPopupListIndex() const override;
     void SetPatchCentersPopupListIndex(qint64 index) override;
     bool ShowCentersBoxValue() const override;
@@ -307,49 +282,8 @@ public:
     QString ChooseTextFile() override;
 
     // --- Fields ----------------------------------------------------------------
-    // Preview pictures and the target photo.
-    QImage fPrintPreviewPicture;
-    QImage fAdjustedPicture;
-    // The two pictures above as the preview paints them, on the monitor's
-    // profile, and which pictures they were made from (QImage::cacheKey):
-    // a shown picture that no longer matches its source is not painted.
-    QImage fShownPreviewPicture;
-    QImage fShownAdjustedPicture;
-    qint64 fShownPreviewSource = 0;
-    qint64 fShownAdjustedSource = 0;
-    // The preview picture was converted from the photo's embedded profile
-    // into the working space, so showing it takes the display conversion.
-    bool fPreviewInWorkingSpace = false;
-    QString fPrintPreviewPictureName;
-    bool fLinearized = false;
-    qint64 fBaseCanvasWidth = 0;
-    qint64 fBaseCanvasHeight = 0;
-    QByteArray fTagProfileDataString;
-    IccProfile fProfileMBS;
-    QString fTagProfile;
-
-    // Grid frame.
-    qint64 fGridOffsetX = 0;
-    qint64 fGridOffsetY = 0;
-    qint64 fGridFrameWidth = 0;
-    qint64 fGridFrameHeight = 0;
-    double fXScaleFactor = 0;
-    double fYScaleFactor = 0;
-    bool fGridShown = false;
-
-    // Chart records (each holds its marker, a control of this window).
-    std::vector<std::unique_ptr<CheckerSquare>> fCheckerSquares;
-    std::vector<std::unique_ptr<CheckerSquare>> fCheckerSquares24;
-    bool fIs24Patches = false;
-    bool fUse24Patches = false;
+    // (The pictures, the grid frame and the chart records are PreviewState's.)
     bool fHas48Patches = false;
-    // True while a failed pipeline run has the Preferences window open; a
-    // run nested in it that fails too opens no second window.
-    bool fInFailedRunPreferences = false;
-    bool fIsWide = false;
-    bool fIsTall = false;
-    qint64 fFlipped24Code = 0;
-    qint64 fFlipped48Code = 0;
 
     // The corrections; only the correction step writes them.
     // fRedAdjustH, fRedAdjustS, fRedAdjustL ... fMagentaAdjustL.
@@ -394,8 +328,22 @@ private:
     bool IsFirstDeliveryToThisWindow(QObject* watched) const;
 
     qint64 fMyModuleNumber = 0;
-    qint64 fPictureDisplayType = 0;
     CheckerWindowServices fServices;
+
+    // The preview and adjusted pictures as the preview paints them, on the
+    // monitor's profile, and which pictures they were made from
+    // (QImage::cacheKey): a shown picture that no longer matches its source
+    // is not painted.
+    QImage fShownPreviewPicture;
+    QImage fShownAdjustedPicture;
+    qint64 fShownPreviewSource = 0;
+    qint64 fShownAdjustedSource = 0;
+    // The preview picture was converted from the photo's embedded profile
+    // into the working space, so showing it takes the display conversion.
+    bool fPreviewInWorkingSpace = false;
+    // True while a failed pipeline run has the Preferences window open; a
+    // run nested in it that fails too opens no second window.
+    bool fInFailedRunPreferences = false;
 
     ContentArea* fContent = nullptr;
     CheckerProofCanvas* fOurCanvas = nullptr;

@@ -81,8 +81,8 @@ void CheckerWindow::Event_Open()
         app.DoQuit();
     }
 
-    fOurCanvas->HookInto(this);
-    fCursorCanvas->HookInto(this);
+    fOurCanvas->HookInto(this, this);
+    fCursorCanvas->HookInto(this, this);
 
     // The bevel button lies out of sight and has no handler; its rows are
     // never offered.

@@ -16,7 +16,7 @@
 
 bool CheckerWindow::DoOpenImage(const QString& path, bool unused)
 {
-    const bool opened = Sampling::DoOpenImage(*this, path, unused);
+    const bool opened = Sampling::DoOpenImage(*this, *this, path, unused);
     if (opened)
         TheApp().fLastPhotoFolder = QFileInfo(path).absolutePath();
     return opened;
@@ -24,19 +24,19 @@ bool CheckerWindow::DoOpenImage(const QString& path, bool unused)
 
 void CheckerWindow::GetAverageRGBs()
 {
-    Sampling::GetAverageRGBs(*this);
+    Sampling::GetAverageRGBs(*this, *this);
     if (fShowMagnifier)
         UpdateAverageText();
 }
 
 void CheckerWindow::ShowPatchCenters(bool show)
 {
-    Sampling::ShowPatchCenters(*this, show);
+    Sampling::ShowPatchCenters(*this, *this, show);
 }
 
 bool CheckerWindow::DoLoadLabs()
 {
-    return Sampling::DoLoadLabs(*this);
+    return Sampling::DoLoadLabs(*this, *this);
 }
 
 QString CheckerWindow::TagProfileAbsolutePath() const
@@ -44,21 +44,7 @@ QString CheckerWindow::TagProfileAbsolutePath() const
     return Sampling::TagProfileAbsolutePath(*this);
 }
 
-// --- Records and control values ------------------------------------------------
-
-CheckerSquare& CheckerWindow::CheckerSquareAt(qint64 k)
-{
-    if (k < 0 || k >= qint64(fCheckerSquares.size()) || !fCheckerSquares[size_t(k)])
-        throw OutOfBoundsException("no such record in the 48-patch set");
-    return *fCheckerSquares[size_t(k)];
-}
-
-CheckerSquare& CheckerWindow::CheckerSquare24At(qint64 j)
-{
-    if (j < 0 || j >= qint64(fCheckerSquares24.size()) || !fCheckerSquares24[size_t(j)])
-        throw OutOfBoundsException("no such record in the 24-patch set");
-    return *fCheckerSquares24[size_t(j)];
-}
+// --- Control values --------------------------------------------------------------
 
 qint64 CheckerWindow::PatchCentersPopupListIndex() const
 {

@@ -3,6 +3,7 @@
 #include "sampling/GridDrag.h"
 #include "sampling/ImageLoader.h"
 #include "sampling/PreviewHost.h"
+#include "sampling/PreviewState.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -73,9 +74,10 @@ CheckerProofCanvas::CheckerProofCanvas(QWidget* parent)
     fHelpTag = toolTip();
 }
 
-void CheckerProofCanvas::HookInto(PreviewHost* owner)
+void CheckerProofCanvas::HookInto(PreviewState* state, PreviewHost* owner)
 {
-    fOwner = owner;
+    fState = owner ? state : nullptr;
+    fOwner = state ? owner : nullptr;
 }
 
 void CheckerProofCanvas::SetHelpTag(const QString& tag)
@@ -124,7 +126,7 @@ void CheckerProofCanvas::MouseEnter()
     if (!fOwner)
         return;
     fMouseInMe = true;
-    if (fOwner->PictureToDraw())
+    if (fState->PictureToDraw())
         ShowCanvasInfo(true);
 }
 
@@ -139,13 +141,13 @@ void CheckerProofCanvas::MouseExit()
 
 void CheckerProofCanvas::MouseMove(qint64 x, qint64 y)
 {
-    if (!fOwner || fOwner->IsDoingOpenDialog() || !fOwner->PictureToDraw())
+    if (!fOwner || fOwner->IsDoingOpenDialog() || !fState->PictureToDraw())
         return;
     ShowCanvasInfo(true);
     fPositionTextValue = QStringLiteral("(x,y) = %1, %2").arg(x).arg(y);
     if (QLabel* label = fOwner->PositionText())
         label->setText(fPositionTextValue);
-    if (!fOwner->GridShown())
+    if (!fState->fGridShown)
         SetCursorIfDifferent(fingerPointer);
     else
         SelectDragKind(x, y);
@@ -184,7 +186,7 @@ void CheckerProofCanvas::ShowCanvasInfo(bool show)
     QLabel* rgbText = fOwner->RGBColorText();
     if (show && rgbText && !rgbText->isHidden())
         return;
-    if (!fOwner->GridShown())
+    if (!fState->fGridShown)
         SetCursorIfDifferent(show ? fingerPointer : standardPointer);
 
     const bool coords = show && fOwner->ShowColorCoords();
@@ -201,20 +203,20 @@ bool CheckerProofCanvas::MouseDown(qint64 x, qint64 y)
 {
     if (!fOwner || fOwner->IsDoingOpenDialog())
         return false;
-    if (!fOwner->GridShown())
+    if (!fState->fGridShown)
         return false;
     fStartDragX = x;
     fStartDragY = y;
-    fSavedGridOffsetX = fOwner->GridOffsetX();
-    fSavedGridOffsetY = fOwner->GridOffsetY();
-    fSavedGridWidth = fOwner->GridFrameWidth();
-    fSavedGridHeight = fOwner->GridFrameHeight();
+    fSavedGridOffsetX = fState->fGridOffsetX;
+    fSavedGridOffsetY = fState->fGridOffsetY;
+    fSavedGridWidth = fState->fGridFrameWidth;
+    fSavedGridHeight = fState->fGridFrameHeight;
     return true;
 }
 
 void CheckerProofCanvas::MouseDrag(qint64 x, qint64 y)
 {
-    if (!fOwner || fOwner->IsDoingOpenDialog() || !fOwner->GridShown())
+    if (!fOwner || fOwner->IsDoingOpenDialog() || !fState->fGridShown)
         return;
     UpdateGridBase(x, y);
 }
@@ -226,13 +228,13 @@ void CheckerProofCanvas::UpdateGridBase(qint64 x, qint64 y)
     const qint64 dx = x - fStartDragX;
     const qint64 dy = y - fStartDragY;
     const GridFrame saved{fSavedGridOffsetX, fSavedGridOffsetY, fSavedGridWidth, fSavedGridHeight};
-    const GridFrame current{fOwner->GridOffsetX(), fOwner->GridOffsetY(), fOwner->GridFrameWidth(),
-                            fOwner->GridFrameHeight()};
+    const GridFrame current{fState->fGridOffsetX, fState->fGridOffsetY, fState->fGridFrameWidth,
+                            fState->fGridFrameHeight};
     const GridFrame frame = ApplyGridDrag(fDragKind, saved, current, dx, dy);
-    fOwner->GridOffsetX() = frame.offsetX;
-    fOwner->GridOffsetY() = frame.offsetY;
-    fOwner->GridFrameWidth() = frame.width;
-    fOwner->GridFrameHeight() = frame.height;
+    fState->fGridOffsetX = frame.offsetX;
+    fState->fGridOffsetY = frame.offsetY;
+    fState->fGridFrameWidth = frame.width;
+    fState->fGridFrameHeight = frame.height;
     // The markers follow the frame now, not at the next paint.
     if (!(frame == current))
         fOwner->GetAverageRGBs();

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 class PreviewHost;
+struct PreviewState;
 class QMimeData;
 
 // The preview: shows the window's picture at its own size, reports the
@@ -26,7 +27,8 @@ class CheckerProofCanvas : public QWidget
 public:
     explicit CheckerProofCanvas(QWidget* parent = nullptr);
 
-    void HookInto(PreviewHost* owner);
+    // The window the canvas works for: its state and its host, both or neither.
+    void HookInto(PreviewState* state, PreviewHost* owner);
     bool HasCursor() const { return fMouseInMe; }
     void ShowCanvasInfo(bool show);
     // Applies the current drag to the owner's grid frame for the pointer at
@@ -78,6 +80,7 @@ private:
     void SetCursorIfDifferent(const QCursor& cursor);
     void SelectDragKind(qint64 x, qint64 y);
 
+    PreviewState* fState = nullptr;
     PreviewHost* fOwner = nullptr;
     bool fMouseInMe = false;
     QString fPositionTextValue;

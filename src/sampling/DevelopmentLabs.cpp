@@ -4,6 +4,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Globals.h"
 #include "sampling/PreviewHost.h"
+#include "sampling/PreviewState.h"
 #include "sampling/SamplingOperations.h"
 
 #include <QFile>
@@ -65,10 +66,10 @@ double DevelopmentStretchFactor(double photoWhiteL, double photoBlackL, double f
 
 namespace Sampling {
 
-bool DoLoadLabs(PreviewHost& host)
+bool DoLoadLabs(PreviewState& state, PreviewHost& host)
 {
-    const double photoWhiteL = host.CheckerSquareAt(4).fPhotoLabColor.L;
-    const double photoBlackL = host.CheckerSquareAt(44).fPhotoLabColor.L;
+    const double photoWhiteL = state.CheckerSquareAt(4).fPhotoLabColor.L;
+    const double photoBlackL = state.CheckerSquareAt(44).fPhotoLabColor.L;
 
     const QString path = host.ChooseTextFile();
     if (path.isEmpty())
@@ -85,19 +86,19 @@ bool DoLoadLabs(PreviewHost& host)
     for (size_t k = 0; k < labs.size(); ++k) {
         const LabColor& lab = labs[k];
         host.DoMatchLabToRGB(lab, colour);
-        host.CheckerSquareAt(kDevelopmentLabTable[k]).SetRawMeasuredColor(lab, colour);
-        host.CheckerSquare24At(static_cast<qint64>(k)).SetRawMeasuredColor(lab, colour);
+        state.CheckerSquareAt(kDevelopmentLabTable[k]).SetRawMeasuredColor(lab, colour);
+        state.CheckerSquare24At(static_cast<qint64>(k)).SetRawMeasuredColor(lab, colour);
     }
     const double fileWhiteL = labs[kDevelopmentWhiteLine].L;
     const double fileBlackL = labs[kDevelopmentBlackLine].L;
     const double stretch = DevelopmentStretchFactor(photoWhiteL, photoBlackL, fileWhiteL, fileBlackL);
 
     for (size_t k = 0; k < labs.size(); ++k) {
-        const LabColor& raw = host.CheckerSquareAt(kDevelopmentLabTable[k]).fRawMeasuredLabColor;
+        const LabColor& raw = state.CheckerSquareAt(kDevelopmentLabTable[k]).fRawMeasuredLabColor;
         const LabColor stretched(static_cast<float>((raw.L - fileBlackL) * stretch + photoBlackL), raw.a, raw.b);
         host.DoMatchLabToRGB(stretched, colour);
-        host.CheckerSquareAt(kDevelopmentLabTable[k]).SetMeasuredColor(stretched, colour);
-        host.CheckerSquare24At(static_cast<qint64>(k)).SetMeasuredColor(stretched, colour);
+        state.CheckerSquareAt(kDevelopmentLabTable[k]).SetMeasuredColor(stretched, colour);
+        state.CheckerSquare24At(static_cast<qint64>(k)).SetMeasuredColor(stretched, colour);
     }
 
     if (QLabel* label = host.LabFileText())

@@ -3,6 +3,7 @@
 #include "sampling/CheckerProofCanvas.h"
 #include "sampling/PatchSampler.h"
 #include "sampling/PreviewHost.h"
+#include "sampling/PreviewState.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -17,9 +18,10 @@ MagnifierCanvas::MagnifierCanvas(QWidget* parent)
     fPicture.fill(Qt::white);
 }
 
-void MagnifierCanvas::HookInto(PreviewHost* owner)
+void MagnifierCanvas::HookInto(PreviewState* state, PreviewHost* owner)
 {
-    fOwner = owner;
+    fState = owner ? state : nullptr;
+    fOwner = state ? owner : nullptr;
 }
 
 void MagnifierCanvas::FollowMe(qint64 /*x*/, qint64 /*y*/)
@@ -28,7 +30,7 @@ void MagnifierCanvas::FollowMe(qint64 /*x*/, qint64 /*y*/)
 
 QRgb MagnifierCanvas::GetThisGridColor(qint64 cx, qint64 cy) const
 {
-    const QImage* picture = fOwner ? fOwner->PictureToDraw() : nullptr;
+    const QImage* picture = fOwner ? fState->PictureToDraw() : nullptr;
     const CheckerProofCanvas* canvas = fOwner ? fOwner->OurCanvas() : nullptr;
     if (!picture || !canvas)
         return fOutOfBoundsColor;
@@ -37,7 +39,7 @@ QRgb MagnifierCanvas::GetThisGridColor(qint64 cx, qint64 cy) const
 
 QRgb MagnifierCanvas::GetAveragedRGB(qint64 x, qint64 y, qint64 n)
 {
-    const QImage* picture = fOwner ? fOwner->PictureToDraw() : nullptr;
+    const QImage* picture = fOwner ? fState->PictureToDraw() : nullptr;
     const CheckerProofCanvas* canvas = fOwner ? fOwner->OurCanvas() : nullptr;
     // Without a preview the square lies off the picture by definition.
     const qint64 canvasWidth = canvas ? canvas->width() : 0;

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 class PreviewHost;
+struct PreviewState;
 
 // The sampler: averages an n x n square of the picture the preview shows.
 // The patch sampling asks it once per patch; the magnifier group shows it,
@@ -17,7 +18,8 @@ class MagnifierCanvas : public QWidget
 public:
     explicit MagnifierCanvas(QWidget* parent = nullptr);
 
-    void HookInto(PreviewHost* owner);
+    // The window the canvas works for: its state and its host, both or neither.
+    void HookInto(PreviewState* state, PreviewHost* owner);
     void Redraw() {}
     // Not part of the working system: nothing moves the magnifier.
     void FollowMe(qint64 x, qint64 y);
@@ -45,6 +47,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    PreviewState* fState = nullptr;
     PreviewHost* fOwner = nullptr;
     QImage fPicture;
     QRgb fAveragedColor = qRgb(0, 0, 0);

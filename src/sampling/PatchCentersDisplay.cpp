@@ -3,26 +3,27 @@
 #include "foundation/CheckerSquare.h"
 #include "foundation/PatchRectangle.h"
 #include "sampling/PreviewHost.h"
+#include "sampling/PreviewState.h"
 
 namespace Sampling {
 
-void ShowPatchCenters(PreviewHost& host, bool show)
+void ShowPatchCenters(PreviewState& state, PreviewHost& host, bool show)
 {
-    host.GridShown() = show;
+    state.fGridShown = show;
     if (show)
         host.GetAverageRGBs();
 
-    const bool use24 = host.Use24Patches();
-    const qint64 last48 = host.GetNumGridElementsM1();
-    auto setAll = [&host](bool of24, qint64 last, bool visible) {
+    const bool use24 = state.fUse24Patches;
+    const qint64 last48 = state.GetNumGridElementsM1();
+    auto setAll = [&state](bool of24, qint64 last, bool visible) {
         for (qint64 k = 0; k <= last; ++k) {
-            CheckerSquare& s = of24 ? host.CheckerSquare24At(k) : host.CheckerSquareAt(k);
+            CheckerSquare& s = of24 ? state.CheckerSquare24At(k) : state.CheckerSquareAt(k);
             if (s.fRectangle)
                 s.fRectangle->SetVisible(visible);
         }
     };
-    auto firstVisible = [&host](bool of24) {
-        CheckerSquare& s = of24 ? host.CheckerSquare24At(0) : host.CheckerSquareAt(0);
+    auto firstVisible = [&state](bool of24) {
+        CheckerSquare& s = of24 ? state.CheckerSquare24At(0) : state.CheckerSquareAt(0);
         return s.fRectangle && s.fRectangle->Visible();
     };
 

@@ -9,6 +9,7 @@
 #include "sampling/PatchGeometry.h"
 #include "sampling/PatchSampler.h"
 #include "sampling/PreviewHost.h"
+#include "sampling/PreviewState.h"
 
 namespace {
 
@@ -31,33 +32,33 @@ void SetMarkerBorders(CheckerSquare& square, QRgb colour)
 
 namespace Sampling {
 
-void GetAverageRGBs(PreviewHost& host)
+void GetAverageRGBs(PreviewState& state, PreviewHost& host)
 {
     const qint64 mode = host.PatchCentersPopupListIndex();
-    const QImage* picture = host.PictureToDraw();
+    const QImage* picture = state.PictureToDraw();
     if (!picture)
         return;
 
-    const bool use24 = host.Is24Patches();
+    const bool use24 = state.fIs24Patches;
     GridWalkInput input;
-    input.layout = GetChartLayout(use24, host.IsWide(), host.Is48MiniVersion());
-    const bool reversed = host.Flipped24Code() == 2 || host.Flipped48Code() == 2;
-    input.scale = ComputeGridScale(picture->width(), picture->height(), host.GridFrameWidth(), host.GridFrameHeight());
-    host.XScaleFactor() = input.scale.sx;
-    host.YScaleFactor() = input.scale.sy;
+    input.layout = GetChartLayout(use24, state.fIsWide, host.Is48MiniVersion());
+    const bool reversed = state.fFlipped24Code == 2 || state.fFlipped48Code == 2;
+    input.scale = ComputeGridScale(picture->width(), picture->height(), state.fGridFrameWidth, state.fGridFrameHeight);
+    state.fXScaleFactor = input.scale.sx;
+    state.fYScaleFactor = input.scale.sy;
 
     CheckerProofCanvas* canvas = host.OurCanvas();
     input.canvasLeft = canvas ? canvas->x() : 0;
     input.canvasTop = canvas ? canvas->y() : 0;
-    input.gridOffsetX = host.GridOffsetX();
-    input.gridOffsetY = host.GridOffsetY();
+    input.gridOffsetX = state.fGridOffsetX;
+    input.gridOffsetY = state.fGridOffsetY;
     const qint64 canvasWidth = canvas ? canvas->width() : picture->width();
     const qint64 canvasHeight = canvas ? canvas->height() : picture->height();
 
     const qint64 markerSize = mode == kAveragedPhoto ? kSampledMarkerSize : kMeasuredMarkerSize;
     MagnifierCanvas* sampler = host.CursorCanvas();
-    auto square = [&host, use24](qint64 k) -> CheckerSquare& {
-        return use24 ? host.CheckerSquare24At(k) : host.CheckerSquareAt(k);
+    auto square = [&state, use24](qint64 k) -> CheckerSquare& {
+        return use24 ? state.CheckerSquare24At(k) : state.CheckerSquareAt(k);
     };
 
     auto walk = [&](bool backwards) {
@@ -101,9 +102,9 @@ void GetAverageRGBs(PreviewHost& host)
                                               centre.y - input.canvasTop, kSampleSquareSize));
         return double(hsl.L);
     };
-    qint64& code = use24 ? host.Flipped24Code() : host.Flipped48Code();
+    qint64& code = use24 ? state.fFlipped24Code : state.fFlipped48Code;
     code = JudgeOrientation(code, lightnessAt(upright.front()), lightnessAt(upright.back()));
-    const bool judgedReversed = host.Flipped24Code() == 2 || host.Flipped48Code() == 2;
+    const bool judgedReversed = state.fFlipped24Code == 2 || state.fFlipped48Code == 2;
     if (judgedReversed != reversed)
         walk(judgedReversed);
 }

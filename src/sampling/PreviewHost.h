@@ -1,9 +1,6 @@
 #pragma once
 
-#include "colour/IccProfile.h"
-
 #include <QByteArray>
-#include <QImage>
 #include <QRgb>
 #include <QString>
 #include <QtGlobal>
@@ -11,17 +8,16 @@
 #include <exception>
 
 class CheckerProofCanvas;
-class CheckerSquare;
 class LabColor;
 class MagnifierCanvas;
+class QImage;
 class QLabel;
 class QWidget;
 
 // What the preview canvas, the sampler canvas, the photo opening and the
-// sampling need of the window they work for. The main window implements it;
-// tests implement it with a small fake. Every accessor that returns a
-// reference hands out the window's own field, so the free functions of this
-// folder read and write the window's state directly.
+// sampling need of the window they work for beyond its PreviewState: its
+// controls, its own operations and the application's services. The main
+// window implements it; tests implement it with a small fake.
 //
 // Control accessors may return nullptr when a window has no such control
 // (a test fake); callers then skip the step that would touch it.
@@ -30,50 +26,10 @@ class PreviewHost
 public:
     virtual ~PreviewHost() = default;
 
-    // --- Pictures --------------------------------------------------------
-    // The sampling picture, which everything that reads colours reads (the
-    // patch sampling, the sampler canvas, the orientation test): the preview
-    // picture, or the adjusted picture while the preview switch shows it,
-    // both in the working space; nullptr while no photo is open (also for a
-    // null QImage).
-    virtual const QImage* PictureToDraw() const = 0;
-    // What the preview canvas paints in its place: the same picture converted
-    // to the monitor's profile. Nothing but painting reads it.
+    // What the preview canvas paints in place of the sampling picture
+    // (PreviewState::PictureToDraw): the same picture converted to the
+    // monitor's profile. Nothing but painting reads it.
     virtual const QImage* PictureToShow() const = 0;
-    virtual QImage& PrintPreviewPicture() = 0;       // fPrintPreviewPicture
-    virtual QImage& AdjustedPicture() = 0;           // fAdjustedPicture
-    virtual QString& PrintPreviewPictureName() = 0;  // fPrintPreviewPictureName
-    virtual bool Linearized() const = 0;             // fLinearized
-    virtual qint64 BaseCanvasWidth() const = 0;      // fBaseCanvasWidth
-    virtual qint64 BaseCanvasHeight() const = 0;     // fBaseCanvasHeight
-
-    // --- Embedded profile of the open photo -------------------------------
-    virtual QByteArray& TagProfileDataString() = 0;  // fTagProfileDataString
-    virtual IccProfile& ProfileMBS() = 0;            // fProfileMBS
-    virtual QString& TagProfile() = 0;               // fTagProfile (a POSIX path; empty for none)
-
-    // --- Grid frame and chart layout --------------------------------------
-    virtual qint64& GridOffsetX() = 0;      // fGridOffsetX
-    virtual qint64& GridOffsetY() = 0;      // fGridOffsetY
-    virtual qint64& GridFrameWidth() = 0;   // fGridFrameWidth
-    virtual qint64& GridFrameHeight() = 0;  // fGridFrameHeight
-    virtual double& XScaleFactor() = 0;     // fXScaleFactor
-    virtual double& YScaleFactor() = 0;     // fYScaleFactor
-    virtual bool& GridShown() = 0;          // fGridShown
-    virtual bool& Is24Patches() = 0;        // fIs24Patches
-    virtual bool& Use24Patches() = 0;       // fUse24Patches
-    virtual bool& IsWide() = 0;             // fIsWide
-    virtual bool& IsTall() = 0;             // fIsTall
-    virtual qint64& Flipped24Code() = 0;    // fFlipped24Code
-    virtual qint64& Flipped48Code() = 0;    // fFlipped48Code
-
-    // --- Chart records ----------------------------------------------------
-    // Record k (0..47) of fCheckerSquares and record j (0..23) of
-    // fCheckerSquares24.
-    virtual CheckerSquare& CheckerSquareAt(qint64 k) = 0;
-    virtual CheckerSquare& CheckerSquare24At(qint64 j) = 0;
-    // 47: the last index of the 48-patch set.
-    virtual qint64 GetNumGridElementsM1() const = 0;
 
     // --- Controls -----------------------------------------------------------
     // Positions are those of the window's content area, in which all of
@@ -117,7 +73,7 @@ public:
 
     // --- Operations of the window -----------------------------------------
     // Lays the grid out again (and samples in "Averaged Photo"); normally
-    // SamplingOperations' GetAverageRGBs(*this).
+    // SamplingOperations' GetAverageRGBs(state, host).
     virtual void GetAverageRGBs() = 0;
     virtual void ShowMagnifier(bool show) = 0;
     virtual bool DoOpenImage(const QString& path, bool unused) = 0;

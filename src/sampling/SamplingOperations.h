@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 class PreviewHost;
+struct PreviewState;
 
 // The main window's operations on the target photo and its patches. The
 // window's methods of the same names call these with itself.
@@ -16,7 +17,7 @@ namespace Sampling {
 // shows the start screen and runs the pipeline. A file that gives no picture
 // shows "Couldn't open the image!" and leaves the window exactly as it was. An
 // exception is passed to the common error exit (location 29) and gives false.
-bool DoOpenImage(PreviewHost& host, const QString& path, bool unused);
+bool DoOpenImage(PreviewState& state, PreviewHost& host, const QString& path, bool unused);
 
 // CheckerWindow.TagProfileAbsolutePath: the colon path of the transient "Tag
 // Profile" file in the preferences folder.
@@ -29,12 +30,12 @@ QString TagProfilePath(const PreviewHost& host);
 // the chart's orientation on the grid as it now lies: the chart's first patch
 // is the lighter end, and a grid whose two ends are about as light (both on
 // the background, before the grid is fitted) keeps the last decision.
-void GetAverageRGBs(PreviewHost& host);
+void GetAverageRGBs(PreviewState& state, PreviewHost& host);
 
 // CheckerWindow.ShowPatchCenters.
-void ShowPatchCenters(PreviewHost& host, bool show);
+void ShowPatchCenters(PreviewState& state, PreviewHost& host, bool show);
 
 // CheckerWindow.DoLoadLabs: the development loader of 24 reference colours.
-bool DoLoadLabs(PreviewHost& host);
+bool DoLoadLabs(PreviewState& state, PreviewHost& host);
 
 } // namespace Sampling

@@ -5,6 +5,7 @@
 #include "sampling/CheckerProofCanvas.h"
 #include "sampling/ImageLoader.h"
 #include "sampling/PreviewHost.h"
+#include "sampling/PreviewState.h"
 #include "sampling/PreviewPlacement.h"
 
 #include <QDir>
@@ -47,20 +48,20 @@ void WriteTagProfile(const QString& path, const QByteArray& bytes)
     file.close();
 }
 
-bool OpenImage(PreviewHost& host, const QString& path)
+bool OpenImage(PreviewState& state, PreviewHost& host, const QString& path)
 {
-    host.Is24Patches() = host.Is24PatchVersion();
+    state.fIs24Patches = host.Is24PatchVersion();
 
     // Everything is read into locals first: a file that gives no picture
     // leaves the window exactly as it was.
-    const QSize base(static_cast<int>(host.BaseCanvasWidth()), static_cast<int>(host.BaseCanvasHeight()));
+    const QSize base(static_cast<int>(state.fBaseCanvasWidth), static_cast<int>(state.fBaseCanvasHeight));
     const LoadedImage loaded = LoadPreviewImage(path, ImageFileKindOf(path), base);
     if (!loaded.ok()) {
         host.DoAlert(CheckerStrings::kErrCouldntOpenImage(), false, false);
         return false;
     }
 
-    host.PrintPreviewPictureName() = QFileInfo(path).fileName();
+    state.fPrintPreviewPictureName = QFileInfo(path).fileName();
     CheckerProofCanvas* canvas = host.OurCanvas();
     if (canvas)
         canvas->RemoveBackdrop();
@@ -68,12 +69,12 @@ bool OpenImage(PreviewHost& host, const QString& path)
     const QSize preview = loaded.picture.size();
     const double photoWidth = loaded.originalSize.width();
     const double photoHeight = loaded.originalSize.height();
-    host.XScaleFactor() = photoWidth > 0 ? preview.width() / photoWidth : 1.0;
-    host.YScaleFactor() = photoHeight > 0 ? preview.height() / photoHeight : 1.0;
+    state.fXScaleFactor = photoWidth > 0 ? preview.width() / photoWidth : 1.0;
+    state.fYScaleFactor = photoHeight > 0 ? preview.height() / photoHeight : 1.0;
     if (canvas)
         canvas->resize(preview);
-    host.Flipped24Code() = 0;
-    host.Flipped48Code() = 0;
+    state.fFlipped24Code = 0;
+    state.fFlipped48Code = 0;
 
     QWidget* leftEdge = host.LeftEdgeMarker();
     QWidget* rightEdge = host.RightEdgeMarker();
@@ -88,13 +89,13 @@ bool OpenImage(PreviewHost& host, const QString& path)
     const PreviewPlacement placement =
         PlacePreview(preview, area, SizeOf(host.HandleLeft()), SizeOf(host.HandleRight()), SizeOf(host.HandleTop()),
                      SizeOf(host.HandleBottom()), pathLabel ? pathLabel->height() : 0);
-    host.IsWide() = placement.isWide;
-    host.IsTall() = !placement.isWide;
+    state.fIsWide = placement.isWide;
+    state.fIsTall = !placement.isWide;
     if (canvas)
         canvas->move(placement.canvas.topLeft());
-    host.Use24Patches() = host.Is24Patches();
+    state.fUse24Patches = state.fIs24Patches;
 
-    host.PrintPreviewPicture() = loaded.picture;
+    state.fPrintPreviewPicture = loaded.picture;
 
     QWidget* saveButton = host.SaveCalibrationButton();
     const qint64 readoutsTop = saveButton ? saveButton->y() + saveButton->height() + 8 : 8;
@@ -112,17 +113,17 @@ bool OpenImage(PreviewHost& host, const QString& path)
     Place(host.HandleTop(), placement.handleTop);
     Place(host.HandleBottom(), placement.handleBottom);
 
-    host.ProfileMBS() = IccProfile();
-    host.TagProfileDataString() = loaded.iccProfile;
+    state.fProfileMBS = IccProfile();
+    state.fTagProfileDataString = loaded.iccProfile;
     if (!loaded.iccProfile.isEmpty()) {
-        host.ProfileMBS() = IccProfile::openMemory(loaded.iccProfile);
-        host.TagProfile() = Sampling::TagProfilePath(host);
-        WriteTagProfile(host.TagProfile(), loaded.iccProfile);
+        state.fProfileMBS = IccProfile::openMemory(loaded.iccProfile);
+        state.fTagProfile = Sampling::TagProfilePath(host);
+        WriteTagProfile(state.fTagProfile, loaded.iccProfile);
     }
 
     if (QLabel* tag = host.TagText()) {
         tag->setVisible(host.ShowTestControls());
-        tag->setText(host.ProfileMBS() ? QStringLiteral("Tag: ") + host.ProfileMBS().description()
+        tag->setText(state.fProfileMBS ? QStringLiteral("Tag: ") + state.fProfileMBS.description()
                                        : QStringLiteral("Untagged"));
     }
 
@@ -138,19 +139,19 @@ bool OpenImage(PreviewHost& host, const QString& path)
     // Greyscale and CMYK photos were opened as RGB pictures; their profile
     // describes other data and must not convert them.
     const QByteArray conversionProfile =
-        loaded.profileDescribesPicture ? host.TagProfileDataString() : QByteArray();
-    host.DoMakeSamplingPictureInPlace(host.PrintPreviewPicture(), conversionProfile);
+        loaded.profileDescribesPicture ? state.fTagProfileDataString : QByteArray();
+    host.DoMakeSamplingPictureInPlace(state.fPrintPreviewPicture, conversionProfile);
 
-    host.AdjustedPicture() = host.PrintPreviewPicture().copy();
-    if (host.Linearized())
-        host.ApplyCheckerCurvePictures(host.PrintPreviewPicture(), host.AdjustedPicture());
+    state.fAdjustedPicture = state.fPrintPreviewPicture.copy();
+    if (state.fLinearized)
+        host.ApplyCheckerCurvePictures(state.fPrintPreviewPicture, state.fAdjustedPicture);
     host.DoMakeShownPictures();
 
-    if (!host.TagProfile().isEmpty() && QFileInfo::exists(host.TagProfile()))
-        QFile::remove(host.TagProfile());
+    if (!state.fTagProfile.isEmpty() && QFileInfo::exists(state.fTagProfile))
+        QFile::remove(state.fTagProfile);
 
-    host.GridFrameWidth() = host.PrintPreviewPicture().width();
-    host.GridFrameHeight() = host.PrintPreviewPicture().height();
+    state.fGridFrameWidth = state.fPrintPreviewPicture.width();
+    state.fGridFrameHeight = state.fPrintPreviewPicture.height();
 
     host.DoStartScreen();
     if (QWidget* pictureSwitch = host.PictureSwitch())
@@ -185,12 +186,12 @@ QString TagProfileAbsolutePath(const PreviewHost& host)
     return Globals::AbsolutePathRS(folder) + kTagProfileName;
 }
 
-bool DoOpenImage(PreviewHost& host, const QString& path, bool /*unused*/)
+bool DoOpenImage(PreviewState& state, PreviewHost& host, const QString& path, bool /*unused*/)
 {
     if (path.isEmpty())
         return false;
     try {
-        return OpenImage(host, path);
+        return OpenImage(state, host, path);
     } catch (const std::exception& e) {
         host.HandleExceptionByCode(e, kMainWindowModuleNumber, kOpenImageLocation, true);
         return false;

@@ -49,8 +49,8 @@ TEST_F(PreviewMarkersTest, AfterASecondPhotoNoMarkerIsDrawnOutsideThePreview)
     app.Event_OpenDocument(MakePhoto(QStringLiteral("wide.jpg"), 900, 400));
     // The user drags the grid to the right and down; the next photo keeps
     // the grid's offsets.
-    window.GridOffsetX() = 120;
-    window.GridOffsetY() = 60;
+    window.fGridOffsetX = 120;
+    window.fGridOffsetY = 60;
     app.Event_OpenDocument(MakePhoto(QStringLiteral("tall.jpg"), 300, 700));
 
     int reachingOutside = 0;

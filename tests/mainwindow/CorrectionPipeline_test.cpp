@@ -156,18 +156,18 @@ TEST_F(CorrectionPipelineTest, AMissingRecordThrowsAndLeavesNoOldCorrections)
 TEST_F(CorrectionPipelineTest, LinearisationWithoutAPreviewChangesNothing)
 {
     EXPECT_FALSE(Window().DoLinearizeImage(true));
-    EXPECT_FALSE(Window().Linearized());
+    EXPECT_FALSE(Window().fLinearized);
     EXPECT_FALSE(Window().DoLinearizeImage(false));
-    EXPECT_FALSE(Window().Linearized());
+    EXPECT_FALSE(Window().fLinearized);
 }
 
 TEST_F(CorrectionPipelineTest, AMissingGreyRecordStopsTheLinearisationWithAnError)
 {
-    Window().PrintPreviewPicture() = Photo();
-    Window().AdjustedPicture() = Photo();
+    Window().fPrintPreviewPicture = Photo();
+    Window().fAdjustedPicture = Photo();
     Window().fCheckerSquares[44].reset();
     EXPECT_THROW(Window().DoLinearizeImage(true), OutOfBoundsException);
-    EXPECT_FALSE(Window().Linearized());
+    EXPECT_FALSE(Window().fLinearized);
 }
 
 TEST_F(CorrectionPipelineTest, TheLinearisationPreferenceChoosesTheSteps)

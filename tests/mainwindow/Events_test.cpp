@@ -302,7 +302,7 @@ namespace {
 TEST_F(EventsTest, TheMagnifierShowsTheAverageSampledLast)
 {
     CheckerWindow& w = Open();
-    w.PrintPreviewPicture() = Photo(570, 380);
+    w.fPrintPreviewPicture = Photo(570, 380);
     w.OurCanvas()->MouseEnter();
     w.SetShowCentersBoxValue(true);
     const auto averageShown = [&w] {
@@ -317,7 +317,7 @@ TEST_F(EventsTest, TheMagnifierShowsTheAverageSampledLast)
     EXPECT_EQ(w.AverageText()->text(), averageShown());
 
     // A sampling while the magnifier shows brings the label up to date.
-    w.PrintPreviewPicture().fill(qRgb(30, 60, 90));
+    w.fPrintPreviewPicture.fill(qRgb(30, 60, 90));
     w.CursorCanvas()->GetAveragedRGB(200, 200, 13);
     ASSERT_EQ(w.CursorCanvas()->AveragedColor(), qRgb(30, 60, 90));
     w.GetAverageRGBs();

@@ -14,11 +14,11 @@ class CheckerProofCanvasTest : public testing::Test
 protected:
     void SetUp() override
     {
-        host.printPreviewPicture = QImage(570, 380, QImage::Format_RGB32);
-        host.printPreviewPicture.fill(qRgb(90, 90, 90));
+        host.fPrintPreviewPicture = QImage(570, 380, QImage::Format_RGB32);
+        host.fPrintPreviewPicture.fill(qRgb(90, 90, 90));
         host.canvas->setGeometry(180, 206, 570, 380);
-        host.gridFrameWidth = 570;
-        host.gridFrameHeight = 380;
+        host.fGridFrameWidth = 570;
+        host.fGridFrameHeight = 380;
     }
 
     void Press(int x, int y) { SendMouse(QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton); }
@@ -45,7 +45,7 @@ TEST_F(CheckerProofCanvasTest, PositionReadout)
 
 TEST_F(CheckerProofCanvasTest, WithoutAPhotoMovesChangeNothing)
 {
-    host.printPreviewPicture = QImage();
+    host.fPrintPreviewPicture = QImage();
     host.positionText->setText(QStringLiteral("pos"));
     const Qt::CursorShape before = host.canvas->cursor().shape();
     host.canvas->MouseMove(10, 10);
@@ -108,7 +108,7 @@ TEST_F(CheckerProofCanvasTest, OpenDialogSilencesThePointer)
     EXPECT_FALSE(host.canvas->HasCursor());
     host.canvas->MouseMove(3, 3);
     EXPECT_TRUE(host.canvas->PositionTextValue().isEmpty());
-    host.gridShown = true;
+    host.fGridShown = true;
     EXPECT_FALSE(host.canvas->MouseDown(3, 3));
 }
 
@@ -120,13 +120,13 @@ TEST_F(CheckerProofCanvasTest, HiddenGridShowsTheFingerAndRefusesPresses)
     Press(5, 5);
     Move(50, 50, Qt::LeftButton);
     Release(50, 50);
-    EXPECT_EQ(host.gridOffsetX, 0);
+    EXPECT_EQ(host.fGridOffsetX, 0);
     EXPECT_EQ(host.pipelineRuns, 0);
 }
 
 TEST_F(CheckerProofCanvasTest, DragKindsAndCursors)
 {
-    host.gridShown = true;
+    host.fGridShown = true;
     struct Case
     {
         int x;
@@ -148,18 +148,18 @@ TEST_F(CheckerProofCanvasTest, DragKindsAndCursors)
 
 TEST_F(CheckerProofCanvasTest, DraggingMovesTheFrameAndReleasingRunsThePipeline)
 {
-    host.gridShown = true;
+    host.fGridShown = true;
     Move(560, 370, Qt::NoButton); // bottom-right corner
     Press(560, 370);
     const int layoutsBefore = host.getAverageRGBsCalls;
     Move(540, 360, Qt::LeftButton);
-    EXPECT_EQ(host.gridFrameWidth, 550);
-    EXPECT_EQ(host.gridFrameHeight, 370);
-    EXPECT_EQ(host.gridOffsetX, 0);
+    EXPECT_EQ(host.fGridFrameWidth, 550);
+    EXPECT_EQ(host.fGridFrameHeight, 370);
+    EXPECT_EQ(host.fGridOffsetX, 0);
     EXPECT_EQ(host.getAverageRGBsCalls, layoutsBefore + 1);
     Move(560, 370, Qt::LeftButton);
-    EXPECT_EQ(host.gridFrameWidth, 570);
-    EXPECT_EQ(host.gridFrameHeight, 380);
+    EXPECT_EQ(host.fGridFrameWidth, 570);
+    EXPECT_EQ(host.fGridFrameHeight, 380);
     EXPECT_EQ(host.pipelineRuns, 0);
     Release(560, 370);
     EXPECT_EQ(host.pipelineRuns, 1);
@@ -167,17 +167,17 @@ TEST_F(CheckerProofCanvasTest, DraggingMovesTheFrameAndReleasingRunsThePipeline)
 
 TEST_F(CheckerProofCanvasTest, AClickWithoutMovementStillRunsThePipeline)
 {
-    host.gridShown = true;
+    host.fGridShown = true;
     Move(300, 200, Qt::NoButton);
     Press(300, 200);
     Release(300, 200);
-    EXPECT_EQ(host.gridOffsetX, 0);
+    EXPECT_EQ(host.fGridOffsetX, 0);
     EXPECT_EQ(host.pipelineRuns, 1);
 }
 
 TEST_F(CheckerProofCanvasTest, PaintingDoesNotSample)
 {
-    host.gridShown = true;
+    host.fGridShown = true;
     const int before = host.getAverageRGBsCalls;
     const QImage shot = host.canvas->grab().toImage();
     EXPECT_EQ(host.getAverageRGBsCalls, before);
@@ -238,7 +238,7 @@ TEST_F(CheckerProofCanvasTest, DropsAreHandledDuringAnOpenDialog)
 TEST_F(CheckerProofCanvasTest, AQueuedOpenIsDroppedWithTheCanvas)
 {
     auto* canvas = new CheckerProofCanvas;
-    canvas->HookInto(&host);
+    canvas->HookInto(&host, &host);
     canvas->DropObject(QStringLiteral("/photos/a.jpg"));
     delete canvas;
     QApplication::processEvents();

@@ -57,7 +57,7 @@ protected:
 TEST_F(DoLoadLabsTest, CancelChangesNothing)
 {
     host.chosenTextFile.clear();
-    EXPECT_FALSE(Sampling::DoLoadLabs(host));
+    EXPECT_FALSE(Sampling::DoLoadLabs(host, host));
     EXPECT_EQ(host.startScreens, 0);
     EXPECT_EQ(host.popupIndex, 0);
 }
@@ -76,7 +76,7 @@ TEST_F(DoLoadLabsTest, LinesLandInTheirRecordsAndAreStretched)
     host.chosenTextFile = WriteFile(text);
     host.CheckerSquareAt(4).fPhotoLabColor = LabColor(95, 0, 0);
     host.CheckerSquareAt(44).fPhotoLabColor = LabColor(20, 0, 0);
-    ASSERT_TRUE(Sampling::DoLoadLabs(host));
+    ASSERT_TRUE(Sampling::DoLoadLabs(host, host));
 
     struct Case
     {
@@ -108,12 +108,12 @@ TEST_F(DoLoadLabsTest, AFailedConversionKeepsThePreviousColour)
 {
     host.chosenTextFile = WriteFile(QStringLiteral("50,0,0\n"));
     host.failLabToRGB = true;
-    ASSERT_TRUE(Sampling::DoLoadLabs(host));
+    ASSERT_TRUE(Sampling::DoLoadLabs(host, host));
     EXPECT_EQ(host.CheckerSquareAt(47).fRawMeasuredRGBColor, qRgb(0, 0, 0));
 }
 
 TEST_F(DoLoadLabsTest, AnUnreadableFileRaises)
 {
     host.chosenTextFile = dir.filePath(QStringLiteral("missing.txt"));
-    EXPECT_THROW(Sampling::DoLoadLabs(host), RuntimeException);
+    EXPECT_THROW(Sampling::DoLoadLabs(host, host), RuntimeException);
 }

@@ -7,6 +7,7 @@
 #include "sampling/CheckerProofCanvas.h"
 #include "sampling/MagnifierCanvas.h"
 #include "sampling/PreviewHost.h"
+#include "sampling/PreviewState.h"
 #include "sampling/SamplingOperations.h"
 
 #include <QFileInfo>
@@ -17,15 +18,18 @@
 #include <memory>
 #include <vector>
 
-// A window for the sampling to work in: the controls it touches at the
-// places the main window's layout gives them, the 72 chart records with
-// their markers, and plain stand-ins for the application's services that
-// count how often they were asked.
-class FakePreviewHost : public PreviewHost
+// A window for the sampling to work in: the state the sampling reads and
+// writes (with the 72 chart records and their markers), the controls it
+// touches at the places the main window's layout gives them, and plain
+// stand-ins for the application's services that count how often they were
+// asked.
+class FakePreviewHost : public PreviewState, public PreviewHost
 {
 public:
     FakePreviewHost()
     {
+        fBaseCanvasWidth = 570;
+        fBaseCanvasHeight = 422;
         content.resize(998, 676);
         canvas = new CheckerProofCanvas(&content);
         canvas->setGeometry(182, 180, 570, 422);
@@ -70,45 +74,15 @@ public:
         colorThingsBox = widget(800, 460, 20, 20);
         loadLabsButton = widget(825, 480, 100, 20);
         for (int k = 0; k < 48; ++k)
-            squares48.push_back(std::make_unique<CheckerSquare>(new PatchRectangle(&content), k, false));
+            fCheckerSquares.push_back(std::make_unique<CheckerSquare>(new PatchRectangle(&content), k, false));
         for (int j = 0; j < 24; ++j)
-            squares24.push_back(std::make_unique<CheckerSquare>(new PatchRectangle(&content), j, false));
-        canvas->HookInto(this);
-        sampler->HookInto(this);
+            fCheckerSquares24.push_back(std::make_unique<CheckerSquare>(new PatchRectangle(&content), j, false));
+        canvas->HookInto(this, this);
+        sampler->HookInto(this, this);
     }
 
     // --- PreviewHost ---
-    const QImage* PictureToDraw() const override
-    {
-        const QImage& p = pictureDisplayType == 1 ? adjustedPicture : printPreviewPicture;
-        return p.isNull() ? nullptr : &p;
-    }
     const QImage* PictureToShow() const override { return PictureToDraw(); }
-    QImage& PrintPreviewPicture() override { return printPreviewPicture; }
-    QImage& AdjustedPicture() override { return adjustedPicture; }
-    QString& PrintPreviewPictureName() override { return printPreviewPictureName; }
-    bool Linearized() const override { return linearized; }
-    qint64 BaseCanvasWidth() const override { return 570; }
-    qint64 BaseCanvasHeight() const override { return 422; }
-    QByteArray& TagProfileDataString() override { return tagProfileDataString; }
-    IccProfile& ProfileMBS() override { return profile; }
-    QString& TagProfile() override { return tagProfile; }
-    qint64& GridOffsetX() override { return gridOffsetX; }
-    qint64& GridOffsetY() override { return gridOffsetY; }
-    qint64& GridFrameWidth() override { return gridFrameWidth; }
-    qint64& GridFrameHeight() override { return gridFrameHeight; }
-    double& XScaleFactor() override { return xScale; }
-    double& YScaleFactor() override { return yScale; }
-    bool& GridShown() override { return gridShown; }
-    bool& Is24Patches() override { return is24Patches; }
-    bool& Use24Patches() override { return use24Patches; }
-    bool& IsWide() override { return isWide; }
-    bool& IsTall() override { return isTall; }
-    qint64& Flipped24Code() override { return flipped24; }
-    qint64& Flipped48Code() override { return flipped48; }
-    CheckerSquare& CheckerSquareAt(qint64 k) override { return *squares48.at(static_cast<size_t>(k)); }
-    CheckerSquare& CheckerSquare24At(qint64 j) override { return *squares24.at(static_cast<size_t>(j)); }
-    qint64 GetNumGridElementsM1() const override { return 47; }
     CheckerProofCanvas* OurCanvas() override { return canvas; }
     MagnifierCanvas* CursorCanvas() override { return sampler; }
     QLabel* PositionText() override { return positionText; }
@@ -141,26 +115,26 @@ public:
     {
         popupIndex = index;
         // PatchCentersPopup_Change
-        Sampling::ShowPatchCenters(*this, showCentersBox);
+        Sampling::ShowPatchCenters(*this, *this, showCentersBox);
     }
     bool ShowCentersBoxValue() const override { return showCentersBox; }
     void SetShowCentersBoxValue(bool value) override
     {
         showCentersBox = value;
         // ShowCentersBox_Action
-        Sampling::ShowPatchCenters(*this, showCentersBox);
+        Sampling::ShowPatchCenters(*this, *this, showCentersBox);
     }
     void SetColorThingsBoxValue(bool value) override { colorThingsBoxValue = value; }
     void GetAverageRGBs() override
     {
         ++getAverageRGBsCalls;
-        Sampling::GetAverageRGBs(*this);
+        Sampling::GetAverageRGBs(*this, *this);
     }
     void ShowMagnifier(bool show) override { magnifierCalls.push_back(show); }
     bool DoOpenImage(const QString& path, bool unused) override
     {
         openedPaths.push_back(path);
-        return openImage ? openImage(path) : Sampling::DoOpenImage(*this, path, unused);
+        return openImage ? openImage(path) : Sampling::DoOpenImage(*this, *this, path, unused);
     }
     void DoEverythingToImage() override
     {
@@ -184,14 +158,14 @@ public:
     void DoMakeSamplingPictureInPlace(QImage& picture, const QByteArray& profileData) override
     {
         conversionProfiles.push_back(profileData);
-        tagProfileExistedAtConversion = !tagProfile.isEmpty() && QFileInfo::exists(tagProfile);
+        tagProfileExistedAtConversion = !fTagProfile.isEmpty() && QFileInfo::exists(fTagProfile);
         if (!profileData.isEmpty() && convert)
             convert(picture);
     }
     void DoMakeShownPictures() override
     {
         ++shownPictureBuilds;
-        adjustedAtShownBuild = adjustedPicture;
+        adjustedAtShownBuild = fAdjustedPicture;
         pipelineRunsAtShownBuild = pipelineRuns;
     }
     void ApplyCheckerCurvePictures(const QImage& source, QImage& destination) override
@@ -266,30 +240,7 @@ public:
     QWidget* colorThingsText = nullptr;
     QWidget* colorThingsBox = nullptr;
     QWidget* loadLabsButton = nullptr;
-    std::vector<std::unique_ptr<CheckerSquare>> squares48;
-    std::vector<std::unique_ptr<CheckerSquare>> squares24;
 
-    QImage printPreviewPicture;
-    QImage adjustedPicture;
-    int pictureDisplayType = 0;
-    QString printPreviewPictureName;
-    bool linearized = false;
-    QByteArray tagProfileDataString;
-    IccProfile profile;
-    QString tagProfile;
-    qint64 gridOffsetX = 0;
-    qint64 gridOffsetY = 0;
-    qint64 gridFrameWidth = 0;
-    qint64 gridFrameHeight = 0;
-    double xScale = 0.0;
-    double yScale = 0.0;
-    bool gridShown = false;
-    bool is24Patches = false;
-    bool use24Patches = false;
-    bool isWide = false;
-    bool isTall = false;
-    qint64 flipped24 = 0;
-    qint64 flipped48 = 0;
     qint64 popupIndex = 0;
     bool showCentersBox = false;
     bool colorThingsBoxValue = false;

@@ -5,8 +5,8 @@
 TEST(MagnifierCanvas, AveragesThePictureTheWindowShows)
 {
     FakePreviewHost host;
-    host.printPreviewPicture = QImage(600, 400, QImage::Format_RGB32);
-    host.printPreviewPicture.fill(qRgb(100, 150, 200));
+    host.fPrintPreviewPicture = QImage(600, 400, QImage::Format_RGB32);
+    host.fPrintPreviewPicture.fill(qRgb(100, 150, 200));
     host.canvas->resize(600, 400);
     EXPECT_EQ(host.sampler->GetAveragedRGB(300, 200, 13), qRgb(100, 150, 200));
     EXPECT_EQ(host.sampler->RSum(), 169 * 100);
@@ -14,9 +14,9 @@ TEST(MagnifierCanvas, AveragesThePictureTheWindowShows)
     EXPECT_EQ(host.sampler->GetThisGridColor(-1, 0), qRgb(0, 0, 0));
     EXPECT_EQ(host.sampler->GetThisGridColor(599, 399), qRgb(100, 150, 200));
     // The adjusted picture while the preview shows it.
-    host.adjustedPicture = QImage(600, 400, QImage::Format_RGB32);
-    host.adjustedPicture.fill(qRgb(1, 2, 3));
-    host.pictureDisplayType = 1;
+    host.fAdjustedPicture = QImage(600, 400, QImage::Format_RGB32);
+    host.fAdjustedPicture.fill(qRgb(1, 2, 3));
+    host.fPictureDisplayType = 1;
     EXPECT_EQ(host.sampler->GetAveragedRGB(300, 200, 3), qRgb(1, 2, 3));
 }
 
@@ -34,8 +34,8 @@ TEST(MagnifierCanvas, PaintWritesTheLastAverage)
     FakePreviewHost host;
     host.sampler->grab();
     EXPECT_EQ(host.averageText->text(), QStringLiteral("Avg = (0, 0, 0)"));
-    host.printPreviewPicture = QImage(50, 50, QImage::Format_RGB32);
-    host.printPreviewPicture.fill(qRgb(128, 64, 0));
+    host.fPrintPreviewPicture = QImage(50, 50, QImage::Format_RGB32);
+    host.fPrintPreviewPicture.fill(qRgb(128, 64, 0));
     host.canvas->resize(50, 50);
     host.sampler->GetAveragedRGB(25, 25, 13);
     host.sampler->grab();

@@ -115,7 +115,7 @@ TEST_F(PatchSamplingTest, SyntheticChartsAreSampledIntoTheirRecords)
                 const CheckerSquare& s = c.is24 ? host.CheckerSquare24At(k) : host.CheckerSquareAt(k);
                 EXPECT_EQ(s.fPhotoRGBColor, PatchColour(k, count)) << "record " << k;
             }
-            EXPECT_EQ(c.is24 ? host.flipped24 : host.flipped48, rotated ? 2 : 1);
+            EXPECT_EQ(c.is24 ? host.fFlipped24Code : host.fFlipped48Code, rotated ? 2 : 1);
         }
     }
 }
@@ -123,10 +123,10 @@ TEST_F(PatchSamplingTest, SyntheticChartsAreSampledIntoTheirRecords)
 TEST_F(PatchSamplingTest, NoPictureChangesNothing)
 {
     host.CheckerSquareAt(0).fXCenter = 5;
-    host.flipped48 = 0;
-    Sampling::GetAverageRGBs(host);
+    host.fFlipped48Code = 0;
+    Sampling::GetAverageRGBs(host, host);
     EXPECT_EQ(host.CheckerSquareAt(0).fXCenter, 5);
-    EXPECT_EQ(host.flipped48, 0);
+    EXPECT_EQ(host.fFlipped48Code, 0);
     EXPECT_EQ(host.labConversions, 0);
 }
 
@@ -135,11 +135,11 @@ namespace {
 // The design frame over a preview at the window's origin.
 void DesignFrameAtOrigin(FakePreviewHost& host, const QImage& picture)
 {
-    host.printPreviewPicture = picture;
+    host.fPrintPreviewPicture = picture;
     host.canvas->setGeometry(0, 0, picture.width(), picture.height());
-    host.gridFrameWidth = 900;
-    host.gridFrameHeight = 624;
-    host.isWide = true;
+    host.fGridFrameWidth = 900;
+    host.fGridFrameHeight = 624;
+    host.fIsWide = true;
 }
 
 } // namespace
@@ -147,8 +147,8 @@ void DesignFrameAtOrigin(FakePreviewHost& host, const QImage& picture)
 TEST_F(PatchSamplingTest, PhotoModePlacesThirteenPixelMarkersWithBlackBorders)
 {
     DesignFrameAtOrigin(host, Uniform(900, 624, qRgb(100, 150, 200)));
-    host.flipped48 = 1;
-    Sampling::GetAverageRGBs(host);
+    host.fFlipped48Code = 1;
+    Sampling::GetAverageRGBs(host, host);
     const CheckerSquare& s = host.CheckerSquareAt(9); // row 1, column 1
     EXPECT_EQ(s.fXCenter, 158);
     EXPECT_EQ(s.fYCenter, 164);
@@ -161,8 +161,8 @@ TEST_F(PatchSamplingTest, PhotoModePlacesThirteenPixelMarkersWithBlackBorders)
     EXPECT_EQ(s.fRectangle->TopLeftColor(), qRgb(0, 0, 0));
     EXPECT_EQ(s.fRectangle->BottomRightColor(), qRgb(0, 0, 0));
     EXPECT_EQ(host.labConversions, 48);
-    EXPECT_DOUBLE_EQ(host.xScale, 1.0);
-    EXPECT_DOUBLE_EQ(host.yScale, 1.0);
+    EXPECT_DOUBLE_EQ(host.fXScaleFactor, 1.0);
+    EXPECT_DOUBLE_EQ(host.fYScaleFactor, 1.0);
 }
 
 TEST_F(PatchSamplingTest, MeasuredModesColourMarkersWithoutSampling)
@@ -174,7 +174,7 @@ TEST_F(PatchSamplingTest, MeasuredModesColourMarkersWithoutSampling)
     }
     for (qint64 mode : {1, 2}) {
         host.popupIndex = mode;
-        Sampling::GetAverageRGBs(host);
+        Sampling::GetAverageRGBs(host, host);
         const QRgb expected = mode == 1 ? qRgb(9, 1, 2) : qRgb(9, 3, 4);
         const CheckerSquare& s = host.CheckerSquareAt(9);
         EXPECT_EQ(s.fRectangle->Width(), 19);
@@ -184,7 +184,7 @@ TEST_F(PatchSamplingTest, MeasuredModesColourMarkersWithoutSampling)
         EXPECT_EQ(s.fRectangle->BottomRightColor(), expected);
     }
     EXPECT_EQ(host.labConversions, 0);
-    EXPECT_EQ(host.flipped48, 0);
+    EXPECT_EQ(host.fFlipped48Code, 0);
     // Still undecided, so the walk was upright.
     EXPECT_EQ(host.CheckerSquareAt(0).fXCenter, 64);
 }
@@ -197,13 +197,13 @@ TEST_F(PatchSamplingTest, VelvraSquareZeroIsSampledAroundItsCentreOnTheCanvas)
     // sampled square lets grey in.
     QImage picture = Uniform(570, 422, qRgb(90, 90, 90));
     QPainter(&picture).fillRect(QRect(57 - 6, 63 - 6, 13, 13), QColor(qRgb(255, 255, 255)));
-    host.printPreviewPicture = picture;
-    host.gridFrameWidth = 900;
-    host.gridFrameHeight = 624;
-    host.isWide = true;
+    host.fPrintPreviewPicture = picture;
+    host.fGridFrameWidth = 900;
+    host.fGridFrameHeight = 624;
+    host.fIsWide = true;
     host.is48MiniVersion = true;
-    host.flipped48 = 1;
-    Sampling::GetAverageRGBs(host);
+    host.fFlipped48Code = 1;
+    Sampling::GetAverageRGBs(host, host);
     const CheckerSquare& s = host.CheckerSquareAt(0);
     EXPECT_EQ(s.fXCenter, 239);
     EXPECT_EQ(s.fYCenter, 243);
@@ -218,54 +218,54 @@ TEST_F(PatchSamplingTest, TheOrientationFollowsTheGridAtEverySampling)
     DesignFrameAtOrigin(host, picture);
 
     // Both ends on the dark background: undecided, walked upright once.
-    Sampling::GetAverageRGBs(host);
-    EXPECT_EQ(host.flipped48, 0);
+    Sampling::GetAverageRGBs(host, host);
+    EXPECT_EQ(host.fFlipped48Code, 0);
     EXPECT_EQ(host.labConversions, 48);
     EXPECT_EQ(host.CheckerSquareAt(0).fXCenter, 64);
 
     // The last end lighter: rotated, and walked again reversed at once.
-    QPainter(&host.printPreviewPicture).fillRect(QRect(813, 532, 40, 40), QColor(qRgb(200, 200, 200)));
-    Sampling::GetAverageRGBs(host);
-    EXPECT_EQ(host.flipped48, 2);
+    QPainter(&host.fPrintPreviewPicture).fillRect(QRect(813, 532, 40, 40), QColor(qRgb(200, 200, 200)));
+    Sampling::GetAverageRGBs(host, host);
+    EXPECT_EQ(host.fFlipped48Code, 2);
     EXPECT_EQ(host.labConversions, 144);
     EXPECT_EQ(host.CheckerSquareAt(0).fXCenter, 834);
     EXPECT_EQ(host.CheckerSquareAt(0).fYCenter, 552);
 
     // The ends as light as each other (the frame moved onto background):
     // the decision stays, and the walk is reversed once.
-    host.printPreviewPicture = picture;
-    Sampling::GetAverageRGBs(host);
-    EXPECT_EQ(host.flipped48, 2);
+    host.fPrintPreviewPicture = picture;
+    Sampling::GetAverageRGBs(host, host);
+    EXPECT_EQ(host.fFlipped48Code, 2);
     EXPECT_EQ(host.labConversions, 192);
     EXPECT_EQ(host.CheckerSquareAt(40).fXCenter, 834);
     EXPECT_EQ(host.CheckerSquareAt(40).fYCenter, 67);
 
     // The first end lighter: upright again.
-    QPainter(&host.printPreviewPicture).fillRect(QRect(44, 47, 40, 40), QColor(qRgb(200, 200, 200)));
-    Sampling::GetAverageRGBs(host);
-    EXPECT_EQ(host.flipped48, 1);
+    QPainter(&host.fPrintPreviewPicture).fillRect(QRect(44, 47, 40, 40), QColor(qRgb(200, 200, 200)));
+    Sampling::GetAverageRGBs(host, host);
+    EXPECT_EQ(host.fFlipped48Code, 1);
     EXPECT_EQ(host.CheckerSquareAt(0).fXCenter, 64);
     EXPECT_EQ(host.CheckerSquareAt(0).fPhotoRGBColor, qRgb(200, 200, 200));
 
     // The measured modes sample nothing and judge nothing.
-    host.printPreviewPicture = picture;
-    QPainter(&host.printPreviewPicture).fillRect(QRect(813, 532, 40, 40), QColor(qRgb(200, 200, 200)));
+    host.fPrintPreviewPicture = picture;
+    QPainter(&host.fPrintPreviewPicture).fillRect(QRect(813, 532, 40, 40), QColor(qRgb(200, 200, 200)));
     host.popupIndex = 1;
-    Sampling::GetAverageRGBs(host);
-    EXPECT_EQ(host.flipped48, 1);
+    Sampling::GetAverageRGBs(host, host);
+    EXPECT_EQ(host.fFlipped48Code, 1);
 }
 
 TEST_F(PatchSamplingTest, OnlyTheActiveSetIsWalked)
 {
     DesignFrameAtOrigin(host, Uniform(900, 624, qRgb(80, 80, 80)));
-    host.is24Patches = true;
-    host.flipped24 = 1;
+    host.fIs24Patches = true;
+    host.fFlipped24Code = 1;
     host.CheckerSquareAt(0).fXCenter = -1;
-    Sampling::GetAverageRGBs(host);
+    Sampling::GetAverageRGBs(host, host);
     EXPECT_EQ(host.CheckerSquareAt(0).fXCenter, -1);
     EXPECT_EQ(host.CheckerSquare24At(0).fXCenter, 76);
     EXPECT_EQ(host.CheckerSquare24At(0).fYCenter, 530);
-    EXPECT_EQ(host.flipped48, 0);
+    EXPECT_EQ(host.fFlipped48Code, 0);
 }
 
 TEST_F(PatchSamplingTest, AFailedConversionDoesNotPassOnThePreviousLab)
@@ -274,9 +274,9 @@ TEST_F(PatchSamplingTest, AFailedConversionDoesNotPassOnThePreviousLab)
     // Record 4 (row 0, column 4, centre (553, 67)) lies on a light square.
     QPainter(&picture).fillRect(QRect(533, 47, 40, 40), QColor(qRgb(250, 250, 250)));
     DesignFrameAtOrigin(host, picture);
-    host.flipped48 = 1;
+    host.fFlipped48Code = 1;
     host.failLabConversionAt = 5; // the fifth conversion is record 4's
-    Sampling::GetAverageRGBs(host);
+    Sampling::GetAverageRGBs(host, host);
     EXPECT_GT(host.CheckerSquareAt(3).fPhotoLabColor.L, 0.0f);
     EXPECT_EQ(host.CheckerSquareAt(4).fPhotoRGBColor, qRgb(250, 250, 250));
     EXPECT_EQ(host.CheckerSquareAt(4).fPhotoLabColor.L, 0.0f);
@@ -287,8 +287,8 @@ TEST_F(PatchSamplingTest, AFailedConversionDoesNotPassOnThePreviousLab)
 TEST_F(PatchSamplingTest, ASquareOffThePictureIsStoredAsTheOutOfPictureColour)
 {
     DesignFrameAtOrigin(host, Uniform(900, 624, qRgb(60, 60, 60)));
-    host.flipped48 = 1;
-    host.gridOffsetX = -2000;
-    Sampling::GetAverageRGBs(host);
+    host.fFlipped48Code = 1;
+    host.fGridOffsetX = -2000;
+    Sampling::GetAverageRGBs(host, host);
     EXPECT_EQ(host.CheckerSquareAt(0).fPhotoRGBColor, qRgb(255, 0, 0));
 }

@@ -40,13 +40,13 @@ protected:
 TEST_F(TargetImageOpeningTest, WidePhotoIsFittedPlacedAndSampled)
 {
     ASSERT_TRUE(WriteJpeg(Path("wide.jpg"), Uniform(1200, 800, qRgb(120, 120, 120))));
-    host.gridOffsetX = 7;
-    host.gridOffsetY = -3;
-    host.flipped48 = 1;
+    host.fGridOffsetX = 7;
+    host.fGridOffsetY = -3;
+    host.fFlipped48Code = 1;
     ASSERT_TRUE(host.DoOpenImage(Path("wide.jpg"), true));
 
-    EXPECT_EQ(host.printPreviewPicture.size(), QSize(570, 380));
-    EXPECT_EQ(host.printPreviewPictureName, QStringLiteral("wide.jpg"));
+    EXPECT_EQ(host.fPrintPreviewPicture.size(), QSize(570, 380));
+    EXPECT_EQ(host.fPrintPreviewPictureName, QStringLiteral("wide.jpg"));
     EXPECT_EQ(host.canvas->geometry(), QRect(180, 206, 570, 380));
     EXPECT_EQ(host.handleLeft->pos(), QPoint(170, 379));
     EXPECT_EQ(host.handleRight->pos(), QPoint(752, 379));
@@ -59,14 +59,14 @@ TEST_F(TargetImageOpeningTest, WidePhotoIsFittedPlacedAndSampled)
     EXPECT_EQ(host.pathText2->text(), Path("wide.jpg"));
     EXPECT_TRUE(host.pathText->isHidden());
     EXPECT_FALSE(host.pathText2->isHidden());
-    EXPECT_TRUE(host.isWide);
-    EXPECT_FALSE(host.isTall);
-    EXPECT_EQ(host.gridFrameWidth, 570);
-    EXPECT_EQ(host.gridFrameHeight, 380);
+    EXPECT_TRUE(host.fIsWide);
+    EXPECT_FALSE(host.fIsTall);
+    EXPECT_EQ(host.fGridFrameWidth, 570);
+    EXPECT_EQ(host.fGridFrameHeight, 380);
     // Offsets stay; the orientation is decided afresh.
-    EXPECT_EQ(host.gridOffsetX, 7);
-    EXPECT_EQ(host.gridOffsetY, -3);
-    EXPECT_EQ(host.flipped48, 0); // a uniform photo: neither end is lighter
+    EXPECT_EQ(host.fGridOffsetX, 7);
+    EXPECT_EQ(host.fGridOffsetY, -3);
+    EXPECT_EQ(host.fFlipped48Code, 0); // a uniform photo: neither end is lighter
     EXPECT_EQ(host.tagText->text(), QStringLiteral("Untagged"));
     EXPECT_TRUE(host.tagText->isHidden());
     EXPECT_TRUE(host.pictureSwitch->isHidden());
@@ -78,7 +78,7 @@ TEST_F(TargetImageOpeningTest, WidePhotoIsFittedPlacedAndSampled)
     EXPECT_TRUE(host.testControlsStacked);
     ASSERT_EQ(host.conversionProfiles.size(), 1u);
     EXPECT_TRUE(host.conversionProfiles[0].isEmpty());
-    EXPECT_EQ(host.adjustedPicture, host.printPreviewPicture);
+    EXPECT_EQ(host.fAdjustedPicture, host.fPrintPreviewPicture);
     EXPECT_TRUE(host.alerts.empty());
     EXPECT_FALSE(QFileInfo::exists(TagProfileFile()));
 }
@@ -102,10 +102,10 @@ TEST_F(TargetImageOpeningTest, TallAndSquarePhotos)
         ASSERT_TRUE(WriteTiff(path, Uniform(c.photo.width(), c.photo.height(), qRgb(1, 2, 3))));
         ASSERT_TRUE(host.DoOpenImage(path, false));
         EXPECT_EQ(host.canvas->geometry(), c.canvas) << n;
-        EXPECT_EQ(host.isWide, c.wide) << n;
+        EXPECT_EQ(host.fIsWide, c.wide) << n;
         // The sampling replaced the opening's photo scale with the grid's.
-        EXPECT_NEAR(host.xScale, c.canvas.width() / 900.0, 1e-12) << n;
-        EXPECT_NEAR(host.yScale, c.canvas.height() / 624.0, 1e-12) << n;
+        EXPECT_NEAR(host.fXScaleFactor, c.canvas.width() / 900.0, 1e-12) << n;
+        EXPECT_NEAR(host.fYScaleFactor, c.canvas.height() / 624.0, 1e-12) << n;
     }
 }
 
@@ -114,10 +114,10 @@ TEST_F(TargetImageOpeningTest, ChartVariantComesFromThePreference)
     ASSERT_TRUE(WriteTiff(Path("a.tif"), Uniform(60, 40, qRgb(9, 9, 9))));
     host.is24PatchVersion = true;
     ASSERT_TRUE(host.DoOpenImage(Path("a.tif"), true));
-    EXPECT_TRUE(host.is24Patches);
-    EXPECT_TRUE(host.use24Patches);
-    EXPECT_EQ(host.flipped24, 0); // a uniform photo: undecided
-    EXPECT_EQ(host.flipped48, 0);
+    EXPECT_TRUE(host.fIs24Patches);
+    EXPECT_TRUE(host.fUse24Patches);
+    EXPECT_EQ(host.fFlipped24Code, 0); // a uniform photo: undecided
+    EXPECT_EQ(host.fFlipped48Code, 0);
 }
 
 TEST_F(TargetImageOpeningTest, TaggedPhotoWritesTheTagProfileOnlyWhileOpening)
@@ -143,18 +143,18 @@ TEST_F(TargetImageOpeningTest, TaggedPhotoWritesTheTagProfileOnlyWhileOpening)
     EXPECT_TRUE(host.tagProfileExistedAtConversion);
     EXPECT_EQ(written, options.iccProfile);
     EXPECT_FALSE(QFileInfo::exists(TagProfileFile()));
-    EXPECT_EQ(host.tagProfile, TagProfileFile());
-    EXPECT_EQ(host.tagProfileDataString, options.iccProfile);
-    ASSERT_FALSE(host.profile.isNull());
-    EXPECT_EQ(host.tagText->text(), QStringLiteral("Tag: ") + host.profile.description());
+    EXPECT_EQ(host.fTagProfile, TagProfileFile());
+    EXPECT_EQ(host.fTagProfileDataString, options.iccProfile);
+    ASSERT_FALSE(host.fProfileMBS.isNull());
+    EXPECT_EQ(host.tagText->text(), QStringLiteral("Tag: ") + host.fProfileMBS.description());
     EXPECT_TRUE(host.tagText->text().size() > 5);
     EXPECT_FALSE(host.tagText->isHidden());
     EXPECT_FALSE(host.pictureSwitch->isHidden());
     ASSERT_EQ(host.conversionProfiles.size(), 1u);
     EXPECT_EQ(host.conversionProfiles[0], options.iccProfile);
     // The converted preview is the one kept, and its copy is the adjusted picture.
-    EXPECT_EQ(host.printPreviewPicture.pixel(10, 10), qRgb(1, 1, 1));
-    EXPECT_EQ(host.adjustedPicture.pixel(10, 10), qRgb(1, 1, 1));
+    EXPECT_EQ(host.fPrintPreviewPicture.pixel(10, 10), qRgb(1, 1, 1));
+    EXPECT_EQ(host.fAdjustedPicture.pixel(10, 10), qRgb(1, 1, 1));
     // The shown pictures are made once both pictures are final, before the
     // first sampling.
     EXPECT_EQ(host.shownPictureBuilds, 1);
@@ -171,7 +171,7 @@ TEST_F(TargetImageOpeningTest, GreyPhotoProfileIsShownButNotUsedForConversion)
     ASSERT_TRUE(host.DoOpenImage(Path("grey.jpg"), true));
     ASSERT_EQ(host.conversionProfiles.size(), 1u);
     EXPECT_TRUE(host.conversionProfiles[0].isEmpty());
-    EXPECT_EQ(host.tagProfileDataString, options.iccProfile);
+    EXPECT_EQ(host.fTagProfileDataString, options.iccProfile);
     EXPECT_TRUE(host.tagText->text().startsWith(QStringLiteral("Tag: ")));
 }
 
@@ -181,7 +181,7 @@ TEST_F(TargetImageOpeningTest, UnusableProfileBytesShowUntagged)
     options.iccProfile = QByteArray(200, 'x');
     ASSERT_TRUE(WriteTiff(Path("badprofile.tif"), Uniform(30, 20, qRgb(5, 5, 5)), options));
     ASSERT_TRUE(host.DoOpenImage(Path("badprofile.tif"), true));
-    EXPECT_TRUE(host.profile.isNull());
+    EXPECT_TRUE(host.fProfileMBS.isNull());
     EXPECT_EQ(host.tagText->text(), QStringLiteral("Untagged"));
     EXPECT_FALSE(QFileInfo::exists(TagProfileFile()));
 }
@@ -195,33 +195,33 @@ TEST_F(TargetImageOpeningTest, OtherPictureAfterATaggedOneIsUntagged)
     ASSERT_TRUE(host.DoOpenImage(Path("tagged.jpg"), true));
     ASSERT_TRUE(host.DoOpenImage(Path("plain.png"), true));
     EXPECT_EQ(host.tagText->text(), QStringLiteral("Untagged"));
-    EXPECT_TRUE(host.tagProfileDataString.isEmpty());
-    EXPECT_TRUE(host.profile.isNull());
+    EXPECT_TRUE(host.fTagProfileDataString.isEmpty());
+    EXPECT_TRUE(host.fProfileMBS.isNull());
     EXPECT_TRUE(host.conversionProfiles.back().isEmpty());
 }
 
 TEST_F(TargetImageOpeningTest, LinearisedWindowMapsTheAdjustedPicture)
 {
-    host.linearized = true;
+    host.fLinearized = true;
     ASSERT_TRUE(WriteTiff(Path("lin.tif"), Uniform(60, 40, qRgb(10, 20, 30))));
     ASSERT_TRUE(host.DoOpenImage(Path("lin.tif"), true));
-    EXPECT_EQ(host.adjustedPicture.pixel(5, 5), qRgb(245, 235, 225));
-    EXPECT_EQ(host.printPreviewPicture.pixel(5, 5), qRgb(10, 20, 30));
+    EXPECT_EQ(host.fAdjustedPicture.pixel(5, 5), qRgb(245, 235, 225));
+    EXPECT_EQ(host.fPrintPreviewPicture.pixel(5, 5), qRgb(10, 20, 30));
 }
 
 TEST_F(TargetImageOpeningTest, AFileThatGivesNoPictureLeavesTheWindowAsItWas)
 {
     ASSERT_TRUE(WriteTiff(Path("first.tif"), Uniform(600, 400, qRgb(70, 80, 90))));
     ASSERT_TRUE(host.DoOpenImage(Path("first.tif"), true));
-    const QImage preview = host.printPreviewPicture;
+    const QImage preview = host.fPrintPreviewPicture;
     const QRect canvas = host.canvas->geometry();
-    const QString name = host.printPreviewPictureName;
+    const QString name = host.fPrintPreviewPictureName;
     const QString pathLabel = host.pathText2->text();
-    const qint64 frameWidth = host.gridFrameWidth;
-    const qint64 flipped = host.flipped48;
+    const qint64 frameWidth = host.fGridFrameWidth;
+    const qint64 flipped = host.fFlipped48Code;
     const QRgb sampled = host.CheckerSquareAt(10).fPhotoRGBColor;
     const int runs = host.pipelineRuns;
-    host.gridFrameWidth = 333;
+    host.fGridFrameWidth = 333;
 
     const QByteArray good = ImageFixtures::JpegBytes(Uniform(300, 200, qRgb(1, 1, 1)));
     struct Case
@@ -247,17 +247,17 @@ TEST_F(TargetImageOpeningTest, AFileThatGivesNoPictureLeavesTheWindowAsItWas)
         ASSERT_EQ(host.alerts.size(), 1u) << c.name;
         EXPECT_EQ(host.alerts[0], QStringLiteral("Couldn't open the image!"));
         EXPECT_FALSE(host.alertFlags[0]);
-        EXPECT_EQ(host.printPreviewPicture, preview);
+        EXPECT_EQ(host.fPrintPreviewPicture, preview);
         EXPECT_EQ(host.canvas->geometry(), canvas);
-        EXPECT_EQ(host.printPreviewPictureName, name);
+        EXPECT_EQ(host.fPrintPreviewPictureName, name);
         EXPECT_EQ(host.pathText2->text(), pathLabel);
-        EXPECT_EQ(host.gridFrameWidth, 333);
-        EXPECT_EQ(host.flipped48, flipped);
+        EXPECT_EQ(host.fGridFrameWidth, 333);
+        EXPECT_EQ(host.fFlipped48Code, flipped);
         EXPECT_EQ(host.CheckerSquareAt(10).fPhotoRGBColor, sampled);
         EXPECT_EQ(host.pipelineRuns, runs);
         // Taken from the preference before the file was read.
-        EXPECT_TRUE(host.is24Patches);
-        EXPECT_FALSE(host.use24Patches);
+        EXPECT_TRUE(host.fIs24Patches);
+        EXPECT_FALSE(host.fUse24Patches);
     }
     (void)frameWidth;
 }
@@ -266,7 +266,7 @@ TEST_F(TargetImageOpeningTest, NoFileGivesFalseAndChangesNothing)
 {
     host.is24PatchVersion = true;
     EXPECT_FALSE(host.DoOpenImage(QString(), true));
-    EXPECT_FALSE(host.is24Patches);
+    EXPECT_FALSE(host.fIs24Patches);
     EXPECT_TRUE(host.alerts.empty());
 }
 
