@@ -96,17 +96,17 @@ public:
 
     // --- Controls -----------------------------------------------------------
     ContentArea* Content() const { return fContent; }
-    CheckerProofCanvas* OurCanvas() override { return fOurCanvas; }
-    QLabel* PathText() override { return fPathText; }
+    CheckerProofCanvas* OurCanvas() { return fOurCanvas; }
+    QLabel* PathText() { return fPathText; }
     QLabel* PrintTargetTexta() { return fPrintTargetTexta; }
     QLabel* PageTitle() { return fPageTitle; }
     QPushButton* QuitButton() { return fQuitButton; }
-    QLabel* RGBColorText() override { return fRGBColorText; }
-    QLabel* PositionText() override { return fPositionText; }
+    QLabel* RGBColorText() { return fRGBColorText; }
+    QLabel* PositionText() { return fPositionText; }
     QToolButton* PopupBevelButton() { return fPopupBevelButton; }
-    ElidedLabel* TagText() override { return fTagText; }
-    QLabel* AverageText() override { return fAverageText; }
-    MagnifierCanvas* CursorCanvas() override { return fCursorCanvas; }
+    ElidedLabel* TagText() { return fTagText; }
+    QLabel* AverageText() { return fAverageText; }
+    MagnifierCanvas* CursorCanvas() { return fCursorCanvas; }
     QComboBox* SampleSizePopup() { return fSampleSizePopup; }
     QLabel* SampleSizeText() { return fSampleSizeText; }
     QCheckBox* ShowAvgBox() { return fShowAvgBox; }
@@ -115,38 +115,38 @@ public:
     // The member of the marker array with that index (the design member for
     // 0), or nullptr.
     PatchRectangle* PatchCenter(qint64 index);
-    QLabel* LabColorText() override { return fLabColorText; }
-    QPushButton* LoadLabsButton() override { return fLoadLabsButton; }
-    ElidedLabel* LabFileText() override { return fLabFileText; }
-    QTabBar* PictureSwitch() override { return fPictureSwitch; }
-    CaptionLabel* LinearizeText() override { return fLinearizeText; }
-    QCheckBox* LinearizeBox() override { return fLinearizeBox; }
-    CaptionLabel* ColorThingsText() override { return fColorThingsText; }
-    QCheckBox* ColorThingsBox() override { return fColorThingsBox; }
-    QLabel* HSLColorText() override { return fHSLColorText; }
-    QComboBox* PatchCentersPopup() override { return fPatchCentersPopup; }
+    QLabel* LabColorText() { return fLabColorText; }
+    QPushButton* LoadLabsButton() { return fLoadLabsButton; }
+    ElidedLabel* LabFileText() { return fLabFileText; }
+    QTabBar* PictureSwitch() { return fPictureSwitch; }
+    CaptionLabel* LinearizeText() { return fLinearizeText; }
+    QCheckBox* LinearizeBox() { return fLinearizeBox; }
+    CaptionLabel* ColorThingsText() { return fColorThingsText; }
+    QCheckBox* ColorThingsBox() { return fColorThingsBox; }
+    QLabel* HSLColorText() { return fHSLColorText; }
+    QComboBox* PatchCentersPopup() { return fPatchCentersPopup; }
     QLabel* InstructionsText1() { return fInstructionsText1; }
     PictureCanvas* CheckMarkCanvas() { return fCheckMarkCanvas; }
     ElidedLabel* CalibrationSavedText2() { return fCalibrationSavedText2; }
     QLabel* CalibrationSavedText3() { return fCalibrationSavedText3; }
-    QPushButton* SaveCalibrationButton() override { return fSaveCalibrationButton; }
+    QPushButton* SaveCalibrationButton() { return fSaveCalibrationButton; }
     CaptionLabel* ACRPresetText() { return fACRPresetText; }
     QRadioButton* ACRPresetButton() { return fACRPresetButton; }
     CaptionLabel* LRPresetText() { return fLRPresetText; }
     QRadioButton* LRPresetButton() { return fLRPresetButton; }
     QComboBox* ModePopup() { return fModePopup; }
     QLabel* ModeText() { return fModeText; }
-    PictureCanvas* HandleTop() override { return fHandleTop; }
-    PictureCanvas* HandleBottom() override { return fHandleBottom; }
-    PictureCanvas* HandleLeft() override { return fHandleLeft; }
-    PictureCanvas* HandleRight() override { return fHandleRight; }
-    ElidedLabel* PathText2() override { return fPathText2; }
+    PictureCanvas* HandleTop() { return fHandleTop; }
+    PictureCanvas* HandleBottom() { return fHandleBottom; }
+    PictureCanvas* HandleLeft() { return fHandleLeft; }
+    PictureCanvas* HandleRight() { return fHandleRight; }
+    ElidedLabel* PathText2() { return fPathText2; }
     CaptionLabel* PhocusPresetText() { return fPhocusPresetText; }
     QRadioButton* PhocusPresetButton() { return fPhocusPresetButton; }
-    RectangleControl* RightEdgeMarker() override { return fRightEdgeMarker; }
-    RectangleControl* LeftEdgeMarker() override { return fLeftEdgeMarker; }
-    RectangleControl* TopEdgeMarker() override { return fTopEdgeMarker; }
-    RectangleControl* BottomEdgeMarker() override { return fBottomEdgeMarker; }
+    RectangleControl* RightEdgeMarker() { return fRightEdgeMarker; }
+    RectangleControl* LeftEdgeMarker() { return fLeftEdgeMarker; }
+    RectangleControl* TopEdgeMarker() { return fTopEdgeMarker; }
+    RectangleControl* BottomEdgeMarker() { return fBottomEdgeMarker; }
     QCheckBox* InteractiveHelpBox() { return fInteractiveHelpBox; }
     CaptionLabel* InteractiveHelpText() { return fInteractiveHelpText; }
     QPushButton* HelpButton() { return fHelpButton; }
@@ -259,6 +259,7 @@ public:
 #undef KT_CHECKER_WINDOW_KEY
 
     // --- PreviewHost ----------------------------------------------------------
+    PreviewControls Controls() override;
     qint64 PatchCentersPopupListIndex() const override;
     void SetPatchCentersPopupListIndex(qint64 index) override;
     bool ShowCentersBoxValue() const override;

@@ -44,6 +44,39 @@ QString CheckerWindow::TagProfileAbsolutePath() const
     return Sampling::TagProfileAbsolutePath(*this);
 }
 
+PreviewControls CheckerWindow::Controls()
+{
+    return PreviewControls{
+        .fOurCanvas = fOurCanvas,
+        .fCursorCanvas = fCursorCanvas,
+        .fPositionText = fPositionText,
+        .fRGBColorText = fRGBColorText,
+        .fHSLColorText = fHSLColorText,
+        .fLabColorText = fLabColorText,
+        .fTagText = fTagText,
+        .fAverageText = fAverageText,
+        .fPathText = fPathText,
+        .fPathText2 = fPathText2,
+        .fLabFileText = fLabFileText,
+        .fHandleTop = fHandleTop,
+        .fHandleBottom = fHandleBottom,
+        .fHandleLeft = fHandleLeft,
+        .fHandleRight = fHandleRight,
+        .fLeftEdgeMarker = fLeftEdgeMarker,
+        .fRightEdgeMarker = fRightEdgeMarker,
+        .fTopEdgeMarker = fTopEdgeMarker,
+        .fBottomEdgeMarker = fBottomEdgeMarker,
+        .fSaveCalibrationButton = fSaveCalibrationButton,
+        .fPictureSwitch = fPictureSwitch,
+        .fPatchCentersPopup = fPatchCentersPopup,
+        .fLinearizeText = fLinearizeText,
+        .fLinearizeBox = fLinearizeBox,
+        .fColorThingsText = fColorThingsText,
+        .fColorThingsBox = fColorThingsBox,
+        .fLoadLabsButton = fLoadLabsButton,
+    };
+}
+
 // --- Control values --------------------------------------------------------------
 
 qint64 CheckerWindow::PatchCentersPopupListIndex() const

@@ -145,7 +145,7 @@ void CheckerProofCanvas::MouseMove(qint64 x, qint64 y)
         return;
     ShowCanvasInfo(true);
     fPositionTextValue = QStringLiteral("(x,y) = %1, %2").arg(x).arg(y);
-    if (QLabel* label = fOwner->PositionText())
+    if (QLabel* label = fOwner->Controls().fPositionText)
         label->setText(fPositionTextValue);
     if (!fState->fGridShown)
         SetCursorIfDifferent(fingerPointer);
@@ -183,7 +183,8 @@ void CheckerProofCanvas::ShowCanvasInfo(bool show)
 {
     if (!fOwner)
         return;
-    QLabel* rgbText = fOwner->RGBColorText();
+    const PreviewControls controls = fOwner->Controls();
+    QLabel* rgbText = controls.fRGBColorText;
     if (show && rgbText && !rgbText->isHidden())
         return;
     if (!fState->fGridShown)
@@ -191,12 +192,12 @@ void CheckerProofCanvas::ShowCanvasInfo(bool show)
 
     const bool coords = show && fOwner->ShowColorCoords();
     SetLabelVisible(rgbText, coords && ShiftKeyDown());
-    SetLabelVisible(fOwner->HSLColorText(), coords && ShiftKeyDown());
-    SetLabelVisible(fOwner->LabColorText(), coords && ShiftKeyDown());
+    SetLabelVisible(controls.fHSLColorText, coords && ShiftKeyDown());
+    SetLabelVisible(controls.fLabColorText, coords && ShiftKeyDown());
 
     const bool testReadouts = show && fOwner->ShowTestControls();
-    SetLabelVisible(fOwner->PositionText(), testReadouts);
-    SetLabelVisible(fOwner->TagText(), testReadouts);
+    SetLabelVisible(controls.fPositionText, testReadouts);
+    SetLabelVisible(controls.fTagText, testReadouts);
 }
 
 bool CheckerProofCanvas::MouseDown(qint64 x, qint64 y)

@@ -101,17 +101,18 @@ bool DoLoadLabs(PreviewState& state, PreviewHost& host)
         state.CheckerSquare24At(static_cast<qint64>(k)).SetMeasuredColor(stretched, colour);
     }
 
-    if (QLabel* label = host.LabFileText())
+    const PreviewControls controls = host.Controls();
+    if (QLabel* label = controls.fLabFileText)
         label->setText(Globals::ShownPathOf(path));
-    if (QWidget* popup = host.PatchCentersPopup())
+    if (QWidget* popup = controls.fPatchCentersPopup)
         popup->setEnabled(host.ShowCentersBoxValue());
     const bool testControls = host.ShowTestControls();
-    ShowAndEnable(host.LinearizeText(), testControls);
-    ShowAndEnable(host.LinearizeBox(), testControls);
-    ShowAndEnable(host.ColorThingsText(), testControls);
-    ShowAndEnable(host.ColorThingsBox(), testControls);
+    ShowAndEnable(controls.fLinearizeText, testControls);
+    ShowAndEnable(controls.fLinearizeBox, testControls);
+    ShowAndEnable(controls.fColorThingsText, testControls);
+    ShowAndEnable(controls.fColorThingsBox, testControls);
     host.GetAverageRGBs();
-    if (QWidget* button = host.LoadLabsButton())
+    if (QWidget* button = controls.fLoadLabsButton)
         button->setEnabled(false);
     host.SetPatchCentersPopupListIndex(1);
     host.SetColorThingsBoxValue(true);

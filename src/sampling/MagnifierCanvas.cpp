@@ -31,7 +31,7 @@ void MagnifierCanvas::FollowMe(qint64 /*x*/, qint64 /*y*/)
 QRgb MagnifierCanvas::GetThisGridColor(qint64 cx, qint64 cy) const
 {
     const QImage* picture = fOwner ? fState->PictureToDraw() : nullptr;
-    const CheckerProofCanvas* canvas = fOwner ? fOwner->OurCanvas() : nullptr;
+    const CheckerProofCanvas* canvas = fOwner ? fOwner->Controls().fOurCanvas : nullptr;
     if (!picture || !canvas)
         return fOutOfBoundsColor;
     return SquareCellColour(*picture, canvas->width(), canvas->height(), cx, cy);
@@ -40,7 +40,7 @@ QRgb MagnifierCanvas::GetThisGridColor(qint64 cx, qint64 cy) const
 QRgb MagnifierCanvas::GetAveragedRGB(qint64 x, qint64 y, qint64 n)
 {
     const QImage* picture = fOwner ? fState->PictureToDraw() : nullptr;
-    const CheckerProofCanvas* canvas = fOwner ? fOwner->OurCanvas() : nullptr;
+    const CheckerProofCanvas* canvas = fOwner ? fOwner->Controls().fOurCanvas : nullptr;
     // Without a preview the square lies off the picture by definition.
     const qint64 canvasWidth = canvas ? canvas->width() : 0;
     const qint64 canvasHeight = canvas ? canvas->height() : 0;
@@ -66,6 +66,6 @@ void MagnifierCanvas::paintEvent(QPaintEvent* /*event*/)
         return;
     QPainter painter(this);
     painter.drawImage(rect(), fPicture);
-    if (QLabel* label = fOwner->AverageText())
+    if (QLabel* label = fOwner->Controls().fAverageText)
         label->setText(AverageLabelText());
 }

@@ -47,7 +47,8 @@ void GetAverageRGBs(PreviewState& state, PreviewHost& host)
     state.fXScaleFactor = input.scale.sx;
     state.fYScaleFactor = input.scale.sy;
 
-    CheckerProofCanvas* canvas = host.OurCanvas();
+    const PreviewControls controls = host.Controls();
+    CheckerProofCanvas* canvas = controls.fOurCanvas;
     input.canvasLeft = canvas ? canvas->x() : 0;
     input.canvasTop = canvas ? canvas->y() : 0;
     input.gridOffsetX = state.fGridOffsetX;
@@ -56,7 +57,7 @@ void GetAverageRGBs(PreviewState& state, PreviewHost& host)
     const qint64 canvasHeight = canvas ? canvas->height() : picture->height();
 
     const qint64 markerSize = mode == kAveragedPhoto ? kSampledMarkerSize : kMeasuredMarkerSize;
-    MagnifierCanvas* sampler = host.CursorCanvas();
+    MagnifierCanvas* sampler = controls.fCursorCanvas;
     auto square = [&state, use24](qint64 k) -> CheckerSquare& {
         return use24 ? state.CheckerSquare24At(k) : state.CheckerSquareAt(k);
     };

@@ -14,6 +14,42 @@ class QImage;
 class QLabel;
 class QWidget;
 
+// The controls of the window that the sampling places, fills, shows or hides,
+// by the window's names for them; nullptr where a window has no such control
+// (a test fake), and the step that would touch it is skipped. Positions are
+// those of the window's content area, in which all of these controls (and
+// the patch-centre markers) are placed.
+struct PreviewControls
+{
+    CheckerProofCanvas* fOurCanvas = nullptr;
+    MagnifierCanvas* fCursorCanvas = nullptr;
+    QLabel* fPositionText = nullptr;
+    QLabel* fRGBColorText = nullptr;
+    QLabel* fHSLColorText = nullptr;
+    QLabel* fLabColorText = nullptr;
+    QLabel* fTagText = nullptr;
+    QLabel* fAverageText = nullptr;
+    QLabel* fPathText = nullptr;
+    QLabel* fPathText2 = nullptr;
+    QLabel* fLabFileText = nullptr;
+    QWidget* fHandleTop = nullptr;
+    QWidget* fHandleBottom = nullptr;
+    QWidget* fHandleLeft = nullptr;
+    QWidget* fHandleRight = nullptr;
+    QWidget* fLeftEdgeMarker = nullptr;
+    QWidget* fRightEdgeMarker = nullptr;
+    QWidget* fTopEdgeMarker = nullptr;
+    QWidget* fBottomEdgeMarker = nullptr;
+    QWidget* fSaveCalibrationButton = nullptr;
+    QWidget* fPictureSwitch = nullptr;
+    QWidget* fPatchCentersPopup = nullptr;
+    QWidget* fLinearizeText = nullptr;
+    QWidget* fLinearizeBox = nullptr;
+    QWidget* fColorThingsText = nullptr;
+    QWidget* fColorThingsBox = nullptr;
+    QWidget* fLoadLabsButton = nullptr;
+};
+
 // What the preview canvas, the sampler canvas, the photo opening and the
 // sampling need of the window they work for beyond its PreviewState: its
 // controls, its own operations and the application's services. The main
@@ -31,36 +67,9 @@ public:
     // monitor's profile. Nothing but painting reads it.
     virtual const QImage* PictureToShow() const = 0;
 
-    // --- Controls -----------------------------------------------------------
-    // Positions are those of the window's content area, in which all of
-    // these controls (and the patch-centre markers) are placed.
-    virtual CheckerProofCanvas* OurCanvas() = 0;
-    virtual MagnifierCanvas* CursorCanvas() = 0;
-    virtual QLabel* PositionText() = 0;
-    virtual QLabel* RGBColorText() = 0;
-    virtual QLabel* HSLColorText() = 0;
-    virtual QLabel* LabColorText() = 0;
-    virtual QLabel* TagText() = 0;
-    virtual QLabel* AverageText() = 0;
-    virtual QLabel* PathText() = 0;
-    virtual QLabel* PathText2() = 0;
-    virtual QLabel* LabFileText() = 0;
-    virtual QWidget* HandleTop() = 0;
-    virtual QWidget* HandleBottom() = 0;
-    virtual QWidget* HandleLeft() = 0;
-    virtual QWidget* HandleRight() = 0;
-    virtual QWidget* LeftEdgeMarker() = 0;
-    virtual QWidget* RightEdgeMarker() = 0;
-    virtual QWidget* TopEdgeMarker() = 0;
-    virtual QWidget* BottomEdgeMarker() = 0;
-    virtual QWidget* SaveCalibrationButton() = 0;
-    virtual QWidget* PictureSwitch() = 0;
-    virtual QWidget* PatchCentersPopup() = 0;
-    virtual QWidget* LinearizeText() = 0;
-    virtual QWidget* LinearizeBox() = 0;
-    virtual QWidget* ColorThingsText() = 0;
-    virtual QWidget* ColorThingsBox() = 0;
-    virtual QWidget* LoadLabsButton() = 0;
+    // The window's controls; the controls never change once the window is
+    // built.
+    virtual PreviewControls Controls() = 0;
 
     // Control values. The setters act as a click on the control would: they
     // change the value and then run the control's handler

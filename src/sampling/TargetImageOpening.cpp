@@ -50,6 +50,7 @@ void WriteTagProfile(const QString& path, const QByteArray& bytes)
 
 bool OpenImage(PreviewState& state, PreviewHost& host, const QString& path)
 {
+    const PreviewControls controls = host.Controls();
     state.fIs24Patches = host.Is24PatchVersion();
 
     // Everything is read into locals first: a file that gives no picture
@@ -62,7 +63,7 @@ bool OpenImage(PreviewState& state, PreviewHost& host, const QString& path)
     }
 
     state.fPrintPreviewPictureName = QFileInfo(path).fileName();
-    CheckerProofCanvas* canvas = host.OurCanvas();
+    CheckerProofCanvas* canvas = controls.fOurCanvas;
     if (canvas)
         canvas->RemoveBackdrop();
 
@@ -76,19 +77,19 @@ bool OpenImage(PreviewState& state, PreviewHost& host, const QString& path)
     state.fFlipped24Code = 0;
     state.fFlipped48Code = 0;
 
-    QWidget* leftEdge = host.LeftEdgeMarker();
-    QWidget* rightEdge = host.RightEdgeMarker();
-    QWidget* topEdge = host.TopEdgeMarker();
-    QWidget* bottomEdge = host.BottomEdgeMarker();
+    QWidget* leftEdge = controls.fLeftEdgeMarker;
+    QWidget* rightEdge = controls.fRightEdgeMarker;
+    QWidget* topEdge = controls.fTopEdgeMarker;
+    QWidget* bottomEdge = controls.fBottomEdgeMarker;
     PreviewArea area;
     area.left = leftEdge ? leftEdge->x() : 0;
     area.right = rightEdge ? rightEdge->x() : 0;
     area.top = topEdge ? topEdge->y() : 0;
     area.bottom = bottomEdge ? bottomEdge->y() : 0;
-    QLabel* pathLabel = host.PathText2();
+    QLabel* pathLabel = controls.fPathText2;
     const PreviewPlacement placement =
-        PlacePreview(preview, area, SizeOf(host.HandleLeft()), SizeOf(host.HandleRight()), SizeOf(host.HandleTop()),
-                     SizeOf(host.HandleBottom()), pathLabel ? pathLabel->height() : 0);
+        PlacePreview(preview, area, SizeOf(controls.fHandleLeft), SizeOf(controls.fHandleRight), SizeOf(controls.fHandleTop),
+                     SizeOf(controls.fHandleBottom), pathLabel ? pathLabel->height() : 0);
     state.fIsWide = placement.isWide;
     state.fIsTall = !placement.isWide;
     if (canvas)
@@ -97,21 +98,21 @@ bool OpenImage(PreviewState& state, PreviewHost& host, const QString& path)
 
     state.fPrintPreviewPicture = loaded.picture;
 
-    QWidget* saveButton = host.SaveCalibrationButton();
+    QWidget* saveButton = controls.fSaveCalibrationButton;
     const qint64 readoutsTop = saveButton ? saveButton->y() + saveButton->height() + 8 : 8;
     const qint64 readoutsLeft = rightEdge ? rightEdge->x() + rightEdge->width() : 0;
     host.MoveTestControlsTo(readoutsTop, readoutsLeft, true);
 
-    if (host.HandleTop() && host.HandleTop()->isHidden()) {
-        for (QWidget* handle : {host.HandleTop(), host.HandleLeft(), host.HandleRight(), host.HandleBottom()}) {
+    if (controls.fHandleTop && controls.fHandleTop->isHidden()) {
+        for (QWidget* handle : {controls.fHandleTop, controls.fHandleLeft, controls.fHandleRight, controls.fHandleBottom}) {
             if (handle)
                 handle->show();
         }
     }
-    Place(host.HandleLeft(), placement.handleLeft);
-    Place(host.HandleRight(), placement.handleRight);
-    Place(host.HandleTop(), placement.handleTop);
-    Place(host.HandleBottom(), placement.handleBottom);
+    Place(controls.fHandleLeft, placement.handleLeft);
+    Place(controls.fHandleRight, placement.handleRight);
+    Place(controls.fHandleTop, placement.handleTop);
+    Place(controls.fHandleBottom, placement.handleBottom);
 
     state.fProfileMBS = IccProfile();
     state.fTagProfileDataString = loaded.iccProfile;
@@ -121,13 +122,13 @@ bool OpenImage(PreviewState& state, PreviewHost& host, const QString& path)
         WriteTagProfile(state.fTagProfile, loaded.iccProfile);
     }
 
-    if (QLabel* tag = host.TagText()) {
+    if (QLabel* tag = controls.fTagText) {
         tag->setVisible(host.ShowTestControls());
         tag->setText(state.fProfileMBS ? QStringLiteral("Tag: ") + state.fProfileMBS.description()
                                        : QStringLiteral("Untagged"));
     }
 
-    if (QLabel* prompt = host.PathText())
+    if (QLabel* prompt = controls.fPathText)
         prompt->hide();
     if (pathLabel) {
         pathLabel->show();
@@ -154,7 +155,7 @@ bool OpenImage(PreviewState& state, PreviewHost& host, const QString& path)
     state.fGridFrameHeight = state.fPrintPreviewPicture.height();
 
     host.DoStartScreen();
-    if (QWidget* pictureSwitch = host.PictureSwitch())
+    if (QWidget* pictureSwitch = controls.fPictureSwitch)
         pictureSwitch->setVisible(host.ShowTestControls());
     host.SetShowCentersBoxValue(true);
     host.DoEverythingToImage();

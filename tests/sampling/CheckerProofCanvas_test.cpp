@@ -16,7 +16,7 @@ protected:
     {
         host.fPrintPreviewPicture = QImage(570, 380, QImage::Format_RGB32);
         host.fPrintPreviewPicture.fill(qRgb(90, 90, 90));
-        host.canvas->setGeometry(180, 206, 570, 380);
+        host.controls.fOurCanvas->setGeometry(180, 206, 570, 380);
         host.fGridFrameWidth = 570;
         host.fGridFrameHeight = 380;
     }
@@ -27,8 +27,8 @@ protected:
     void SendMouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons)
     {
         const QPointF local(x, y);
-        QMouseEvent event(type, local, host.canvas->mapToGlobal(local), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(host.canvas, &event);
+        QMouseEvent event(type, local, host.controls.fOurCanvas->mapToGlobal(local), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(host.controls.fOurCanvas, &event);
     }
     FakePreviewHost host;
 };
@@ -37,20 +37,20 @@ protected:
 
 TEST_F(CheckerProofCanvasTest, PositionReadout)
 {
-    host.canvas->MouseMove(120, 45);
-    EXPECT_EQ(host.positionText->text(), QStringLiteral("(x,y) = 120, 45"));
-    host.canvas->MouseMove(0, 0);
-    EXPECT_EQ(host.canvas->PositionTextValue(), QStringLiteral("(x,y) = 0, 0"));
+    host.controls.fOurCanvas->MouseMove(120, 45);
+    EXPECT_EQ(host.controls.fPositionText->text(), QStringLiteral("(x,y) = 120, 45"));
+    host.controls.fOurCanvas->MouseMove(0, 0);
+    EXPECT_EQ(host.controls.fOurCanvas->PositionTextValue(), QStringLiteral("(x,y) = 0, 0"));
 }
 
 TEST_F(CheckerProofCanvasTest, WithoutAPhotoMovesChangeNothing)
 {
     host.fPrintPreviewPicture = QImage();
-    host.positionText->setText(QStringLiteral("pos"));
-    const Qt::CursorShape before = host.canvas->cursor().shape();
-    host.canvas->MouseMove(10, 10);
-    EXPECT_EQ(host.positionText->text(), QStringLiteral("pos"));
-    EXPECT_EQ(host.canvas->cursor().shape(), before);
+    host.controls.fPositionText->setText(QStringLiteral("pos"));
+    const Qt::CursorShape before = host.controls.fOurCanvas->cursor().shape();
+    host.controls.fOurCanvas->MouseMove(10, 10);
+    EXPECT_EQ(host.controls.fPositionText->text(), QStringLiteral("pos"));
+    EXPECT_EQ(host.controls.fOurCanvas->cursor().shape(), before);
 }
 
 TEST_F(CheckerProofCanvasTest, UnhookedCanvasIgnoresEverything)
@@ -65,58 +65,58 @@ TEST_F(CheckerProofCanvasTest, UnhookedCanvasIgnoresEverything)
 
 TEST_F(CheckerProofCanvasTest, TestReadoutsShowOnlyWithTheTestControls)
 {
-    host.canvas->MouseEnter();
-    EXPECT_TRUE(host.positionText->isHidden());
-    EXPECT_TRUE(host.tagText->isHidden());
-    host.canvas->MouseExit();
+    host.controls.fOurCanvas->MouseEnter();
+    EXPECT_TRUE(host.controls.fPositionText->isHidden());
+    EXPECT_TRUE(host.controls.fTagText->isHidden());
+    host.controls.fOurCanvas->MouseExit();
     host.showTestControls = true;
-    host.canvas->MouseEnter();
-    EXPECT_FALSE(host.positionText->isHidden());
-    EXPECT_FALSE(host.tagText->isHidden());
+    host.controls.fOurCanvas->MouseEnter();
+    EXPECT_FALSE(host.controls.fPositionText->isHidden());
+    EXPECT_FALSE(host.controls.fTagText->isHidden());
     // Without Shift held the colour readouts stay hidden.
-    EXPECT_TRUE(host.rgbText->isHidden());
-    host.canvas->MouseExit();
-    EXPECT_TRUE(host.positionText->isHidden());
-    EXPECT_TRUE(host.tagText->isHidden());
+    EXPECT_TRUE(host.controls.fRGBColorText->isHidden());
+    host.controls.fOurCanvas->MouseExit();
+    EXPECT_TRUE(host.controls.fPositionText->isHidden());
+    EXPECT_TRUE(host.controls.fTagText->isHidden());
 }
 
 TEST_F(CheckerProofCanvasTest, EnterAndExit)
 {
-    host.canvas->MouseEnter();
-    EXPECT_TRUE(host.canvas->HasCursor());
-    host.canvas->MouseExit();
-    EXPECT_FALSE(host.canvas->HasCursor());
+    host.controls.fOurCanvas->MouseEnter();
+    EXPECT_TRUE(host.controls.fOurCanvas->HasCursor());
+    host.controls.fOurCanvas->MouseExit();
+    EXPECT_FALSE(host.controls.fOurCanvas->HasCursor());
     ASSERT_EQ(host.magnifierCalls.size(), 1u);
     EXPECT_FALSE(host.magnifierCalls[0]);
-    EXPECT_EQ(host.canvas->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(host.controls.fOurCanvas->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(CheckerProofCanvasTest, HelpTagFollowsTheTooltipSetting)
 {
-    host.canvas->SetHelpTag(QStringLiteral("Drop a target photo here"));
-    host.canvas->MouseEnter();
-    EXPECT_TRUE(host.canvas->toolTip().isEmpty());
+    host.controls.fOurCanvas->SetHelpTag(QStringLiteral("Drop a target photo here"));
+    host.controls.fOurCanvas->MouseEnter();
+    EXPECT_TRUE(host.controls.fOurCanvas->toolTip().isEmpty());
     host.showTooltips = true;
-    host.canvas->MouseEnter();
-    EXPECT_EQ(host.canvas->toolTip(), QStringLiteral("Drop a target photo here"));
+    host.controls.fOurCanvas->MouseEnter();
+    EXPECT_EQ(host.controls.fOurCanvas->toolTip(), QStringLiteral("Drop a target photo here"));
 }
 
 TEST_F(CheckerProofCanvasTest, OpenDialogSilencesThePointer)
 {
     host.doingOpenDialog = true;
-    host.canvas->MouseEnter();
-    EXPECT_FALSE(host.canvas->HasCursor());
-    host.canvas->MouseMove(3, 3);
-    EXPECT_TRUE(host.canvas->PositionTextValue().isEmpty());
+    host.controls.fOurCanvas->MouseEnter();
+    EXPECT_FALSE(host.controls.fOurCanvas->HasCursor());
+    host.controls.fOurCanvas->MouseMove(3, 3);
+    EXPECT_TRUE(host.controls.fOurCanvas->PositionTextValue().isEmpty());
     host.fGridShown = true;
-    EXPECT_FALSE(host.canvas->MouseDown(3, 3));
+    EXPECT_FALSE(host.controls.fOurCanvas->MouseDown(3, 3));
 }
 
 TEST_F(CheckerProofCanvasTest, HiddenGridShowsTheFingerAndRefusesPresses)
 {
-    host.canvas->MouseMove(5, 5);
-    EXPECT_EQ(host.canvas->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(host.canvas->DragKind(), 0);
+    host.controls.fOurCanvas->MouseMove(5, 5);
+    EXPECT_EQ(host.controls.fOurCanvas->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(host.controls.fOurCanvas->DragKind(), 0);
     Press(5, 5);
     Move(50, 50, Qt::LeftButton);
     Release(50, 50);
@@ -140,9 +140,9 @@ TEST_F(CheckerProofCanvasTest, DragKindsAndCursors)
         {10, 370, 7, Qt::SizeBDiagCursor}, {10, 200, 8, Qt::SizeHorCursor},  {300, 200, 0, Qt::SizeAllCursor},
     };
     for (const Case& c : cases) {
-        host.canvas->MouseMove(c.x, c.y);
-        EXPECT_EQ(host.canvas->DragKind(), c.kind) << c.x << "," << c.y;
-        EXPECT_EQ(host.canvas->cursor().shape(), c.cursor) << c.x << "," << c.y;
+        host.controls.fOurCanvas->MouseMove(c.x, c.y);
+        EXPECT_EQ(host.controls.fOurCanvas->DragKind(), c.kind) << c.x << "," << c.y;
+        EXPECT_EQ(host.controls.fOurCanvas->cursor().shape(), c.cursor) << c.x << "," << c.y;
     }
 }
 
@@ -179,7 +179,7 @@ TEST_F(CheckerProofCanvasTest, PaintingDoesNotSample)
 {
     host.fGridShown = true;
     const int before = host.getAverageRGBsCalls;
-    const QImage shot = host.canvas->grab().toImage();
+    const QImage shot = host.controls.fOurCanvas->grab().toImage();
     EXPECT_EQ(host.getAverageRGBsCalls, before);
     EXPECT_EQ(host.labConversions, 0);
     EXPECT_EQ(shot.pixelColor(5, 5).rgb() & 0xFFFFFF, qRgb(90, 90, 90) & 0xFFFFFF);
@@ -219,7 +219,7 @@ TEST(CheckerProofCanvasDrops, TheFirstItemMustBeAPhotoFile)
 TEST_F(CheckerProofCanvasTest, ADroppedFileOpensAfterTheDropEnds)
 {
     host.openImage = [](const QString&) { return true; };
-    host.canvas->DropObject(QStringLiteral("/photos/IMG_1.JPG"));
+    host.controls.fOurCanvas->DropObject(QStringLiteral("/photos/IMG_1.JPG"));
     EXPECT_TRUE(host.openedPaths.empty());
     QApplication::processEvents();
     ASSERT_EQ(host.openedPaths.size(), 1u);
@@ -230,7 +230,7 @@ TEST_F(CheckerProofCanvasTest, DropsAreHandledDuringAnOpenDialog)
 {
     host.openImage = [](const QString&) { return true; };
     host.doingOpenDialog = true;
-    host.canvas->DropObject(QStringLiteral("/photos/x.TIFF"));
+    host.controls.fOurCanvas->DropObject(QStringLiteral("/photos/x.TIFF"));
     QApplication::processEvents();
     EXPECT_EQ(host.openedPaths.size(), 1u);
 }

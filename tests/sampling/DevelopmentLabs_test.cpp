@@ -95,13 +95,13 @@ TEST_F(DoLoadLabsTest, LinesLandInTheirRecordsAndAreStretched)
         EXPECT_FLOAT_EQ(s24.fMeasuredLabColor.L, s24.fRawMeasuredLabColor.L - 1.0f);
         EXPECT_FLOAT_EQ(s48.fMeasuredLabColor.a, s48.fRawMeasuredLabColor.a);
     }
-    EXPECT_EQ(host.labFileText->text(), host.chosenTextFile);
-    EXPECT_FALSE(host.loadLabsButton->isEnabled());
+    EXPECT_EQ(host.controls.fLabFileText->text(), host.chosenTextFile);
+    EXPECT_FALSE(host.controls.fLoadLabsButton->isEnabled());
     EXPECT_EQ(host.popupIndex, 1);
     EXPECT_TRUE(host.colorThingsBoxValue);
     EXPECT_EQ(host.startScreens, 1);
-    EXPECT_TRUE(host.linearizeBox->isHidden());
-    EXPECT_TRUE(host.linearizeBox->isEnabled());
+    EXPECT_TRUE(host.controls.fLinearizeBox->isHidden());
+    EXPECT_TRUE(host.controls.fLinearizeBox->isEnabled());
 }
 
 TEST_F(DoLoadLabsTest, AFailedConversionKeepsThePreviousColour)

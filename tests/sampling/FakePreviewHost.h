@@ -31,85 +31,59 @@ public:
         fBaseCanvasWidth = 570;
         fBaseCanvasHeight = 422;
         content.resize(998, 676);
-        canvas = new CheckerProofCanvas(&content);
-        canvas->setGeometry(182, 180, 570, 422);
-        sampler = new MagnifierCanvas(&content);
-        sampler->setGeometry(1038, 976, 100, 100);
+        controls.fOurCanvas = new CheckerProofCanvas(&content);
+        controls.fOurCanvas->setGeometry(182, 180, 570, 422);
+        controls.fCursorCanvas = new MagnifierCanvas(&content);
+        controls.fCursorCanvas->setGeometry(1038, 976, 100, 100);
         auto label = [this](int x, int y, int w, int h) {
             auto* l = new QLabel(&content);
             l->setGeometry(x, y, w, h);
             l->hide();
             return l;
         };
-        positionText = label(825, 173, 127, 20);
-        rgbText = label(825, 200, 127, 20);
-        hslText = label(825, 220, 127, 20);
-        labText = label(825, 240, 127, 20);
-        tagText = label(825, 272, 139, 16);
-        averageText = label(825, 300, 139, 16);
-        pathText = label(233, 292, 495, 274);
-        pathText->show();
-        pathText2 = label(182, 686, 682, 32);
-        labFileText = label(825, 320, 139, 16);
+        controls.fPositionText = label(825, 173, 127, 20);
+        controls.fRGBColorText = label(825, 200, 127, 20);
+        controls.fHSLColorText = label(825, 220, 127, 20);
+        controls.fLabColorText = label(825, 240, 127, 20);
+        controls.fTagText = label(825, 272, 139, 16);
+        controls.fAverageText = label(825, 300, 139, 16);
+        controls.fPathText = label(233, 292, 495, 274);
+        controls.fPathText->show();
+        controls.fPathText2 = label(182, 686, 682, 32);
+        controls.fLabFileText = label(825, 320, 139, 16);
         auto widget = [this](int x, int y, int w, int h, bool hidden = true) {
             auto* wdg = new QWidget(&content);
             wdg->setGeometry(x, y, w, h);
             wdg->setHidden(hidden);
             return wdg;
         };
-        handleTop = widget(447, 170, 33, 8);
-        handleBottom = widget(447, 606, 33, 8);
-        handleLeft = widget(169, 366, 8, 33);
-        handleRight = widget(755, 366, 8, 33);
-        rightEdge = widget(755, 736, 14, 24);
-        leftEdge = widget(180, 730, 28, 24);
-        topEdge = widget(-43, 178, 28, 24);
-        bottomEdge = widget(-43, 615, 28, 24);
-        saveButton = widget(1004, 545, 199, 20);
-        pictureSwitch = widget(825, 400, 100, 20);
-        patchCentersPopup = widget(825, 420, 100, 20);
-        linearizeText = widget(825, 440, 100, 20);
-        linearizeBox = widget(800, 440, 20, 20);
-        colorThingsText = widget(825, 460, 100, 20);
-        colorThingsBox = widget(800, 460, 20, 20);
-        loadLabsButton = widget(825, 480, 100, 20);
+        controls.fHandleTop = widget(447, 170, 33, 8);
+        controls.fHandleBottom = widget(447, 606, 33, 8);
+        controls.fHandleLeft = widget(169, 366, 8, 33);
+        controls.fHandleRight = widget(755, 366, 8, 33);
+        controls.fRightEdgeMarker = widget(755, 736, 14, 24);
+        controls.fLeftEdgeMarker = widget(180, 730, 28, 24);
+        controls.fTopEdgeMarker = widget(-43, 178, 28, 24);
+        controls.fBottomEdgeMarker = widget(-43, 615, 28, 24);
+        controls.fSaveCalibrationButton = widget(1004, 545, 199, 20);
+        controls.fPictureSwitch = widget(825, 400, 100, 20);
+        controls.fPatchCentersPopup = widget(825, 420, 100, 20);
+        controls.fLinearizeText = widget(825, 440, 100, 20);
+        controls.fLinearizeBox = widget(800, 440, 20, 20);
+        controls.fColorThingsText = widget(825, 460, 100, 20);
+        controls.fColorThingsBox = widget(800, 460, 20, 20);
+        controls.fLoadLabsButton = widget(825, 480, 100, 20);
         for (int k = 0; k < 48; ++k)
             fCheckerSquares.push_back(std::make_unique<CheckerSquare>(new PatchRectangle(&content), k, false));
         for (int j = 0; j < 24; ++j)
             fCheckerSquares24.push_back(std::make_unique<CheckerSquare>(new PatchRectangle(&content), j, false));
-        canvas->HookInto(this, this);
-        sampler->HookInto(this, this);
+        controls.fOurCanvas->HookInto(this, this);
+        controls.fCursorCanvas->HookInto(this, this);
     }
 
     // --- PreviewHost ---
     const QImage* PictureToShow() const override { return PictureToDraw(); }
-    CheckerProofCanvas* OurCanvas() override { return canvas; }
-    MagnifierCanvas* CursorCanvas() override { return sampler; }
-    QLabel* PositionText() override { return positionText; }
-    QLabel* RGBColorText() override { return rgbText; }
-    QLabel* HSLColorText() override { return hslText; }
-    QLabel* LabColorText() override { return labText; }
-    QLabel* TagText() override { return tagText; }
-    QLabel* AverageText() override { return averageText; }
-    QLabel* PathText() override { return pathText; }
-    QLabel* PathText2() override { return pathText2; }
-    QLabel* LabFileText() override { return labFileText; }
-    QWidget* HandleTop() override { return handleTop; }
-    QWidget* HandleBottom() override { return handleBottom; }
-    QWidget* HandleLeft() override { return handleLeft; }
-    QWidget* HandleRight() override { return handleRight; }
-    QWidget* LeftEdgeMarker() override { return leftEdge; }
-    QWidget* RightEdgeMarker() override { return rightEdge; }
-    QWidget* TopEdgeMarker() override { return topEdge; }
-    QWidget* BottomEdgeMarker() override { return bottomEdge; }
-    QWidget* SaveCalibrationButton() override { return saveButton; }
-    QWidget* PictureSwitch() override { return pictureSwitch; }
-    QWidget* PatchCentersPopup() override { return patchCentersPopup; }
-    QWidget* LinearizeText() override { return linearizeText; }
-    QWidget* LinearizeBox() override { return linearizeBox; }
-    QWidget* ColorThingsText() override { return colorThingsText; }
-    QWidget* ColorThingsBox() override { return colorThingsBox; }
-    QWidget* LoadLabsButton() override { return loadLabsButton; }
+    PreviewControls Controls() override { return controls; }
     qint64 PatchCentersPopupListIndex() const override { return popupIndex; }
     void SetPatchCentersPopupListIndex(qint64 index) override
     {
@@ -213,33 +187,7 @@ public:
 
     // --- state ---
     QWidget content;
-    CheckerProofCanvas* canvas = nullptr;
-    MagnifierCanvas* sampler = nullptr;
-    QLabel* positionText = nullptr;
-    QLabel* rgbText = nullptr;
-    QLabel* hslText = nullptr;
-    QLabel* labText = nullptr;
-    QLabel* tagText = nullptr;
-    QLabel* averageText = nullptr;
-    QLabel* pathText = nullptr;
-    QLabel* pathText2 = nullptr;
-    QLabel* labFileText = nullptr;
-    QWidget* handleTop = nullptr;
-    QWidget* handleBottom = nullptr;
-    QWidget* handleLeft = nullptr;
-    QWidget* handleRight = nullptr;
-    QWidget* rightEdge = nullptr;
-    QWidget* leftEdge = nullptr;
-    QWidget* topEdge = nullptr;
-    QWidget* bottomEdge = nullptr;
-    QWidget* saveButton = nullptr;
-    QWidget* pictureSwitch = nullptr;
-    QWidget* patchCentersPopup = nullptr;
-    QWidget* linearizeText = nullptr;
-    QWidget* linearizeBox = nullptr;
-    QWidget* colorThingsText = nullptr;
-    QWidget* colorThingsBox = nullptr;
-    QWidget* loadLabsButton = nullptr;
+    PreviewControls controls;
 
     qint64 popupIndex = 0;
     bool showCentersBox = false;

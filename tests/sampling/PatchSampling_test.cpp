@@ -136,7 +136,7 @@ namespace {
 void DesignFrameAtOrigin(FakePreviewHost& host, const QImage& picture)
 {
     host.fPrintPreviewPicture = picture;
-    host.canvas->setGeometry(0, 0, picture.width(), picture.height());
+    host.controls.fOurCanvas->setGeometry(0, 0, picture.width(), picture.height());
     host.fGridFrameWidth = 900;
     host.fGridFrameHeight = 624;
     host.fIsWide = true;

@@ -47,18 +47,18 @@ TEST_F(TargetImageOpeningTest, WidePhotoIsFittedPlacedAndSampled)
 
     EXPECT_EQ(host.fPrintPreviewPicture.size(), QSize(570, 380));
     EXPECT_EQ(host.fPrintPreviewPictureName, QStringLiteral("wide.jpg"));
-    EXPECT_EQ(host.canvas->geometry(), QRect(180, 206, 570, 380));
-    EXPECT_EQ(host.handleLeft->pos(), QPoint(170, 379));
-    EXPECT_EQ(host.handleRight->pos(), QPoint(752, 379));
-    EXPECT_EQ(host.handleTop->pos(), QPoint(448, 196));
-    EXPECT_EQ(host.handleBottom->pos(), QPoint(448, 588));
-    EXPECT_FALSE(host.handleTop->isHidden());
-    EXPECT_FALSE(host.handleBottom->isHidden());
-    EXPECT_EQ(host.pathText2->geometry().topLeft(), QPoint(180, 637));
-    EXPECT_EQ(host.pathText2->width(), 575);
-    EXPECT_EQ(host.pathText2->text(), Path("wide.jpg"));
-    EXPECT_TRUE(host.pathText->isHidden());
-    EXPECT_FALSE(host.pathText2->isHidden());
+    EXPECT_EQ(host.controls.fOurCanvas->geometry(), QRect(180, 206, 570, 380));
+    EXPECT_EQ(host.controls.fHandleLeft->pos(), QPoint(170, 379));
+    EXPECT_EQ(host.controls.fHandleRight->pos(), QPoint(752, 379));
+    EXPECT_EQ(host.controls.fHandleTop->pos(), QPoint(448, 196));
+    EXPECT_EQ(host.controls.fHandleBottom->pos(), QPoint(448, 588));
+    EXPECT_FALSE(host.controls.fHandleTop->isHidden());
+    EXPECT_FALSE(host.controls.fHandleBottom->isHidden());
+    EXPECT_EQ(host.controls.fPathText2->geometry().topLeft(), QPoint(180, 637));
+    EXPECT_EQ(host.controls.fPathText2->width(), 575);
+    EXPECT_EQ(host.controls.fPathText2->text(), Path("wide.jpg"));
+    EXPECT_TRUE(host.controls.fPathText->isHidden());
+    EXPECT_FALSE(host.controls.fPathText2->isHidden());
     EXPECT_TRUE(host.fIsWide);
     EXPECT_FALSE(host.fIsTall);
     EXPECT_EQ(host.fGridFrameWidth, 570);
@@ -67,9 +67,9 @@ TEST_F(TargetImageOpeningTest, WidePhotoIsFittedPlacedAndSampled)
     EXPECT_EQ(host.fGridOffsetX, 7);
     EXPECT_EQ(host.fGridOffsetY, -3);
     EXPECT_EQ(host.fFlipped48Code, 0); // a uniform photo: neither end is lighter
-    EXPECT_EQ(host.tagText->text(), QStringLiteral("Untagged"));
-    EXPECT_TRUE(host.tagText->isHidden());
-    EXPECT_TRUE(host.pictureSwitch->isHidden());
+    EXPECT_EQ(host.controls.fTagText->text(), QStringLiteral("Untagged"));
+    EXPECT_TRUE(host.controls.fTagText->isHidden());
+    EXPECT_TRUE(host.controls.fPictureSwitch->isHidden());
     EXPECT_TRUE(host.showCentersBox);
     EXPECT_EQ(host.startScreens, 1);
     EXPECT_EQ(host.pipelineRuns, 1);
@@ -101,7 +101,7 @@ TEST_F(TargetImageOpeningTest, TallAndSquarePhotos)
         const QString path = Path(QStringLiteral("shape%1.tif").arg(n++));
         ASSERT_TRUE(WriteTiff(path, Uniform(c.photo.width(), c.photo.height(), qRgb(1, 2, 3))));
         ASSERT_TRUE(host.DoOpenImage(path, false));
-        EXPECT_EQ(host.canvas->geometry(), c.canvas) << n;
+        EXPECT_EQ(host.controls.fOurCanvas->geometry(), c.canvas) << n;
         EXPECT_EQ(host.fIsWide, c.wide) << n;
         // The sampling replaced the opening's photo scale with the grid's.
         EXPECT_NEAR(host.fXScaleFactor, c.canvas.width() / 900.0, 1e-12) << n;
@@ -146,10 +146,10 @@ TEST_F(TargetImageOpeningTest, TaggedPhotoWritesTheTagProfileOnlyWhileOpening)
     EXPECT_EQ(host.fTagProfile, TagProfileFile());
     EXPECT_EQ(host.fTagProfileDataString, options.iccProfile);
     ASSERT_FALSE(host.fProfileMBS.isNull());
-    EXPECT_EQ(host.tagText->text(), QStringLiteral("Tag: ") + host.fProfileMBS.description());
-    EXPECT_TRUE(host.tagText->text().size() > 5);
-    EXPECT_FALSE(host.tagText->isHidden());
-    EXPECT_FALSE(host.pictureSwitch->isHidden());
+    EXPECT_EQ(host.controls.fTagText->text(), QStringLiteral("Tag: ") + host.fProfileMBS.description());
+    EXPECT_TRUE(host.controls.fTagText->text().size() > 5);
+    EXPECT_FALSE(host.controls.fTagText->isHidden());
+    EXPECT_FALSE(host.controls.fPictureSwitch->isHidden());
     ASSERT_EQ(host.conversionProfiles.size(), 1u);
     EXPECT_EQ(host.conversionProfiles[0], options.iccProfile);
     // The converted preview is the one kept, and its copy is the adjusted picture.
@@ -172,7 +172,7 @@ TEST_F(TargetImageOpeningTest, GreyPhotoProfileIsShownButNotUsedForConversion)
     ASSERT_EQ(host.conversionProfiles.size(), 1u);
     EXPECT_TRUE(host.conversionProfiles[0].isEmpty());
     EXPECT_EQ(host.fTagProfileDataString, options.iccProfile);
-    EXPECT_TRUE(host.tagText->text().startsWith(QStringLiteral("Tag: ")));
+    EXPECT_TRUE(host.controls.fTagText->text().startsWith(QStringLiteral("Tag: ")));
 }
 
 TEST_F(TargetImageOpeningTest, UnusableProfileBytesShowUntagged)
@@ -182,7 +182,7 @@ TEST_F(TargetImageOpeningTest, UnusableProfileBytesShowUntagged)
     ASSERT_TRUE(WriteTiff(Path("badprofile.tif"), Uniform(30, 20, qRgb(5, 5, 5)), options));
     ASSERT_TRUE(host.DoOpenImage(Path("badprofile.tif"), true));
     EXPECT_TRUE(host.fProfileMBS.isNull());
-    EXPECT_EQ(host.tagText->text(), QStringLiteral("Untagged"));
+    EXPECT_EQ(host.controls.fTagText->text(), QStringLiteral("Untagged"));
     EXPECT_FALSE(QFileInfo::exists(TagProfileFile()));
 }
 
@@ -194,7 +194,7 @@ TEST_F(TargetImageOpeningTest, OtherPictureAfterATaggedOneIsUntagged)
     ASSERT_TRUE(Uniform(60, 40, qRgb(20, 200, 10)).save(Path("plain.png")));
     ASSERT_TRUE(host.DoOpenImage(Path("tagged.jpg"), true));
     ASSERT_TRUE(host.DoOpenImage(Path("plain.png"), true));
-    EXPECT_EQ(host.tagText->text(), QStringLiteral("Untagged"));
+    EXPECT_EQ(host.controls.fTagText->text(), QStringLiteral("Untagged"));
     EXPECT_TRUE(host.fTagProfileDataString.isEmpty());
     EXPECT_TRUE(host.fProfileMBS.isNull());
     EXPECT_TRUE(host.conversionProfiles.back().isEmpty());
@@ -214,9 +214,9 @@ TEST_F(TargetImageOpeningTest, AFileThatGivesNoPictureLeavesTheWindowAsItWas)
     ASSERT_TRUE(WriteTiff(Path("first.tif"), Uniform(600, 400, qRgb(70, 80, 90))));
     ASSERT_TRUE(host.DoOpenImage(Path("first.tif"), true));
     const QImage preview = host.fPrintPreviewPicture;
-    const QRect canvas = host.canvas->geometry();
+    const QRect canvas = host.controls.fOurCanvas->geometry();
     const QString name = host.fPrintPreviewPictureName;
-    const QString pathLabel = host.pathText2->text();
+    const QString pathLabel = host.controls.fPathText2->text();
     const qint64 frameWidth = host.fGridFrameWidth;
     const qint64 flipped = host.fFlipped48Code;
     const QRgb sampled = host.CheckerSquareAt(10).fPhotoRGBColor;
@@ -248,9 +248,9 @@ TEST_F(TargetImageOpeningTest, AFileThatGivesNoPictureLeavesTheWindowAsItWas)
         EXPECT_EQ(host.alerts[0], QStringLiteral("Couldn't open the image!"));
         EXPECT_FALSE(host.alertFlags[0]);
         EXPECT_EQ(host.fPrintPreviewPicture, preview);
-        EXPECT_EQ(host.canvas->geometry(), canvas);
+        EXPECT_EQ(host.controls.fOurCanvas->geometry(), canvas);
         EXPECT_EQ(host.fPrintPreviewPictureName, name);
-        EXPECT_EQ(host.pathText2->text(), pathLabel);
+        EXPECT_EQ(host.controls.fPathText2->text(), pathLabel);
         EXPECT_EQ(host.fGridFrameWidth, 333);
         EXPECT_EQ(host.fFlipped48Code, flipped);
         EXPECT_EQ(host.CheckerSquareAt(10).fPhotoRGBColor, sampled);
