@@ -292,8 +292,7 @@ public:
     KT_CORRECTIONS(KT_CHECKER_WINDOW_FIELD)
 #undef KT_CHECKER_WINDOW_FIELD
 
-    // Magnifier.
-    bool fShowMagnifier = false;
+    // Magnifier (whether it shows: IsShowingMagnifier).
     bool fMagnifierKeyDown = false;
     qint64 fSampleSizeIndex = 0;
 
@@ -330,6 +329,8 @@ private:
 
     qint64 fMyModuleNumber = 0;
     CheckerWindowServices fServices;
+
+    bool fShowMagnifier = false;
 
     // The preview and adjusted pictures as the preview paints them, on the
     // monitor's profile, and which pictures they were made from

@@ -33,7 +33,7 @@ void Release(CheckerWindow& w, int key, const QString& text, bool autoRepeat = f
 
 bool MagnifierShows(CheckerWindow& w)
 {
-    return w.fShowMagnifier && !w.CursorCanvas()->isHidden() && !w.AverageText()->isHidden() &&
+    return w.IsShowingMagnifier() && !w.CursorCanvas()->isHidden() && !w.AverageText()->isHidden() &&
            !w.SampleSizePopup()->isHidden() && !w.SampleSizeText()->isHidden();
 }
 
@@ -79,7 +79,7 @@ TEST_F(EventsTest, AnyKeyUpEndsTheMagnifierAndBringsTheMarkersBack)
         ASSERT_FALSE(w.fGridShown);
         w.Event_KeyUp(released);
         EXPECT_FALSE(w.fMagnifierKeyDown);
-        EXPECT_FALSE(w.fShowMagnifier);
+        EXPECT_FALSE(w.IsShowingMagnifier());
         EXPECT_TRUE(w.CursorCanvas()->isHidden());
         EXPECT_TRUE(w.SampleSizePopup()->isHidden());
         EXPECT_TRUE(w.fGridShown);
@@ -101,7 +101,7 @@ TEST_F(EventsTest, LeavingThePreviewWhileHoldingKeepsTheGridSizeWithinReach)
     w.OurCanvas()->MouseEnter();
     ASSERT_TRUE(w.Event_KeyDown(QStringLiteral("a")));
     w.OurCanvas()->MouseExit();
-    EXPECT_FALSE(w.fShowMagnifier);
+    EXPECT_FALSE(w.IsShowingMagnifier());
     EXPECT_TRUE(w.CursorCanvas()->isHidden());
     EXPECT_TRUE(w.AverageText()->isHidden());
     EXPECT_FALSE(w.SampleSizePopup()->isHidden());
@@ -146,7 +146,7 @@ TEST_F(EventsTest, TheKeyReachesTheWindowThroughItsFilter)
     Press(w, Qt::Key_A, QStringLiteral("a"), true);
     EXPECT_TRUE(MagnifierShows(w));
     Release(w, Qt::Key_A, QStringLiteral("a"));
-    EXPECT_FALSE(w.fShowMagnifier);
+    EXPECT_FALSE(w.IsShowingMagnifier());
     EXPECT_FALSE(w.fMagnifierKeyDown);
 }
 
@@ -155,7 +155,7 @@ TEST_F(EventsTest, AHeldKeyShowsTheMagnifierOnceThePointerComesOverThePreview)
     CheckerWindow& w = Open();
     w.SetShowCentersBoxValue(true);
     Press(w, Qt::Key_A, QStringLiteral("a"));
-    ASSERT_FALSE(w.fShowMagnifier);
+    ASSERT_FALSE(w.IsShowingMagnifier());
     ASSERT_TRUE(w.fMagnifierKeyDown);
     w.OurCanvas()->MouseEnter();
     Release(w, Qt::Key_A, QStringLiteral("a"), true);
@@ -164,13 +164,13 @@ TEST_F(EventsTest, AHeldKeyShowsTheMagnifierOnceThePointerComesOverThePreview)
     EXPECT_FALSE(w.fGridShown);
     // Leaving and coming back while the key is still held shows it again.
     w.OurCanvas()->MouseExit();
-    ASSERT_FALSE(w.fShowMagnifier);
+    ASSERT_FALSE(w.IsShowingMagnifier());
     w.OurCanvas()->MouseEnter();
     Release(w, Qt::Key_A, QStringLiteral("a"), true);
     Press(w, Qt::Key_A, QStringLiteral("a"), true);
     EXPECT_TRUE(MagnifierShows(w));
     Release(w, Qt::Key_A, QStringLiteral("a"));
-    EXPECT_FALSE(w.fShowMagnifier);
+    EXPECT_FALSE(w.IsShowingMagnifier());
     EXPECT_TRUE(w.fGridShown);
 }
 
@@ -187,7 +187,7 @@ TEST_F(EventsTest, TheKeyWorksWithTheFocusInAControl)
     Press(w, Qt::Key_A, QStringLiteral("a"));
     EXPECT_TRUE(MagnifierShows(w));
     Release(w, Qt::Key_A, QStringLiteral("a"));
-    EXPECT_FALSE(w.fShowMagnifier);
+    EXPECT_FALSE(w.IsShowingMagnifier());
 }
 
 TEST_F(EventsTest, ClosingTheWindowQuitsTheApplication)

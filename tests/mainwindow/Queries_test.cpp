@@ -51,7 +51,7 @@ TEST_F(QueriesTest, ShowMagnifierLeavesTheGridSizeWhileTheKeyIsHeld)
         w.ShowMagnifier(true);
         w.fMagnifierKeyDown = c.keyHeld;
         w.ShowMagnifier(c.show);
-        EXPECT_EQ(w.fShowMagnifier, c.show);
+        EXPECT_EQ(w.IsShowingMagnifier(), c.show);
         EXPECT_EQ(w.IsShowingMagnifier(), c.show);
         EXPECT_EQ(!w.SampleSizeText()->isHidden(), c.sizeControlsShown);
         EXPECT_EQ(!w.SampleSizePopup()->isHidden(), c.sizeControlsShown);
