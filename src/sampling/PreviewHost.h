@@ -54,9 +54,6 @@ struct PreviewControls
 // sampling need of the window they work for beyond its PreviewState: its
 // controls, its own operations and the application's services. The main
 // window implements it; tests implement it with a small fake.
-//
-// Control accessors may return nullptr when a window has no such control
-// (a test fake); callers then skip the step that would touch it.
 class PreviewHost
 {
 public:
@@ -67,8 +64,7 @@ public:
     // monitor's profile. Nothing but painting reads it.
     virtual const QImage* PictureToShow() const = 0;
 
-    // The window's controls; the controls never change once the window is
-    // built.
+    // The window's controls as they are now.
     virtual PreviewControls Controls() = 0;
 
     // Control values. The setters act as a click on the control would: they

@@ -5,8 +5,8 @@
 #include "sampling/CheckerProofCanvas.h"
 #include "sampling/ImageLoader.h"
 #include "sampling/PreviewHost.h"
-#include "sampling/PreviewState.h"
 #include "sampling/PreviewPlacement.h"
+#include "sampling/PreviewState.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,8 +88,8 @@ bool OpenImage(PreviewState& state, PreviewHost& host, const QString& path)
     area.bottom = bottomEdge ? bottomEdge->y() : 0;
     QLabel* pathLabel = controls.fPathText2;
     const PreviewPlacement placement =
-        PlacePreview(preview, area, SizeOf(controls.fHandleLeft), SizeOf(controls.fHandleRight), SizeOf(controls.fHandleTop),
-                     SizeOf(controls.fHandleBottom), pathLabel ? pathLabel->height() : 0);
+        PlacePreview(preview, area, SizeOf(controls.fHandleLeft), SizeOf(controls.fHandleRight),
+                     SizeOf(controls.fHandleTop), SizeOf(controls.fHandleBottom), pathLabel ? pathLabel->height() : 0);
     state.fIsWide = placement.isWide;
     state.fIsTall = !placement.isWide;
     if (canvas)
@@ -104,7 +104,8 @@ bool OpenImage(PreviewState& state, PreviewHost& host, const QString& path)
     host.MoveTestControlsTo(readoutsTop, readoutsLeft, true);
 
     if (controls.fHandleTop && controls.fHandleTop->isHidden()) {
-        for (QWidget* handle : {controls.fHandleTop, controls.fHandleLeft, controls.fHandleRight, controls.fHandleBottom}) {
+        for (QWidget* handle :
+             {controls.fHandleTop, controls.fHandleLeft, controls.fHandleRight, controls.fHandleBottom}) {
             if (handle)
                 handle->show();
         }
