@@ -1,6 +1,6 @@
 #include "dialogs/ModalAnswers.h"
 
-#include "DialogEvents.h"
+#include "support/UserInput.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -29,7 +29,7 @@ TEST_F(ModalAnswersTest, AnswersRunInsideTheRunInTheOrderTheyWereQueued)
         });
     }
     EXPECT_EQ(ModalAnswers::Pending(), 2);
-    DialogEvents::Watchdog watchdog;
+    UserInput::Watchdog watchdog;
     QDialog first;
     ModalAnswers::Exec(&first);
     EXPECT_EQ(ModalAnswers::Pending(), 1);
@@ -47,7 +47,7 @@ TEST_F(ModalAnswersTest, AnAnswerWorksTheDialogThroughItsOwnHandlers)
     auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     ModalAnswers::Push([](QDialog* d) { d->findChild<QPushButton*>()->click(); });
-    DialogEvents::Watchdog watchdog;
+    UserInput::Watchdog watchdog;
     EXPECT_EQ(ModalAnswers::Exec(&dialog), int(QDialog::Accepted));
     EXPECT_FALSE(watchdog.Fired());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Input as a user would give it, through Qt Test, so the dialogs' own
+// Input as a user would give it, through Qt Test, so the windows' own
 // handlers run headless. A press that closes its window ends the input there:
 // nothing is sent to a widget that is gone.
 
@@ -11,26 +11,19 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace DialogEvents {
+namespace UserInput {
 
 // Sends one key to the focused control of the window (or the window itself);
 // a key the control ignores travels up to the window as it would on screen.
-// `text` is what the key types, for keys Qt Test cannot name.
+// `text` is what the key types, given as the window system would give it.
 inline void PressKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                      const QString& text = {})
 {
     QWidget* target = window->focusWidget() ? window->focusWidget() : window;
     QPointer<QWidget> guard(target);
     const auto code = static_cast<Qt::Key>(key);
-    if (text.isEmpty())
-        QTest::keyPress(target, code, modifiers);
-    else
-        QTest::sendKeyEvent(QTest::Press, target, code, text, modifiers);
-    if (!guard)
-        return;
-    if (text.isEmpty())
-        QTest::keyRelease(target, code, modifiers);
-    else
+    QTest::sendKeyEvent(QTest::Press, target, code, text, modifiers);
+    if (guard)
         QTest::sendKeyEvent(QTest::Release, target, code, text, modifiers);
 }
 
@@ -94,4 +87,4 @@ private:
     bool fFired = false;
 };
 
-} // namespace DialogEvents
+} // namespace UserInput
