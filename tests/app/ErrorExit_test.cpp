@@ -6,6 +6,7 @@
 #include "foundation/ButtonPushTimer.h"
 #include "foundation/Exceptions.h"
 #include "support/UserInput.h"
+#include "support/Recorders.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,15 +35,7 @@ protected:
         ModalAnswers::Clear();
     }
 
-    void AnswerNextAlertWithOk()
-    {
-        ModalAnswers::Push([this](QDialog* d) {
-            auto* alert = qobject_cast<AlertDialog*>(d);
-            ASSERT_NE(alert, nullptr);
-            shownMessages.push_back(alert->AlertText()->text());
-            alert->OKButton()->click();
-        });
-    }
+    void AnswerNextAlertWithOk() { AnswerNextAlert(shownMessages); }
 
     KorvelTarnixApp app;
     int quitRequests = 0;

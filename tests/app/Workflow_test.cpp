@@ -148,12 +148,7 @@ TEST_F(WorkflowTest, ReplacingAnExistingPresetAsksFirst)
     ASSERT_TRUE(app.DoOpenImage(photo));
 
     AnswerNextNameWith(QStringLiteral("Tungsten"));
-    ModalAnswers::Push([this](QDialog* d) {
-        auto* alert = qobject_cast<AlertDialog*>(d);
-        ASSERT_NE(alert, nullptr);
-        messages.push_back(alert->AlertText()->text());
-        alert->CancelButton()->click();
-    });
+    AnswerNextAlert(messages, true);
     EXPECT_FALSE(app.DoSavePreset());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("A file named \"Tungsten\" already exists")));

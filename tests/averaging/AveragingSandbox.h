@@ -14,6 +14,7 @@
 #include "foundation/Globals.h"
 #include "support/Files.h"
 #include "support/Recorders.h"
+#include "support/UserInput.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -127,12 +128,7 @@ protected:
     void AnswerAlert(bool pressCancel = false) { AnswerNextAlert(alerts, pressCancel); }
 
 
-    // A user's choice of a popup row: Qt reports it as `activated`.
-    static void ChooseRow(QComboBox* popup, int row)
-    {
-        popup->setCurrentIndex(row);
-        emit popup->activated(row);
-    }
+    static void ChooseRow(QComboBox* popup, int row) { UserInput::ChooseRow(popup, row); }
 
     QTemporaryDir root;
     BeepCountingApp app;

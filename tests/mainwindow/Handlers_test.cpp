@@ -18,8 +18,7 @@ void PressOn(QWidget* widget)
 
 void Choose(QComboBox* popup, int row)
 {
-    popup->setCurrentIndex(row);
-    emit popup->activated(row);
+    UserInput::ChooseRow(popup, row);
 }
 
 struct OutputCase

@@ -19,6 +19,7 @@
 #include "support/Recorders.h"
 #include "support/StoredPreferences.h"
 #include "support/UserFolders.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -110,12 +111,7 @@ protected:
     // box, with OK or Cancel, noting its text.
     void AnswerNextAlert(bool pressCancel) { ::AnswerNextAlert(alerts, pressCancel); }
 
-    // A user's choice of a popup row: Qt reports it as `activated`.
-    static void ChooseRow(QComboBox* popup, int row)
-    {
-        popup->setCurrentIndex(row);
-        emit popup->activated(row);
-    }
+    static void ChooseRow(QComboBox* popup, int row) { UserInput::ChooseRow(popup, row); }
 
     static void PressMouseOn(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, 4)); }
 

@@ -5,6 +5,7 @@
 // nothing is sent to a widget that is gone.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTest>
@@ -52,6 +53,14 @@ inline void DoubleClick(QWidget* widget, QPoint at = QPoint(5, 5), Qt::MouseButt
         QTest::mouseDClick(widget, button, {}, at);
     if (guard)
         QTest::mouseRelease(widget, button, {}, at);
+}
+
+// A user's choice of a popup row: Qt reports it as `activated`, which a
+// change made by code does not raise.
+inline void ChooseRow(QComboBox* popup, int row)
+{
+    popup->setCurrentIndex(row);
+    emit popup->activated(row);
 }
 
 // Lets the event loop run for the given time.
