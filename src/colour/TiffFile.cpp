@@ -100,7 +100,8 @@ int TiffFile::OnWarning(TIFF*, void*, const char*, const char*, va_list)
     return 1;
 }
 
-TiffFile TiffFile::FromDescriptor(int fd, const QString& path, const char* mode, qint64 maxSingleAllocation)
+template <class Open>
+TiffFile TiffFile::OpenWith(Open open)
 {
     silenceLibtiffOnce();
     TiffFile file;
@@ -110,25 +111,25 @@ TiffFile TiffFile::FromDescriptor(int fd, const QString& path, const char* mode,
         return file;
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnError, file.fMessages.get());
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnWarning, nullptr);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(maxSingleAllocation));
-    const QByteArray name = QFile::encodeName(path);
-    file.fTiff.reset(TIFFFdOpenExt(fd, name.constData(), mode, options.get()));
+    file.fTiff.reset(open(options.get()));
     return file;
+}
+
+TiffFile TiffFile::FromDescriptor(int fd, const QString& path, const char* mode, qint64 maxSingleAllocation)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return OpenWith([&](TIFFOpenOptions* options) {
+        TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(maxSingleAllocation));
+        return TIFFFdOpenExt(fd, name.constData(), mode, options);
+    });
 }
 
 TiffFile TiffFile::OnDevice(QIODevice& device, const char* mode)
 {
-    silenceLibtiffOnce();
-    TiffFile file;
-    file.fMessages = std::make_unique<Messages>();
-    std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
-    if (!options)
-        return file;
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnError, file.fMessages.get());
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnWarning, nullptr);
-    file.fTiff.reset(TIFFClientOpenExt("picture", mode, &device, readDevice, writeDevice, seekDevice,
-                                       leaveDeviceOpen, deviceSize, mapNothing, unmapNothing, options.get()));
-    return file;
+    return OpenWith([&](TIFFOpenOptions* options) {
+        return TIFFClientOpenExt("picture", mode, &device, readDevice, writeDevice, seekDevice, leaveDeviceOpen,
+                                 deviceSize, mapNothing, unmapNothing, options);
+    });
 }
 
 void TiffFile::Close()

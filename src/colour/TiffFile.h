@@ -51,6 +51,10 @@ private:
         void operator()(TIFF* tiff) const;
     };
 
+    // A handle made by `open` from options that send libtiff's messages to it.
+    template <class Open>
+    static TiffFile OpenWith(Open open);
+
     static int OnError(TIFF*, void* userData, const char* module, const char* format, va_list arguments);
     static int OnWarning(TIFF*, void*, const char*, const char*, va_list);
 

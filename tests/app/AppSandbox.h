@@ -82,6 +82,16 @@ protected:
 
     void AnswerNextAlertWithOk() { AnswerNextAlert(messages); }
 
+    // A start-up that has run to its end: the target-modes hint answered, the
+    // main window open, the messages so far dropped.
+    void StartUp()
+    {
+        AnswerNextAlertWithOk(); // the hint about target modes
+        app.Event_Open();
+        ASSERT_NE(app.fCheckerDialog, nullptr);
+        messages.clear();
+    }
+
     QString prefsFolder() const { return userFolders.preferencesFolder(); }
 
     UserFolders userFolders;

@@ -19,10 +19,7 @@ protected:
     void SetUp() override
     {
         AppSandbox::SetUp();
-        AnswerNextAlertWithOk(); // the hint about target modes
-        app.Event_Open();
-        ASSERT_NE(app.fCheckerDialog, nullptr);
-        messages.clear();
+        StartUp();
 
         // A photo of a chart: coloured patches on a dark card.
         photo = root.filePath(QStringLiteral("chart.png"));
