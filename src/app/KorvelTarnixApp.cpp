@@ -6,6 +6,7 @@
 #include "colour/WorkingSpaces.h"
 #include "mainwindow/CheckerWindow.h"
 #include "foundation/CheckerStrings.h"
+#include "dialogs/ModalAnswers.h"
 #include "foundation/Guarded.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ KorvelTarnixApp::KorvelTarnixApp()
 {
     gApp = this;
     setAppServices(this);
+    ModalAnswers::SetQuittingTest([this] { return fQuitting; });
     BindMenuHandlers();
 }
 
@@ -42,6 +44,7 @@ KorvelTarnixApp::~KorvelTarnixApp()
     if (gApp == this) {
         gApp = nullptr;
         setAppServices(nullptr);
+        ModalAnswers::SetQuittingTest(nullptr);
     }
 }
 

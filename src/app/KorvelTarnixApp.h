@@ -4,6 +4,7 @@
 #include "colour/IccProfile.h"
 #include "colour/IccTransform.h"
 #include "colour/SingleColourConversion.h"
+#include "colour/WorkingSpaces.h"
 #include "foundation/AppServices.h"
 #include "foundation/LocalizedText.h"
 
@@ -23,7 +24,10 @@ class QWidget;
 // The application object: one instance for the whole run, reached through
 // App(). It holds the settings shared by the windows and carries the shell's
 // shared operations (dialog openers, the fatal-error exit, version texts).
-class KorvelTarnixApp : public QObject, public AppServices, public PreferenceProperties
+class KorvelTarnixApp : public QObject,
+                        public AppServices,
+                        public PreferenceProperties,
+                        public ColourSettings
 {
     Q_OBJECT
 
@@ -153,24 +157,6 @@ public:
     // records; `ok` tells whether the pipeline can go on.
     bool DoLoadMeasurements(bool askUser, bool& ok);
 
-    IccProfile fDisplayProfile;
-    IccProfile fSRGBProfile;
-    IccProfile fSRGBProfileFromFile;
-    IccProfile fAdobeRGBProfile;
-    IccProfile fProPhotoRGBProfile;
-    IccProfile fRGBWorkingSpace;
-    IccProfile fCalibrationWorkingSpace;
-    IccProfile fLab2IdProfile;
-    IccTransform fTransformAdobeRGBtoLab;
-    IccTransform fTransformLabToAdobeRGB;
-    IccTransform fTransformAdobeRGBtoDisplay;
-    IccTransform fTransformAdobeRGBtoSRGB;
-    IccTransform fTransformProPhotoToDisplay;
-    IccTransform fTransformProPhotoToSRGB;
-    IccTransform fTransformRGBWorkingSpaceToDisplay;
-    IccTransform fTransformSRGBtoDisplay;
-    IccTransform fTransformSRGBToLab;
-    IccTransform fTransformLabToSRGB;
     bool fIsBrannowayDisplayProfile = false;
     bool fIsVireloqDisplayProfile = false;
     double fPhotoLabBlackL = 0;

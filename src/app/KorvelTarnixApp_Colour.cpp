@@ -48,24 +48,9 @@ void KorvelTarnixApp::DoColorSettings()
     for (const QString& message : result.messages)
         DoAlert(message, false, false);
 
-    ColourSettings& s = result.settings;
-    fSRGBProfile = s.fSRGBProfile;
-    fSRGBProfileFromFile = s.fSRGBProfileFromFile;
-    fAdobeRGBProfile = s.fAdobeRGBProfile;
-    fProPhotoRGBProfile = s.fProPhotoRGBProfile;
-    fRGBWorkingSpace = s.fRGBWorkingSpace;
-    fCalibrationWorkingSpace = s.fCalibrationWorkingSpace;
-    fLab2IdProfile = s.fLab2IdProfile;
-    fTransformAdobeRGBtoLab = std::move(s.fTransformAdobeRGBtoLab);
-    fTransformLabToAdobeRGB = std::move(s.fTransformLabToAdobeRGB);
-    fTransformAdobeRGBtoDisplay = std::move(s.fTransformAdobeRGBtoDisplay);
-    fTransformAdobeRGBtoSRGB = std::move(s.fTransformAdobeRGBtoSRGB);
-    fTransformProPhotoToDisplay = std::move(s.fTransformProPhotoToDisplay);
-    fTransformProPhotoToSRGB = std::move(s.fTransformProPhotoToSRGB);
-    fTransformRGBWorkingSpaceToDisplay = std::move(s.fTransformRGBWorkingSpaceToDisplay);
-    fTransformSRGBtoDisplay = std::move(s.fTransformSRGBtoDisplay);
-    fTransformSRGBToLab = std::move(s.fTransformSRGBToLab);
-    fTransformLabToSRGB = std::move(s.fTransformLabToSRGB);
+    // The profiles and transforms are the application's own fields; the
+    // display profile is the one just read.
+    static_cast<ColourSettings&>(*this) = std::move(result.settings);
     // Without the Adobe RGB (1998) to Lab transform nothing can be measured:
     // the start-up reports it as an unexpected error and ends.
     if (!result.ok)

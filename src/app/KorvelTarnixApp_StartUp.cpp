@@ -40,16 +40,8 @@ void KorvelTarnixApp::Event_Open()
 
         fShowTestControls = false;
         fShowColorCoords = true;
-        fPresetType = 0;
-        fCheckForUpdates = true;
-        fCheckForUpgrades = true;
-        fCheckAfter = QStringLiteral("XXXXXXXX");
-        fSatMode = 0;
-        fLinMode = 1;
-        fIs24PatchVersion = false;
-        fIs48PatchVersion = true;
-        fIs48MiniVersion = false;
-        fDSATargetTypeNag = true;
+        // A first start's preferences; the file, when there is one, replaces them.
+        static_cast<PreferenceProperties&>(*this) = PreferenceProperties();
         fIsBrannowayDisplayProfile = false;
         fIsVireloqDisplayProfile = false;
         fIsDoingOpenDialog = false;

@@ -83,11 +83,7 @@ AverageDialog::~AverageDialog()
 
 void AverageDialog::ShowModal()
 {
-    // A run started after the quit was asked for would not be ended by it.
-    const KorvelTarnixApp* application = App();
-    if (application && application->fQuitting)
-        return;
-    ModalAnswers::Exec(this);
+    ModalAnswers::ExecUnlessQuitting(this);
 }
 
 void AverageDialog::Event_Open()

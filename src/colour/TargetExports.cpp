@@ -1,93 +1,19 @@
 #include "colour/TargetExports.h"
 
+#include "colour/TiffFile.h"
 #include "foundation/CheckerStrings.h"
 #include "platform/SafeSave.h"
 
 #include <QFileInfo>
 #include <QIODevice>
 
-#include <tiffio.h>
-
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int kRows = 6;
 constexpr int kColumns = 8;
-
-// libtiff talks to the device through these; the device stays open after
-// libtiff lets it go, so that the caller can commit or drop the file.
-tmsize_t readDevice(thandle_t handle, void* data, tmsize_t size)
-{
-    auto* device = static_cast<QIODevice*>(handle);
-    return device->isReadable() ? tmsize_t(device->read(static_cast<char*>(data), qint64(size))) : -1;
-}
-
-tmsize_t writeDevice(thandle_t handle, void* data, tmsize_t size)
-{
-    return tmsize_t(static_cast<QIODevice*>(handle)->write(static_cast<const char*>(data), qint64(size)));
-}
-
-toff_t seekDevice(thandle_t handle, toff_t offset, int whence)
-{
-    auto* device = static_cast<QIODevice*>(handle);
-    qint64 target = qint64(offset);
-    if (whence == SEEK_CUR)
-        target += device->pos();
-    else if (whence == SEEK_END)
-        target += device->size();
-    if (target < 0 || !device->seek(target))
-        return toff_t(-1);
-    return toff_t(target);
-}
-
-int closeDevice(thandle_t)
-{
-    return 0;
-}
-
-toff_t deviceSize(thandle_t handle)
-{
-    return toff_t(static_cast<QIODevice*>(handle)->size());
-}
-
-int mapNothing(thandle_t, void**, toff_t*)
-{
-    return 0;
-}
-
-void unmapNothing(thandle_t, void*, toff_t)
-{
-}
-
-// Keeps libtiff's messages for the caller instead of letting it print them.
-int keepTiffError(TIFF*, void* userData, const char* module, const char* format, va_list arguments)
-{
-    char text[512];
-    std::vsnprintf(text, sizeof text, format, arguments);
-    auto* errorString = static_cast<QString*>(userData);
-    if (errorString->isEmpty())
-        *errorString = QString::fromUtf8(module ? module : "libtiff") + QStringLiteral(": ") + QString::fromUtf8(text);
-    return 1;
-}
-
-int dropTiffWarning(TIFF*, void*, const char*, const char*, va_list)
-{
-    return 1;
-}
-
-struct TiffCloser
-{
-    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
-};
-struct OptionsFreer
-{
-    void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
-};
 
 bool writeRows(TIFF* tiff, const QImage& rgb)
 {
@@ -186,15 +112,11 @@ bool writeRGBTiff(QIODevice& device, const QImage& picture, QString* errorString
     if (rgb.isNull()) {
         error = QStringLiteral("There is no picture to write.");
     } else {
-        std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
-        TIFFOpenOptionsSetErrorHandlerExtR(options.get(), keepTiffError, &error);
-        TIFFOpenOptionsSetWarningHandlerExtR(options.get(), dropTiffWarning, nullptr);
-        std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpenExt("picture", "w", &device, readDevice, writeDevice,
-                                                                 seekDevice, closeDevice, deviceSize, mapNothing,
-                                                                 unmapNothing, options.get()));
-        ok = tiff && writeRows(tiff.get(), rgb);
+        TiffFile tiff = TiffFile::OnDevice(device, "w");
+        ok = tiff.IsOpen() && writeRows(tiff.get(), rgb);
         // Closing flushes what is left; by then a failure has been noted.
-        tiff.reset();
+        tiff.Close();
+        error = tiff.FirstError();
         ok = ok && error.isEmpty();
         if (!ok && error.isEmpty())
             error = device.errorString();

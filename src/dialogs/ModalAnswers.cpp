@@ -25,7 +25,26 @@ UnansweredRuns& unanswered()
     return runs;
 }
 
+std::function<bool()>& quittingTest()
+{
+    static std::function<bool()> test;
+    return test;
+}
+
 } // namespace
+
+void ModalAnswers::SetQuittingTest(std::function<bool()> isQuitting)
+{
+    quittingTest() = std::move(isQuitting);
+}
+
+bool ModalAnswers::ExecUnlessQuitting(QDialog* dialog)
+{
+    if (quittingTest() && quittingTest()())
+        return false;
+    Exec(dialog);
+    return true;
+}
 
 void ModalAnswers::SetUnansweredRunHandler(int milliseconds, Answer handler)
 {

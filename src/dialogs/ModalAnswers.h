@@ -44,6 +44,15 @@ public:
     // answer, if any, to run inside that run. Returns exec()'s result.
     static int Exec(QDialog* dialog);
 
+    // The windows a quit must not leave behind run through this: a run
+    // started after the quit was asked for would not be ended by it, so none
+    // starts while `SetQuittingTest`'s test says the application is quitting.
+    // False when the dialog did not run.
+    static bool ExecUnlessQuitting(QDialog* dialog);
+    // Set by the application object for its lifetime; without one nothing
+    // counts as quitting.
+    static void SetQuittingTest(std::function<bool()> isQuitting);
+
     // For test processes: a run that had no answer queued and is still on
     // screen after `milliseconds` is handed to `handler` (which reports it and
     // ends the run), so a flow that shows an unexpected dialog fails with the

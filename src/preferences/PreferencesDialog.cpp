@@ -119,11 +119,8 @@ void PreferencesDialog::SetDefaultPhocusFolderPath(std::function<QString()> prov
 
 void PreferencesDialog::ShowModal()
 {
-    // A run started after the quit was asked for would not be ended by it.
-    const KorvelTarnixApp* application = App();
-    if (!fBuilt || (application && application->fQuitting))
-        return;
-    ModalAnswers::Exec(this);
+    if (fBuilt)
+        ModalAnswers::ExecUnlessQuitting(this);
 }
 
 int PreferencesDialog::VariantRow(const KorvelTarnixApp& application)

@@ -1,3 +1,4 @@
+#include "colour/TiffFile.h"
 #include "sampling/ImageLoader.h"
 #include "sampling/PhotoFile.h"
 #include "sampling/PictureBuilder.h"
@@ -5,9 +6,7 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -18,59 +17,6 @@
 #include <sched.h>
 
 namespace {
-
-// Whatever libtiff has to say goes here, never to the terminal.
-struct TiffMessages
-{
-    QString firstError;
-    bool sawError = false;
-};
-
-int OnTiffError(TIFF*, void* userData, const char* module, const char* format, va_list args)
-{
-    auto* messages = static_cast<TiffMessages*>(userData);
-    if (messages && !messages->sawError) {
-        char text[512];
-        std::vsnprintf(text, sizeof text, format, args);
-        messages->firstError = QString::fromLocal8Bit(module ? module : "") + QStringLiteral(": ") +
-                               QString::fromLocal8Bit(text);
-    }
-    if (messages)
-        messages->sawError = true;
-    return 1; // handled: libtiff prints nothing
-}
-
-int OnTiffWarning(TIFF*, void*, const char*, const char*, va_list)
-{
-    return 1;
-}
-
-// Errors raised before a file has its own handlers (there should be none)
-// are dropped as well.
-void SilenceTiffOnce()
-{
-    static const bool silenced = [] {
-        TIFFSetErrorHandler(nullptr);
-        TIFFSetWarningHandler(nullptr);
-        return true;
-    }();
-    (void)silenced;
-}
-
-struct TiffCloser
-{
-    void operator()(TIFF* tif) const
-    {
-        if (tif)
-            TIFFClose(tif);
-    }
-};
-using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
-
-struct OptionsFreer
-{
-    void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
-};
 
 struct TiffLayout
 {
@@ -394,29 +340,23 @@ LoadedImage Failure(const QString& why)
     return result;
 }
 
-// A handle on the file whose messages go to `messages` alone. Only a regular
+// A handle on the file whose messages it keeps to itself. Only a regular
 // file is opened (see PhotoFile).
-TiffHandle OpenTiff(const QString& path, TiffMessages& messages)
+TiffFile OpenTiff(const QString& path, QString& error)
 {
     PhotoFile file(path);
     if (!file.IsOpen()) {
-        messages.firstError = file.Error();
-        messages.sawError = true;
-        return nullptr;
+        error = file.Error();
+        return {};
     }
-    std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
-    if (!options)
-        return nullptr;
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnTiffError, &messages);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnTiffWarning, &messages);
-    // No single buffer beyond what the largest photo allowed needs.
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(kMaxImagePixels) * 8);
     // "m": read, never map, so that the file's pages are not held in memory.
-    const QByteArray name = QFile::encodeName(path);
-    TiffHandle handle(TIFFFdOpenExt(file.Descriptor(), name.constData(), "rm", options.get()));
-    if (handle)
+    // No single buffer beyond what the largest photo allowed needs.
+    TiffFile tiff = TiffFile::FromDescriptor(file.Descriptor(), path, "rm", kMaxImagePixels * 8);
+    if (tiff.IsOpen())
         file.Release(); // TIFFClose closes it
-    return handle;
+    else
+        error = tiff.FirstError();
+    return tiff;
 }
 
 // The CPUs this process may run on (its affinity mask, as set by taskset, a
@@ -480,15 +420,15 @@ bool ReadDirect(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
     for (qint64 t = 0; t < threads; ++t) {
         workers.emplace_back([&, t]() {
             try {
-                TiffMessages messages;
-                TiffHandle handle = t == 0 ? nullptr : OpenTiff(path, messages);
+                QString error;
+                const TiffFile handle = t == 0 ? TiffFile() : OpenTiff(path, error);
                 TIFF* own = t == 0 ? tif : handle.get();
                 if (!own)
                     return;
                 // A full picture is shared: each thread fills its own rows.
                 PictureBuilder& into = parts[static_cast<size_t>(t)] ? *parts[static_cast<size_t>(t)] : builder;
                 succeeded[static_cast<size_t>(t)] =
-                    readShare(own, into, firstUnit(t), firstUnit(t + 1)) && !messages.sawError;
+                    readShare(own, into, firstUnit(t), firstUnit(t + 1)) && !handle.SawError();
             } catch (...) {
                 // Nothing may leave a thread; the file simply counts as unread.
                 succeeded[static_cast<size_t>(t)] = 0;
@@ -508,11 +448,10 @@ bool ReadDirect(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
 
 LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize)
 {
-    SilenceTiffOnce();
-    TiffMessages messages;
-    TiffHandle tif = OpenTiff(path, messages);
-    if (!tif)
-        return Failure(messages.firstError.isEmpty() ? QStringLiteral("not a TIFF file") : messages.firstError);
+    QString openError;
+    const TiffFile tif = OpenTiff(path, openError);
+    if (!tif.IsOpen())
+        return Failure(openError.isEmpty() ? QStringLiteral("not a TIFF file") : openError);
 
     const TiffLayout layout = ReadLayout(tif.get());
     const qint64 pixels = static_cast<qint64>(layout.width) * layout.height;
@@ -548,14 +487,14 @@ LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize)
             ok = ReadThroughRgba(tif.get(), layout, builder);
         // A file libtiff complained about while decoding is damaged, even when
         // some pixels came out.
-        if (ok && !messages.sawError)
+        if (ok && !tif.SawError())
             result.picture = builder.Finish();
     } catch (const std::exception&) {
         return Failure(QStringLiteral("not enough memory"));
     }
     if (result.picture.isNull()) {
-        return Failure(messages.firstError.isEmpty() ? QStringLiteral("the picture could not be decoded")
-                                                     : messages.firstError);
+        return Failure(tif.FirstError().isEmpty() ? QStringLiteral("the picture could not be decoded")
+                                                  : tif.FirstError());
     }
     result.originalSize = upright;
     return result;

@@ -133,11 +133,7 @@ void SoftwareUpdateAvailable::Event_Open()
 
 QPushButton* SoftwareUpdateAvailable::ShowModal()
 {
-    const KorvelTarnixApp* application = App();
-    if (application && application->fQuitting)
-        return nullptr;
-    ModalAnswers::Exec(this);
-    return rVal;
+    return ModalAnswers::ExecUnlessQuitting(this) ? rVal : nullptr;
 }
 
 void SoftwareUpdateAvailable::DisclosureTriangle1_Action()

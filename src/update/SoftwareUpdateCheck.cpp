@@ -175,12 +175,9 @@ void SoftwareUpdateCheck::Event_Open()
 
 void SoftwareUpdateCheck::ShowModal()
 {
-    const KorvelTarnixApp* application = App();
-    // A check answered before its run (or a run started after the quit was
-    // asked for) would wait for nothing.
-    if (fEnded || (application && application->fQuitting))
-        return;
-    ModalAnswers::Exec(this);
+    // A check answered before its run would wait for nothing.
+    if (!fEnded)
+        ModalAnswers::ExecUnlessQuitting(this);
 }
 
 void SoftwareUpdateCheck::Close()

@@ -83,10 +83,7 @@ void SoftwareUpdateCurrent::Event_Open()
 
 void SoftwareUpdateCurrent::ShowModal()
 {
-    const KorvelTarnixApp* application = App();
-    if (application && application->fQuitting)
-        return;
-    ModalAnswers::Exec(this);
+    ModalAnswers::ExecUnlessQuitting(this);
 }
 
 void SoftwareUpdateCurrent::PB_OK1_Action()

@@ -9,6 +9,9 @@
 #include "foundation/Globals.h"
 #include "platform/LaunchKeys.h"
 #include "update/SoftwareUpdateCheck.h"
+#include "support/Recorders.h"
+#include "support/ScopedEnv.h"
+#include "support/UserFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,10 +46,8 @@ class AppSandbox : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(root.isValid());
-        saveEnv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")));
-        saveEnv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")));
-        saveEnv("XDG_RUNTIME_DIR", runtime.path());
+        ASSERT_TRUE(userFolders.isValid());
+        ASSERT_TRUE(runtime.isValid());
         appFolder = root.filePath(QStringLiteral("Tools"));
         for (const char* folder : {"Support/Help Files/ENU", "Support/Resources/Defs"})
             ASSERT_TRUE(QDir().mkpath(QDir(appFolder).filePath(QString::fromUtf8(folder))));
@@ -74,38 +75,31 @@ protected:
         SoftwareUpdateCheck::SetRequestMaker({});
         EXPECT_EQ(ModalAnswers::Pending(), 0);
         ModalAnswers::Clear();
-        for (const auto& [name, value] : savedEnv) {
-            if (value.isNull())
-                qunsetenv(name.constData());
-            else
-                qputenv(name.constData(), value);
-        }
     }
 
-    void saveEnv(const char* name, const QString& value)
+    // Sets a variable for the rest of the test.
+    void saveEnv(const char* name, const QString& value) { environment.Set(name, value); }
+
+    void AnswerNextAlertWithOk() { AnswerNextAlert(messages); }
+
+    // A start-up that has run to its end: the target-modes hint answered, the
+    // main window open, the messages so far dropped.
+    void StartUp()
     {
-        savedEnv.emplace_back(QByteArray(name), qgetenv(name));
-        qputenv(name, value.toLocal8Bit());
+        AnswerNextAlertWithOk(); // the hint about target modes
+        app.Event_Open();
+        ASSERT_NE(app.fCheckerDialog, nullptr);
+        messages.clear();
     }
 
-    void AnswerNextAlertWithOk()
-    {
-        ModalAnswers::Push([this](QDialog* d) {
-            auto* alert = qobject_cast<AlertDialog*>(d);
-            ASSERT_NE(alert, nullptr);
-            messages.push_back(alert->AlertText()->text());
-            alert->OKButton()->click();
-        });
-    }
+    QString prefsFolder() const { return userFolders.preferencesFolder(); }
 
-    QString prefsFolder() const
-    {
-        return root.filePath(QStringLiteral("config/Brannoway/KorvelTarnix"));
-    }
-
-    QTemporaryDir root;
+    UserFolders userFolders;
+    QTemporaryDir& root = userFolders.root;
+    EnvironmentChanges environment;
+    // The single-instance lock goes here.
     QTemporaryDir runtime;
-    std::vector<std::pair<QByteArray, QByteArray>> savedEnv;
+    ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path()};
     QString appFolder;
     KorvelTarnixApp app;
     int quitRequests = 0;

@@ -5,13 +5,14 @@
 #include "dialogs/TextPromptWindowModal.h"
 #include "foundation/ButtonPushTimer.h"
 #include "foundation/Exceptions.h"
+#include "support/UserInput.h"
+#include "support/Recorders.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -34,15 +35,7 @@ protected:
         ModalAnswers::Clear();
     }
 
-    void AnswerNextAlertWithOk()
-    {
-        ModalAnswers::Push([this](QDialog* d) {
-            auto* alert = qobject_cast<AlertDialog*>(d);
-            ASSERT_NE(alert, nullptr);
-            shownMessages.push_back(alert->AlertText()->text());
-            alert->OKButton()->click();
-        });
-    }
+    void AnswerNextAlertWithOk() { AnswerNextAlert(shownMessages); }
 
     KorvelTarnixApp app;
     int quitRequests = 0;
@@ -199,9 +192,7 @@ TEST_F(ErrorExitTest, AboutShowsTheVersionForItsTimeAndAClickEndsIt)
                     splash->InitText()->isVisible(), splash->UserNameText()->isVisible(),
                     splash->DelayTimer() ? splash->DelayTimer()->period() : 0,
                     splash->DelayTimer() && splash->DelayTimer()->isActive()};
-            QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), splash->mapToGlobal(QPointF(10, 10)),
-                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(splash, &press);
+            UserInput::Click(splash, QPoint(10, 10));
         });
         app.DoAbout(c.onStartup, c.showUserName);
         ASSERT_TRUE(ran);

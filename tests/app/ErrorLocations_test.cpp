@@ -10,6 +10,7 @@
 #include "dialogs/AlertDialog.h"
 #include "dialogs/ModalAnswers.h"
 #include "preferences/PreferencesDialog.h"
+#include "support/Recorders.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -89,12 +90,7 @@ TEST_F(ErrorLocationsTest, EachFailingOperationReportsItsOwnCode)
         app.fQuitting = false;
         quitRequests = 0;
         QStringList messages;
-        ModalAnswers::Push([&messages](QDialog* d) {
-            auto* alert = qobject_cast<AlertDialog*>(d);
-            ASSERT_NE(alert, nullptr);
-            messages << alert->AlertText()->text();
-            alert->OKButton()->click();
-        });
+        AnswerNextAlert(messages);
         c.fail();
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].contains(QStringLiteral(" at code location %1.").arg(QLatin1String(c.code))))

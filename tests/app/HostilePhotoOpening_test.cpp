@@ -20,10 +20,7 @@ protected:
     void SetUp() override
     {
         AppSandbox::SetUp();
-        AnswerNextAlertWithOk(); // the hint about target modes
-        app.Event_Open();
-        ASSERT_NE(app.fCheckerDialog, nullptr);
-        messages.clear();
+        StartUp();
     }
 };
 

@@ -1,5 +1,6 @@
 #include "app/PreferencesUtils.h"
 #include "foundation/CheckerStrings.h"
+#include "support/ScopedEnv.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,32 +22,6 @@ std::string Text(const QString& s)
     return s.toStdString();
 }
 
-// Sets an environment variable for one test and puts back what was there.
-class ScopedVariable
-{
-public:
-    ScopedVariable(const char* name, const std::optional<QString>& value) : fName(name)
-    {
-        if (qEnvironmentVariableIsSet(name))
-            fOld = qEnvironmentVariable(name);
-        Set(value);
-    }
-    ~ScopedVariable() { Set(fOld); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    void Set(const std::optional<QString>& value)
-    {
-        if (value)
-            qputenv(fName, value->toLocal8Bit());
-        else
-            qunsetenv(fName);
-    }
-
-    const char* fName;
-    std::optional<QString> fOld;
-};
 
 // Each test gets its own user Preferences folder.
 class PreferencesUtilsFolder : public ::testing::Test
@@ -95,15 +70,15 @@ protected:
 
     QTemporaryDir fDir;
     bool fWasTestMode = false;
-    std::optional<ScopedVariable> fConfigHome;
+    std::optional<ScopedEnv> fConfigHome;
 };
 
 TEST_F(PreferencesUtilsFolder, UserFolderFollowsXdgConfigHome)
 {
     EXPECT_EQ(Text(UserPreferencesFolder()), Text(Base()));
 
-    ScopedVariable noConfigHome("XDG_CONFIG_HOME", std::nullopt);
-    ScopedVariable home("HOME", fDir.path());
+    ScopedEnv noConfigHome("XDG_CONFIG_HOME", std::nullopt);
+    ScopedEnv home("HOME", fDir.path());
     EXPECT_EQ(Text(UserPreferencesFolder()), Text(fDir.filePath(QStringLiteral(".config"))));
 }
 
@@ -140,7 +115,7 @@ TEST_F(PreferencesUtilsFolder, NamesComeFromTheApplicationTexts)
 TEST_F(PreferencesUtilsFolder, MissingUserFolderIsCreatedForItsOwnerOnly)
 {
     const QString fresh = fDir.filePath(QStringLiteral("fresh/config"));
-    ScopedVariable configHome("XDG_CONFIG_HOME", fresh);
+    ScopedEnv configHome("XDG_CONFIG_HOME", fresh);
     const QString folder = GetFolderItemForPreferencesFolder(QStringLiteral("Brannoway"), QStringLiteral("KorvelTarnix"));
     EXPECT_EQ(Text(folder), Text(fresh + QStringLiteral("/Brannoway/KorvelTarnix")));
     EXPECT_TRUE(QFileInfo(folder).isDir());

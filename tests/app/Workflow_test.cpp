@@ -19,10 +19,7 @@ protected:
     void SetUp() override
     {
         AppSandbox::SetUp();
-        AnswerNextAlertWithOk(); // the hint about target modes
-        app.Event_Open();
-        ASSERT_NE(app.fCheckerDialog, nullptr);
-        messages.clear();
+        StartUp();
 
         // A photo of a chart: coloured patches on a dark card.
         photo = root.filePath(QStringLiteral("chart.png"));
@@ -148,12 +145,7 @@ TEST_F(WorkflowTest, ReplacingAnExistingPresetAsksFirst)
     ASSERT_TRUE(app.DoOpenImage(photo));
 
     AnswerNextNameWith(QStringLiteral("Tungsten"));
-    ModalAnswers::Push([this](QDialog* d) {
-        auto* alert = qobject_cast<AlertDialog*>(d);
-        ASSERT_NE(alert, nullptr);
-        messages.push_back(alert->AlertText()->text());
-        alert->CancelButton()->click();
-    });
+    AnswerNextAlert(messages, true);
     EXPECT_FALSE(app.DoSavePreset());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("A file named \"Tungsten\" already exists")));

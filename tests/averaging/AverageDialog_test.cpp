@@ -4,7 +4,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QKeyEvent>
+#include <QTest>
 
 namespace {
 
@@ -261,8 +261,7 @@ TEST_F(AverageDialogTest, CancelEscapeAndACloseWriteNothing)
     {
         // The window has no cancel button for Escape to push.
         auto window = Open(kLightroom);
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(window.get(), &escape);
+        QTest::keyClick(window.get(), Qt::Key_Escape);
         EXPECT_TRUE(window->isVisible());
         EXPECT_FALSE(window->DidCancel());
         // A close forced by the window manager is Cancel.

@@ -12,6 +12,9 @@
 #include "dialogs/ModalAnswers.h"
 #include "dialogs/TextPromptWindowModal.h"
 #include "foundation/Globals.h"
+#include "support/Files.h"
+#include "support/Recorders.h"
+#include "support/UserInput.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -24,13 +27,6 @@
 
 #include <memory>
 #include <optional>
-
-class BeepCountingApp : public KorvelTarnixApp
-{
-public:
-    void DoBeep() override { ++fBeeps; }
-    int fBeeps = 0;
-};
 
 class AveragingSandbox : public ::testing::Test
 {
@@ -68,18 +64,8 @@ protected:
 
     QString PathIn(qint64 kind, const QString& fileName) const { return QDir(Folder(kind)).filePath(fileName); }
 
-    static void WriteFile(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-        file.write(bytes);
-    }
-
-    static QByteArray ReadFile(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static void WriteFile(const QString& path, const QByteArray& bytes) { TestFiles::Write(path, bytes); }
+    static QByteArray ReadFile(const QString& path) { return TestFiles::Read(path); }
 
     // A preset named `name` (without extension) of the kind, every correction
     // set to `value`.
@@ -115,7 +101,7 @@ protected:
         ModalAnswers::Push([this, reply](QDialog* d) {
             auto* prompt = qobject_cast<TextPromptWindowModal*>(d);
             if (!prompt)
-                return EndUnexpected(d, "the name prompt");
+                return EndUnexpectedRun(d, "the name prompt");
             offered << prompt->ProfileNameText()->text();
             if (reply) {
                 prompt->ProfileNameText()->setText(*reply);
@@ -132,39 +118,17 @@ protected:
         ModalAnswers::Push([this](QDialog* d) {
             auto* prompt = qobject_cast<TextPromptWindowModal*>(d);
             if (!prompt)
-                return EndUnexpected(d, "the name prompt");
+                return EndUnexpectedRun(d, "the name prompt");
             offered << prompt->ProfileNameText()->text();
             prompt->OKButton()->click();
         });
     }
 
     // Answers the next message box with OK or Cancel, noting its text.
-    void AnswerAlert(bool pressCancel = false)
-    {
-        ModalAnswers::Push([this, pressCancel](QDialog* d) {
-            auto* alert = qobject_cast<AlertDialog*>(d);
-            if (!alert)
-                return EndUnexpected(d, "the message box");
-            alerts << alert->AlertText()->text();
-            (pressCancel ? alert->CancelButton() : alert->OKButton())->click();
-        });
-    }
+    void AnswerAlert(bool pressCancel = false) { AnswerNextAlert(alerts, pressCancel); }
 
-    // An answer that meets another window than it was written for fails the
-    // test and ends that window's modal run, so the test stops instead of
-    // waiting for a user.
-    static void EndUnexpected(QDialog* d, const char* expected)
-    {
-        ADD_FAILURE() << "expected " << expected << ", met " << d->metaObject()->className();
-        d->hide();
-    }
 
-    // A user's choice of a popup row: Qt reports it as `activated`.
-    static void ChooseRow(QComboBox* popup, int row)
-    {
-        popup->setCurrentIndex(row);
-        emit popup->activated(row);
-    }
+    static void ChooseRow(QComboBox* popup, int row) { UserInput::ChooseRow(popup, row); }
 
     QTemporaryDir root;
     BeepCountingApp app;

@@ -1,6 +1,8 @@
 #include "colour/DisplayProfile.h"
 
 #include "platform/DisplayProfileSource.h"
+#include "support/ProfileBytes.h"
+#include "support/ScopedEnv.h"
 
 #include <QTemporaryDir>
 #include <QWidget>
@@ -13,19 +15,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray savedBytes(cmsHPROFILE profile)
-{
-    cmsUInt32Number size = 0;
-    QByteArray bytes;
-    if (cmsSaveProfileToMem(profile, nullptr, &size) && size > 0) {
-        bytes.resize(qsizetype(size));
-        if (!cmsSaveProfileToMem(profile, bytes.data(), &size))
-            bytes.clear();
-    }
-    cmsCloseProfile(profile);
-    return bytes;
-}
 
 void writeText(cmsHPROFILE profile, cmsTagSignature tag, const char* text)
 {
@@ -40,20 +29,12 @@ QByteArray namedSRGB(const char* description)
 {
     cmsHPROFILE profile = cmsCreate_sRGBProfile();
     writeText(profile, cmsSigProfileDescriptionTag, description);
-    return savedBytes(profile);
+    return ProfileBytes::Saved(profile);
 }
 
 QByteArray labProfileBytes()
 {
-    return savedBytes(cmsCreateLab4Profile(nullptr));
-}
-
-QByteArray greyProfileBytes()
-{
-    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
-    cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
-    cmsFreeToneCurve(gamma);
-    return savedBytes(profile);
+    return ProfileBytes::Saved(cmsCreateLab4Profile(nullptr));
 }
 
 cmsTagSignature signature(const char* text)
@@ -77,7 +58,7 @@ IccProfile calibratedProfile(const char* copyright, const std::vector<const char
     const char payload[12] = "private";
     for (const char* tag : privateTags)
         cmsWriteRawTag(profile, signature(tag), payload, sizeof payload);
-    return IccProfile::openMemory(savedBytes(profile));
+    return IccProfile::openMemory(ProfileBytes::Saved(profile));
 }
 
 // The red colorant of sRGB adapted to D50 (IEC 61966-2.1 with the Bradford
@@ -96,12 +77,9 @@ bool hasSRGBRedColorant(const IccProfile& profile)
 class DisplayProfileLookup : public ::testing::Test
 {
 protected:
-    void SetUp() override { qunsetenv(DisplayProfileSource::kOverrideVariable); }
-    void TearDown() override
-    {
-        DisplayProfileSource::SetScreensForTesting(std::nullopt);
-        qunsetenv(DisplayProfileSource::kOverrideVariable);
-    }
+    void TearDown() override { DisplayProfileSource::SetScreensForTesting(std::nullopt); }
+
+    const ScopedEnv noOverride{DisplayProfileSource::kOverrideVariable, std::nullopt};
 
     static void useScreens(std::vector<DisplayProfileSource::Screen> screens)
     {
@@ -242,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A display must be RGB: the picture buffers hold three
                       // channels a pixel.
                       UnusableDataCase{"LabProfile", labProfileBytes},
-                      UnusableDataCase{"GreyProfile", greyProfileBytes}),
+                      UnusableDataCase{"GreyProfile", ProfileBytes::Grey}),
     [](const ::testing::TestParamInfo<UnusableDataCase>& info) { return info.param.name; });
 
 class CountingSource final : public DisplayProfileSource
@@ -299,7 +277,7 @@ TEST_F(DisplayProfileLookup, OverrideFileStandsForEveryScreen)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(namedSRGB("Override profile"));
     }
-    qputenv(DisplayProfileSource::kOverrideVariable, QFile::encodeName(path));
+    const ScopedEnv overrideFile(DisplayProfileSource::kOverrideVariable, path);
 
     // The window system's own screens (offscreen: one, without an atom).
     IccProfile profile;
@@ -320,13 +298,13 @@ TEST_F(DisplayProfileLookup, UnreadableOverrideFileGivesNoProfile)
     ASSERT_TRUE(folder.isValid());
     useScreens({{QRect(0, 0, 1000, 800), namedSRGB("Left monitor")}});
     for (const QString& path : {folder.filePath("missing.icc"), folder.path()}) {
-        qputenv(DisplayProfileSource::kOverrideVariable, QFile::encodeName(path));
+        const ScopedEnv overrideFile(DisplayProfileSource::kOverrideVariable, path);
         IccProfile profile;
         EXPECT_EQ(windowProfile(DisplayProfileSource::Current(), 10, 10, 100, 100, profile), kProfileCannotBeOpened)
             << path.toStdString();
     }
     // An empty variable counts as unset.
-    qputenv(DisplayProfileSource::kOverrideVariable, QByteArray());
+    const ScopedEnv empty(DisplayProfileSource::kOverrideVariable, QString());
     IccProfile profile;
     EXPECT_EQ(windowProfile(DisplayProfileSource::Current(), 10, 10, 100, 100, profile), "Left monitor");
 }
@@ -414,7 +392,7 @@ TEST(DisplayProfileCalibration, CopyrightTagOfAnotherTypeIsNoMatch)
     cmsWriteRawTag(handle, signature("vcgt"), payload, sizeof payload);
     cmsWriteRawTag(handle, signature("TCPt"), payload, sizeof payload);
     const std::optional<DisplayProfileFlags> result =
-        testForBrannowayDisplayProfile(IccProfile::openMemory(savedBytes(handle)), "Brannoway");
+        testForBrannowayDisplayProfile(IccProfile::openMemory(ProfileBytes::Saved(handle)), "Brannoway");
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->isBrannoway);
 }
@@ -459,7 +437,7 @@ TEST_F(DisplayProfileLookup, UpdateWithoutProfileTakesTheMonitorUnderTheMainWind
     cmsWriteRawTag(handle, signature("vcgt"), payload, sizeof payload);
     cmsWriteRawTag(handle, signature("TCPt"), payload, sizeof payload);
     useScreens({{QRect(0, 0, 1000, 800), namedSRGB("Left monitor")},
-                {QRect(1000, 0, 1000, 800), savedBytes(handle)}});
+                {QRect(1000, 0, 1000, 800), ProfileBytes::Saved(handle)}});
 
     IccProfile displayProfile = IccProfile::builtInSRGB();
     bool isBrannoway = false;

@@ -1,4 +1,5 @@
 #include "TransiccRunner.h"
+#include "support/Files.h"
 
 #include "colour/IccProfile.h"
 #include "colour/IccTransform.h"
@@ -13,12 +14,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 IccProfile grayProfile()
 {
@@ -66,7 +61,7 @@ TEST(IccProfile, UnreadableSourcesGiveNothing)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QByteArray good = fileBytes(workingSpaceFile(CheckerStrings::kAdobeRGBName()));
+    const QByteArray good = TestFiles::Read(workingSpaceFile(CheckerStrings::kAdobeRGBName()));
     ASSERT_FALSE(good.isEmpty());
 
     QFile garbage(dir.filePath(QStringLiteral("garbage.icc")));

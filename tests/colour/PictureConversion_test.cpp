@@ -1,5 +1,7 @@
 #include "colour/PictureConversion.h"
 
+#include "support/ProfileBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <lcms2.h>
@@ -11,19 +13,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray savedBytes(cmsHPROFILE profile)
-{
-    cmsUInt32Number size = 0;
-    QByteArray bytes;
-    if (cmsSaveProfileToMem(profile, nullptr, &size) && size > 0) {
-        bytes.resize(qsizetype(size));
-        if (!cmsSaveProfileToMem(profile, bytes.data(), &size))
-            bytes.clear();
-    }
-    cmsCloseProfile(profile);
-    return bytes;
-}
 
 // ProPhoto RGB from its published definition: D50 white, primaries
 // 0.7347/0.2653, 0.1596/0.8404, 0.0366/0.0001, gamma 1.8.
@@ -40,12 +29,7 @@ cmsHPROFILE createProPhoto()
 
 QByteArray proPhotoBytes()
 {
-    return savedBytes(createProPhoto());
-}
-
-QByteArray sRGBBytes()
-{
-    return savedBytes(cmsCreate_sRGBProfile());
+    return ProfileBytes::Saved(createProPhoto());
 }
 
 QByteArray greyBytes()
@@ -53,12 +37,12 @@ QByteArray greyBytes()
     cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
     cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
     cmsFreeToneCurve(gamma);
-    return savedBytes(profile);
+    return ProfileBytes::Saved(profile);
 }
 
 QByteArray labBytes()
 {
-    return savedBytes(cmsCreateLab4Profile(nullptr));
+    return ProfileBytes::Saved(cmsCreateLab4Profile(nullptr));
 }
 
 // An RGB to RGB device link: RGB data, but of the link class.
@@ -69,7 +53,7 @@ QByteArray deviceLinkBytes()
     cmsHPROFILE link = cmsTransform2DeviceLink(transform, 4.3, 0);
     cmsDeleteTransform(transform);
     cmsCloseProfile(srgb);
-    return savedBytes(link);
+    return ProfileBytes::Saved(link);
 }
 
 // Deterministic noise, so that a failure can be replayed.
@@ -87,7 +71,7 @@ QByteArray noiseBytes()
 // Noise behind a header that claims to be an RGB display profile.
 QByteArray noiseBehindHeader()
 {
-    QByteArray bytes = sRGBBytes().left(128);
+    QByteArray bytes = ProfileBytes::SRGB().left(128);
     bytes += noiseBytes();
     const quint32 size = quint32(bytes.size());
     bytes[0] = char(size >> 24);
@@ -215,7 +199,7 @@ TEST(PictureConversion, SameProfileEverywhereKeepsThePixels)
     const QImage original = testPicture(17, 9);
     QImage picture = original;
     const IccProfile srgb = IccProfile::builtInSRGB();
-    ASSERT_EQ(convertPictureToDisplayProfile(picture, sRGBBytes(), srgb, srgb), PictureConversionResult::Converted);
+    ASSERT_EQ(convertPictureToDisplayProfile(picture, ProfileBytes::SRGB(), srgb, srgb), PictureConversionResult::Converted);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x)
             EXPECT_LE(channelDistance(picture.pixel(x, y), original.pixel(x, y)), 1) << x << "," << y;
@@ -247,7 +231,7 @@ TEST(PictureConversion, PictureOfAnotherFormatComesBackAsRGB32)
 {
     QImage picture = testPicture().convertToFormat(QImage::Format_ARGB32);
     const IccProfile srgb = IccProfile::builtInSRGB();
-    ASSERT_EQ(convertPictureToDisplayProfile(picture, sRGBBytes(), srgb, srgb), PictureConversionResult::Converted);
+    ASSERT_EQ(convertPictureToDisplayProfile(picture, ProfileBytes::SRGB(), srgb, srgb), PictureConversionResult::Converted);
     EXPECT_EQ(picture.format(), QImage::Format_RGB32);
     EXPECT_EQ(picture.size(), testPicture().size());
 }
@@ -285,25 +269,25 @@ TEST_P(UnconvertiblePicture, StaysAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     PictureConversion, UnconvertiblePicture,
-    ::testing::Values(UnchangedCase{"NoEmbeddedProfile", [] { return QByteArray(); }, true, sRGBBytes},
-                      UnchangedCase{"Noise", noiseBytes, true, sRGBBytes},
-                      UnchangedCase{"NoiseBehindValidHeader", noiseBehindHeader, true, sRGBBytes},
-                      UnchangedCase{"HeaderOnly", [] { return sRGBBytes().left(128); }, true, sRGBBytes},
+    ::testing::Values(UnchangedCase{"NoEmbeddedProfile", [] { return QByteArray(); }, true, ProfileBytes::SRGB},
+                      UnchangedCase{"Noise", noiseBytes, true, ProfileBytes::SRGB},
+                      UnchangedCase{"NoiseBehindValidHeader", noiseBehindHeader, true, ProfileBytes::SRGB},
+                      UnchangedCase{"HeaderOnly", [] { return ProfileBytes::SRGB().left(128); }, true, ProfileBytes::SRGB},
                       UnchangedCase{"HalfAProfile", [] { return proPhotoBytes().left(proPhotoBytes().size() / 2); },
-                                    true, sRGBBytes},
-                      UnchangedCase{"GreyEmbedded", greyBytes, true, sRGBBytes},
-                      UnchangedCase{"LabEmbedded", labBytes, true, sRGBBytes},
-                      UnchangedCase{"DeviceLinkEmbedded", deviceLinkBytes, true, sRGBBytes},
+                                    true, ProfileBytes::SRGB},
+                      UnchangedCase{"GreyEmbedded", greyBytes, true, ProfileBytes::SRGB},
+                      UnchangedCase{"LabEmbedded", labBytes, true, ProfileBytes::SRGB},
+                      UnchangedCase{"DeviceLinkEmbedded", deviceLinkBytes, true, ProfileBytes::SRGB},
                       UnchangedCase{"NoDisplayProfile", proPhotoBytes, true, nullptr},
                       UnchangedCase{"GreyDisplayProfile", proPhotoBytes, true, greyBytes},
-                      UnchangedCase{"NoWorkingSpace", proPhotoBytes, false, sRGBBytes}),
+                      UnchangedCase{"NoWorkingSpace", proPhotoBytes, false, ProfileBytes::SRGB}),
     [](const ::testing::TestParamInfo<UnchangedCase>& info) { return info.param.name; });
 
 TEST(PictureConversion, NullPictureStaysNull)
 {
     QImage picture;
     const IccProfile srgb = IccProfile::builtInSRGB();
-    EXPECT_EQ(convertPictureToDisplayProfile(picture, sRGBBytes(), srgb, srgb), PictureConversionResult::Unchanged);
+    EXPECT_EQ(convertPictureToDisplayProfile(picture, ProfileBytes::SRGB(), srgb, srgb), PictureConversionResult::Unchanged);
     EXPECT_TRUE(picture.isNull());
 }
 
@@ -379,7 +363,7 @@ TEST(PictureConversion, EachPairOfProfilesIsBuiltOnceAndKept)
         converted = original;
         // Every conversion opens its working space anew, as each start-up
         // and each move of the window does.
-        return convertPictureToDisplayProfile(converted, proPhoto, IccProfile::openMemory(sRGBBytes()), display);
+        return convertPictureToDisplayProfile(converted, proPhoto, IccProfile::openMemory(ProfileBytes::SRGB()), display);
     };
     ASSERT_EQ(convertForScreen(IccProfile::builtInSRGB()), PictureConversionResult::Converted);
     EXPECT_EQ(PictureTransformCache::Builds(), 2) << "embedded to working space, working space to display";

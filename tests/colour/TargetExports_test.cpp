@@ -1,4 +1,5 @@
 #include "colour/TargetExports.h"
+#include "support/Files.h"
 #include "support/FileSizeLimit.h"
 
 #include <QBuffer>
@@ -22,13 +23,6 @@ QByteArray fileContents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& contents)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(contents), contents.size());
 }
 
 QStringList listingLines(const QByteArray& text)
@@ -237,7 +231,7 @@ TEST(TargetExports, ListingIsWrittenAndReplacesAnOldFile)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(rgbLabListingFileName(1));
-    writeFile(path, "an older listing\n");
+    TestFiles::Write(path, "an older listing\n");
     QString error;
     ASSERT_TRUE(writeRGBLabListing(path, distinctSquares(), &error)) << error.toStdString();
     EXPECT_EQ(fileContents(path), rgbLabListing(distinctSquares()));
@@ -260,7 +254,7 @@ TEST(TargetExports, ListingThatCannotBeWrittenLeavesTheOldFile)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("listing.txt");
-    writeFile(path, "the old listing\n");
+    TestFiles::Write(path, "the old listing\n");
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
     QFile::setPermissions(path, QFile::ReadOwner);
     const bool stillWritable = QFileInfo(folder.path()).isWritable() || QFile(path).open(QIODevice::Append);
@@ -296,7 +290,7 @@ TEST(TargetExports, AFullDiskLeavesTheOldExportAsItWas)
         ASSERT_TRUE(e.save(sized));
         const qint64 size = QFileInfo(sized).size();
         const QString path = folder.filePath("export");
-        writeFile(path, "the old export\n");
+        TestFiles::Write(path, "the old export\n");
 
         bool saved = true;
         {
@@ -353,7 +347,7 @@ TEST(TargetExports, PreviewTiffReplacesAnOldFile)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("Target 1.tif");
-    writeFile(path, QByteArray(100000, 'x'));
+    TestFiles::Write(path, QByteArray(100000, 'x'));
     ASSERT_EQ(savePreviewTiff(path, testPicture(4, 4)), PreviewTiffResult::Written);
     EXPECT_TRUE(readTiff(path).ok);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"Target 1.tif"});
@@ -373,7 +367,7 @@ TEST(TargetExports, FailedTiffWriteLeavesTheOldFileAndNoLeftovers)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("Target 1.tif");
-    writeFile(path, "the old picture");
+    TestFiles::Write(path, "the old picture");
     QString error;
     // No picture to write: the write fails after the file was started.
     EXPECT_EQ(savePreviewTiff(path, QImage(), &error), PreviewTiffResult::WriteFailed);

@@ -2,6 +2,7 @@
 // _ICC_PROFILE property of the root window, read by the main window on the
 // private X server of this test process.
 #include "colour/IccProfile.h"
+#include "support/Files.h"
 #include "mainwindow/WindowSandbox.h"
 
 #include <QGuiApplication>
@@ -46,12 +47,6 @@ void DeleteRootProperty(const QByteArray& name)
     free(xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr));
 }
 
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class X11DisplayProfileTest : public WindowSandbox
 {
 protected:
@@ -71,8 +66,8 @@ protected:
         WindowSandbox::TearDown();
     }
 
-    const QByteArray adobe = FileBytes(QStringLiteral(KT_BUILD_SUPPORT_DIR "/Resources/Defs/Adobe RGB (1998).icc"));
-    const QByteArray proPhoto = FileBytes(QStringLiteral(KT_BUILD_SUPPORT_DIR "/Resources/Defs/ProPhotoRGB.icc"));
+    const QByteArray adobe = TestFiles::Read(QStringLiteral(KT_BUILD_SUPPORT_DIR "/Resources/Defs/Adobe RGB (1998).icc"));
+    const QByteArray proPhoto = TestFiles::Read(QStringLiteral(KT_BUILD_SUPPORT_DIR "/Resources/Defs/ProPhotoRGB.icc"));
 };
 
 TEST_F(X11DisplayProfileTest, TheWindowTakesTheProfileOfTheRootWindowProperty)

@@ -3,7 +3,7 @@
 #include "dialogs/ModalAnswers.h"
 #include "foundation/InterfacePictures.h"
 
-#include "DialogEvents.h"
+#include "support/UserInput.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -15,8 +15,8 @@
 #include <memory>
 #include <optional>
 
-using DialogEvents::Click;
-using DialogEvents::PressKey;
+using UserInput::Click;
+using UserInput::PressKey;
 
 namespace {
 
@@ -34,7 +34,7 @@ protected:
     // ended by the watchdog.
     static bool RunAnswered(AlertDialog& dialog, std::function<void(AlertDialog*)> answer)
     {
-        DialogEvents::Watchdog watchdog;
+        UserInput::Watchdog watchdog;
         ModalAnswers::Push([answer](QDialog* d) { answer(qobject_cast<AlertDialog*>(d)); });
         dialog.ShowModal();
         return !watchdog.Fired() && !dialog.isVisible();
@@ -159,7 +159,7 @@ TEST_F(AlertDialogTest, ClicksOnTheLabelToggleTheBox)
     Click(dialog.DontShowText());
     EXPECT_FALSE(dialog.DontShowBox()->isChecked());
     // Each press counts, also the second one of a quick double click.
-    DialogEvents::DoubleClick(dialog.DontShowText());
+    UserInput::DoubleClick(dialog.DontShowText());
     EXPECT_FALSE(dialog.DontShowBox()->isChecked());
 }
 
@@ -182,7 +182,7 @@ TEST_F(AlertDialogTest, OnlyTheLeftButtonOnTheLabelTogglesTheBox)
         SCOPED_TRACE(l.name);
         for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
             Click(l.label, QPoint(5, 5), button);
-            DialogEvents::DoubleClick(l.label, QPoint(5, 5), button);
+            UserInput::DoubleClick(l.label, QPoint(5, 5), button);
             EXPECT_FALSE(l.box->isChecked()) << button;
         }
         Click(l.label);

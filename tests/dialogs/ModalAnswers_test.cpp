@@ -1,6 +1,6 @@
 #include "dialogs/ModalAnswers.h"
 
-#include "DialogEvents.h"
+#include "support/UserInput.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -29,7 +29,7 @@ TEST_F(ModalAnswersTest, AnswersRunInsideTheRunInTheOrderTheyWereQueued)
         });
     }
     EXPECT_EQ(ModalAnswers::Pending(), 2);
-    DialogEvents::Watchdog watchdog;
+    UserInput::Watchdog watchdog;
     QDialog first;
     ModalAnswers::Exec(&first);
     EXPECT_EQ(ModalAnswers::Pending(), 1);
@@ -47,9 +47,38 @@ TEST_F(ModalAnswersTest, AnAnswerWorksTheDialogThroughItsOwnHandlers)
     auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     ModalAnswers::Push([](QDialog* d) { d->findChild<QPushButton*>()->click(); });
-    DialogEvents::Watchdog watchdog;
+    UserInput::Watchdog watchdog;
     EXPECT_EQ(ModalAnswers::Exec(&dialog), int(QDialog::Accepted));
     EXPECT_FALSE(watchdog.Fired());
+}
+
+TEST_F(ModalAnswersTest, NoRunStartsWhileTheApplicationIsQuitting)
+{
+    bool quitting = true;
+    ModalAnswers::SetQuittingTest([&quitting] { return quitting; });
+    int answered = 0;
+    ModalAnswers::Push([&answered](QDialog* d) {
+        ++answered;
+        d->hide();
+    });
+    UserInput::Watchdog watchdog;
+    QDialog dialog;
+    EXPECT_FALSE(ModalAnswers::ExecUnlessQuitting(&dialog));
+    EXPECT_EQ(answered, 0);
+    EXPECT_EQ(ModalAnswers::Pending(), 1) << "the answer waits for a run that does start";
+    // Exec itself, the road of the dialogs a quit does not concern, still runs.
+    EXPECT_EQ(ModalAnswers::Exec(&dialog), int(QDialog::Rejected));
+    EXPECT_EQ(answered, 1);
+
+    quitting = false;
+    ModalAnswers::Push([&answered](QDialog* d) {
+        ++answered;
+        d->hide();
+    });
+    EXPECT_TRUE(ModalAnswers::ExecUnlessQuitting(&dialog));
+    EXPECT_EQ(answered, 2);
+    EXPECT_FALSE(watchdog.Fired());
+    ModalAnswers::SetQuittingTest(nullptr);
 }
 
 TEST_F(ModalAnswersTest, ClearDropsEveryQueuedAnswer)

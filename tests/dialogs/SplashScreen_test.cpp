@@ -4,7 +4,7 @@
 #include "foundation/InterfacePictures.h"
 
 #include "../foundation/FakeAppServices.h"
-#include "DialogEvents.h"
+#include "support/UserInput.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -14,8 +14,8 @@
 
 #include <optional>
 
-using DialogEvents::Click;
-using DialogEvents::PressKey;
+using UserInput::Click;
+using UserInput::PressKey;
 
 namespace {
 
@@ -94,7 +94,7 @@ TEST_F(SplashScreenTest, InitializingStandsRightAlignedAtTheRight)
 
 TEST_F(SplashScreenTest, ItClosesByItselfWhenItsTimeIsOver)
 {
-    DialogEvents::Watchdog watchdog;
+    UserInput::Watchdog watchdog;
     QElapsedTimer clock;
     clock.start();
     SplashScreen splash(true, false, kShortMs, kTitle, kVersion);
@@ -119,7 +119,7 @@ TEST_F(SplashScreenTest, TheTimerIsStartedWithTheDisplayTime)
 
 TEST_F(SplashScreenTest, AClickClosesItAtOnce)
 {
-    DialogEvents::Watchdog watchdog;
+    UserInput::Watchdog watchdog;
     SplashScreen splash(false, true, kNeverMs, kTitle, kVersion);
     ModalAnswers::Push([](QDialog* d) { Click(d, QPoint(300, 200)); });
     splash.ShowModal();
@@ -129,7 +129,7 @@ TEST_F(SplashScreenTest, AClickClosesItAtOnce)
 
 TEST_F(SplashScreenTest, AClickOnALabelClosesItToo)
 {
-    DialogEvents::Watchdog watchdog;
+    UserInput::Watchdog watchdog;
     SplashScreen splash(true, false, kNeverMs, kTitle, kVersion);
     ModalAnswers::Push([](QDialog* d) { Click(qobject_cast<SplashScreen*>(d)->AllVersionText()); });
     splash.ShowModal();
@@ -143,14 +143,14 @@ TEST_F(SplashScreenTest, TheTimersFiringAfterAClickHasNoEffect)
     ModalAnswers::Push([](QDialog* d) { Click(d); });
     splash.ShowModal();
     ASSERT_FALSE(splash.isVisible());
-    DialogEvents::RunEventsFor(int(kShortMs) * 3);
+    UserInput::RunEventsFor(int(kShortMs) * 3);
     EXPECT_TRUE(splash.DelayTimer()->HasFinished());
     EXPECT_FALSE(splash.isVisible());
 }
 
 TEST_F(SplashScreenTest, EscapeReturnAndEnterDoNothing)
 {
-    DialogEvents::Watchdog watchdog;
+    UserInput::Watchdog watchdog;
     SplashScreen splash(true, false, kNeverMs, kTitle, kVersion);
     std::optional<bool> openAfterKeys;
     ModalAnswers::Push([&](QDialog* d) {

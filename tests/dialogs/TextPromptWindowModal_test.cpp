@@ -2,7 +2,7 @@
 #include "dialogs/TextPromptWindowModal.h"
 
 #include "../foundation/FakeAppServices.h"
-#include "DialogEvents.h"
+#include "support/UserInput.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,8 +11,8 @@
 
 #include <optional>
 
-using DialogEvents::PressKey;
-using DialogEvents::Type;
+using UserInput::PressKey;
+using UserInput::Type;
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
     static bool RunAnswered(TextPromptWindowModal& window,
                             std::function<void(TextPromptWindowModal*)> answer)
     {
-        DialogEvents::Watchdog watchdog;
+        UserInput::Watchdog watchdog;
         ModalAnswers::Push(
             [answer](QDialog* d) { answer(qobject_cast<TextPromptWindowModal*>(d)); });
         window.ShowModal();

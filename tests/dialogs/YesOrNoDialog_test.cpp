@@ -3,7 +3,7 @@
 #include "foundation/Globals.h"
 #include "foundation/Tarnix111StringsToTranslate.h"
 
-#include "DialogEvents.h"
+#include "support/UserInput.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -13,8 +13,8 @@
 #include <memory>
 #include <optional>
 
-using DialogEvents::Click;
-using DialogEvents::PressKey;
+using UserInput::Click;
+using UserInput::PressKey;
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
     // Asks with one queued answer; nullopt when the watchdog had to end the run.
     static std::optional<bool> Ask(YesOrNoDialog& dialog, std::function<void(YesOrNoDialog*)> answer)
     {
-        DialogEvents::Watchdog watchdog;
+        UserInput::Watchdog watchdog;
         ModalAnswers::Push([answer](QDialog* d) { answer(qobject_cast<YesOrNoDialog*>(d)); });
         const bool response = dialog.GetResponse();
         if (watchdog.Fired() || dialog.isVisible())
@@ -177,7 +177,7 @@ TEST_F(YesOrNoDialogTest, TheBoxRecordsItsStateIndependentOfTheAnswer)
 TEST_F(YesOrNoDialogTest, EveryPressOnTheLabelTogglesTheBoxAlsoInADoubleClick)
 {
     YesOrNoDialog dialog(false);
-    DialogEvents::DoubleClick(dialog.DontShowText());
+    UserInput::DoubleClick(dialog.DontShowText());
     EXPECT_FALSE(dialog.DontShowBox()->isChecked());
     Click(dialog.DontShowText());
     EXPECT_TRUE(dialog.DontShowBox()->isChecked());

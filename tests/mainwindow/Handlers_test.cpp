@@ -3,9 +3,9 @@
 #include "WindowSandbox.h"
 
 #include "foundation/Exceptions.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 
 namespace {
 
@@ -13,16 +13,12 @@ using HandlersTest = WindowSandbox;
 
 void PressOn(QWidget* widget)
 {
-    const QPointF inside(3, 3);
-    QMouseEvent press(QEvent::MouseButtonPress, inside, widget->mapToGlobal(inside), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
+    UserInput::Click(widget, QPoint(3, 3));
 }
 
 void Choose(QComboBox* popup, int row)
 {
-    popup->setCurrentIndex(row);
-    emit popup->activated(row);
+    UserInput::ChooseRow(popup, row);
 }
 
 struct OutputCase

@@ -11,6 +11,10 @@
 #include "dialogs/ModalAnswers.h"
 #include "mainwindow/CheckerWindow.h"
 #include "platform/DisplayProfileSource.h"
+#include "support/Files.h"
+#include "support/Recorders.h"
+#include "support/StoredPreferences.h"
+#include "support/UserFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,11 +42,9 @@ class WindowSandbox : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(root.isValid());
-        saveEnv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")));
-        saveEnv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")));
+        ASSERT_TRUE(userFolders.isValid());
         defsFolder = root.filePath(QStringLiteral("Support/Resources/Defs"));
-        preferencesFolder = root.filePath(QStringLiteral("config/Brannoway/KorvelTarnix"));
+        preferencesFolder = userFolders.preferencesFolder();
         ASSERT_TRUE(QDir().mkpath(defsFolder));
         ASSERT_TRUE(QDir().mkpath(preferencesFolder));
         // The window only requires that these exist; it never reads them.
@@ -63,37 +65,15 @@ protected:
         DisplayProfileSource::SetScreensForTesting(std::nullopt);
         EXPECT_EQ(ModalAnswers::Pending(), 0);
         ModalAnswers::Clear();
-        for (const auto& [name, value] : savedEnv) {
-            if (value.isNull())
-                qunsetenv(name.constData());
-            else
-                qputenv(name.constData(), value);
-        }
     }
 
-    void saveEnv(const char* name, const QString& value)
-    {
-        savedEnv.emplace_back(QByteArray(name), qgetenv(name));
-        qputenv(name, value.toLocal8Bit());
-    }
+    // Sets a variable for the rest of the test.
+    void saveEnv(const char* name, const QString& value) { environment.Set(name, value); }
 
-    static void writeFile(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    static void writeFile(const QString& path, const QByteArray& bytes) { TestFiles::Write(path, bytes); }
 
     // Answers the next modal alert with OK and keeps its message.
-    void AnswerNextAlertWithOk()
-    {
-        ModalAnswers::Push([this](QDialog* d) {
-            auto* alert = qobject_cast<AlertDialog*>(d);
-            ASSERT_NE(alert, nullptr);
-            messages.push_back(alert->AlertText()->text());
-            alert->OKButton()->click();
-        });
-    }
+    void AnswerNextAlertWithOk() { AnswerNextAlert(messages); }
 
     CountingCheckerWindow& Open(CheckerWindowServices services = {})
     {
@@ -104,11 +84,9 @@ protected:
     // The preferences as the file now holds them.
     PreferenceProperties StoredPreferences()
     {
-        PreferenceProperties stored;
-        QFile file(QDir(preferencesFolder).filePath(QStringLiteral("KorvelTarnix Prefs")));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "no preferences file";
-        EXPECT_TRUE(OldPreferences::DecodePreferences(file.readAll(), stored));
-        return stored;
+        const std::optional<PreferenceProperties> stored = StoredPreferencesIn(preferencesFolder);
+        EXPECT_TRUE(stored) << "no preferences file, or one that does not decode";
+        return stored.value_or(PreferenceProperties());
     }
 
     bool PreferencesFileExists() const
@@ -129,8 +107,9 @@ protected:
         return picture;
     }
 
-    QTemporaryDir root;
-    std::vector<std::pair<QByteArray, QByteArray>> savedEnv;
+    UserFolders userFolders;
+    QTemporaryDir& root = userFolders.root;
+    EnvironmentChanges environment;
     QString defsFolder;
     QString preferencesFolder;
     KorvelTarnixApp app;

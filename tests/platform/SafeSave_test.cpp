@@ -1,4 +1,5 @@
 #include "platform/SafeSave.h"
+#include "support/Files.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
@@ -8,12 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList entries(const QString& folder)
 {
@@ -58,7 +53,7 @@ TEST(SafeSave, WritesTheWholeContent)
         const QString path = dir.filePath(QStringLiteral("file"));
         QString error;
         EXPECT_TRUE(writeInPieces(path, c, &error)) << c.name << ": " << error.toStdString();
-        EXPECT_EQ(readFile(path), c.content) << c.name;
+        EXPECT_EQ(TestFiles::Read(path), c.content) << c.name;
         EXPECT_EQ(entries(dir.path()), QStringList{"file"}) << c.name;
     }
 }
@@ -83,7 +78,7 @@ TEST(SafeSave, AWriteThatCannotFinishLeavesTheOldFileAndSaysWhy)
         }
         EXPECT_FALSE(written) << c.name;
         EXPECT_FALSE(error.isEmpty()) << c.name;
-        EXPECT_EQ(readFile(path), old) << c.name;
+        EXPECT_EQ(TestFiles::Read(path), old) << c.name;
         EXPECT_EQ(entries(dir.path()), QStringList{"file"}) << c.name;
     }
 }
@@ -103,7 +98,7 @@ TEST(SafeSave, AFillerThatFailsKeepsTheOldFileAndItsReason)
         },
         &error));
     EXPECT_EQ(error, QStringLiteral("There is no picture to write."));
-    EXPECT_EQ(readFile(path), QByteArray("old"));
+    EXPECT_EQ(TestFiles::Read(path), QByteArray("old"));
     EXPECT_EQ(entries(dir.path()), QStringList{"picture.tif"});
 }
 

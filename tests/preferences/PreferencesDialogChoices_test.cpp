@@ -3,6 +3,7 @@
 #include "PreferencesSandbox.h"
 
 #include "preferences/PathLabel.h"
+#include "support/UserInput.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -352,16 +353,8 @@ TEST_F(PreferencesChoicesTest, OnlyTheLeftButtonOnTheUpdateLabelTogglesTheBox)
     app.fCheckForUpgrades = true;
     PreferencesDialog window;
     QWidget* label = window.SoftwareUpdateText();
-    const QPointF at(4, 4);
-    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick}) {
-            QMouseEvent press(type, at, label->mapToGlobal(at), button, button, Qt::NoModifier);
-            QApplication::sendEvent(label, &press);
-            QMouseEvent release(QEvent::MouseButtonRelease, at, label->mapToGlobal(at), button, Qt::NoButton,
-                                Qt::NoModifier);
-            QApplication::sendEvent(label, &release);
-        }
-    }
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
+        UserInput::DoubleClick(label, QPoint(4, 4), button);
     EXPECT_TRUE(window.CheckForUpdatesBox()->isChecked());
     EXPECT_TRUE(app.fCheckForUpdates);
     EXPECT_FALSE(PrefsFileExists()) << "nothing changed, nothing written";
@@ -375,16 +368,11 @@ TEST_F(PreferencesChoicesTest, ADoubleClickOnTheUpdateLabelCountsAsTwoClicks)
     app.fCheckForUpgrades = true;
     PreferencesDialog window;
     QWidget* label = window.SoftwareUpdateText();
-    const QPointF at(4, 4);
-    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, label->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(label, &event);
-    };
-    send(QEvent::MouseButtonPress, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    const QPoint at(4, 4);
+    QTest::mouseClick(label, Qt::LeftButton, {}, at);
     EXPECT_FALSE(window.CheckForUpdatesBox()->isChecked()) << "the first click";
-    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    QTest::mouseDClick(label, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(label, Qt::LeftButton, {}, at);
     EXPECT_TRUE(window.CheckForUpdatesBox()->isChecked()) << "the second click";
     EXPECT_TRUE(app.fCheckForUpdates);
     EXPECT_TRUE(app.fCheckForUpgrades);

@@ -8,7 +8,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QKeyEvent>
+#include <QTest>
 
 #include <memory>
 
@@ -233,8 +233,7 @@ TEST_F(PreferencesDialogTest, EscapeAndAWindowManagerCloseAreCancel)
         ChooseRow(window.LinPopup(), 0);
         ASSERT_TRUE(QFile::remove(PrefsFilePath()));
         if (byEscape) {
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(&window, &escape);
+            QTest::keyClick(&window, Qt::Key_Escape);
         } else {
             window.close();
         }
@@ -251,10 +250,8 @@ TEST_F(PreferencesDialogTest, ReturnPressesNothing)
 {
     PreferencesDialog window;
     window.OKButton()->setFocus();
-    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(&window, &press);
-    }
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(&window, key);
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(PrefsFileExists());
 }

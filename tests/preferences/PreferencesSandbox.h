@@ -15,38 +15,33 @@
 #include "foundation/Globals.h"
 #include "platform/PlainMessageBox.h"
 #include "preferences/PreferencesDialog.h"
+#include "support/Files.h"
+#include "support/Recorders.h"
+#include "support/StoredPreferences.h"
+#include "support/UserFolders.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <utility>
 #include <vector>
 
-// Counts the beeps that the real application would play.
-class BeepCountingApp : public KorvelTarnixApp
-{
-public:
-    void DoBeep() override { ++fBeeps; }
-    int fBeeps = 0;
-};
-
 class PreferencesSandbox : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(root.isValid());
-        saveEnv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")));
-        saveEnv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")));
-        ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("data"))));
+        ASSERT_TRUE(userFolders.isValid());
+        ASSERT_TRUE(QDir().mkpath(userFolders.dataHome()));
 
         app.fAppName = QStringLiteral("KorvelTarnix");
         app.fPreferencesFolder = PreferencesUtils::GetFolderItemForPreferencesFolder(
@@ -80,26 +75,12 @@ protected:
         EXPECT_EQ(FileChooser::PendingFolders(), 0) << "a queued folder was never asked for";
         ModalAnswers::Clear();
         FileChooser::Clear();
-        for (auto it = savedEnv.rbegin(); it != savedEnv.rend(); ++it) {
-            if (it->second.isNull())
-                qunsetenv(it->first.constData());
-            else
-                qputenv(it->first.constData(), it->second);
-        }
     }
 
-    void saveEnv(const char* name, const QString& value)
-    {
-        savedEnv.emplace_back(QByteArray(name), qgetenv(name));
-        qputenv(name, value.toLocal8Bit());
-    }
+    // Sets a variable for the rest of the test.
+    void saveEnv(const char* name, const QString& value) { environment.Set(name, value); }
 
-    static void WriteTextFile(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-        file.write(bytes);
-    }
+    static void WriteTextFile(const QString& path, const QByteArray& bytes) { TestFiles::Write(path, bytes); }
 
     // A new folder (with its parents) under the sandbox; its POSIX path.
     QString MakeFolder(const QString& relative)
@@ -120,13 +101,7 @@ protected:
     // or does not decode.
     std::optional<PreferenceProperties> StoredPreferences() const
     {
-        QFile file(PrefsFilePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        PreferenceProperties values;
-        if (!OldPreferences::DecodePreferences(file.readAll(), values))
-            return std::nullopt;
-        return values;
+        return StoredPreferencesIn(app.fPreferencesFolder, app.fAppName);
     }
 
     // Makes the preferences file impossible to write: a folder takes its name.
@@ -134,41 +109,20 @@ protected:
 
     // Answers the next modal run, which must be the application's message
     // box, with OK or Cancel, noting its text.
-    void AnswerNextAlert(bool pressCancel)
-    {
-        ModalAnswers::Push([this, pressCancel](QDialog* d) {
-            auto* alert = qobject_cast<AlertDialog*>(d);
-            ASSERT_NE(alert, nullptr) << "expected the message box";
-            alerts << alert->AlertText()->text();
-            (pressCancel ? alert->CancelButton() : alert->OKButton())->click();
-        });
-    }
+    void AnswerNextAlert(bool pressCancel) { ::AnswerNextAlert(alerts, pressCancel); }
 
-    // A user's choice of a popup row: Qt reports it as `activated`.
-    static void ChooseRow(QComboBox* popup, int row)
-    {
-        popup->setCurrentIndex(row);
-        emit popup->activated(row);
-    }
+    static void ChooseRow(QComboBox* popup, int row) { UserInput::ChooseRow(popup, row); }
 
-    static void PressMouseOn(QWidget* widget)
-    {
-        const QPointF at(4, 4);
-        QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(widget, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &release);
-    }
+    static void PressMouseOn(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, 4)); }
 
     static QString PhocusDefault()
     {
         return QStringLiteral("Linux:sandbox:Phocus:Settings:User defined:Color Corrections");
     }
 
-    QTemporaryDir root;
-    std::vector<std::pair<QByteArray, QByteArray>> savedEnv;
+    UserFolders userFolders;
+    QTemporaryDir& root = userFolders.root;
+    EnvironmentChanges environment;
     BeepCountingApp app;
     QString supportFolder;
     QString defaultMeasurementFile;

@@ -1,4 +1,5 @@
 #include "presets/ExternalEditorPreset.h"
+#include "support/Files.h"
 
 #include "LuaReader.h"
 #include "PresetTestData.h"
@@ -15,12 +16,6 @@ namespace {
 using namespace PresetTestData;
 
 const QString kEditorPath = QStringLiteral("/opt/Korvel Tarnix/bin/KorvelTarnix");
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 TEST(ExternalEditorPreset, FileMatchesTheLayoutByteForByte)
 {
@@ -101,13 +96,13 @@ TEST(ExternalEditorPreset, AnOlderPresetIsReplaced)
 
     EXPECT_EQ(ExternalEditorPreset::Save(dir.path(), QStringLiteral("first-id"), kEditorPath),
               ExternalEditorPreset::SaveResult::Written);
-    const QByteArray first = readFile(path);
+    const QByteArray first = TestFiles::Read(path);
     EXPECT_EQ(first, ExternalEditorPreset::Compose(QStringLiteral("first-id"), kEditorPath));
 
     EXPECT_EQ(ExternalEditorPreset::Save(dir.path(), QStringLiteral("second-id"), kEditorPath),
               ExternalEditorPreset::SaveResult::Written);
     const QList<QByteArray> before = Lines(first);
-    const QList<QByteArray> after = Lines(readFile(path));
+    const QList<QByteArray> after = Lines(TestFiles::Read(path));
     ASSERT_EQ(after.size(), 12);
     for (int i = 0; i < 12; ++i) {
         if (i == 1)

@@ -1,4 +1,5 @@
 #include "presets/PresetFileWriter.h"
+#include "support/Files.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
@@ -11,19 +12,6 @@
 
 namespace {
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writePlain(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name);
@@ -35,7 +23,7 @@ TEST(PresetFileWriter, WritesANewFile)
     const QString path = dir.filePath(QStringLiteral("Studio.xmp"));
     QString error;
     EXPECT_TRUE(PresetFileWriter::Write(path, "line 1\nline 2\n", &error)) << error.toStdString();
-    EXPECT_EQ(readFile(path), QByteArray("line 1\nline 2\n"));
+    EXPECT_EQ(TestFiles::Read(path), QByteArray("line 1\nline 2\n"));
     EXPECT_EQ(entries(dir.path()), QStringList{"Studio.xmp"});
 }
 
@@ -43,9 +31,9 @@ TEST(PresetFileWriter, ReplacesTheWholeOfAnOlderFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Studio.xml"));
-    writePlain(path, QByteArray(10000, 'o'));
+    TestFiles::Write(path, QByteArray(10000, 'o'));
     EXPECT_TRUE(PresetFileWriter::Write(path, "short\n"));
-    EXPECT_EQ(readFile(path), QByteArray("short\n"));
+    EXPECT_EQ(TestFiles::Read(path), QByteArray("short\n"));
 }
 
 TEST(PresetFileWriter, RefusedTargetsAreReportedAndChangeNothing)
@@ -86,7 +74,7 @@ TEST(PresetFileWriter, AWriteThatFailsHalfWayLeavesTheOlderFileIntact)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Studio.lrtemplate"));
         const QByteArray old("s = {\n\tid = \"old\",\n}\n");
-        writePlain(path, old);
+        TestFiles::Write(path, old);
 
         bool written = true;
         QString error;
@@ -98,7 +86,7 @@ TEST(PresetFileWriter, AWriteThatFailsHalfWayLeavesTheOlderFileIntact)
         }
         EXPECT_FALSE(written) << c.name;
         EXPECT_FALSE(error.isEmpty()) << c.name;
-        EXPECT_EQ(readFile(path), old) << c.name;
+        EXPECT_EQ(TestFiles::Read(path), old) << c.name;
         // No temporary file is left beside it.
         EXPECT_EQ(entries(dir.path()), QStringList{"Studio.lrtemplate"}) << c.name;
     }

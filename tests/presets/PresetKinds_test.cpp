@@ -1,6 +1,7 @@
 #include "presets/PresetKinds.h"
 
 #include "../foundation/TableTranslator.h"
+#include "support/ScopedEnv.h"
 
 #include <QTemporaryDir>
 
@@ -77,45 +78,24 @@ TEST(PresetKinds, ExtensionAndPromptOfEachKind)
     }
 }
 
-// Points $XDG_DATA_HOME somewhere for the length of one test.
-class DataHome
-{
-public:
-    explicit DataHome(const QByteArray& path)
-        : fHad(qEnvironmentVariableIsSet("XDG_DATA_HOME")), fOld(qgetenv("XDG_DATA_HOME"))
-    {
-        qputenv("XDG_DATA_HOME", path);
-    }
-    ~DataHome()
-    {
-        if (fHad)
-            qputenv("XDG_DATA_HOME", fOld);
-        else
-            qunsetenv("XDG_DATA_HOME");
-    }
-
-private:
-    bool fHad;
-    QByteArray fOld;
-};
 
 TEST(PresetKinds, DefaultFoldersLieBelowApplicationSupport)
 {
     QTemporaryDir dir;
-    const QByteArray existing = dir.path().toUtf8();
+    const QString existing = dir.path();
     const QString existingColon =
         QStringLiteral("Linux") + QString(dir.path()).replace(QLatin1Char('/'), QLatin1Char(':')) + QLatin1Char(':');
     const struct
     {
-        QByteArray dataHome;
+        QString dataHome;
         QString colonPath;
     } cases[] = {
         {existing, existingColon},
         // Not created yet: the separating ":" must be there all the same.
-        {"/nonexistent-kt/share", QStringLiteral("Linux:nonexistent-kt:share:")},
+        {QStringLiteral("/nonexistent-kt/share"), QStringLiteral("Linux:nonexistent-kt:share:")},
     };
     for (const auto& c : cases) {
-        DataHome home(c.dataHome);
+        const ScopedEnv home("XDG_DATA_HOME", c.dataHome);
         EXPECT_EQ(PresetKinds::ApplicationSupportColonPath(), c.colonPath);
         EXPECT_EQ(PresetKinds::DefaultPhocusFolderPath(),
                   c.colonPath + QLatin1String("Phocus:Settings:User defined:Color Corrections"));

@@ -1,5 +1,7 @@
 #include "ImageFixtures.h"
 
+#include "support/ProfileBytes.h"
+
 #include <QFile>
 
 #include <cstdio>
@@ -13,34 +15,14 @@
 
 namespace ImageFixtures {
 
-namespace {
-
-QByteArray Saved(cmsHPROFILE profile)
-{
-    cmsUInt32Number size = 0;
-    QByteArray bytes;
-    if (cmsSaveProfileToMem(profile, nullptr, &size) && size > 0) {
-        bytes.resize(static_cast<qsizetype>(size));
-        if (!cmsSaveProfileToMem(profile, bytes.data(), &size))
-            bytes.clear();
-    }
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
-} // namespace
-
 QByteArray SRGBProfileBytes()
 {
-    return Saved(cmsCreate_sRGBProfile());
+    return ProfileBytes::SRGB();
 }
 
 QByteArray GreyProfileBytes()
 {
-    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
-    cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
-    cmsFreeToneCurve(gamma);
-    return Saved(profile);
+    return ProfileBytes::Grey();
 }
 
 QByteArray JpegBytes(const QImage& source, const JpegOptions& options)

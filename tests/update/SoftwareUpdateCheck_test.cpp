@@ -6,7 +6,7 @@
 #include "update/SoftwareUpdateSTRs.h"
 
 #include <QApplication>
-#include <QKeyEvent>
+#include <QTest>
 #include <QProgressBar>
 
 namespace {
@@ -285,9 +285,8 @@ TEST_F(SoftwareUpdateCheckTest, KeysPushNoButton)
 {
     WhileChecking([](FakeUpdateRequest& r) {
         auto* check = qobject_cast<SoftwareUpdateCheck*>(r.parent());
-        for (const int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-            QApplication::sendEvent(check, &press);
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(check, key);
             EXPECT_TRUE(check->isVisible()) << key;
         }
         EXPECT_FALSE(r.fAborted);

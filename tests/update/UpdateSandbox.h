@@ -13,6 +13,8 @@
 #include "update/SoftwareUpdateCheck.h"
 #include "update/SoftwareUpdateCurrent.h"
 #include "update/UpdateRequest.h"
+#include "support/Recorders.h"
+#include "support/StoredPreferences.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -46,13 +48,6 @@ public:
     QString fUrl;
     int fGets = 0;
     bool fAborted = false;
-};
-
-class BeepCountingUpdateApp : public KorvelTarnixApp
-{
-public:
-    void DoBeep() override { ++fBeeps; }
-    int fBeeps = 0;
 };
 
 class UpdateSandbox : public ::testing::Test
@@ -165,17 +160,11 @@ protected:
 
     std::optional<PreferenceProperties> StoredPreferences() const
     {
-        QFile file(PrefsFilePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        PreferenceProperties values;
-        if (!OldPreferences::DecodePreferences(file.readAll(), values))
-            return std::nullopt;
-        return values;
+        return StoredPreferencesIn(app.fPreferencesFolder, app.fAppName);
     }
 
     QTemporaryDir root;
-    BeepCountingUpdateApp app;
+    BeepCountingApp app;
     QPointer<FakeUpdateRequest> request_;
     QPointer<SoftwareUpdateCheck> check_;
     qint32 ticks = kStartTick;

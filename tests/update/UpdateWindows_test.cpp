@@ -5,11 +5,11 @@
 #include "foundation/Globals.h"
 #include "update/SoftwareUpdateSTRs.h"
 #include "update/UpdateWindowLook.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
 #include <QFrame>
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -19,34 +19,17 @@ class UpdateWindowsTest : public UpdateSandbox
 protected:
     static void PressKeys(QDialog* window)
     {
-        for (const int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
-            QWidget* target = window->focusWidget() ? window->focusWidget() : window;
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-            QApplication::sendEvent(target, &press);
-        }
+        for (const int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
+            UserInput::PressKey(window, key);
     }
 
-    static void PressMouseOn(QWidget* widget)
-    {
-        const QPointF at(4, 4);
-        QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(widget, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(widget, &release);
-    }
+    static void PressMouseOn(QWidget* widget) { UserInput::Click(widget, QPoint(4, 4)); }
 
     // The second click of a double click, as Qt delivers it.
     static void DoubleClickOn(QWidget* widget)
     {
-        const QPointF at(4, 4);
-        QMouseEvent press(QEvent::MouseButtonDblClick, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(widget, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(widget, &release);
+        QTest::mouseDClick(widget, Qt::LeftButton, {}, QPoint(4, 4));
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(4, 4));
     }
 };
 
@@ -263,8 +246,7 @@ void CheckTheKeysPushHiddenButtons(Window& window)
     QObject::connect(disabledDefault, &QPushButton::clicked, [&disabledPushes] { ++disabledPushes; });
 
     const auto press = [&window](int key, const QString& text = {}) {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(&window, &event);
+        QTest::sendKeyEvent(QTest::Press, &window, Qt::Key(key), text, Qt::NoModifier);
     };
     press(Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(defaults, 1);

@@ -1,31 +1,31 @@
 #pragma once
 
-// Input as a user would give it, delivered straight to the widgets so the
-// dialogs' own handlers run headless.
+// Input as a user would give it, through Qt Test, so the windows' own
+// handlers run headless. A press that closes its window ends the input there:
+// nothing is sent to a widget that is gone.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
-namespace DialogEvents {
+namespace UserInput {
 
 // Sends one key to the focused control of the window (or the window itself);
 // a key the control ignores travels up to the window as it would on screen.
+// `text` is what the key types, given as the window system would give it.
 inline void PressKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                      const QString& text = {})
 {
     QWidget* target = window->focusWidget() ? window->focusWidget() : window;
     QPointer<QWidget> guard(target);
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(target, &press);
-    if (guard) {
-        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-        QApplication::sendEvent(target, &release);
-    }
+    const auto code = static_cast<Qt::Key>(key);
+    QTest::sendKeyEvent(QTest::Press, target, code, text, modifiers);
+    if (guard)
+        QTest::sendKeyEvent(QTest::Release, target, code, text, modifiers);
 }
 
 // Types printable ASCII text into the focused control.
@@ -38,30 +38,29 @@ inline void Type(QWidget* window, const QString& text)
 inline void Click(QWidget* widget, QPoint at = QPoint(5, 5), Qt::MouseButton button = Qt::LeftButton)
 {
     QPointer<QWidget> guard(widget);
-    const QPointF local(at);
-    const QPointF global(widget->mapToGlobal(at));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    if (guard) {
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &release);
-    }
+    QTest::mousePress(widget, button, {}, at);
+    if (guard)
+        QTest::mouseRelease(widget, button, {}, at);
 }
 
 // Two clicks in quick succession: the second press arrives as a double-click,
 // as the window system delivers it.
 inline void DoubleClick(QWidget* widget, QPoint at = QPoint(5, 5), Qt::MouseButton button = Qt::LeftButton)
 {
-    Click(widget, at, button);
     QPointer<QWidget> guard(widget);
-    const QPointF local(at);
-    const QPointF global(widget->mapToGlobal(at));
-    QMouseEvent press(QEvent::MouseButtonDblClick, local, global, button, button, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    if (guard) {
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &release);
-    }
+    Click(widget, at, button);
+    if (guard)
+        QTest::mouseDClick(widget, button, {}, at);
+    if (guard)
+        QTest::mouseRelease(widget, button, {}, at);
+}
+
+// A user's choice of a popup row: Qt reports it as `activated`, which a
+// change made by code does not raise.
+inline void ChooseRow(QComboBox* popup, int row)
+{
+    popup->setCurrentIndex(row);
+    emit popup->activated(row);
 }
 
 // Lets the event loop run for the given time.
@@ -97,4 +96,4 @@ private:
     bool fFired = false;
 };
 
-} // namespace DialogEvents
+} // namespace UserInput

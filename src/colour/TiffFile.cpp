@@ -1,0 +1,138 @@
+#include "colour/TiffFile.h"
+
+#include <QFile>
+#include <QIODevice>
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+// Messages raised before a handle has its own handlers (there should be none)
+// are dropped as well.
+void silenceLibtiffOnce()
+{
+    static const bool silenced = [] {
+        TIFFSetErrorHandler(nullptr);
+        TIFFSetWarningHandler(nullptr);
+        return true;
+    }();
+    (void)silenced;
+}
+
+struct OptionsFreer
+{
+    void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
+};
+
+// libtiff talks to a device through these.
+tmsize_t readDevice(thandle_t handle, void* data, tmsize_t size)
+{
+    auto* device = static_cast<QIODevice*>(handle);
+    return device->isReadable() ? tmsize_t(device->read(static_cast<char*>(data), qint64(size))) : -1;
+}
+
+tmsize_t writeDevice(thandle_t handle, void* data, tmsize_t size)
+{
+    return tmsize_t(static_cast<QIODevice*>(handle)->write(static_cast<const char*>(data), qint64(size)));
+}
+
+toff_t seekDevice(thandle_t handle, toff_t offset, int whence)
+{
+    auto* device = static_cast<QIODevice*>(handle);
+    qint64 target = qint64(offset);
+    if (whence == SEEK_CUR)
+        target += device->pos();
+    else if (whence == SEEK_END)
+        target += device->size();
+    if (target < 0 || !device->seek(target))
+        return toff_t(-1);
+    return toff_t(target);
+}
+
+int leaveDeviceOpen(thandle_t)
+{
+    return 0;
+}
+
+toff_t deviceSize(thandle_t handle)
+{
+    return toff_t(static_cast<QIODevice*>(handle)->size());
+}
+
+int mapNothing(thandle_t, void**, toff_t*)
+{
+    return 0;
+}
+
+void unmapNothing(thandle_t, void*, toff_t)
+{
+}
+
+} // namespace
+
+TiffFile::TiffFile() = default;
+TiffFile::~TiffFile() = default;
+TiffFile::TiffFile(TiffFile&&) noexcept = default;
+TiffFile& TiffFile::operator=(TiffFile&&) noexcept = default;
+
+void TiffFile::Closer::operator()(TIFF* tiff) const
+{
+    if (tiff)
+        TIFFClose(tiff);
+}
+
+int TiffFile::OnError(TIFF*, void* userData, const char* module, const char* format, va_list arguments)
+{
+    auto* messages = static_cast<Messages*>(userData);
+    if (!messages->sawError) {
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, arguments);
+        messages->firstError = QString::fromLocal8Bit(module ? module : "libtiff") + QStringLiteral(": ") +
+                               QString::fromLocal8Bit(text);
+    }
+    messages->sawError = true;
+    return 1; // handled: libtiff prints nothing
+}
+
+int TiffFile::OnWarning(TIFF*, void*, const char*, const char*, va_list)
+{
+    return 1;
+}
+
+template <class Open>
+TiffFile TiffFile::OpenWith(Open open)
+{
+    silenceLibtiffOnce();
+    TiffFile file;
+    file.fMessages = std::make_unique<Messages>();
+    std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
+    if (!options)
+        return file;
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnError, file.fMessages.get());
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnWarning, nullptr);
+    file.fTiff.reset(open(options.get()));
+    return file;
+}
+
+TiffFile TiffFile::FromDescriptor(int fd, const QString& path, const char* mode, qint64 maxSingleAllocation)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return OpenWith([&](TIFFOpenOptions* options) {
+        TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(maxSingleAllocation));
+        return TIFFFdOpenExt(fd, name.constData(), mode, options);
+    });
+}
+
+TiffFile TiffFile::OnDevice(QIODevice& device, const char* mode)
+{
+    return OpenWith([&](TIFFOpenOptions* options) {
+        return TIFFClientOpenExt("picture", mode, &device, readDevice, writeDevice, seekDevice, leaveDeviceOpen,
+                                 deviceSize, mapNothing, unmapNothing, options);
+    });
+}
+
+void TiffFile::Close()
+{
+    fTiff.reset();
+}
