@@ -1,12 +1,14 @@
 #include "app/KorvelTarnixApp.h"
 
 #include "Version.h"
+#include "app/DocumentHandOver.h"
 #include "app/UniHelpEngine.h"
 #include "foundation/CCurveMan.h"
 #include "colour/WorkingSpaces.h"
 #include "mainwindow/CheckerWindow.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/Guarded.h"
+#include "platform/Logging.h"
 
 #include <QApplication>
 #include <QLockFile>
@@ -71,6 +73,8 @@ QString KorvelTarnixApp::ExecutableFile() const
 
 void KorvelTarnixApp::DoQuit()
 {
+    // The socket goes before the lock: a copy started next takes both over.
+    StopDocumentServer();
     if (fMutex && fMutexEntered) {
         fMutex->unlock();
         fMutex.reset();
@@ -111,6 +115,7 @@ bool KorvelTarnixApp::DoOpenImage(const QString& path)
         return false;
     bool opened = false;
     RunGuarded(fMyModuleNumber, 8, [&] { opened = fCheckerDialog->DoOpenImage(path, true); });
+    qCInfo(lcLaunch) << (opened ? "document opened:" : "document not opened:") << path;
     return opened;
 }
 
