@@ -23,8 +23,13 @@ int main(int argc, char** argv)
     FileTypes::Initialize();
     KorvelTarnixApp app;
     // Photos named on the command line are the desktop's way of handing
-    // documents over (a .desktop file's %f).
-    app.SetLaunchDocuments(KorvelTarnixApp::LaunchDocumentsFromArguments(qtApp.arguments().mid(1)));
+    // documents over (a .desktop file's %f). They are taken as bytes: Qt's
+    // arguments() would put replacement marks in a name that is not UTF-8.
+    // QApplication has already removed its own options from argv.
+    QByteArrayList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    app.SetLaunchDocuments(KorvelTarnixApp::LaunchDocumentsFromArguments(arguments));
     app.BindPlatformEvents();
     // Start-up runs inside the event loop, so that a quit during it ends the
     // loop instead of being lost before the loop starts.

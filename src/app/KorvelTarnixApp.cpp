@@ -1,6 +1,7 @@
 #include "app/KorvelTarnixApp.h"
 
 #include "Version.h"
+#include "app/DocumentHandOver.h"
 #include "help/UniHelpEngine.h"
 #include "foundation/CCurveMan.h"
 #include "colour/WorkingSpaces.h"
@@ -8,6 +9,7 @@
 #include "foundation/CheckerStrings.h"
 #include "dialogs/ModalAnswers.h"
 #include "foundation/Guarded.h"
+#include "platform/Logging.h"
 
 #include <QApplication>
 #include <QLockFile>
@@ -74,6 +76,8 @@ QString KorvelTarnixApp::ExecutableFile() const
 
 void KorvelTarnixApp::DoQuit()
 {
+    // The socket goes before the lock: a copy started next takes both over.
+    StopDocumentServer();
     if (fMutex && fMutexEntered) {
         fMutex->unlock();
         fMutex.reset();
@@ -114,6 +118,7 @@ bool KorvelTarnixApp::DoOpenImage(const QString& path)
         return false;
     bool opened = false;
     RunGuarded(fMyModuleNumber, 8, [&] { opened = fCheckerDialog->DoOpenImage(path, true); });
+    qCInfo(lcLaunch) << (opened ? "document opened:" : "document not opened:") << path;
     return opened;
 }
 

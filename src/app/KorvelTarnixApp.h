@@ -17,6 +17,7 @@
 
 class CCurveMan;
 class CheckerWindow;
+class DocumentHandOver;
 class QLockFile;
 class QUrl;
 class QWidget;
@@ -293,8 +294,9 @@ public:
     // The files named on the command line (what a .desktop file's %f gives),
     // as absolute paths: a file: URL becomes its local path, a relative path
     // is taken from the current folder, and empty arguments are skipped.
-    // `arguments` holds the arguments after the program's name.
-    static QStringList LaunchDocumentsFromArguments(const QStringList& arguments);
+    // `arguments` holds the arguments after the program's name, as the bytes
+    // the system passed: a name that is not UTF-8 still names its file.
+    static QStringList LaunchDocumentsFromArguments(const QByteArrayList& arguments);
     // Documents the desktop handed over with the launch. The start-up hands
     // them over right after it empties the queue, so they follow the queue's
     // rules like any document handed over before the main window exists.
@@ -303,14 +305,26 @@ public:
     // Event_Activate, Event_CancelClose and Event_Close.
     void BindPlatformEvents();
 
+    // Where the running copy takes the documents of a second copy.
+    static QString HandOverServerPath();
+    // Documents a second copy handed over: each one as an open-document
+    // event, then the window comes to the front.
+    void Event_DocumentsHandedOver(const QStringList& paths);
+    bool IsTakingHandedDocuments() const;
+
 private:
     void BindMenuHandlers();
     // Runs the update-check window until it ends itself.
     void RunUpdateCheck(bool automaticCheck);
     bool OpenPresetsFolder(const QString& colonPath);
+    // Listens for second copies; called once the single-instance lock is ours.
+    void StartDocumentServer();
+    void StopDocumentServer();
+    void RaiseFrontWindow();
 
     std::function<bool(const QUrl&)> fUrlOpener;
     QStringList fLaunchDocuments;
+    std::unique_ptr<DocumentHandOver> fDocumentServer;
     bool fClosed = false;
 };
 

@@ -1,26 +1,34 @@
 // Documents handed over by the desktop, activation and shut-down.
 #include "app/KorvelTarnixApp.h"
+#include "app/DocumentHandOver.h"
 #include "help/UniHelpEngine.h"
 #include "foundation/CCurveMan.h"
+#include "foundation/CheckerStrings.h"
 #include "mainwindow/CheckerWindow.h"
+#include "platform/Logging.h"
+#include "platform/NativeFileNames.h"
 
-#include <QDir>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFile>
 #include <QUrl>
 
 void KorvelTarnixApp::Event_OpenDocument(const QString& path)
 {
     // A photo arriving on top of a running open-file dialog would open behind
     // the user's back while they are choosing another one.
-    if (fIsDoingOpenDialog)
+    if (fIsDoingOpenDialog) {
+        qCInfo(lcLaunch) << "document dropped during an open-file dialog:" << path;
         return;
+    }
     if (!fCheckerDialog) {
         // The queue holds one document: a later one replaces it.
         fOpenDocumentsCount = 1;
         fOpenDocuments = QStringList{path};
+        qCInfo(lcLaunch) << "document queued until the main window is up:" << path;
         return;
     }
-    fCheckerDialog->DoOpenImage(path, true);
+    const bool opened = fCheckerDialog->DoOpenImage(path, true);
+    qCInfo(lcLaunch) << (opened ? "document opened:" : "document not opened:") << path;
 }
 
 void KorvelTarnixApp::ResetOpenDocuments()
@@ -59,25 +67,84 @@ void KorvelTarnixApp::Event_Close()
     fmo = {};
 }
 
-QStringList KorvelTarnixApp::LaunchDocumentsFromArguments(const QStringList& arguments)
+QStringList KorvelTarnixApp::LaunchDocumentsFromArguments(const QByteArrayList& arguments)
 {
     QStringList paths;
-    for (const QString& argument : arguments) {
+    for (const QByteArray& argument : arguments) {
         if (argument.isEmpty())
             continue;
-        QString path = argument;
-        if (argument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-            const QUrl url(argument);
+        QByteArray nativePath = argument;
+        if (argument.left(5).compare("file:", Qt::CaseInsensitive) == 0) {
+            const QUrl url = QUrl::fromEncoded(argument);
             // Only local files can be opened; another host's file: URL names nothing here.
             const QString host = url.host();
             if (!url.isValid() || !url.isLocalFile()
                 || !(host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0))
                 continue;
-            path = url.toLocalFile();
+            // The escaped bytes are the name's bytes, UTF-8 or not.
+            nativePath = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
         }
-        paths << QDir::cleanPath(QDir::current().absoluteFilePath(path));
+        const QString path = NativeFileNames::PathForNativePath(nativePath);
+        if (path.isEmpty())
+            qCWarning(lcLaunch) << "cannot name the launch document" << QFile::decodeName(argument);
+        else
+            paths << path;
     }
     return paths;
+}
+
+QString KorvelTarnixApp::HandOverServerPath()
+{
+    return DocumentHandOver::RuntimeFilePath(CheckerStrings::kAppName() + QStringLiteral(".socket"));
+}
+
+void KorvelTarnixApp::StartDocumentServer()
+{
+    if (!fDocumentServer) {
+        fDocumentServer = std::make_unique<DocumentHandOver>();
+        connect(fDocumentServer.get(), &DocumentHandOver::DocumentsReceived, this,
+                &KorvelTarnixApp::Event_DocumentsHandedOver);
+    }
+    fDocumentServer->Listen(HandOverServerPath());
+}
+
+void KorvelTarnixApp::StopDocumentServer()
+{
+    if (fDocumentServer)
+        fDocumentServer->Close();
+}
+
+bool KorvelTarnixApp::IsTakingHandedDocuments() const
+{
+    return fDocumentServer && fDocumentServer->IsListening();
+}
+
+void KorvelTarnixApp::Event_DocumentsHandedOver(const QStringList& paths)
+{
+    if (fQuitting)
+        return;
+    qCInfo(lcLaunch) << "documents handed over by a second copy:" << paths;
+    for (const QString& path : paths) {
+        Event_OpenDocument(path);
+        if (fQuitting)
+            return;
+    }
+    RaiseFrontWindow();
+}
+
+void KorvelTarnixApp::RaiseFrontWindow()
+{
+    // A modal window in front (the splash, a message) is what the user has
+    // to answer first; otherwise the main window.
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window)
+        window = fCheckerDialog.get();
+    if (!window || !window->isVisible())
+        return;
+    if (window->isMinimized())
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->raise();
+    window->activateWindow();
 }
 
 void KorvelTarnixApp::BindPlatformEvents()

@@ -1,5 +1,6 @@
 // The start-up sequence of the application object.
 #include "app/AppFolder.h"
+#include "app/DocumentHandOver.h"
 #include "app/Menu.h"
 #include "app/HelpEngineSetUp.h"
 #include "app/KorvelTarnixApp.h"
@@ -10,25 +11,22 @@
 #include "foundation/TarnixStringsToTranslate.h"
 #include "mainwindow/CheckerWindow.h"
 #include "platform/LaunchKeys.h"
+#include "platform/Logging.h"
 #include "preferences/PreferencesDialog.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QLockFile>
-#include <QStandardPaths>
 
 namespace {
 
 constexpr qint64 kEventOpenLocation = 1;
 
-// The lock that keeps a second copy from running: a lock file named after
-// the application in the user's runtime folder.
+// The lock that keeps a second copy from running, and the socket on which
+// the running copy takes the documents of a second one: both named after the
+// application in the user's runtime folder.
 QString singleInstanceLockPath(const QString& appName)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return QDir(folder).filePath(appName + QStringLiteral(".lock"));
+    return DocumentHandOver::RuntimeFilePath(appName + QStringLiteral(".lock"));
 }
 
 } // namespace
@@ -45,6 +43,9 @@ void KorvelTarnixApp::Event_Open()
         fIsBrannowayDisplayProfile = false;
         fIsVireloqDisplayProfile = false;
         fIsDoingOpenDialog = false;
+        // Emptying the queue takes in the launch documents; a second copy
+        // hands all of them on.
+        const QStringList launchDocuments = fLaunchDocuments;
         ResetOpenDocuments();
 
         const QString executableFolder =
@@ -56,6 +57,16 @@ void KorvelTarnixApp::Event_Open()
         fMutex->setStaleLockTime(0); // a lock left by a crashed copy is taken over
         fMutexEntered = false;
         if (!fMutex->tryLock(0)) {
+            // The desktop starts a new process for each "Open with": its
+            // photos go to the copy already running, and this one ends
+            // without a word.
+            if (!launchDocuments.isEmpty()
+                && DocumentHandOver::Send(HandOverServerPath(), launchDocuments)) {
+                qCInfo(lcLaunch) << "handed" << launchDocuments.size() << "document(s) to the running copy";
+                DoQuit();
+                return;
+            }
+            qCInfo(lcLaunch) << "another copy is running";
             QString text = CheckerStrings::kAlreadyRunning();
             text.replace(QStringLiteral("#1"), CheckerStrings::kAppName());
             DoAlert(text, false, false);
@@ -63,6 +74,7 @@ void KorvelTarnixApp::Event_Open()
             return;
         }
         fMutexEntered = true;
+        StartDocumentServer();
         fMyModuleNumber = 1;
 
         // Every Linux this builds on is new enough; there is no version to refuse.

@@ -1,9 +1,14 @@
 // Documents handed over by the desktop, activation and shut-down.
 #include "AppSandbox.h"
 #include "dialogs/FileChooser.h"
+#include "foundation/CheckerStrings.h"
 #include "platform/DisplayProfileSource.h"
+#include "platform/NativeFileNames.h"
 
 #include <QUrl>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -130,21 +135,53 @@ TEST(LaunchDocumentArguments, BecomeAbsolutePaths)
     const QString here = QDir::currentPath();
     struct Case
     {
-        QStringList arguments;
+        QByteArrayList arguments;
         QStringList paths;
     };
     const Case cases[] = {
-        {{QStringLiteral("/photos/chart.jpg")}, {QStringLiteral("/photos/chart.jpg")}},
-        {{QStringLiteral("chart.tif")}, {here + QStringLiteral("/chart.tif")}},
-        {{QStringLiteral("file:///photos/My%20Chart.jpg")}, {QStringLiteral("/photos/My Chart.jpg")}},
-        {{QStringLiteral("file://elsewhere/photos/chart.jpg")}, {}},
-        {{QString(), QStringLiteral("/a/../b.jpg")}, {QStringLiteral("/b.jpg")}},
+        {{"/photos/chart.jpg"}, {QStringLiteral("/photos/chart.jpg")}},
+        {{"chart.tif"}, {here + QStringLiteral("/chart.tif")}},
+        {{"file:///photos/My%20Chart.jpg"}, {QStringLiteral("/photos/My Chart.jpg")}},
+        {{"file://localhost/photos/chart.jpg"}, {QStringLiteral("/photos/chart.jpg")}},
+        {{"file://elsewhere/photos/chart.jpg"}, {}},
+        {{QByteArray(), "/a/../b.jpg"}, {QStringLiteral("/b.jpg")}},
+        {{"/photos/Farbkarte \xc3\xa4.jpg"}, {QStringLiteral("/photos/Farbkarte \u00e4.jpg")}},
         {{}, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
         EXPECT_EQ(KorvelTarnixApp::LaunchDocumentsFromArguments(c.arguments), c.paths);
     }
+}
+
+// A photo whose name is not UTF-8 (a Latin-1 name from an old camera card):
+// Qt cannot spell it, yet it opens from the command line, plain or as a file:
+// URL, and its name keeps its extension.
+TEST_F(LaunchDocumentsTest, APhotoWhoseNameIsNotUtf8OpensFromTheCommandLine)
+{
+    const QString photo = MakePhoto(QStringLiteral("made.jpg"));
+    const QByteArray nativeName = QFile::encodeName(root.path()) + "/Farbkarte-\xe4.jpg";
+    ASSERT_EQ(::rename(QFile::encodeName(photo).constData(), nativeName.constData()), 0);
+    ASSERT_FALSE(QFileInfo::exists(QFile::decodeName(nativeName))) << "Qt's own decoding cannot name it";
+
+    const QByteArray url = "file://" + nativeName.toPercentEncoding("/");
+    for (const QByteArray& argument : {nativeName, url}) {
+        SCOPED_TRACE(argument.toStdString());
+        const QStringList paths = KorvelTarnixApp::LaunchDocumentsFromArguments({argument});
+        ASSERT_EQ(paths.size(), 1);
+        EXPECT_TRUE(QFileInfo(paths.first()).isFile());
+        EXPECT_TRUE(paths.first().endsWith(QStringLiteral(".jpg")));
+        EXPECT_EQ(NativeFileNames::NativePathFor(paths.first()), nativeName);
+    }
+
+    app.SetLaunchDocuments(KorvelTarnixApp::LaunchDocumentsFromArguments({nativeName}));
+    AnswerNextAlertWithOk(); // the hint about target modes
+    app.Event_Open();
+    ASSERT_NE(app.fCheckerDialog, nullptr);
+    EXPECT_TRUE(ShownPath().endsWith(QStringLiteral("Farbkarte-\ufffd.jpg"))) << qPrintable(ShownPath());
+    EXPECT_FALSE(messages.contains(CheckerStrings::kErrCouldntOpenImage()));
+    // QTemporaryDir cannot name it either.
+    ::unlink(nativeName.constData());
 }
 
 } // namespace

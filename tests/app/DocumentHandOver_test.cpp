@@ -1,0 +1,170 @@
+// The socket on which the running copy takes the photos of a second copy:
+// what one message may hold, and both ends over a real local socket.
+#include "app/DocumentHandOver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QLocalSocket>
+#include <QTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+class DocumentHandOverTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        photo = root.filePath(QStringLiteral("chart.jpg"));
+        other = root.filePath(QStringLiteral("other chart.tif"));
+        for (const QString& path : {photo, other}) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("not looked into here");
+        }
+        serverPath = root.filePath(QStringLiteral("KorvelTarnix.socket"));
+    }
+
+    static QByteArray Message(const QByteArrayList& paths)
+    {
+        QByteArray message;
+        for (const QByteArray& path : paths)
+            message += path + '\0';
+        return message + '\0';
+    }
+
+    // Runs `send` on a thread of its own while this thread's event loop
+    // serves the socket; gives what `send` gave.
+    template <typename Send> bool SendFromAnotherThread(Send send)
+    {
+        bool result = false;
+        QEventLoop loop;
+        QThread* thread = QThread::create([&] { result = send(); });
+        QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+        thread->start();
+        loop.exec();
+        thread->wait();
+        delete thread;
+        return result;
+    }
+
+    // Every message the server raised, kept as it arrives.
+    void Record(DocumentHandOver& server)
+    {
+        QObject::connect(&server, &DocumentHandOver::DocumentsReceived,
+                         [this](const QStringList& paths) { received.push_back(paths); });
+    }
+
+    bool WaitForMessage(int timeoutMs)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!received.empty())
+                loop.quit();
+        });
+        poll.start(10);
+        loop.exec();
+        return !received.empty();
+    }
+
+    QTemporaryDir root;
+    std::vector<QStringList> received;
+    QString photo;
+    QString other;
+    QString serverPath;
+};
+
+TEST_F(DocumentHandOverTest, AMessageYieldsOnlyAbsolutePathsOfRegularFiles)
+{
+    const QByteArray photoBytes = QFile::encodeName(photo);
+    const QByteArray otherBytes = QFile::encodeName(other);
+    const QByteArray fifo = QFile::encodeName(root.filePath(QStringLiteral("pipe.jpg")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    QByteArrayList tooMany;
+    for (int i = 0; i <= DocumentHandOver::kMaxDocuments; ++i)
+        tooMany << (i == DocumentHandOver::kMaxDocuments ? otherBytes : photoBytes);
+
+    struct Case
+    {
+        const char* name;
+        QByteArray message;
+        QStringList documents;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"two photos", Message({photoBytes, otherBytes}), {photo, other}, true},
+        {"the end has not arrived", photoBytes + '\0' + otherBytes, {photo}, false},
+        {"nothing at all", QByteArray(), {}, false},
+        {"an empty message", Message({}), {}, true},
+        {"relative path", Message({"chart.jpg", photoBytes}), {photo}, true},
+        {"missing file", Message({QFile::encodeName(root.filePath(QStringLiteral("gone.jpg")))}), {}, true},
+        {"folder", Message({QFile::encodeName(root.path())}), {}, true},
+        {"named pipe", Message({fifo}), {}, true},
+        {"device", Message({"/dev/zero"}), {}, true},
+        {"longer than a path can be", Message({"/" + QByteArray(DocumentHandOver::kMaxPathBytes, 'a')}), {}, true},
+        {"more documents than a message holds", Message(tooMany),
+         QStringList(DocumentHandOver::kMaxDocuments, photo), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool complete = !c.complete;
+        EXPECT_EQ(DocumentHandOver::DocumentsOfMessage(c.message, &complete), c.documents);
+        EXPECT_EQ(complete, c.complete);
+    }
+}
+
+TEST_F(DocumentHandOverTest, PhotosSentArriveOnceAndTheSenderHearsSo)
+{
+    // What a copy that crashed left behind is taken over.
+    QFile leftOver(serverPath);
+    ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
+    leftOver.close();
+
+    DocumentHandOver server;
+    ASSERT_TRUE(server.Listen(serverPath));
+    Record(server);
+    EXPECT_TRUE(SendFromAnotherThread([&] { return DocumentHandOver::Send(serverPath, {photo, other}); }));
+    EXPECT_TRUE(WaitForMessage(5000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received.front(), (QStringList{photo, other}));
+
+    server.Close();
+    EXPECT_FALSE(QFile::exists(serverPath)) << "closing removes the socket";
+    EXPECT_FALSE(DocumentHandOver::Send(serverPath, {photo}, 300)) << "nobody listens any more";
+}
+
+TEST_F(DocumentHandOverTest, AnOversizedMessageIsCutOffUnread)
+{
+    DocumentHandOver server;
+    ASSERT_TRUE(server.Listen(serverPath));
+    Record(server);
+    const bool answered = SendFromAnotherThread([&] {
+        QLocalSocket socket;
+        socket.connectToServer(serverPath);
+        if (!socket.waitForConnected(5000))
+            return true;
+        // Paths that never end: the server stops reading at its bound.
+        const QByteArray chunk(1 << 16, 'a');
+        for (qsizetype sent = 0; sent <= 2 * DocumentHandOver::kMaxMessageBytes; sent += chunk.size()) {
+            if (socket.write(chunk) < 0 || !socket.waitForBytesWritten(5000))
+                break;
+        }
+        return socket.waitForReadyRead(1000) && socket.bytesAvailable() > 0;
+    });
+    EXPECT_FALSE(answered);
+    EXPECT_FALSE(WaitForMessage(200));
+    EXPECT_TRUE(server.IsListening()) << "the next copy is still heard";
+}
+
+} // namespace
