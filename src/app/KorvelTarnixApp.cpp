@@ -31,6 +31,7 @@ KorvelTarnixApp::KorvelTarnixApp()
 {
     gApp = this;
     setAppServices(this);
+    setWindowServices(this);
     BindMenuHandlers();
 }
 
@@ -42,6 +43,7 @@ KorvelTarnixApp::~KorvelTarnixApp()
     if (gApp == this) {
         gApp = nullptr;
         setAppServices(nullptr);
+        setWindowServices(nullptr);
     }
 }
 

@@ -1,5 +1,5 @@
 // The application's menu commands.
-#include "app/FileTypes.h"
+#include "foundation/FileTypes.h"
 #include "app/KorvelTarnixApp.h"
 #include "app/Menu.h"
 #include "dialogs/FileChooser.h"

@@ -1,8 +1,8 @@
 // The application object's entry points to the preferences file, and its
 // wrappers of the name utilities.
 #include "app/KorvelTarnixApp.h"
-#include "app/NameUtilities.h"
-#include "app/OldPreferences.h"
+#include "foundation/NameUtilities.h"
+#include "preferences/OldPreferences.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Globals.h"
 #include "foundation/Guarded.h"

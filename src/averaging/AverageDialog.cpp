@@ -1,7 +1,6 @@
 #include "averaging/AverageDialog.h"
 
-#include "app/KorvelTarnixApp.h"
-#include "app/NameUtilities.h"
+#include "foundation/NameUtilities.h"
 #include "averaging/PresetLineAveraging.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/ModalAnswers.h"
@@ -11,6 +10,7 @@
 #include "foundation/Guarded.h"
 #include "foundation/Tarnix11StringsToTranslate.h"
 #include "foundation/TarnixStringsToTranslate.h"
+#include "foundation/WindowServices.h"
 #include "presets/PresetKinds.h"
 
 #include <QCloseEvent>
@@ -26,14 +26,6 @@ namespace {
 constexpr qint64 kBuildFilesPopupLocation = 6;
 constexpr qint64 kUseThisFileLocation = 98;
 
-KorvelTarnixApp& app()
-{
-    KorvelTarnixApp* application = App();
-    if (!application)
-        throw NilObjectException("no application object");
-    return *application;
-}
-
 // What the window needs of its kind.
 struct KindSetting
 {
@@ -42,7 +34,7 @@ struct KindSetting
     QString extension;
 };
 
-bool kindSetting(const KorvelTarnixApp& application, qint64 kind, KindSetting& setting)
+bool kindSetting(const PreferenceProperties& application, qint64 kind, KindSetting& setting)
 {
     switch (kind) {
     case PresetLineAveraging::kLightroom:
@@ -84,8 +76,8 @@ AverageDialog::~AverageDialog()
 void AverageDialog::ShowModal()
 {
     // A run started after the quit was asked for would not be ended by it.
-    const KorvelTarnixApp* application = App();
-    if (application && application->fQuitting)
+    const WindowServices* application = windowServices();
+    if (application && application->Quitting())
         return;
     ModalAnswers::Exec(this);
 }
@@ -98,11 +90,11 @@ void AverageDialog::Event_Open()
     fFile1Index = 0;
     fUsableFiles.clear();
 
-    const KorvelTarnixApp& application = app();
+    const WindowServices& application = checkedWindowServices();
     qint64 lineCount = 0;
     KindSetting setting;
-    if (kindSetting(application, application.fAverageType, setting)) {
-        fKind = application.fAverageType;
+    if (kindSetting(application, application.AverageType(), setting)) {
+        fKind = application.AverageType();
         fFolder1 = Globals::FolderItemFromAbsolutePath(setting.folderColonPath);
         fExtension = setting.extension;
         QString title = setting.title;
@@ -115,7 +107,7 @@ void AverageDialog::Event_Open()
 
     bool usable = false;
     if (fFolder1.isEmpty() || !QFileInfo(fFolder1).isDir()) {
-        app().DoBeep();
+        checkedWindowServices().DoBeep();
     } else {
         const qint64 firstCount = DoBuildFilesPopup(fExtension, fFolder1, lineCount, fFile1Popup, fFile1List,
                                                     fNumFile1DataFiles, fFile1Index);

@@ -1,6 +1,6 @@
 #include "preferences/Preferences.h"
 
-#include "app/PreferencesUtils.h"
+#include "preferences/PreferencesUtils.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Globals.h"
 #include "platform/PlainMessageBox.h"

@@ -6,8 +6,8 @@
 #include <QString>
 #include <functional>
 
-class KorvelTarnixApp;
 class PathLabel;
+struct PreferenceProperties;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -130,7 +130,7 @@ private:
     // The three preset folders share their Choose steps.
     void ChoosePresetFolder(QString& pathProperty, PathLabel* pathLabel, const QString& prompt);
     // The popup row of the chart variant in use: the first flag set wins.
-    static int VariantRow(const KorvelTarnixApp& app);
+    static int VariantRow(const PreferenceProperties& settings);
     // Stores `colonPath` in `pathProperty` and shows it, unless the
     // preferences file cannot hold it; then says so and keeps the old one.
     bool TakePath(QString& pathProperty, PathLabel* pathLabel, const QString& colonPath);

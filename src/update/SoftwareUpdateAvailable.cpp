@@ -1,10 +1,10 @@
 #include "update/SoftwareUpdateAvailable.h"
 
-#include "app/KorvelTarnixApp.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/ModalAnswers.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/Globals.h"
+#include "foundation/WindowServices.h"
 #include "update/DialogStrings.h"
 #include "update/SoftwareUpdateSTRs.h"
 #include "update/UpdateInstalledVersion.h"
@@ -133,8 +133,8 @@ void SoftwareUpdateAvailable::Event_Open()
 
 QPushButton* SoftwareUpdateAvailable::ShowModal()
 {
-    const KorvelTarnixApp* application = App();
-    if (application && application->fQuitting)
+    const WindowServices* application = windowServices();
+    if (application && application->Quitting())
         return nullptr;
     ModalAnswers::Exec(this);
     return rVal;

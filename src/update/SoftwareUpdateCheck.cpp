@@ -1,12 +1,12 @@
 #include "update/SoftwareUpdateCheck.h"
 
-#include "app/KorvelTarnixApp.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/ModalAnswers.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Globals.h"
 #include "foundation/TextReplace.h"
+#include "foundation/WindowServices.h"
 #include "platform/PlainMessageBox.h"
 #include "update/DownloadAddress.h"
 #include "update/SoftwareUpdateSTRs.h"
@@ -72,10 +72,10 @@ void dispatchGuarded(Work&& work)
     try {
         work();
     } catch (const std::exception& e) {
-        if (KorvelTarnixApp* application = App())
+        if (WindowServices* application = windowServices())
             application->Event_UnhandledException(e);
     } catch (...) {
-        if (KorvelTarnixApp* application = App())
+        if (WindowServices* application = windowServices())
             application->Event_UnhandledException(RuntimeException("unknown"));
     }
 }
@@ -175,10 +175,10 @@ void SoftwareUpdateCheck::Event_Open()
 
 void SoftwareUpdateCheck::ShowModal()
 {
-    const KorvelTarnixApp* application = App();
+    const WindowServices* application = windowServices();
     // A check answered before its run (or a run started after the quit was
     // asked for) would wait for nothing.
-    if (fEnded || (application && application->fQuitting))
+    if (fEnded || (application && application->Quitting()))
         return;
     ModalAnswers::Exec(this);
 }
@@ -214,7 +214,7 @@ void SoftwareUpdateCheck::hp_Error(int code)
     EndCheck();
     if (automaticCheck)
         return;
-    if (KorvelTarnixApp* application = App())
+    if (WindowServices* application = windowServices())
         application->DoBeep();
     ShowPlainMessage(ReplaceFirst(SoftwareUpdateSTRs::IDS_SU_CommError(), QStringLiteral("#1"), QString::number(code)));
 }
@@ -321,7 +321,7 @@ void SoftwareUpdateCheck::OpenDownloadPage(const QString& url)
     // the reply start another program or open a local file.
     const std::optional<QUrl> address = DownloadAddress(url);
     if (!address) {
-        if (KorvelTarnixApp* application = App())
+        if (WindowServices* application = windowServices())
             application->DoBeep();
         return;
     }

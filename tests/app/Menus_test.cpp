@@ -1,6 +1,6 @@
 // The menu bar, its automatic enabling and the menu commands.
 #include "AppSandbox.h"
-#include "app/FileTypes.h"
+#include "foundation/FileTypes.h"
 #include "app/Menu.h"
 #include "averaging/AverageDialog.h"
 #include "dialogs/FileChooser.h"

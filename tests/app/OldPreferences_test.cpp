@@ -1,5 +1,5 @@
-#include "app/OldPreferences.h"
-#include "app/PreferenceProperties.h"
+#include "preferences/OldPreferences.h"
+#include "foundation/PreferenceProperties.h"
 #include "foundation/Globals.h"
 
 #include "../foundation/FakeAppServices.h"

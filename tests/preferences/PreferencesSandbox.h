@@ -6,8 +6,8 @@
 // every chooser and modal dialog answered by the test.
 
 #include "app/KorvelTarnixApp.h"
-#include "app/OldPreferences.h"
-#include "app/PreferencesUtils.h"
+#include "preferences/OldPreferences.h"
+#include "preferences/PreferencesUtils.h"
 #include "dialogs/AlertDialog.h"
 #include "dialogs/FileChooser.h"
 #include "dialogs/ModalAnswers.h"

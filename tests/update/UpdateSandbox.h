@@ -6,7 +6,7 @@
 // by the test's own.
 
 #include "app/KorvelTarnixApp.h"
-#include "app/OldPreferences.h"
+#include "preferences/OldPreferences.h"
 #include "dialogs/ModalAnswers.h"
 #include "platform/PlainMessageBox.h"
 #include "update/SoftwareUpdateAvailable.h"
