@@ -293,9 +293,11 @@ public:
     // automatic enabling set it.
     void DoEnableMenuItems();
 
-    // How the presets-folder commands hand a folder to the desktop
-    // (QDesktopServices::openUrl unless set); tests replace it.
+    // How the presets-folder commands and the update check hand a folder or
+    // a web page to the desktop (QDesktopServices::openUrl unless set); tests
+    // replace it.
     void SetUrlOpener(std::function<bool(const QUrl&)> opener);
+    bool OpenUrl(const QUrl& url) override;
 
     // --- Launch documents, activation and shut-down --------------------------
     // A document handed over by the desktop: queued while there is no main

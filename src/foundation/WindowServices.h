@@ -6,6 +6,8 @@
 #include <QtGlobal>
 #include <exception>
 
+class QUrl;
+
 // What the Preferences, averaging and update windows need of the application
 // object: the stored settings (inherited, under the names the application
 // object gives them), the saving of the preferences file, the shared
@@ -34,6 +36,8 @@ public:
     virtual bool Event_UnhandledException(const std::exception& e) = 0;
     // True from the moment the quit was asked for: no new modal run starts.
     virtual bool Quitting() const = 0;
+    // Hands a web page or a folder to the desktop; false when nothing opened.
+    virtual bool OpenUrl(const QUrl& url) = 0;
 
     virtual QString GetUUID() const = 0;
     // Cleans a typed file name; true when it changed.

@@ -15,7 +15,6 @@
 #include "update/UpdateWindowLook.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QProgressBar>
 #include <QKeyEvent>
@@ -40,7 +39,6 @@ struct Seams
     std::function<UpdateRequest*(QObject*)> makeRequest;
     std::function<qint32()> ticks;
     std::function<void(int)> sleep;
-    std::function<bool(const QUrl&)> openUrl;
 };
 
 UpdateRequest* makeNetworkRequest(QObject* parent)
@@ -53,14 +51,9 @@ void sleepMainThread(int milliseconds)
     QThread::msleep(ulong(milliseconds));
 }
 
-bool openInBrowser(const QUrl& url)
-{
-    return QDesktopServices::openUrl(url);
-}
-
 Seams& seams()
 {
-    static Seams s{makeNetworkRequest, Globals::TickCount, sleepMainThread, openInBrowser};
+    static Seams s{makeNetworkRequest, Globals::TickCount, sleepMainThread};
     return s;
 }
 
@@ -96,11 +89,6 @@ void SoftwareUpdateCheck::SetClock(std::function<qint32()> ticks, std::function<
 {
     seams().ticks = ticks ? std::move(ticks) : std::function<qint32()>(Globals::TickCount);
     seams().sleep = sleep ? std::move(sleep) : std::function<void(int)>(sleepMainThread);
-}
-
-void SoftwareUpdateCheck::SetUrlOpener(std::function<bool(const QUrl&)> opener)
-{
-    seams().openUrl = opener ? std::move(opener) : std::function<bool(const QUrl&)>(openInBrowser);
 }
 
 SoftwareUpdateCheck::SoftwareUpdateCheck(bool automaticCheck)
@@ -325,5 +313,5 @@ void SoftwareUpdateCheck::OpenDownloadPage(const QString& url)
             application->DoBeep();
         return;
     }
-    seams().openUrl(*address);
+    checkedWindowServices().OpenUrl(*address);
 }
