@@ -1,8 +1,8 @@
 // The application's menu commands.
-#include "foundation/FileTypes.h"
 #include "app/KorvelTarnixApp.h"
 #include "app/Menu.h"
 #include "dialogs/FileChooser.h"
+#include "foundation/FileTypes.h"
 #include "mainwindow/CheckerWindow.h"
 #include "platform/ColonPath.h"
 #include "update/SoftwareUpdateCheck.h"

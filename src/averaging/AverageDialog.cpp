@@ -1,6 +1,5 @@
 #include "averaging/AverageDialog.h"
 
-#include "foundation/NameUtilities.h"
 #include "averaging/PresetLineAveraging.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/ModalAnswers.h"
@@ -8,6 +7,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Globals.h"
 #include "foundation/Guarded.h"
+#include "foundation/NameUtilities.h"
 #include "foundation/Tarnix11StringsToTranslate.h"
 #include "foundation/TarnixStringsToTranslate.h"
 #include "foundation/WindowServices.h"

@@ -1,11 +1,11 @@
 // OK of the averaging window: naming each averaged preset and writing it.
 #include "averaging/AverageDialog.h"
 
-#include "foundation/NameUtilities.h"
 #include "averaging/PresetLineAveraging.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Globals.h"
+#include "foundation/NameUtilities.h"
 #include "foundation/TarnixStringsExtra.h"
 #include "foundation/TextReplace.h"
 #include "foundation/WindowServices.h"

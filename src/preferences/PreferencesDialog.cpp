@@ -16,6 +16,7 @@
 #include "foundation/WindowServices.h"
 #include "platform/ColonPath.h"
 #include "preferences/PathLabel.h"
+#include "presets/PresetKinds.h"
 #include "platform/MouseButtons.h"
 
 #include <QCheckBox>
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStandardPaths>
 
 namespace {
 
@@ -38,18 +38,9 @@ std::function<void()>& pipelineRunner()
     return runner;
 }
 
-// Asked for in folder form, so that the ":" before the addition is there also
-// while the Application Support folder does not exist yet.
-QString applicationSupportPhocusFolder()
-{
-    return colonPathFromPosix(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), true)
-           + GetLocalizedString("KorvelTarnixApp.kPhocusColorCorrectionsFolderAddition",
-                                "Phocus:Settings:User defined:Color Corrections");
-}
-
 std::function<QString()>& defaultPhocusFolderPath()
 {
-    static std::function<QString()> provider = applicationSupportPhocusFolder;
+    static std::function<QString()> provider = PresetKinds::DefaultPhocusFolderPath;
     return provider;
 }
 
@@ -106,7 +97,7 @@ void PreferencesDialog::SetPipelineRunner(std::function<void()> runner)
 
 void PreferencesDialog::SetDefaultPhocusFolderPath(std::function<QString()> provider)
 {
-    defaultPhocusFolderPath() = provider ? std::move(provider) : std::function<QString()>(applicationSupportPhocusFolder);
+    defaultPhocusFolderPath() = provider ? std::move(provider) : std::function<QString()>(PresetKinds::DefaultPhocusFolderPath);
 }
 
 void PreferencesDialog::ShowModal()

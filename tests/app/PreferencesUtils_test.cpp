@@ -1,5 +1,5 @@
-#include "preferences/PreferencesUtils.h"
 #include "foundation/CheckerStrings.h"
+#include "preferences/PreferencesUtils.h"
 
 #include <QDir>
 #include <QFile>
