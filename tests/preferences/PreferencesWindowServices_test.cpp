@@ -6,6 +6,7 @@
 #include "foundation/Globals.h"
 #include "preferences/PathLabel.h"
 #include "preferences/PreferencesDialog.h"
+#include "preferences/XmlPreferences.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -120,6 +124,54 @@ TEST_F(PreferencesWindowServicesTest, AVariantSwitchThatCannotBeSavedKeepsTheVar
     EXPECT_EQ(app.quits, 1);
     EXPECT_TRUE(app.fIs48MiniVersion);
     EXPECT_EQ(app.alerts.size(), 1);
+}
+
+// Without an application object each operation that needs one reports the
+// failure at its own code location and quits.
+TEST(WindowServicesWithoutTheApplication, EachOperationReportsItsOwnLocation)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    ASSERT_EQ(windowServices(), nullptr);
+
+    const auto xml = [] {
+        return Preferences::Create<XmlPreferences>(QStringLiteral("Brannoway"), QStringLiteral("No App"),
+                                                   QStringLiteral("Settings"));
+    };
+    struct Case
+    {
+        const char* operation;
+        std::function<void()> run;
+        qint64 module;
+        qint64 location;
+    };
+    const std::vector<Case> cases = {
+        {"opening the Preferences window",
+         [] {
+             PreferencesDialog window;
+             window.close();
+         },
+         2, 2},
+        {"reading the XML preferences", [&] { EXPECT_FALSE(xml()->ReadPreferences()); }, 115, 23},
+        {"writing the XML preferences", [&] { EXPECT_FALSE(xml()->WritePreferences()); }, 115, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        FakeAppServices services;
+        c.run();
+        ASSERT_EQ(services.handled.size(), 1u);
+        EXPECT_EQ(services.handled[0].what, "no application object");
+        EXPECT_EQ(services.handled[0].module, c.module);
+        EXPECT_EQ(services.handled[0].location, c.location);
+        EXPECT_TRUE(services.handled[0].quit);
+    }
+
+    if (savedConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", savedConfig);
 }
 
 } // namespace
