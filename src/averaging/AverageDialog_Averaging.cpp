@@ -3,7 +3,6 @@
 
 #include "averaging/PresetLineAveraging.h"
 #include "foundation/CheckerStrings.h"
-#include "foundation/Exceptions.h"
 #include "foundation/Globals.h"
 #include "foundation/NameUtilities.h"
 #include "foundation/TarnixStringsExtra.h"

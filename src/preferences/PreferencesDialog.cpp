@@ -6,7 +6,6 @@
 #include "dialogs/FileChooser.h"
 #include "dialogs/ModalAnswers.h"
 #include "foundation/CheckerStrings.h"
-#include "foundation/Exceptions.h"
 #include "foundation/Globals.h"
 #include "foundation/Guarded.h"
 #include "foundation/LocalizedText.h"

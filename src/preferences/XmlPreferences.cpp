@@ -1,6 +1,5 @@
 #include "preferences/XmlPreferences.h"
 
-#include "foundation/Exceptions.h"
 #include "foundation/Guarded.h"
 #include "foundation/WindowServices.h"
 

@@ -1,5 +1,4 @@
 // Reading the update reply and acting on it.
-#include "foundation/Exceptions.h"
 #include "foundation/WindowServices.h"
 #include "platform/PlainMessageBox.h"
 #include "update/DownloadAddress.h"

@@ -1,6 +1,5 @@
 #include "update/UpdateInstalledVersion.h"
 
-#include "foundation/Exceptions.h"
 #include "foundation/WindowServices.h"
 
 InstalledVersion InstalledVersionOfApp()
