@@ -97,7 +97,7 @@ public:
     void DoQuitFromMissingFile(const QString& path);
     QString DefaultLRFolderPath() const override;
     QString DefaultACRFolderPath() const override;
-    QString DefaultPhocusFolderPath() const;
+    QString DefaultPhocusFolderPath() const override;
     QString DefaultLREditorPresetPath() const;
     bool UsePhocusPresetFile() const;
 
@@ -203,6 +203,7 @@ public:
     QString AppName() const override { return fAppName; }
     qint64 AverageType() const override { return fAverageType; }
     void SetDoingOpenDialog(bool running) override { fIsDoingOpenDialog = running; }
+    void RunPipeline() override;
 
     // --- Properties ---------------------------------------------------------
     QString fAppName;

@@ -32,6 +32,9 @@ public:
     virtual void DoBeep() = 0;
     // The one orderly exit.
     virtual void DoQuit() = 0;
+    // Runs the main window's pipeline again, after the measurement file or the
+    // linearisation changed; nothing while there is no main window.
+    virtual void RunPipeline() = 0;
     // The exit for an exception nobody caught; true when dealt with.
     virtual bool Event_UnhandledException(const std::exception& e) = 0;
     // True from the moment the quit was asked for: no new modal run starts.
@@ -47,6 +50,7 @@ public:
     virtual QString DefaultMeasurementFilePath() const = 0;
     virtual QString DefaultLRFolderPath() const = 0;
     virtual QString DefaultACRFolderPath() const = 0;
+    virtual QString DefaultPhocusFolderPath() const = 0;
 
     // The application's name as messages show it.
     virtual QString AppName() const = 0;

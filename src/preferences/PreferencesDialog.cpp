@@ -15,7 +15,6 @@
 #include "foundation/WindowServices.h"
 #include "platform/ColonPath.h"
 #include "preferences/PathLabel.h"
-#include "presets/PresetKinds.h"
 #include "platform/MouseButtons.h"
 
 #include <QCheckBox>
@@ -30,18 +29,6 @@ namespace {
 
 constexpr qint64 kConstructorLocation = 1;
 constexpr qint64 kEventOpenLocation = 2;
-
-std::function<void()>& pipelineRunner()
-{
-    static std::function<void()> runner;
-    return runner;
-}
-
-std::function<QString()>& defaultPhocusFolderPath()
-{
-    static std::function<QString()> provider = PresetKinds::DefaultPhocusFolderPath;
-    return provider;
-}
 
 // The text that stands for each chart variant in the relaunch message.
 QString variantName(int row)
@@ -87,16 +74,6 @@ PreferencesDialog::PreferencesDialog()
 PreferencesDialog::~PreferencesDialog()
 {
     Event_Close();
-}
-
-void PreferencesDialog::SetPipelineRunner(std::function<void()> runner)
-{
-    pipelineRunner() = std::move(runner);
-}
-
-void PreferencesDialog::SetDefaultPhocusFolderPath(std::function<QString()> provider)
-{
-    defaultPhocusFolderPath() = provider ? std::move(provider) : std::function<QString()>(PresetKinds::DefaultPhocusFolderPath);
 }
 
 void PreferencesDialog::ShowModal()
@@ -157,8 +134,8 @@ void PreferencesDialog::OKButton_Action()
     // Exact comparison: on Linux two paths that differ in case name two files.
     const bool rerun = application.fLinMode != fSavedLinMode
                        || application.fMeasurementFilePath != fSavedMeasurementFilePath;
-    if (rerun && pipelineRunner())
-        pipelineRunner()();
+    if (rerun)
+        application.RunPipeline();
     application.PrefsWrite();
     hide();
 }
@@ -253,7 +230,7 @@ void PreferencesDialog::DefaultACRButton_Action()
 void PreferencesDialog::DefaultPhocusButton_Action()
 {
     WindowServices& application = checkedWindowServices();
-    TakePath(application.fPhocusFilePath, fPhocusFilePath, defaultPhocusFolderPath()());
+    TakePath(application.fPhocusFilePath, fPhocusFilePath, application.DefaultPhocusFolderPath());
 }
 
 void PreferencesDialog::CheckForUpdatesBox_Action()

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QString>
-#include <functional>
 
 class PathLabel;
 struct PreferenceProperties;
@@ -43,14 +42,6 @@ public:
     void ShowModal();
     // True after Cancel and after a declined chart-variant switch.
     bool Cancelled() const { return fCancelled; }
-
-    // What OK runs when the measurement file or the linearisation mode
-    // changed: the main window's pipeline. Nothing until it is set.
-    static void SetPipelineRunner(std::function<void()> runner);
-    // Where "Use Default" of the Phocus folder finds the default folder's
-    // colon path. Until it is set, the user's Application Support folder
-    // followed by the Phocus colour-corrections folder is used.
-    static void SetDefaultPhocusFolderPath(std::function<QString()> provider);
 
     // Shown when the preferences file cannot be written during a chart-variant
     // switch; the variant then stays as it was and the application goes on.

@@ -50,6 +50,7 @@ public:
         ++quits;
         quitting = true;
     }
+    void RunPipeline() override { ++pipelineRuns; }
     bool Event_UnhandledException(const std::exception& e) override
     {
         unhandled << QString::fromUtf8(e.what());
@@ -66,6 +67,7 @@ public:
     QString DefaultMeasurementFilePath() const override { return defaultMeasurementFile; }
     QString DefaultLRFolderPath() const override { return defaultLRFolder; }
     QString DefaultACRFolderPath() const override { return defaultACRFolder; }
+    QString DefaultPhocusFolderPath() const override { return defaultPhocusFolder; }
     QString AppName() const override { return QStringLiteral("KorvelTarnix"); }
     qint64 AverageType() const override { return averageType; }
     void SetDoingOpenDialog(bool running) override { doingOpenDialog = running; }
@@ -90,6 +92,8 @@ public:
     QString defaultMeasurementFile = QStringLiteral("Linux:opt:KorvelTarnix:Support:Defaults.txt");
     QString defaultLRFolder = QStringLiteral("Linux:data:Lightroom:");
     QString defaultACRFolder = QStringLiteral("Linux:data:CameraRaw:");
+    QString defaultPhocusFolder = QStringLiteral("Linux:data:Phocus:");
+    int pipelineRuns = 0;
     qint64 averageType = 0;
     bool doingOpenDialog = false;
     int version[5] = {1, 6, 0, 3, 0};

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -35,7 +36,19 @@ class BeepCountingApp : public KorvelTarnixApp
 {
 public:
     void DoBeep() override { ++fBeeps; }
+    void RunPipeline() override
+    {
+        if (fPipeline)
+            fPipeline();
+    }
+    // The application's own default when empty.
+    QString DefaultPhocusFolderPath() const override
+    {
+        return fPhocusDefault.isEmpty() ? KorvelTarnixApp::DefaultPhocusFolderPath() : fPhocusDefault;
+    }
     int fBeeps = 0;
+    std::function<void()> fPipeline;
+    QString fPhocusDefault;
 };
 
 class PreferencesSandbox : public ::testing::Test
@@ -65,15 +78,13 @@ protected:
         app.fPhocusFilePath = PhocusDefault();
         app.SetQuitRequest([this] { ++quits; });
 
-        PreferencesDialog::SetPipelineRunner([this] { ++pipelineRuns; });
-        PreferencesDialog::SetDefaultPhocusFolderPath([] { return PhocusDefault(); });
+        app.fPipeline = [this] { ++pipelineRuns; };
+        app.fPhocusDefault = PhocusDefault();
         SetPlainMessageHandler([this](const QString& text) { plainMessages << text; });
     }
 
     void TearDown() override
     {
-        PreferencesDialog::SetPipelineRunner({});
-        PreferencesDialog::SetDefaultPhocusFolderPath({});
         SetPlainMessageHandler(nullptr);
         EXPECT_EQ(ModalAnswers::Pending(), 0) << "a queued answer was never used";
         EXPECT_EQ(FileChooser::PendingOpenFiles(), 0) << "a queued file was never asked for";

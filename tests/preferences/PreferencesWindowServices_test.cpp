@@ -54,10 +54,13 @@ TEST_F(PreferencesWindowServicesTest, TheWindowShowsTheSettingsAndTakesTheApplic
 
     window.DefaultLRButton()->click();
     window.DefaultACRButton()->click();
+    window.DefaultPhocusButton()->click();
     EXPECT_EQ(app.fLRFilePath, app.defaultLRFolder);
     EXPECT_EQ(app.fACRFilePath, app.defaultACRFolder);
+    EXPECT_EQ(app.fPhocusFilePath, app.defaultPhocusFolder);
     EXPECT_EQ(window.LRFilePath()->Path(), app.defaultLRFolder);
     EXPECT_EQ(window.ACRFilePath()->Path(), app.defaultACRFolder);
+    EXPECT_EQ(window.PhocusFilePath()->Path(), app.defaultPhocusFolder);
 
     // The default measurement file is taken also when it is missing; the
     // beep says so.
@@ -75,10 +78,13 @@ TEST_F(PreferencesWindowServicesTest, TheWindowShowsTheSettingsAndTakesTheApplic
         EXPECT_EQ(app.beeps, c.beeps);
     }
 
-    // The buttons change the settings only; OK saves them, once.
+    // The buttons change the settings only; OK saves them, once, and runs
+    // the pipeline again for the new measurement file.
     EXPECT_EQ(app.prefsWrites, 0);
+    EXPECT_EQ(app.pipelineRuns, 0);
     window.OKButton()->click();
     EXPECT_EQ(app.prefsWrites, 1);
+    EXPECT_EQ(app.pipelineRuns, 1);
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(app.alerts.isEmpty());
     EXPECT_TRUE(services.handled.empty());
