@@ -1,7 +1,15 @@
 # One static library per folder of src/. Sources are picked up from the folder,
 # so adding a class means adding its .h/.cpp pair and nothing else.
+#
+# A library exports only its own folder: build/include/<name>/<name> links to
+# src/<name>, and build/include/<name> is the include root its users get. An
+# #include "folder/File.h" therefore compiles only where that folder's library
+# is linked, so the build checks the layering.
 function(kt_module name)
   cmake_parse_arguments(KT "" "" "DEPS" ${ARGN})
+  set(_include_root ${CMAKE_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${_include_root})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${name} ${_include_root}/${name} SYMBOLIC)
   file(GLOB _sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
@@ -9,13 +17,13 @@ function(kt_module name)
   if(NOT _sources)
     # A folder that holds no code yet still gives its users the include path.
     add_library(kt_${name} INTERFACE)
-    target_include_directories(kt_${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(kt_${name} INTERFACE ${_include_root})
     target_link_libraries(kt_${name} INTERFACE ${KT_DEPS})
     return()
   endif()
   file(GLOB _headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
   add_library(kt_${name} STATIC ${_sources} ${_headers})
-  target_include_directories(kt_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(kt_${name} PUBLIC ${_include_root})
   target_link_libraries(kt_${name} PUBLIC ${KT_DEPS})
 endfunction()
 

@@ -1,7 +1,7 @@
 // The binary preferences file, and the rewrite of whatever it yielded.
 #include "FuzzApplication.h"
 
-#include "app/OldPreferences.h"
+#include "preferences/OldPreferences.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

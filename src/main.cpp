@@ -1,5 +1,5 @@
 #include "app/AppFolder.h"
-#include "app/FileTypes.h"
+#include "foundation/FileTypes.h"
 #include "app/KorvelTarnixApp.h"
 #include "app/KtApplication.h"
 #include "app/Translations.h"

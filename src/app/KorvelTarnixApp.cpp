@@ -34,7 +34,7 @@ KorvelTarnixApp::KorvelTarnixApp()
 {
     gApp = this;
     setAppServices(this);
-    ModalAnswers::SetQuittingTest([this] { return fQuitting; });
+    setWindowServices(this);
     BindMenuHandlers();
 }
 
@@ -46,7 +46,7 @@ KorvelTarnixApp::~KorvelTarnixApp()
     if (gApp == this) {
         gApp = nullptr;
         setAppServices(nullptr);
-        ModalAnswers::SetQuittingTest(nullptr);
+        setWindowServices(nullptr);
     }
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/PreferenceProperties.h"
 #include "colour/IccProfile.h"
 #include "colour/IccTransform.h"
 #include "colour/SingleColourConversion.h"
 #include "colour/WorkingSpaces.h"
 #include "foundation/AppServices.h"
 #include "foundation/LocalizedText.h"
+#include "foundation/WindowServices.h"
 
 #include <QImage>
 #include <QObject>
@@ -27,7 +27,7 @@ class QWidget;
 // shared operations (dialog openers, the fatal-error exit, version texts).
 class KorvelTarnixApp : public QObject,
                         public AppServices,
-                        public PreferenceProperties,
+                        public WindowServices,
                         public ColourSettings
 {
     Q_OBJECT
@@ -40,10 +40,10 @@ public:
     // The start-up work; runs inside the event loop.
     void Event_Open();
     // Handler of exceptions that nobody caught; true when dealt with.
-    bool Event_UnhandledException(const std::exception& e);
+    bool Event_UnhandledException(const std::exception& e) override;
     // The one orderly exit: leaves the single-instance lock, marks the
     // application as quitting and asks the event loop to end.
-    void DoQuit();
+    void DoQuit() override;
     void DoQuit(const QString& ignored);
     // How DoQuit ends the event loop; tests replace it.
     void SetQuitRequest(std::function<void()> request);
@@ -62,9 +62,9 @@ public:
     // --- Dialog openers -----------------------------------------------------
     // True when the user pressed Cancel; also stored in fUserCancel (and the
     // box's state in fDSA when the box was shown).
-    bool DoAlert(const QString& text, bool showDontShow, bool withCancel);
+    bool DoAlert(const QString& text, bool showDontShow, bool withCancel) override;
     // In: the offered default; out: the answer ("" when cancelled).
-    bool DoTextPrompt(const QString& prompt, QString& text, bool unused = false);
+    bool DoTextPrompt(const QString& prompt, QString& text, bool unused = false) override;
     void DoAbout(bool onStartup, bool showUserName);
     // Runs the Preferences window; its OK writes the settings itself.
     void DoPrefs();
@@ -83,8 +83,8 @@ public:
     // --- Text utilities -----------------------------------------------------
     QString ReformatString(const QString& text) const;
     bool DoFixNameForChar(QString& name, const QString& character);
-    bool DoStripIllegalChars(QString& name);
-    QString GetUUID() const;
+    bool DoStripIllegalChars(QString& name) override;
+    QString GetUUID() const override;
     bool UseLRPresetFile() const;
     bool UseACRPresetFile() const;
     bool HasPresetFile() const;
@@ -100,9 +100,9 @@ public:
     // True when the folder exists; otherwise reports it, quits and gives false.
     bool DoQuitIfMissingFolder(const QString& folder, const QString& path);
     void DoQuitFromMissingFile(const QString& path);
-    QString DefaultLRFolderPath() const;
-    QString DefaultACRFolderPath() const;
-    QString DefaultPhocusFolderPath() const;
+    QString DefaultLRFolderPath() const override;
+    QString DefaultACRFolderPath() const override;
+    QString DefaultPhocusFolderPath() const override;
     QString DefaultLREditorPresetPath() const;
     bool UsePhocusPresetFile() const;
 
@@ -135,11 +135,11 @@ public:
     // --- Preferences file ---------------------------------------------------
     // Writes the preferences file from the properties. A failure is shown to
     // the user, with the file and the reason, once until a write succeeds.
-    bool PrefsWrite();
+    bool PrefsWrite() override;
     // The same without the message: false with the message's text in
     // `failure` (empty after an unexpected error, which the error exit
     // reports), for a caller that says more about what was lost.
-    bool PrefsWrite(QString* failure);
+    bool PrefsWrite(QString* failure) override;
     bool DoLoadPreferences();
     void DoDeletePreferences();
 
@@ -175,13 +175,22 @@ public:
     // --- Version data -------------------------------------------------------
     QString ShortVersion() const override;
     QString ExecutableFile() const override;
-    int MajorVersion() const { return fMajorVersion; }
-    int MinorVersion() const { return fMinorVersion; }
-    int BugVersion() const { return fBugVersion; }
-    int StageCode() const { return fStageCode; }
-    int NonReleaseVersion() const { return fNonReleaseVersion; }
+    int MajorVersion() const override { return fMajorVersion; }
+    int MinorVersion() const override { return fMinorVersion; }
+    int BugVersion() const override { return fBugVersion; }
+    int StageCode() const override { return fStageCode; }
+    int NonReleaseVersion() const override { return fNonReleaseVersion; }
     // Version data are fixed at build time; tests set other values.
     void SetVersionData(int major, int minor, int bug, int stage, int nonRelease);
+
+    // --- What the settings windows read (WindowServices) -----------------------
+    // The support folder's default measurement file, as a colon path.
+    QString DefaultMeasurementFilePath() const override;
+    bool Quitting() const override { return fQuitting; }
+    QString AppName() const override { return fAppName; }
+    qint64 AverageType() const override { return fAverageType; }
+    void SetDoingOpenDialog(bool running) override { fIsDoingOpenDialog = running; }
+    void RunPipeline() override;
 
     // --- Properties ---------------------------------------------------------
     QString fAppName;
@@ -272,9 +281,11 @@ public:
     // automatic enabling set it.
     void DoEnableMenuItems();
 
-    // How the presets-folder commands hand a folder to the desktop
-    // (QDesktopServices::openUrl unless set); tests replace it.
+    // How the presets-folder commands and the update check hand a folder or
+    // a web page to the desktop (QDesktopServices::openUrl unless set); tests
+    // replace it.
     void SetUrlOpener(std::function<bool(const QUrl&)> opener);
+    bool OpenUrl(const QUrl& url) override;
 
     // --- Launch documents, activation and shut-down --------------------------
     // A document handed over by the desktop: queued while there is no main

@@ -7,6 +7,7 @@
 #include "dialogs/TextPromptWindowModal.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/Guarded.h"
+#include "mainwindow/CheckerWindow.h"
 #include "averaging/AverageDialog.h"
 #include "preferences/PreferencesDialog.h"
 
@@ -64,6 +65,12 @@ void KorvelTarnixApp::DoPrefs()
     // Not guarded: an error here passes to the caller.
     auto window = std::make_unique<PreferencesDialog>();
     window->ShowModal();
+}
+
+void KorvelTarnixApp::RunPipeline()
+{
+    if (fCheckerDialog)
+        fCheckerDialog->DoEverythingToImage();
 }
 
 void KorvelTarnixApp::DoToolsAverage(qint64 kind)

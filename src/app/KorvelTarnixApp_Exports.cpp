@@ -1,5 +1,5 @@
 // The two exports of the target's state for inspection.
-#include "app/FileTypes.h"
+#include "foundation/FileTypes.h"
 #include "app/KorvelTarnixApp.h"
 #include "colour/TargetExports.h"
 #include "dialogs/FileChooser.h"

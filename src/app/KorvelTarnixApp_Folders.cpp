@@ -1,6 +1,6 @@
 // Support folders beside the application and the default preset folders.
 #include "app/KorvelTarnixApp.h"
-#include "app/PreferencesUtils.h"
+#include "preferences/PreferencesUtils.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/Globals.h"
 #include "presets/PresetKinds.h"
@@ -87,6 +87,11 @@ void KorvelTarnixApp::DoQuitFromMissingFile(const QString& path)
 
 // The Application Support folder's colon path always ends in ":" here, also
 // before the folder exists, so the addition never fuses with its last name.
+QString KorvelTarnixApp::DefaultMeasurementFilePath() const
+{
+    return Globals::AbsolutePathRS(fSupportFolder) + kDefaultMeasurementFile();
+}
+
 QString KorvelTarnixApp::DefaultLRFolderPath() const
 {
     return PresetKinds::ApplicationSupportColonPath() + kLRPresetsFolderAddition();

@@ -1,8 +1,8 @@
 // The application's menu commands.
-#include "app/FileTypes.h"
 #include "app/KorvelTarnixApp.h"
 #include "app/Menu.h"
 #include "dialogs/FileChooser.h"
+#include "foundation/FileTypes.h"
 #include "mainwindow/CheckerWindow.h"
 #include "platform/ColonPath.h"
 #include "update/SoftwareUpdateCheck.h"
@@ -183,6 +183,10 @@ bool KorvelTarnixApp::OpenPresetsFolder(const QString& colonPath)
     const QString posixPath = posixPathFromColon(colonPath);
     if (posixPath.isEmpty() || !QFileInfo(posixPath).isDir())
         return false;
-    const QUrl url = QUrl::fromLocalFile(posixPath);
+    return OpenUrl(QUrl::fromLocalFile(posixPath));
+}
+
+bool KorvelTarnixApp::OpenUrl(const QUrl& url)
+{
     return fUrlOpener ? fUrlOpener(url) : QDesktopServices::openUrl(url);
 }

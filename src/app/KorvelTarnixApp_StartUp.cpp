@@ -107,7 +107,6 @@ void KorvelTarnixApp::Event_Open()
             fShowTestControls = true;
 
         fCurveMan = std::make_shared<CCurveMan>();
-        PreferencesDialog::SetDefaultPhocusFolderPath([this] { return DefaultPhocusFolderPath(); });
         fmi = {};
         fmo = {};
 
@@ -122,11 +121,6 @@ void KorvelTarnixApp::Event_Open()
         // A required working-space profile was missing: the window said so.
         if (fQuitting)
             return;
-        PreferencesDialog::SetPipelineRunner([this] {
-            if (fCheckerDialog)
-                fCheckerDialog->DoEverythingToImage();
-        });
-
         DoColorSettings();
         fCheckerDialog->DoEverythingToImage();
         if (fQuitting)

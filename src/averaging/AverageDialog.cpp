@@ -1,7 +1,5 @@
 #include "averaging/AverageDialog.h"
 
-#include "app/KorvelTarnixApp.h"
-#include "app/NameUtilities.h"
 #include "averaging/PresetLineAveraging.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/ModalAnswers.h"
@@ -9,8 +7,10 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Globals.h"
 #include "foundation/Guarded.h"
+#include "foundation/NameUtilities.h"
 #include "foundation/Tarnix11StringsToTranslate.h"
 #include "foundation/TarnixStringsToTranslate.h"
+#include "foundation/WindowServices.h"
 #include "presets/PresetKinds.h"
 
 #include <QCloseEvent>
@@ -26,14 +26,6 @@ namespace {
 constexpr qint64 kBuildFilesPopupLocation = 6;
 constexpr qint64 kUseThisFileLocation = 98;
 
-KorvelTarnixApp& app()
-{
-    KorvelTarnixApp* application = App();
-    if (!application)
-        throw NilObjectException("no application object");
-    return *application;
-}
-
 // What the window needs of its kind.
 struct KindSetting
 {
@@ -42,7 +34,7 @@ struct KindSetting
     QString extension;
 };
 
-bool kindSetting(const KorvelTarnixApp& application, qint64 kind, KindSetting& setting)
+bool kindSetting(const PreferenceProperties& application, qint64 kind, KindSetting& setting)
 {
     switch (kind) {
     case PresetLineAveraging::kLightroom:
@@ -94,11 +86,11 @@ void AverageDialog::Event_Open()
     fFile1Index = 0;
     fUsableFiles.clear();
 
-    const KorvelTarnixApp& application = app();
+    const WindowServices& application = checkedWindowServices();
     qint64 lineCount = 0;
     KindSetting setting;
-    if (kindSetting(application, application.fAverageType, setting)) {
-        fKind = application.fAverageType;
+    if (kindSetting(application, application.AverageType(), setting)) {
+        fKind = application.AverageType();
         fFolder1 = Globals::FolderItemFromAbsolutePath(setting.folderColonPath);
         fExtension = setting.extension;
         QString title = setting.title;
@@ -111,7 +103,7 @@ void AverageDialog::Event_Open()
 
     bool usable = false;
     if (fFolder1.isEmpty() || !QFileInfo(fFolder1).isDir()) {
-        app().DoBeep();
+        checkedWindowServices().DoBeep();
     } else {
         const qint64 firstCount = DoBuildFilesPopup(fExtension, fFolder1, lineCount, fFile1Popup, fFile1List,
                                                     fNumFile1DataFiles, fFile1Index);

@@ -1,14 +1,13 @@
 // OK of the averaging window: naming each averaged preset and writing it.
 #include "averaging/AverageDialog.h"
 
-#include "app/KorvelTarnixApp.h"
-#include "app/NameUtilities.h"
 #include "averaging/PresetLineAveraging.h"
 #include "foundation/CheckerStrings.h"
-#include "foundation/Exceptions.h"
 #include "foundation/Globals.h"
+#include "foundation/NameUtilities.h"
 #include "foundation/TarnixStringsExtra.h"
 #include "foundation/TextReplace.h"
+#include "foundation/WindowServices.h"
 #include "presets/PresetFileWriter.h"
 #include "presets/PresetKinds.h"
 
@@ -17,14 +16,6 @@
 #include <QFileInfo>
 
 namespace {
-
-KorvelTarnixApp& app()
-{
-    KorvelTarnixApp* application = App();
-    if (!application)
-        throw NilObjectException("no application object");
-    return *application;
-}
 
 bool endsWithNoCase(const QString& text, const QString& ending)
 {
@@ -73,7 +64,7 @@ bool AverageDialog::ReadLines(QTextStream* first, QTextStream* second, QString& 
 
 bool AverageDialog::DoAverage(qint64 weight)
 {
-    KorvelTarnixApp& application = app();
+    WindowServices& application = checkedWindowServices();
     // The window is disabled without a folder; nothing could be written.
     if (fFolder1.isEmpty())
         return false;
@@ -86,7 +77,7 @@ bool AverageDialog::DoAverage(qint64 weight)
     if (application.DoTextPrompt(CheckerStrings::k11AverageToPrompt(), name, false) || name.isEmpty())
         return false;
     // A prompt that failed hands back the proposal as if it were accepted.
-    if (application.fQuitting)
+    if (application.Quitting())
         return false;
 
     if (!endsWithNoCase(name, fExtension))
@@ -105,7 +96,7 @@ bool AverageDialog::DoAverage(qint64 weight)
 
     // A quit that came while a question was open ends the run here: the
     // question's closing is no answer, least of all leave to replace a file.
-    if (application.fQuitting)
+    if (application.Quitting())
         return false;
 
     qint64 code = 0;
@@ -140,7 +131,7 @@ qint64 AverageDialog::DoAveragePhocus(const QString& fileName, const QString& pr
 
 qint64 AverageDialog::AverageInto(qint64 kind, const QString& fileName, const QString& presetName, qint64 weight)
 {
-    KorvelTarnixApp& application = app();
+    WindowServices& application = checkedWindowServices();
 
     const QString firstPreset = presetFileAt(fFile1List, fFile1Index);
     if (!isPresentFile(firstPreset))

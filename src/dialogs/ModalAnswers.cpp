@@ -1,5 +1,7 @@
 #include "dialogs/ModalAnswers.h"
 
+#include "foundation/WindowServices.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -40,7 +42,10 @@ void ModalAnswers::SetQuittingTest(std::function<bool()> isQuitting)
 
 bool ModalAnswers::ExecUnlessQuitting(QDialog* dialog)
 {
-    if (quittingTest() && quittingTest()())
+    // The application object answers unless a test put its own question in place.
+    const WindowServices* application = windowServices();
+    const bool quitting = quittingTest() ? quittingTest()() : application && application->Quitting();
+    if (quitting)
         return false;
     Exec(dialog);
     return true;

@@ -46,11 +46,11 @@ public:
 
     // The windows a quit must not leave behind run through this: a run
     // started after the quit was asked for would not be ended by it, so none
-    // starts while `SetQuittingTest`'s test says the application is quitting.
-    // False when the dialog did not run.
+    // starts while the application (the registered WindowServices) is
+    // quitting. False when the dialog did not run.
     static bool ExecUnlessQuitting(QDialog* dialog);
-    // Set by the application object for its lifetime; without one nothing
-    // counts as quitting.
+    // For tests: asks `isQuitting` instead of the application; nullptr asks
+    // the application again.
     static void SetQuittingTest(std::function<bool()> isQuitting);
 
     // For test processes: a run that had no answer queued and is still on

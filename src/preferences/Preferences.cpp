@@ -1,11 +1,11 @@
 #include "preferences/Preferences.h"
 
-#include "app/PreferencesUtils.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Globals.h"
 #include "platform/PlainMessageBox.h"
 #include "platform/SafeSave.h"
 #include "preferences/PreferenceValueText.h"
+#include "preferences/PreferencesUtils.h"
 #include "preferences/PreferencesXml.h"
 
 #include <QFile>

@@ -1,19 +1,18 @@
 #include "preferences/PreferencesDialog.h"
 
-#include "app/FileTypes.h"
-#include "app/KorvelTarnixApp.h"
-#include "app/OldPreferences.h"
+#include "foundation/FileTypes.h"
+#include "preferences/OldPreferences.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/FileChooser.h"
 #include "dialogs/ModalAnswers.h"
 #include "foundation/CheckerStrings.h"
-#include "foundation/Exceptions.h"
 #include "foundation/Globals.h"
 #include "foundation/Guarded.h"
 #include "foundation/LocalizedText.h"
 #include "foundation/Tarnix11StringsToTranslate.h"
 #include "foundation/TarnixStringsToTranslate.h"
 #include "foundation/TextReplace.h"
+#include "foundation/WindowServices.h"
 #include "platform/ColonPath.h"
 #include "preferences/PathLabel.h"
 #include "platform/MouseButtons.h"
@@ -25,41 +24,11 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStandardPaths>
 
 namespace {
 
 constexpr qint64 kConstructorLocation = 1;
 constexpr qint64 kEventOpenLocation = 2;
-
-std::function<void()>& pipelineRunner()
-{
-    static std::function<void()> runner;
-    return runner;
-}
-
-// Asked for in folder form, so that the ":" before the addition is there also
-// while the Application Support folder does not exist yet.
-QString applicationSupportPhocusFolder()
-{
-    return colonPathFromPosix(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), true)
-           + GetLocalizedString("KorvelTarnixApp.kPhocusColorCorrectionsFolderAddition",
-                                "Phocus:Settings:User defined:Color Corrections");
-}
-
-std::function<QString()>& defaultPhocusFolderPath()
-{
-    static std::function<QString()> provider = applicationSupportPhocusFolder;
-    return provider;
-}
-
-KorvelTarnixApp& app()
-{
-    KorvelTarnixApp* application = App();
-    if (!application)
-        throw NilObjectException("no application object");
-    return *application;
-}
 
 // The text that stands for each chart variant in the relaunch message.
 QString variantName(int row)
@@ -79,13 +48,13 @@ QString variantName(int row)
 class OpenDialogFlag
 {
 public:
-    explicit OpenDialogFlag(KorvelTarnixApp& application) : fApp(application) { fApp.fIsDoingOpenDialog = true; }
-    ~OpenDialogFlag() { fApp.fIsDoingOpenDialog = false; }
+    explicit OpenDialogFlag(WindowServices& application) : fApp(application) { fApp.SetDoingOpenDialog(true); }
+    ~OpenDialogFlag() { fApp.SetDoingOpenDialog(false); }
     OpenDialogFlag(const OpenDialogFlag&) = delete;
     OpenDialogFlag& operator=(const OpenDialogFlag&) = delete;
 
 private:
-    KorvelTarnixApp& fApp;
+    WindowServices& fApp;
 };
 
 } // namespace
@@ -107,23 +76,13 @@ PreferencesDialog::~PreferencesDialog()
     Event_Close();
 }
 
-void PreferencesDialog::SetPipelineRunner(std::function<void()> runner)
-{
-    pipelineRunner() = std::move(runner);
-}
-
-void PreferencesDialog::SetDefaultPhocusFolderPath(std::function<QString()> provider)
-{
-    defaultPhocusFolderPath() = provider ? std::move(provider) : std::function<QString()>(applicationSupportPhocusFolder);
-}
-
 void PreferencesDialog::ShowModal()
 {
     if (fBuilt)
         ModalAnswers::ExecUnlessQuitting(this);
 }
 
-int PreferencesDialog::VariantRow(const KorvelTarnixApp& application)
+int PreferencesDialog::VariantRow(const PreferenceProperties& application)
 {
     if (application.fIs24PatchVersion)
         return 0;
@@ -135,7 +94,7 @@ int PreferencesDialog::VariantRow(const KorvelTarnixApp& application)
 void PreferencesDialog::Event_Open()
 {
     RunGuarded(fMyModuleNumber, kEventOpenLocation, [this] {
-        const KorvelTarnixApp& application = app();
+        const WindowServices& application = checkedWindowServices();
         fLinText->hide();
         fLinPopup->hide();
         fMeasurementFileText->setText(
@@ -167,13 +126,13 @@ void PreferencesDialog::Event_Close()
 
 void PreferencesDialog::OKButton_Action()
 {
-    KorvelTarnixApp& application = app();
+    WindowServices& application = checkedWindowServices();
     fCancelled = false;
     // Exact comparison: on Linux two paths that differ in case name two files.
     const bool rerun = application.fLinMode != fSavedLinMode
                        || application.fMeasurementFilePath != fSavedMeasurementFilePath;
-    if (rerun && pipelineRunner())
-        pipelineRunner()();
+    if (rerun)
+        application.RunPipeline();
     application.PrefsWrite();
     hide();
 }
@@ -186,7 +145,7 @@ void PreferencesDialog::CancelButton_Action()
 
 void PreferencesDialog::ChooseMeasurementsButton_Action()
 {
-    KorvelTarnixApp& application = app();
+    WindowServices& application = checkedWindowServices();
     QString chosen;
     {
         OpenDialogFlag flag(application);
@@ -199,11 +158,11 @@ void PreferencesDialog::ChooseMeasurementsButton_Action()
 
 void PreferencesDialog::DefaultMeasurementsButton_Action()
 {
-    KorvelTarnixApp& application = app();
+    WindowServices& application = checkedWindowServices();
     // The label shows the path now in effect, found or not; the beep tells
     // the user that the file is missing.
     if (!TakePath(application.fMeasurementFilePath, fMeasurementFilePath,
-                  Globals::AbsolutePathRS(application.fSupportFolder) + KorvelTarnixApp::kDefaultMeasurementFile()))
+                  application.DefaultMeasurementFilePath()))
         return;
     const QString file = Globals::FolderItemFromAbsolutePath(application.fMeasurementFilePath);
     if (file.isEmpty() || !QFileInfo(file).isFile())
@@ -225,7 +184,7 @@ bool PreferencesDialog::TakePath(QString& pathProperty, PathLabel* pathLabel, co
     // of the preferences fail, so it is refused here, where the user can
     // still choose another.
     if (!OldPreferences::FitsTextField(colonPath)) {
-        app().DoAlert(FillPlaceholders(kErrPathTooLong(),
+        checkedWindowServices().DoAlert(FillPlaceholders(kErrPathTooLong(),
                                        {{QStringLiteral("#1"), shownPathFromColon(colonPath)},
                                         {QStringLiteral("#2"), QString::number(colonPath.toUtf8().size())},
                                         {QStringLiteral("#3"), QString::number(OldPreferences::kMaxStringBytes)}}),
@@ -239,41 +198,41 @@ bool PreferencesDialog::TakePath(QString& pathProperty, PathLabel* pathLabel, co
 
 void PreferencesDialog::ChooseLRButton_Action()
 {
-    ChoosePresetFolder(app().fLRFilePath, fLRFilePath, TarnixStringsToTranslate::kChooseLRPresetsFolder());
+    ChoosePresetFolder(checkedWindowServices().fLRFilePath, fLRFilePath, TarnixStringsToTranslate::kChooseLRPresetsFolder());
 }
 
 void PreferencesDialog::ChooseACRButton_Action()
 {
-    ChoosePresetFolder(app().fACRFilePath, fACRFilePath, TarnixStringsToTranslate::kChooseACRPresetsFolder());
+    ChoosePresetFolder(checkedWindowServices().fACRFilePath, fACRFilePath, TarnixStringsToTranslate::kChooseACRPresetsFolder());
 }
 
 void PreferencesDialog::PhocusButton_Action()
 {
-    ChoosePresetFolder(app().fPhocusFilePath, fPhocusFilePath,
+    ChoosePresetFolder(checkedWindowServices().fPhocusFilePath, fPhocusFilePath,
                        Tarnix11StringsToTranslate::kChoosePhocusPresetsFolder());
 }
 
 void PreferencesDialog::DefaultLRButton_Action()
 {
-    KorvelTarnixApp& application = app();
+    WindowServices& application = checkedWindowServices();
     TakePath(application.fLRFilePath, fLRFilePath, application.DefaultLRFolderPath());
 }
 
 void PreferencesDialog::DefaultACRButton_Action()
 {
-    KorvelTarnixApp& application = app();
+    WindowServices& application = checkedWindowServices();
     TakePath(application.fACRFilePath, fACRFilePath, application.DefaultACRFolderPath());
 }
 
 void PreferencesDialog::DefaultPhocusButton_Action()
 {
-    KorvelTarnixApp& application = app();
-    TakePath(application.fPhocusFilePath, fPhocusFilePath, defaultPhocusFolderPath()());
+    WindowServices& application = checkedWindowServices();
+    TakePath(application.fPhocusFilePath, fPhocusFilePath, application.DefaultPhocusFolderPath());
 }
 
 void PreferencesDialog::CheckForUpdatesBox_Action()
 {
-    KorvelTarnixApp& application = app();
+    WindowServices& application = checkedWindowServices();
     application.fCheckForUpdates = fCheckForUpdatesBox->isChecked();
     application.fCheckForUpgrades = application.fCheckForUpdates;
     application.PrefsWrite();
@@ -292,14 +251,14 @@ void PreferencesDialog::LinPopup_Change()
     const int row = fLinPopup->currentIndex();
     if (row < 0)
         return;
-    KorvelTarnixApp& application = app();
+    WindowServices& application = checkedWindowServices();
     application.fLinMode = row;
     application.PrefsWrite();
 }
 
 void PreferencesDialog::ModePopup_Change()
 {
-    KorvelTarnixApp& application = app();
+    WindowServices& application = checkedWindowServices();
     const int row = fModePopup->currentIndex();
     const bool flags[] = {application.fIs24PatchVersion, application.fIs48PatchVersion,
                           application.fIs48MiniVersion};
@@ -307,7 +266,7 @@ void PreferencesDialog::ModePopup_Change()
         return;
 
     QString message = ReplaceAllNoCase(TarnixStringsToTranslate::kMustCloseApplicationToSwitchTargets(),
-                                       CheckerStrings::kAppNameSub(), application.fAppName);
+                                       CheckerStrings::kAppNameSub(), application.AppName());
     message.replace(QLatin1Char('#'), variantName(row));
     if (application.DoAlert(message, false, true)) {
         fCancelled = true;
@@ -331,10 +290,10 @@ void PreferencesDialog::ModePopup_Change()
     application.fIs48PatchVersion = flags[1];
     application.fIs48MiniVersion = flags[2];
     fModePopup->setCurrentIndex(VariantRow(application));
-    if (application.fQuitting)
+    if (application.Quitting())
         return; // the write failed unexpectedly and the error exit already spoke
     QString refusal =
-        ReplaceAllNoCase(kErrCantSaveTargetSwitch(), CheckerStrings::kAppNameSub(), application.fAppName);
+        ReplaceAllNoCase(kErrCantSaveTargetSwitch(), CheckerStrings::kAppNameSub(), application.AppName());
     if (!failure.isEmpty())
         refusal += QStringLiteral("\n\n") + failure;
     application.DoAlert(refusal, false, false);

@@ -4,10 +4,9 @@
 
 #include <QDialog>
 #include <QString>
-#include <functional>
 
-class KorvelTarnixApp;
 class PathLabel;
+struct PreferenceProperties;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -43,14 +42,6 @@ public:
     void ShowModal();
     // True after Cancel and after a declined chart-variant switch.
     bool Cancelled() const { return fCancelled; }
-
-    // What OK runs when the measurement file or the linearisation mode
-    // changed: the main window's pipeline. Nothing until it is set.
-    static void SetPipelineRunner(std::function<void()> runner);
-    // Where "Use Default" of the Phocus folder finds the default folder's
-    // colon path. Until it is set, the user's Application Support folder
-    // followed by the Phocus colour-corrections folder is used.
-    static void SetDefaultPhocusFolderPath(std::function<QString()> provider);
 
     // Shown when the preferences file cannot be written during a chart-variant
     // switch; the variant then stays as it was and the application goes on.
@@ -130,7 +121,7 @@ private:
     // The three preset folders share their Choose steps.
     void ChoosePresetFolder(QString& pathProperty, PathLabel* pathLabel, const QString& prompt);
     // The popup row of the chart variant in use: the first flag set wins.
-    static int VariantRow(const KorvelTarnixApp& app);
+    static int VariantRow(const PreferenceProperties& settings);
     // Stores `colonPath` in `pathProperty` and shows it, unless the
     // preferences file cannot hold it; then says so and keeps the old one.
     bool TakePath(QString& pathProperty, PathLabel* pathLabel, const QString& colonPath);

@@ -1,21 +1,12 @@
 #include "preferences/XmlPreferences.h"
 
-#include "app/KorvelTarnixApp.h"
-#include "foundation/Exceptions.h"
 #include "foundation/Guarded.h"
+#include "foundation/WindowServices.h"
 
 namespace {
 
 constexpr qint64 kReadPreferencesLocation = 23;
 constexpr qint64 kWritePreferencesLocation = 24;
-
-KorvelTarnixApp& app()
-{
-    KorvelTarnixApp* application = App();
-    if (!application)
-        throw NilObjectException("no application object");
-    return *application;
-}
 
 } // namespace
 
@@ -24,7 +15,7 @@ void XmlPreferences::SetDefaultValues() {}
 bool XmlPreferences::ReadPreferences()
 {
     return RunGuarded(fMyModuleNumber, kReadPreferencesLocation, [this] {
-        KorvelTarnixApp& application = app();
+        WindowServices& application = checkedWindowServices();
         application.fMeasurementFilePath = GetValue(QStringLiteral("MeasurementFilePath"));
         application.fLRFilePath = GetValue(QStringLiteral("LRFilePath"));
         application.fACRFilePath = GetValue(QStringLiteral("ACRFilePath"));
@@ -40,7 +31,7 @@ bool XmlPreferences::ReadPreferences()
 bool XmlPreferences::WritePreferences()
 {
     return RunGuarded(fMyModuleNumber, kWritePreferencesLocation, [this] {
-        const KorvelTarnixApp& application = app();
+        const WindowServices& application = checkedWindowServices();
         SetValue(QStringLiteral("MeasurementFilePath"), application.fMeasurementFilePath, true);
         SetValue(QStringLiteral("LRFilePath"), application.fLRFilePath, true);
         SetValue(QStringLiteral("ACRFilePath"), application.fACRFilePath, true);

@@ -1,10 +1,10 @@
 #include "update/SoftwareUpdateAvailable.h"
 
-#include "app/KorvelTarnixApp.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/ModalAnswers.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/Globals.h"
+#include "foundation/WindowServices.h"
 #include "update/DialogStrings.h"
 #include "update/SoftwareUpdateSTRs.h"
 #include "update/UpdateInstalledVersion.h"

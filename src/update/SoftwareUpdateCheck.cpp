@@ -1,12 +1,12 @@
 #include "update/SoftwareUpdateCheck.h"
 
-#include "app/KorvelTarnixApp.h"
 #include "dialogs/DialogLook.h"
 #include "dialogs/ModalAnswers.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Globals.h"
 #include "foundation/TextReplace.h"
+#include "foundation/WindowServices.h"
 #include "platform/PlainMessageBox.h"
 #include "update/DownloadAddress.h"
 #include "update/SoftwareUpdateSTRs.h"
@@ -15,7 +15,6 @@
 #include "update/UpdateWindowLook.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QProgressBar>
 #include <QKeyEvent>
@@ -40,7 +39,6 @@ struct Seams
     std::function<UpdateRequest*(QObject*)> makeRequest;
     std::function<qint32()> ticks;
     std::function<void(int)> sleep;
-    std::function<bool(const QUrl&)> openUrl;
 };
 
 UpdateRequest* makeNetworkRequest(QObject* parent)
@@ -53,14 +51,9 @@ void sleepMainThread(int milliseconds)
     QThread::msleep(ulong(milliseconds));
 }
 
-bool openInBrowser(const QUrl& url)
-{
-    return QDesktopServices::openUrl(url);
-}
-
 Seams& seams()
 {
-    static Seams s{makeNetworkRequest, Globals::TickCount, sleepMainThread, openInBrowser};
+    static Seams s{makeNetworkRequest, Globals::TickCount, sleepMainThread};
     return s;
 }
 
@@ -72,10 +65,10 @@ void dispatchGuarded(Work&& work)
     try {
         work();
     } catch (const std::exception& e) {
-        if (KorvelTarnixApp* application = App())
+        if (WindowServices* application = windowServices())
             application->Event_UnhandledException(e);
     } catch (...) {
-        if (KorvelTarnixApp* application = App())
+        if (WindowServices* application = windowServices())
             application->Event_UnhandledException(RuntimeException("unknown"));
     }
 }
@@ -96,11 +89,6 @@ void SoftwareUpdateCheck::SetClock(std::function<qint32()> ticks, std::function<
 {
     seams().ticks = ticks ? std::move(ticks) : std::function<qint32()>(Globals::TickCount);
     seams().sleep = sleep ? std::move(sleep) : std::function<void(int)>(sleepMainThread);
-}
-
-void SoftwareUpdateCheck::SetUrlOpener(std::function<bool(const QUrl&)> opener)
-{
-    seams().openUrl = opener ? std::move(opener) : std::function<bool(const QUrl&)>(openInBrowser);
 }
 
 SoftwareUpdateCheck::SoftwareUpdateCheck(bool automaticCheck)
@@ -211,7 +199,7 @@ void SoftwareUpdateCheck::hp_Error(int code)
     EndCheck();
     if (automaticCheck)
         return;
-    if (KorvelTarnixApp* application = App())
+    if (WindowServices* application = windowServices())
         application->DoBeep();
     ShowPlainMessage(ReplaceFirst(SoftwareUpdateSTRs::IDS_SU_CommError(), QStringLiteral("#1"), QString::number(code)));
 }
@@ -318,9 +306,9 @@ void SoftwareUpdateCheck::OpenDownloadPage(const QString& url)
     // the reply start another program or open a local file.
     const std::optional<QUrl> address = DownloadAddress(url);
     if (!address) {
-        if (KorvelTarnixApp* application = App())
+        if (WindowServices* application = windowServices())
             application->DoBeep();
         return;
     }
-    seams().openUrl(*address);
+    checkedWindowServices().OpenUrl(*address);
 }

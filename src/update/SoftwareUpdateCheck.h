@@ -13,7 +13,6 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QUrl;
 struct UpdateDocument;
 class UpdateRecord;
 
@@ -63,8 +62,6 @@ public:
     // The clock of the two-second wait: Globals::TickCount and a sleep of the
     // main thread unless set.
     static void SetClock(std::function<qint32()> ticks, std::function<void(int milliseconds)> sleep);
-    // How the download page is opened (QDesktopServices::openUrl unless set).
-    static void SetUrlOpener(std::function<bool(const QUrl&)> opener);
 
     // --- The controls, in the order they are created --------------------------
     QProgressBar* ProgressBar1() const { return fProgressBar1; }

@@ -1,6 +1,5 @@
 // Reading the update reply and acting on it.
-#include "app/KorvelTarnixApp.h"
-#include "foundation/Exceptions.h"
+#include "foundation/WindowServices.h"
 #include "platform/PlainMessageBox.h"
 #include "update/DownloadAddress.h"
 #include "update/SoftwareUpdateAvailable.h"
@@ -17,18 +16,6 @@
 #include <QPushButton>
 
 #include <memory>
-
-namespace {
-
-KorvelTarnixApp& app()
-{
-    KorvelTarnixApp* application = App();
-    if (!application)
-        throw NilObjectException("no application object");
-    return *application;
-}
-
-} // namespace
 
 bool SoftwareUpdateCheck::ReadRecord(const UpdateDocument& document, const QString& name, UpdateRecord& record)
 {
@@ -80,14 +67,14 @@ void SoftwareUpdateCheck::AskUpgrade(const QString& version, const QString&, con
     const bool never = window->IDNEVER()->isChecked();
     if (pressed == window->IDOK()) {
         if (never) {
-            app().fCheckForUpdates = false;
-            app().PrefsWrite();
+            checkedWindowServices().fCheckForUpdates = false;
+            checkedWindowServices().PrefsWrite();
         } else {
             OpenDownloadPage(url);
         }
     } else if (pressed == window->IDCANCEL()) {
         if (never)
-            app().fCheckForUpdates = false;
-        app().PrefsWrite();
+            checkedWindowServices().fCheckForUpdates = false;
+        checkedWindowServices().PrefsWrite();
     }
 }

@@ -2,7 +2,7 @@
 
 #include "app/KorvelTarnixApp.h"
 #include "mainwindow/CheckerWindow.h"
-#include "app/OldPreferences.h"
+#include "preferences/OldPreferences.h"
 #include "dialogs/AlertDialog.h"
 #include "dialogs/ModalAnswers.h"
 #include "foundation/CCurveMan.h"

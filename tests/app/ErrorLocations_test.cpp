@@ -4,11 +4,11 @@
 #include "../foundation/FakeAppServices.h"
 #include "../foundation/ThrowingButtonPushTimer.h"
 #include "app/KorvelTarnixApp.h"
-#include "app/OldPreferences.h"
-#include "app/PreferenceProperties.h"
 #include "averaging/AverageDialog.h"
 #include "dialogs/AlertDialog.h"
 #include "dialogs/ModalAnswers.h"
+#include "foundation/PreferenceProperties.h"
+#include "preferences/OldPreferences.h"
 #include "preferences/PreferencesDialog.h"
 #include "support/Recorders.h"
 

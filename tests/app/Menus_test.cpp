@@ -1,10 +1,10 @@
 // The menu bar, its automatic enabling and the menu commands.
 #include "AppSandbox.h"
-#include "app/FileTypes.h"
 #include "app/Menu.h"
 #include "averaging/AverageDialog.h"
 #include "dialogs/FileChooser.h"
 #include "foundation/Exceptions.h"
+#include "foundation/FileTypes.h"
 #include "platform/ColonPath.h"
 #include "platform/PlainMessageBox.h"
 

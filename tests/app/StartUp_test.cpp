@@ -1,5 +1,5 @@
 #include "AppSandbox.h"
-#include "app/OldPreferences.h"
+#include "preferences/OldPreferences.h"
 #include "help/UniHelpEngine.h"
 #include "dialogs/AlertDialog.h"
 #include "dialogs/ModalAnswers.h"

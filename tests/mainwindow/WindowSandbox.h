@@ -6,7 +6,7 @@
 // with OK and recorded.
 
 #include "app/KorvelTarnixApp.h"
-#include "app/OldPreferences.h"
+#include "preferences/OldPreferences.h"
 #include "dialogs/AlertDialog.h"
 #include "dialogs/ModalAnswers.h"
 #include "mainwindow/CheckerWindow.h"

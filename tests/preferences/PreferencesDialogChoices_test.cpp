@@ -220,7 +220,7 @@ TEST_F(PreferencesChoicesTest, UseDefaultFolderShowsTheDefaultPathWithoutAFinalC
 
 TEST_F(PreferencesChoicesTest, UseDefaultPhocusFolderFallsBackToTheApplicationSupportFolder)
 {
-    PreferencesDialog::SetDefaultPhocusFolderPath({});
+    app.fPhocusDefault.clear();
     const QString dataColon = Globals::AbsolutePathRS(root.filePath(QStringLiteral("data")));
     ASSERT_TRUE(dataColon.endsWith(QLatin1Char(':')));
     // Also before the user's data folder exists.
@@ -388,7 +388,7 @@ TEST_F(PreferencesChoicesTest, AnOKWhosePipelineCannotLoadOpensASecondWindowAndF
     // beep and the Preferences window again, nested inside the first one's OK.
     std::vector<QString> pathsTheNestedWindowShowed;
     int loaded = 0;
-    PreferencesDialog::SetPipelineRunner([&] {
+    app.fPipeline = [&] {
         ++pipelineRuns;
         const QString file = Globals::FolderItemFromAbsolutePath(app.fMeasurementFilePath);
         if (!QFileInfo(file).isFile()) {
@@ -399,7 +399,7 @@ TEST_F(PreferencesChoicesTest, AnOKWhosePipelineCannotLoadOpensASecondWindowAndF
             return;
         }
         ++loaded;
-    });
+    };
 
     const QString good = MakeMeasurementFile(QStringLiteral("Good.txt"));
     app.fMeasurementFilePath = Globals::AbsolutePathRS(good);

@@ -6,8 +6,8 @@
 // every chooser and modal dialog answered by the test.
 
 #include "app/KorvelTarnixApp.h"
-#include "app/OldPreferences.h"
-#include "app/PreferencesUtils.h"
+#include "preferences/OldPreferences.h"
+#include "preferences/PreferencesUtils.h"
 #include "dialogs/AlertDialog.h"
 #include "dialogs/FileChooser.h"
 #include "dialogs/ModalAnswers.h"
@@ -31,9 +31,29 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
+
+// The beep counter of the tests, which also stands in for the pipeline and
+// the Phocus default the Preferences window asks the application for.
+class PreferencesApp : public BeepCountingApp
+{
+public:
+    void RunPipeline() override
+    {
+        if (fPipeline)
+            fPipeline();
+    }
+    // The application's own default when empty.
+    QString DefaultPhocusFolderPath() const override
+    {
+        return fPhocusDefault.isEmpty() ? KorvelTarnixApp::DefaultPhocusFolderPath() : fPhocusDefault;
+    }
+    std::function<void()> fPipeline;
+    QString fPhocusDefault;
+};
 
 class PreferencesSandbox : public ::testing::Test
 {
@@ -60,15 +80,13 @@ protected:
         app.fPhocusFilePath = PhocusDefault();
         app.SetQuitRequest([this] { ++quits; });
 
-        PreferencesDialog::SetPipelineRunner([this] { ++pipelineRuns; });
-        PreferencesDialog::SetDefaultPhocusFolderPath([] { return PhocusDefault(); });
+        app.fPipeline = [this] { ++pipelineRuns; };
+        app.fPhocusDefault = PhocusDefault();
         SetPlainMessageHandler([this](const QString& text) { plainMessages << text; });
     }
 
     void TearDown() override
     {
-        PreferencesDialog::SetPipelineRunner({});
-        PreferencesDialog::SetDefaultPhocusFolderPath({});
         SetPlainMessageHandler(nullptr);
         EXPECT_EQ(ModalAnswers::Pending(), 0) << "a queued answer was never used";
         EXPECT_EQ(FileChooser::PendingOpenFiles(), 0) << "a queued file was never asked for";
@@ -123,7 +141,7 @@ protected:
     UserFolders userFolders;
     QTemporaryDir& root = userFolders.root;
     EnvironmentChanges environment;
-    BeepCountingApp app;
+    PreferencesApp app;
     QString supportFolder;
     QString defaultMeasurementFile;
     int quits = 0;

@@ -1,5 +1,5 @@
 #include "ImageFixtures.h"
-#include "app/FileTypes.h"
+#include "foundation/FileTypes.h"
 #include "sampling/AreaReducer.h"
 #include "sampling/ImageLoader.h"
 

@@ -253,7 +253,7 @@ TEST_F(SoftwareUpdateCheckTest, AReplyWithoutOurRecordGivesTwoMessages)
 
 TEST_F(SoftwareUpdateCheckTest, AnExceptionWhileActingOnTheReplyIsReported)
 {
-    SoftwareUpdateCheck::SetUrlOpener([](const QUrl&) -> bool { throw RuntimeException("no browser"); });
+    app.SetUrlOpener([](const QUrl&) -> bool { throw RuntimeException("no browser"); });
     WhileChecking([](FakeUpdateRequest& r) { r.Reply(Reply("2.0")); });
     AnswerNewerVersionWindow(true);
     RunCheck(false);

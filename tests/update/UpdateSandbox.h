@@ -6,7 +6,7 @@
 // by the test's own.
 
 #include "app/KorvelTarnixApp.h"
-#include "app/OldPreferences.h"
+#include "preferences/OldPreferences.h"
 #include "dialogs/ModalAnswers.h"
 #include "platform/PlainMessageBox.h"
 #include "update/SoftwareUpdateAvailable.h"
@@ -76,7 +76,7 @@ protected:
                                           // 250 ms are 15 ticks.
                                           ticks = qint32(quint32(ticks) + quint32(ms * 60 / 1000));
                                       });
-        SoftwareUpdateCheck::SetUrlOpener([this](const QUrl& url) {
+        app.SetUrlOpener([this](const QUrl& url) {
             opened.append(url);
             return true;
         });
@@ -90,7 +90,6 @@ protected:
     {
         SoftwareUpdateCheck::SetRequestMaker({});
         SoftwareUpdateCheck::SetClock({}, {});
-        SoftwareUpdateCheck::SetUrlOpener({});
         SetPlainMessageHandler(nullptr);
         EXPECT_EQ(ModalAnswers::Pending(), 0) << "a queued answer was never used";
         ModalAnswers::Clear();

@@ -1,6 +1,6 @@
-#include "app/NameUtilities.h"
+#include "foundation/NameUtilities.h"
 
-#include "app/FileTypes.h"
+#include "foundation/FileTypes.h"
 #include "foundation/Guarded.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/OldPreferences.h"
+#include "preferences/OldPreferences.h"
 
 #include "foundation/Exceptions.h"
 #include "foundation/Guarded.h"

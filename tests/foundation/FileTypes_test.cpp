@@ -1,4 +1,4 @@
-#include "app/FileTypes.h"
+#include "foundation/FileTypes.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PreferenceProperties.h"
+#include "foundation/PreferenceProperties.h"
 #include "foundation/LocalizedText.h"
 
 #include <QByteArray>

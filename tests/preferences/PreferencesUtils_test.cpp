@@ -1,5 +1,5 @@
-#include "app/PreferencesUtils.h"
 #include "foundation/CheckerStrings.h"
+#include "preferences/PreferencesUtils.h"
 #include "support/ScopedEnv.h"
 
 #include <QDir>

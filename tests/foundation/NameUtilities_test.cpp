@@ -1,4 +1,4 @@
-#include "app/NameUtilities.h"
+#include "foundation/NameUtilities.h"
 
 #include <QDialog>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/PreferencesUtils.h"
+#include "preferences/PreferencesUtils.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "app/OldPreferences.h"
-#include "app/PreferenceProperties.h"
 #include "foundation/Globals.h"
+#include "foundation/PreferenceProperties.h"
+#include "preferences/OldPreferences.h"
 
 #include "../foundation/FakeAppServices.h"
 #include "support/FileSizeLimit.h"
