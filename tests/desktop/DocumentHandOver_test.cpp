@@ -1,7 +1,7 @@
 // A second copy of the program, started by the desktop with photos while one
 // runs, hands them to the running copy and ends; both are real processes on
 // the test's X server.
-#include "app/OldPreferences.h"
+#include "preferences/OldPreferences.h"
 #include "foundation/Globals.h"
 
 #include <QDir>

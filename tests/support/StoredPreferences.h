@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/OldPreferences.h"
-#include "app/PreferenceProperties.h"
+#include "foundation/PreferenceProperties.h"
+#include "preferences/OldPreferences.h"
 
 #include <QDir>
 #include <QFile>
