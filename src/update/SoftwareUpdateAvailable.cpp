@@ -3,7 +3,6 @@
 #include "dialogs/DialogLook.h"
 #include "dialogs/ModalAnswers.h"
 #include "foundation/CheckerStrings.h"
-#include "foundation/Globals.h"
 #include "foundation/WindowServices.h"
 #include "update/DialogStrings.h"
 #include "update/SoftwareUpdateSTRs.h"
@@ -12,11 +11,9 @@
 #include "platform/MouseButtons.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -32,8 +29,7 @@ SoftwareUpdateAvailable::SoftwareUpdateAvailable()
 void SoftwareUpdateAvailable::Layout()
 {
     setWindowTitle(CheckerStrings::kSRSoftwareUpdate());
-    DialogLook::MakeModalWindow(this, QSize(659, kClosedHeight));
-    DialogLook::CentreOnMainScreen(this);
+    MakeWindow(QSize(659, kClosedHeight));
 }
 
 void SoftwareUpdateAvailable::CreateControls()
@@ -92,10 +88,7 @@ void SoftwareUpdateAvailable::_CreateControls0()
     fNever->setFocusPolicy(Qt::NoFocus);
     fNever->setGeometry(293, 389, 32, 32);
 
-    fAlertCanvas = new QLabel(this);
-    fAlertCanvas->setObjectName(QStringLiteral("AlertCanvas"));
-    DialogLook::MakeLozengeCanvas(fAlertCanvas);
-    fAlertCanvas->setGeometry(30, 26, 64, 87);
+    fAlertCanvas = MakeAlertCanvas();
 
     fCancel = new QPushButton(this);
     MakeButton(fCancel, QStringLiteral("IDCANCEL"), CheckerStrings::kCancel(), 13);
@@ -177,36 +170,5 @@ bool SoftwareUpdateAvailable::eventFilter(QObject* watched, QEvent* event)
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         return MoreInfoText_MouseDown(at.x(), at.y());
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-bool SoftwareUpdateAvailable::Event_KeyDown(const QString& key)
-{
-    return Globals::ProcessKeyDown(this, key);
-}
-
-void SoftwareUpdateAvailable::keyPressEvent(QKeyEvent* event)
-{
-    // Qt's own dialog keys push only a visible default button.
-    if (Event_KeyDown(Globals::KeyDownText(event))) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void SoftwareUpdateAvailable::reject()
-{
-    Globals::PushNormalButton(this, Globals::kCancelButton);
-}
-
-void SoftwareUpdateAvailable::closeEvent(QCloseEvent* event)
-{
-    // A close from the window manager ends the run with no button.
-    event->accept();
-}
-
-void SoftwareUpdateAvailable::paintEvent(QPaintEvent*)
-{
-    DialogLook::PaintBackground(this);
+    return UpdateWindow::eventFilter(watched, event);
 }

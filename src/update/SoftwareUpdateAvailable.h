@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "update/UpdateWindow.h"
+
 #include <QPointer>
 
 class QCheckBox;
@@ -22,7 +23,7 @@ class QToolButton;
 //     window.mInfo()->setText(reason);
 //     window.mLatest()->setText(latestText);
 //     QPushButton* pressed = window.ShowModal();  // IDOK, IDCANCEL or nullptr
-class SoftwareUpdateAvailable : public QDialog
+class SoftwareUpdateAvailable : public UpdateWindow
 {
     Q_OBJECT
 
@@ -51,18 +52,7 @@ public:
     QPushButton* IDLATER() const { return fLater; }
     QFrame* Separator1() const { return fSeparator1; }
 
-public slots:
-    // Escape: only a button marked cancel would be pushed, and none is.
-    void reject() override;
-    // Return or Enter pushes the first enabled default button, Escape the
-    // first enabled cancel button, hidden ones included; true when one was
-    // pushed.
-    bool Event_KeyDown(const QString& key);
-
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,6 +1,5 @@
 #include "update/SoftwareUpdateCheck.h"
 
-#include "dialogs/DialogLook.h"
 #include "dialogs/ModalAnswers.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/Exceptions.h"
@@ -17,7 +16,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QThread>
 #include <QUrl>
@@ -108,8 +106,7 @@ SoftwareUpdateCheck::~SoftwareUpdateCheck()
 
 void SoftwareUpdateCheck::Layout()
 {
-    DialogLook::MakeModalWindow(this, QSize(659, 197));
-    DialogLook::CentreOnMainScreen(this);
+    MakeWindow(QSize(659, 197));
 }
 
 void SoftwareUpdateCheck::CreateControls()
@@ -137,10 +134,7 @@ void SoftwareUpdateCheck::_CreateControls0()
     connect(fRequest, &UpdateRequest::Error, this,
             [this](int code) { dispatchGuarded([&] { hp_Error(code); }); });
 
-    fAlertCanvas = new QLabel(this);
-    fAlertCanvas->setObjectName(QStringLiteral("AlertCanvas"));
-    DialogLook::MakeLozengeCanvas(fAlertCanvas);
-    fAlertCanvas->setGeometry(30, 26, 64, 87);
+    fAlertCanvas = MakeAlertCanvas();
 
     fStaticText1 = new QLabel(this);
     UpdateWindowLook::MakeLabel(fStaticText1, QStringLiteral("StaticText1"), 13, false, true);
@@ -266,38 +260,13 @@ void SoftwareUpdateCheck::WaitForTwoSeconds()
         seams().sleep(kSleepMilliseconds);
 }
 
-bool SoftwareUpdateCheck::Event_KeyDown(const QString& key)
-{
-    return Globals::ProcessKeyDown(this, key);
-}
-
-void SoftwareUpdateCheck::keyPressEvent(QKeyEvent* event)
-{
-    // Qt's own dialog keys push only a visible default button.
-    if (Event_KeyDown(Globals::KeyDownText(event))) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void SoftwareUpdateCheck::reject()
-{
-    Globals::PushNormalButton(this, Globals::kCancelButton);
-}
-
 void SoftwareUpdateCheck::closeEvent(QCloseEvent* event)
 {
     // Cancel, Close and a close from the window manager alike: the request
     // goes with the window.
     fEnded = true;
     DropRequest();
-    event->accept();
-}
-
-void SoftwareUpdateCheck::paintEvent(QPaintEvent*)
-{
-    DialogLook::PaintBackground(this);
+    UpdateWindow::closeEvent(event);
 }
 
 void SoftwareUpdateCheck::OpenDownloadPage(const QString& url)

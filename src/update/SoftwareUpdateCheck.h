@@ -1,9 +1,9 @@
 #pragma once
 
 #include "update/UpdateRequest.h"
+#include "update/UpdateWindow.h"
 
 #include <QByteArray>
-#include <QDialog>
 #include <QPointer>
 #include <QString>
 #include <QtGlobal>
@@ -34,7 +34,7 @@ class UpdateRecord;
 //     check->ShowModal();                                             // until it ends itself
 //     check->Close();
 //     check.reset();
-class SoftwareUpdateCheck : public QDialog
+class SoftwareUpdateCheck : public UpdateWindow
 {
     Q_OBJECT
 
@@ -85,18 +85,8 @@ public:
     // ticked either turns the check at launch off.
     void AskUpgrade(const QString& version, const QString& build, const QString& reason, const QString& url);
 
-public slots:
-    // Escape: only a button marked cancel would be pushed, and none is.
-    void reject() override;
-    // Return or Enter pushes the first enabled default button, Escape the
-    // first enabled cancel button, hidden ones included; true when one was
-    // pushed.
-    bool Event_KeyDown(const QString& key);
-
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Layout();

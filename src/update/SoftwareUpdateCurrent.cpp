@@ -1,18 +1,14 @@
 #include "update/SoftwareUpdateCurrent.h"
 
-#include "dialogs/DialogLook.h"
 #include "dialogs/ModalAnswers.h"
 #include "foundation/CheckerStrings.h"
-#include "foundation/Globals.h"
 #include "foundation/WindowServices.h"
 #include "update/SoftwareUpdateSTRs.h"
 #include "update/UpdateVersion.h"
 #include "update/UpdateWindowLook.h"
 #include "update/UpdateInstalledVersion.h"
 
-#include <QCloseEvent>
 #include <QLabel>
-#include <QKeyEvent>
 #include <QPushButton>
 
 SoftwareUpdateCurrent::SoftwareUpdateCurrent()
@@ -27,8 +23,7 @@ SoftwareUpdateCurrent::SoftwareUpdateCurrent()
 void SoftwareUpdateCurrent::Layout()
 {
     setWindowTitle(CheckerStrings::kSRSoftwareUpdate());
-    DialogLook::MakeModalWindow(this, QSize(659, 197));
-    DialogLook::CentreOnMainScreen(this);
+    MakeWindow(QSize(659, 197));
 }
 
 void SoftwareUpdateCurrent::CreateControls()
@@ -60,10 +55,7 @@ void SoftwareUpdateCurrent::_CreateControls0()
     fDescriptionText->setText(SoftwareUpdateSTRs::IDS_SU_UpToDate1());
     fDescriptionText->setGeometry(115, 58, 508, 39);
 
-    fAlertCanvas = new QLabel(this);
-    fAlertCanvas->setObjectName(QStringLiteral("AlertCanvas"));
-    DialogLook::MakeLozengeCanvas(fAlertCanvas);
-    fAlertCanvas->setGeometry(30, 26, 64, 87);
+    fAlertCanvas = MakeAlertCanvas();
 
     fOK = new QPushButton(this);
     MakeButton(fOK, QStringLiteral("PB_OK1"), CheckerStrings::kOK(), 13);
@@ -89,35 +81,4 @@ void SoftwareUpdateCurrent::ShowModal()
 void SoftwareUpdateCurrent::PB_OK1_Action()
 {
     close();
-}
-
-bool SoftwareUpdateCurrent::Event_KeyDown(const QString& key)
-{
-    return Globals::ProcessKeyDown(this, key);
-}
-
-void SoftwareUpdateCurrent::keyPressEvent(QKeyEvent* event)
-{
-    // Qt's own dialog keys push only a visible default button.
-    if (Event_KeyDown(Globals::KeyDownText(event))) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void SoftwareUpdateCurrent::reject()
-{
-    Globals::PushNormalButton(this, Globals::kCancelButton);
-}
-
-void SoftwareUpdateCurrent::closeEvent(QCloseEvent* event)
-{
-    // OK's close and a close from the window manager both end the run.
-    event->accept();
-}
-
-void SoftwareUpdateCurrent::paintEvent(QPaintEvent*)
-{
-    DialogLook::PaintBackground(this);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "update/UpdateWindow.h"
 
 class QLabel;
 class QPushButton;
@@ -13,7 +13,7 @@ class QPushButton;
 //     SoftwareUpdateCurrent window;            // shows itself
 //     window.mLatest()->setText(...);           // the server's version
 //     window.ShowModal();                       // until OK
-class SoftwareUpdateCurrent : public QDialog
+class SoftwareUpdateCurrent : public UpdateWindow
 {
     Q_OBJECT
 
@@ -31,19 +31,6 @@ public:
     QLabel* DescriptionText() const { return fDescriptionText; }
     QLabel* AlertCanvas() const { return fAlertCanvas; }
     QPushButton* PB_OK1() const { return fOK; }
-
-public slots:
-    // Escape: only a button marked cancel would be pushed, and none is.
-    void reject() override;
-    // Return or Enter pushes the first enabled default button, Escape the
-    // first enabled cancel button, hidden ones included; true when one was
-    // pushed.
-    bool Event_KeyDown(const QString& key);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Layout();
