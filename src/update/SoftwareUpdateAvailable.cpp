@@ -68,15 +68,8 @@ void SoftwareUpdateAvailable::_CreateControls0()
     fInfo->setText(QStringLiteral("-- more information --"));
     fInfo->setGeometry(45, 214, 569, 69);
 
-    fLatest = new QLabel(this);
-    MakeLabel(fLatest, QStringLiteral("mLatest"), 13, false, false);
-    fLatest->setText(SoftwareUpdateSTRs::IDS_SU_LatestVersion());
-    fLatest->setGeometry(381, 100, 260, 20);
-
-    fCurrent = new QLabel(this);
-    MakeLabel(fCurrent, QStringLiteral("mCurrent"), 13, false, false);
-    fCurrent->setText(SoftwareUpdateSTRs::IDS_SU_InstalledVersion());
-    fCurrent->setGeometry(115, 100, 260, 20);
+    fLatest = MakeLatestLabel();
+    fCurrent = MakeCurrentLabel();
 
     // Below the window at both heights. It takes no keyboard focus either:
     // a box the user cannot see must not be ticked by Tab and Space, since

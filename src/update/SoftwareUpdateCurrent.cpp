@@ -40,15 +40,8 @@ void SoftwareUpdateCurrent::_CreateControls0()
     fStaticText1->setText(SoftwareUpdateSTRs::IDS_SU_UpToDate());
     fStaticText1->setGeometry(115, 26, 457, 20);
 
-    fLatest = new QLabel(this);
-    MakeLabel(fLatest, QStringLiteral("mLatest"), 13, false, false);
-    fLatest->setText(SoftwareUpdateSTRs::IDS_SU_LatestVersion());
-    fLatest->setGeometry(381, 100, 260, 20);
-
-    fCurrent = new QLabel(this);
-    MakeLabel(fCurrent, QStringLiteral("mCurrent"), 13, false, false);
-    fCurrent->setText(SoftwareUpdateSTRs::IDS_SU_InstalledVersion());
-    fCurrent->setGeometry(115, 100, 260, 20);
+    fLatest = MakeLatestLabel();
+    fCurrent = MakeCurrentLabel();
 
     fDescriptionText = new QLabel(this);
     MakeLabel(fDescriptionText, QStringLiteral("DescriptionText"), 13, false, true);

@@ -2,6 +2,8 @@
 
 #include "dialogs/DialogLook.h"
 #include "foundation/Globals.h"
+#include "update/SoftwareUpdateSTRs.h"
+#include "update/UpdateWindowLook.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -20,6 +22,25 @@ QLabel* UpdateWindow::MakeAlertCanvas()
     DialogLook::MakeLozengeCanvas(canvas);
     canvas->setGeometry(30, 26, 64, 87);
     return canvas;
+}
+
+QLabel* UpdateWindow::MakeVersionLabel(const QString& name, const QString& text, int left)
+{
+    auto* label = new QLabel(this);
+    UpdateWindowLook::MakeLabel(label, name, 13, false, false);
+    label->setText(text);
+    label->setGeometry(left, 100, 260, 20);
+    return label;
+}
+
+QLabel* UpdateWindow::MakeLatestLabel()
+{
+    return MakeVersionLabel(QStringLiteral("mLatest"), SoftwareUpdateSTRs::IDS_SU_LatestVersion(), 381);
+}
+
+QLabel* UpdateWindow::MakeCurrentLabel()
+{
+    return MakeVersionLabel(QStringLiteral("mCurrent"), SoftwareUpdateSTRs::IDS_SU_InstalledVersion(), 115);
 }
 
 bool UpdateWindow::Event_KeyDown(const QString& key)

@@ -32,4 +32,11 @@ protected:
     void MakeWindow(const QSize& size);
     // The alert icon at the top left, where all three windows carry it.
     QLabel* MakeAlertCanvas();
+    // The latest and the installed version side by side, where both result
+    // windows show them.
+    QLabel* MakeLatestLabel();
+    QLabel* MakeCurrentLabel();
+
+private:
+    QLabel* MakeVersionLabel(const QString& name, const QString& text, int left);
 };
