@@ -10,6 +10,7 @@
 // cache). Each runs on a 1 x 1 picture (the transforms alone) and on a
 // 570 x 422 preview.
 #include "colour/IccProfile.h"
+#include "BenchProfiles.h"
 #include "colour/PictureConversion.h"
 
 #include <QImage>
@@ -19,46 +20,10 @@
 
 namespace {
 
-QByteArray Saved(cmsHPROFILE profile)
-{
-    cmsUInt32Number size = 0;
-    QByteArray bytes;
-    if (cmsSaveProfileToMem(profile, nullptr, &size) && size > 0) {
-        bytes.resize(static_cast<qsizetype>(size));
-        cmsSaveProfileToMem(profile, bytes.data(), &size);
-    }
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
-// ProPhoto RGB from its published primaries, D50 white and gamma 1.8: a
-// camera-style embedded profile whose transform lcms2 cannot reduce to a copy.
-QByteArray ProPhotoBytes()
-{
-    const cmsCIExyY white = {0.3457, 0.3585, 1.0};
-    const cmsCIExyYTRIPLE primaries = {{0.7347, 0.2653, 1.0}, {0.1596, 0.8404, 1.0}, {0.0366, 0.0001, 1.0}};
-    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 1.8);
-    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
-    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-    cmsFreeToneCurve(gamma);
-    return Saved(profile);
-}
-
-QByteArray AdobeRgbBytes()
-{
-    const cmsCIExyY white = {0.3127, 0.3290, 1.0};
-    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
-    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 563.0 / 256.0);
-    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
-    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-    cmsFreeToneCurve(gamma);
-    return Saved(profile);
-}
-
 struct Profiles
 {
-    QByteArray embedded = ProPhotoBytes();
-    IccProfile workingSpace = IccProfile::openMemory(AdobeRgbBytes());
+    QByteArray embedded = BenchProfiles::ProPhotoRgb();
+    IccProfile workingSpace = IccProfile::openMemory(BenchProfiles::AdobeRgb());
     IccProfile display = IccProfile::builtInSRGB();
 };
 

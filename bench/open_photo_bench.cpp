@@ -12,6 +12,7 @@
 // Without files it writes photo-like test files of its own (gradients, a
 // chart, sensor-like noise) and measures those; --make keeps them in FOLDER.
 #include "colour/IccProfile.h"
+#include "BenchProfiles.h"
 #include "colour/IccTransform.h"
 #include "colour/PictureConversion.h"
 #include "colour/SingleColourConversion.h"
@@ -140,36 +141,11 @@ long PeakAddedKilobytes(const std::function<void()>& work)
 
 // ---- The two roads -------------------------------------------------------------
 
-QByteArray SavedProfile(cmsHPROFILE profile)
-{
-    cmsUInt32Number size = 0;
-    QByteArray bytes;
-    if (cmsSaveProfileToMem(profile, nullptr, &size) && size > 0) {
-        bytes.resize(static_cast<qsizetype>(size));
-        cmsSaveProfileToMem(profile, bytes.data(), &size);
-    }
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
-// Adobe RGB (1998) from its published primaries, D65 white and gamma 563/256:
-// the profile a camera set to Adobe RGB embeds.
-QByteArray AdobeRgbBytes()
-{
-    const cmsCIExyY white = {0.3127, 0.3290, 1.0};
-    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
-    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 563.0 / 256.0);
-    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
-    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-    cmsFreeToneCurve(gamma);
-    return SavedProfile(profile);
-}
-
 // What a running window holds before any photo is opened: sampled colours are
 // read as Adobe RGB (1998), the monitor is sRGB.
 struct Colour
 {
-    IccProfile workingSpace = IccProfile::openMemory(AdobeRgbBytes());
+    IccProfile workingSpace = IccProfile::openMemory(BenchProfiles::AdobeRgb());
     IccProfile display = IccProfile::builtInSRGB();
     IccProfile rgb = workingSpace;
     IccProfile lab = IccProfile::builtInLab2();
@@ -510,7 +486,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "no temporary folder\n");
             return 1;
         }
-        const QByteArray adobe = AdobeRgbBytes();
+        const QByteArray adobe = BenchProfiles::AdobeRgb();
         struct Made
         {
             const char* name;

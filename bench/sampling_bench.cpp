@@ -1,4 +1,5 @@
 #include "colour/IccProfile.h"
+#include "BenchProfiles.h"
 #include "colour/IccTransform.h"
 #include "colour/PictureConversion.h"
 #include "colour/SingleColourConversion.h"
@@ -40,30 +41,6 @@ constexpr int kPhotoWidth = 6000;
 constexpr int kPhotoHeight = 4000;
 const QSize kBase(570, 422);
 
-QByteArray SavedProfile(cmsHPROFILE profile)
-{
-    cmsUInt32Number size = 0;
-    QByteArray bytes;
-    if (cmsSaveProfileToMem(profile, nullptr, &size) && size > 0) {
-        bytes.resize(static_cast<qsizetype>(size));
-        cmsSaveProfileToMem(profile, bytes.data(), &size);
-    }
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
-// Adobe RGB (1998) from its published primaries, D65 white and gamma 563/256.
-QByteArray AdobeRgbBytes()
-{
-    const cmsCIExyY white = {0.3127, 0.3290, 1.0};
-    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
-    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 563.0 / 256.0);
-    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
-    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-    cmsFreeToneCurve(gamma);
-    return SavedProfile(profile);
-}
-
 // A photo-like picture: smooth gradients with a chart of patches on top.
 void PhotoRow(int y, std::vector<unsigned char>& rgb)
 {
@@ -84,7 +61,7 @@ struct Files
 
     Files()
     {
-        adobe = AdobeRgbBytes();
+        adobe = BenchProfiles::AdobeRgb();
         jpeg = dir.filePath(QStringLiteral("target.jpg"));
         tiff = dir.filePath(QStringLiteral("target.tif"));
         WriteJpeg();
@@ -189,9 +166,9 @@ void ReadTiffPixels(const QString& path)
     benchmark::DoNotOptimize(strip.data());
 }
 
+// Sampled colours are read as Adobe RGB (1998); the monitor is sRGB.
 struct Colour
 {
-    IccProfile workingSpace = IccProfile::builtInSRGB();
     IccProfile display = IccProfile::builtInSRGB();
     IccProfile adobe = IccProfile::openMemory(TheFiles().adobe);
     IccProfile lab = IccProfile::builtInLab2();
@@ -230,19 +207,22 @@ double SampleChart(const QImage& preview)
 struct OpenTimes
 {
     double read = 0;    // read and reduce to the preview
-    double convert = 0; // from the embedded profile to the display's
+    double convert = 0; // into the working space, and that picture on to the display
     double sample = 0;  // the 48 patches
 };
 
-// From the file to the sampled preview: read and reduce, convert from the
-// embedded profile for the screen, sample the chart.
+// From the file to the sampled preview as the window does it: read and
+// reduce, convert from the embedded profile into the working space (and a copy
+// on to the screen), sample the working-space picture.
 QImage OpenToSampledPreview(const QString& path, ImageFileKind kind, OpenTimes* times = nullptr)
 {
     auto start = std::chrono::steady_clock::now();
     LoadedImage loaded = LoadPreviewImage(path, kind, kBase);
     const double read = Seconds(start);
     start = std::chrono::steady_clock::now();
-    convertPictureToDisplayProfile(loaded.picture, loaded.iccProfile, TheColour().workingSpace, TheColour().display);
+    convertPictureToWorkingSpace(loaded.picture, loaded.iccProfile, TheColour().adobe);
+    QImage shown = loaded.picture.copy();
+    convertPictureToDisplay(shown, TheColour().adobe, TheColour().display);
     const double convert = Seconds(start);
     start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(SampleChart(loaded.picture));
