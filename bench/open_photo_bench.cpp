@@ -12,6 +12,7 @@
 // Without files it writes photo-like test files of its own (gradients, a
 // chart, sensor-like noise) and measures those; --make keeps them in FOLDER.
 #include "colour/IccProfile.h"
+#include "BenchOpening.h"
 #include "BenchProfiles.h"
 #include "colour/IccTransform.h"
 #include "colour/PictureConversion.h"
@@ -52,6 +53,8 @@
 #include <unistd.h>
 
 namespace {
+
+using namespace BenchOpening;
 
 // The preview canvas of the design layout.
 const QSize kBase(570, 422);
@@ -141,47 +144,6 @@ long PeakAddedKilobytes(const std::function<void()>& work)
 
 // ---- The two roads -------------------------------------------------------------
 
-// What a running window holds before any photo is opened: sampled colours are
-// read as Adobe RGB (1998), the monitor is sRGB.
-struct Colour
-{
-    IccProfile workingSpace = IccProfile::openMemory(BenchProfiles::AdobeRgb());
-    IccProfile display = IccProfile::builtInSRGB();
-    IccProfile rgb = workingSpace;
-    IccProfile lab = IccProfile::builtInLab2();
-    IccTransform toLab = makeTransform(rgb, lab);
-};
-
-const Colour& TheColour()
-{
-    static const Colour colour;
-    return colour;
-}
-
-// The 48 patches laid over the preview where the window puts it, each
-// averaged over the sample square and turned into Lab.
-double SampleChart(const QImage& preview)
-{
-    constexpr int kCanvasLeft = 180;
-    constexpr int kCanvasTop = 206;
-    GridWalkInput input;
-    input.layout = ChartLayout::Patches48;
-    input.canvasLeft = kCanvasLeft;
-    input.canvasTop = kCanvasTop;
-    input.scale = ComputeGridScale(preview.width(), preview.height(), preview.width(), preview.height());
-    OnePixel in{};
-    OnePixel out{};
-    double sum = 0;
-    for (const PatchCentre& c : ComputePatchCenters(input, false)) {
-        const QRgb colour = AverageSquare(&preview, preview.width(), preview.height(), c.x - kCanvasLeft,
-                                          c.y - kCanvasTop, kSampleSquareSize);
-        LabColor lab;
-        matchRGBtoLab(TheColour().toLab, in, out, colour, lab);
-        sum += lab.L;
-    }
-    return sum;
-}
-
 struct OpenCosts
 {
     Cost read;    // read and reduce to the preview
@@ -189,8 +151,6 @@ struct OpenCosts
     Cost sample;  // the 48 patches
     bool ok = false;
 };
-
-volatile double gSink = 0;
 
 // The window's opening, step by step, with the same calls.
 OpenCosts OpenToSampledChart(const QString& path)
@@ -210,56 +170,6 @@ OpenCosts OpenToSampledChart(const QString& path)
     });
     costs.sample = Measure([&] { gSink = gSink + SampleChart(loaded.picture); });
     return costs;
-}
-
-// libjpeg-turbo's own full-size decode, row by row into one row buffer.
-bool DecodeJpegFullSize(const QString& path)
-{
-    FILE* in = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (!in)
-        return false;
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, in);
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_EXT_BGRX;
-    jpeg_start_decompress(&cinfo);
-    std::vector<unsigned char> rows(static_cast<size_t>(cinfo.output_width) * 4 * 16);
-    JSAMPROW pointers[16];
-    for (int i = 0; i < 16; ++i)
-        pointers[i] = rows.data() + static_cast<size_t>(i) * cinfo.output_width * 4;
-    while (cinfo.output_scanline < cinfo.output_height)
-        jpeg_read_scanlines(&cinfo, pointers, 16);
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    std::fclose(in);
-    gSink = gSink + rows[rows.size() / 2];
-    return true;
-}
-
-// libtiff decoding every strip or tile of the file, one after the other, into
-// one buffer.
-bool ReadTiffOneThread(const QString& path)
-{
-    TIFFSetErrorHandler(nullptr);
-    TIFFSetWarningHandler(nullptr);
-    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "rm");
-    if (!tif)
-        return false;
-    const bool tiled = TIFFIsTiled(tif);
-    std::vector<unsigned char> buffer(static_cast<size_t>(tiled ? TIFFTileSize(tif) : TIFFStripSize(tif)));
-    const uint32_t count = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
-    for (uint32_t i = 0; i < count; ++i) {
-        if (tiled)
-            TIFFReadEncodedTile(tif, i, buffer.data(), -1);
-        else
-            TIFFReadEncodedStrip(tif, i, buffer.data(), -1);
-    }
-    TIFFClose(tif);
-    gSink = gSink + buffer[buffer.size() / 2];
-    return true;
 }
 
 // ---- Photo-like test files ---------------------------------------------------------

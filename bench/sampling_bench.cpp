@@ -1,4 +1,5 @@
 #include "colour/IccProfile.h"
+#include "BenchOpening.h"
 #include "BenchProfiles.h"
 #include "colour/IccTransform.h"
 #include "colour/PictureConversion.h"
@@ -36,6 +37,8 @@
 // against what the libraries need merely to decode the same files.
 
 namespace {
+
+using namespace BenchOpening;
 
 constexpr int kPhotoWidth = 6000;
 constexpr int kPhotoHeight = 4000;
@@ -130,80 +133,6 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// libjpeg-turbo's own full-size decode, row by row into one row buffer.
-void DecodeJpegFullSize(const QString& path)
-{
-    FILE* in = std::fopen(QFile::encodeName(path).constData(), "rb");
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, in);
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_EXT_BGRX;
-    jpeg_start_decompress(&cinfo);
-    std::vector<unsigned char> rows(static_cast<size_t>(cinfo.output_width) * 4 * 16);
-    JSAMPROW pointers[16];
-    for (int i = 0; i < 16; ++i)
-        pointers[i] = rows.data() + static_cast<size_t>(i) * cinfo.output_width * 4;
-    while (cinfo.output_scanline < cinfo.output_height)
-        jpeg_read_scanlines(&cinfo, pointers, 16);
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    std::fclose(in);
-    benchmark::DoNotOptimize(rows.data());
-}
-
-// libtiff reading every strip of the file into one strip buffer.
-void ReadTiffPixels(const QString& path)
-{
-    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
-    std::vector<unsigned char> strip(static_cast<size_t>(TIFFStripSize(tif)));
-    const uint32_t strips = TIFFNumberOfStrips(tif);
-    for (uint32_t s = 0; s < strips; ++s)
-        TIFFReadEncodedStrip(tif, s, strip.data(), -1);
-    TIFFClose(tif);
-    benchmark::DoNotOptimize(strip.data());
-}
-
-// Sampled colours are read as Adobe RGB (1998); the monitor is sRGB.
-struct Colour
-{
-    IccProfile display = IccProfile::builtInSRGB();
-    IccProfile adobe = IccProfile::openMemory(TheFiles().adobe);
-    IccProfile lab = IccProfile::builtInLab2();
-    IccTransform toLab = makeTransform(adobe, lab);
-};
-
-const Colour& TheColour()
-{
-    static const Colour colour;
-    return colour;
-}
-
-// The 48 patches of the chart laid over the preview at the window's place,
-// each averaged over 13 x 13 pixels and turned into Lab.
-double SampleChart(const QImage& preview)
-{
-    GridWalkInput input;
-    input.layout = ChartLayout::Patches48;
-    input.canvasLeft = 180;
-    input.canvasTop = 206;
-    input.scale = ComputeGridScale(preview.width(), preview.height(), preview.width(), preview.height());
-    const auto centres = ComputePatchCenters(input, false);
-    OnePixel fmi{};
-    OnePixel fmo{};
-    double sum = 0;
-    for (const PatchCentre& c : centres) {
-        const QRgb colour =
-            AverageSquare(&preview, preview.width(), preview.height(), c.x - 180, c.y - 206, kSampleSquareSize);
-        LabColor lab;
-        matchRGBtoLab(TheColour().toLab, fmi, fmo, colour, lab);
-        sum += lab.L;
-    }
-    return sum;
-}
-
 struct OpenTimes
 {
     double read = 0;    // read and reduce to the preview
@@ -220,9 +149,9 @@ QImage OpenToSampledPreview(const QString& path, ImageFileKind kind, OpenTimes* 
     LoadedImage loaded = LoadPreviewImage(path, kind, kBase);
     const double read = Seconds(start);
     start = std::chrono::steady_clock::now();
-    convertPictureToWorkingSpace(loaded.picture, loaded.iccProfile, TheColour().adobe);
+    convertPictureToWorkingSpace(loaded.picture, loaded.iccProfile, TheColour().workingSpace);
     QImage shown = loaded.picture.copy();
-    convertPictureToDisplay(shown, TheColour().adobe, TheColour().display);
+    convertPictureToDisplay(shown, TheColour().workingSpace, TheColour().display);
     const double convert = Seconds(start);
     start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(SampleChart(loaded.picture));
@@ -333,7 +262,7 @@ void BM_TiffOpenAgainstPixelRead(benchmark::State& state)
     OpenTimes times;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        ReadTiffPixels(path);
+        ReadTiffOneThread(path);
         read += Seconds(start);
         benchmark::DoNotOptimize(OpenToSampledPreview(path, ImageFileKind::Tiff, &times));
     }

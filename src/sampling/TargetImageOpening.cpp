@@ -2,6 +2,7 @@
 
 #include "foundation/CheckerStrings.h"
 #include "foundation/Globals.h"
+#include "platform/SafeSave.h"
 #include "sampling/CheckerProofCanvas.h"
 #include "sampling/ImageLoader.h"
 #include "sampling/PreviewHost.h"
@@ -34,18 +35,12 @@ void Place(QWidget* widget, QPoint at)
 }
 
 // The embedded profile written out for as long as the photo is being opened.
-// A file that cannot be written is skipped.
+// A file that cannot be written is skipped (the write path logs why); the
+// one before it is replaced only by a whole new one.
 void WriteTagProfile(const QString& path, const QByteArray& bytes)
 {
-    if (path.isEmpty())
-        return;
-    if (QFileInfo::exists(path))
-        QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(bytes);
-    file.close();
+    if (!path.isEmpty())
+        SafeSave::WriteFile(path, bytes);
 }
 
 bool OpenImage(PreviewState& state, PreviewHost& host, const QString& path)

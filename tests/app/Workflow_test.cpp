@@ -5,6 +5,7 @@
 #include "dialogs/TextPromptWindowModal.h"
 #include "dialogs/YesOrNoDialog.h"
 #include "support/FileSizeLimit.h"
+#include "support/Files.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -42,6 +43,16 @@ protected:
             prompt->ProfileNameText()->setText(name);
             prompt->OKButton()->click();
         });
+    }
+
+    // A Camera Raw preset the user already has, holding "keep me".
+    QString ExistingCameraRawPreset(const QString& name) const
+    {
+        const QString presets = dataFolder(QStringLiteral("Adobe/CameraRaw/Settings"));
+        EXPECT_TRUE(QDir().mkpath(presets));
+        const QString path = QDir(presets).filePath(name);
+        TestFiles::Write(path, "keep me");
+        return path;
     }
 
     QString dataFolder(const QString& relative) const
@@ -133,14 +144,7 @@ TEST_F(WorkflowTest, APhocusFolderIsCreatedOnRequestAndThePresetWritten)
 
 TEST_F(WorkflowTest, ReplacingAnExistingPresetAsksFirst)
 {
-    const QString presets = dataFolder(QStringLiteral("Adobe/CameraRaw/Settings"));
-    ASSERT_TRUE(QDir().mkpath(presets));
-    const QString existing = QDir(presets).filePath(QStringLiteral("Tungsten.xmp"));
-    {
-        QFile file(existing);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("keep me");
-    }
+    const QString existing = ExistingCameraRawPreset(QStringLiteral("Tungsten.xmp"));
     app.fPresetType = 1;
     ASSERT_TRUE(app.DoOpenImage(photo));
 
@@ -170,14 +174,7 @@ TEST_F(WorkflowTest, ANameThatIsOnlyTheExtensionIsRefusedWithAMessage)
 
 TEST_F(WorkflowTest, AQuitWhileTheReplaceQuestionIsOpenWritesNothing)
 {
-    const QString presets = dataFolder(QStringLiteral("Adobe/CameraRaw/Settings"));
-    ASSERT_TRUE(QDir().mkpath(presets));
-    const QString existing = QDir(presets).filePath(QStringLiteral("Tungsten.xmp"));
-    {
-        QFile file(existing);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("keep me");
-    }
+    const QString existing = ExistingCameraRawPreset(QStringLiteral("Tungsten.xmp"));
     app.fPresetType = 1;
     ASSERT_TRUE(app.DoOpenImage(photo));
 
