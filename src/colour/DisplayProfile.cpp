@@ -104,12 +104,18 @@ std::optional<DisplayProfileFlags> testForBrannowayDisplayProfile(const IccProfi
     if (profile.isNull())
         return std::nullopt;
     DisplayProfileFlags result;
-    // An empty name would be found in every copyright text.
-    if (companyName.isEmpty() || !copyrightText(profile).contains(companyName, Qt::CaseInsensitive))
-        return result;
+    // The tag directory first: it is in memory already, while the copyright
+    // text is read (and, in a profile any X client may have set, possibly
+    // crafted) only for a profile that could pass the test.
     const bool hasVcgt = cmsIsTag(profile.handle(), tagSignature("vcgt"));
-    result.isBrannoway = hasVcgt && cmsIsTag(profile.handle(), tagSignature("TCPt"));
-    result.isVireloq = hasVcgt && cmsIsTag(profile.handle(), tagSignature("BW03"));
+    const bool hasTCPt = hasVcgt && cmsIsTag(profile.handle(), tagSignature("TCPt"));
+    const bool hasBW03 = hasVcgt && cmsIsTag(profile.handle(), tagSignature("BW03"));
+    // An empty name would be found in every copyright text.
+    if (!(hasTCPt || hasBW03) || companyName.isEmpty()
+        || !copyrightText(profile).contains(companyName, Qt::CaseInsensitive))
+        return result;
+    result.isBrannoway = hasTCPt;
+    result.isVireloq = hasBW03;
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "colour/IccProfile.h"
 
+#include "colour/LcmsContext.h"
+
 #include <QFile>
 
 #include <lcms2.h>
@@ -20,14 +22,18 @@ IccProfile IccProfile::openFile(const QString& path)
     if (path.isEmpty())
         return {};
     const QByteArray name = QFile::encodeName(path);
-    return adopt(cmsOpenProfileFromFile(name.constData(), "r"));
+    return adopt(cmsOpenProfileFromFileTHR(OutsideProfileContext(), name.constData(), "r"));
 }
 
 IccProfile IccProfile::openMemory(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return {};
-    return adopt(cmsOpenProfileFromMem(bytes.constData(), static_cast<cmsUInt32Number>(bytes.size())));
+        // lcms2 takes the size as 32 bits.
+    if (bytes.size() > qsizetype(UINT32_MAX))
+        return {};
+    return adopt(cmsOpenProfileFromMemTHR(OutsideProfileContext(), bytes.constData(),
+                                          static_cast<cmsUInt32Number>(bytes.size())));
 }
 
 IccProfile IccProfile::builtInSRGB()

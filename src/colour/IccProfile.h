@@ -22,6 +22,9 @@ public:
 
     // Takes ownership of a handle lcms2 gave; a null handle gives nothing.
     static IccProfile adopt(cmsHPROFILE handle);
+    // Profiles from a file or from memory come from outside: they are read in
+    // OutsideProfileContext (colour/LcmsContext.h), where no single allocation
+    // of lcms2 may pass a sane size.
     // Nothing when the file is missing, unreadable or not a profile.
     static IccProfile openFile(const QString& path);
     // Nothing when the bytes are empty or not a profile.

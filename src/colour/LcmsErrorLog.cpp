@@ -1,5 +1,7 @@
 #include "colour/LcmsErrorLog.h"
 
+#include "colour/LcmsContext.h"
+
 #include "platform/Logging.h"
 
 #include <lcms2.h>
@@ -16,6 +18,9 @@ void logLcmsError(cmsContext, cmsUInt32Number code, const char* text)
 void InstallLcmsErrorLog()
 {
     // The default context's handler serves every call made without a context
-    // of its own, which is every call of this application.
+    // of its own; profiles from outside are read in a context of their own,
+    // which takes no handler from the default one.
     cmsSetLogErrorHandler(logLcmsError);
+    if (const cmsContext outside = OutsideProfileContext())
+        cmsSetLogErrorHandlerTHR(outside, logLcmsError);
 }

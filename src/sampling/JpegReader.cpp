@@ -1,6 +1,7 @@
 #include "sampling/ImageLoader.h"
 #include "sampling/PhotoFile.h"
 #include "sampling/PictureBuilder.h"
+#include "platform/Logging.h"
 
 #include <QSysInfo>
 
@@ -67,6 +68,7 @@ struct JpegSession
     JDIMENSION rowsRead;
     JOCTET* icc;
     unsigned int iccLength;
+    bool bogusIcc;
 };
 
 using JpegStep = void (*)(JpegSession&);
@@ -98,12 +100,13 @@ bool IsDamage(int code)
     case JWRN_NOT_SEQUENTIAL:
     case JWRN_BOGUS_PROGRESSION:
     case JWRN_TOO_MUCH_DATA:
-    case JWRN_BOGUS_ICC:
         return true;
     default:
         // Stray bytes between markers (JWRN_EXTRANEOUS_DATA) are skipped
         // without losing a pixel and are common in camera files; unknown
-        // Adobe or JFIF versions are likewise harmless.
+        // Adobe or JFIF versions are likewise harmless. ICC markers that do
+        // not add up to a profile (JWRN_BOGUS_ICC) leave the pixels whole:
+        // the photo opens untagged, as one whose profile does not open.
         return false;
     }
 }
@@ -226,9 +229,11 @@ void StepReadHeader(JpegSession& s)
 
 void StepReadProfile(JpegSession& s)
 {
+    const long warnings = s.cinfo.err->num_warnings;
     if (!jpeg_read_icc_profile(&s.cinfo, &s.icc, &s.iccLength)) {
         s.icc = nullptr;
         s.iccLength = 0;
+        s.bogusIcc = s.cinfo.err->num_warnings > warnings && s.cinfo.err->msg_code == JWRN_BOGUS_ICC;
     }
 }
 
@@ -317,6 +322,8 @@ LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize)
         }
         if (RunJpegStep(s, StepReadProfile) && s.icc && s.iccLength > 0)
             result.iccProfile = QByteArray(reinterpret_cast<const char*>(s.icc), static_cast<qsizetype>(s.iccLength));
+        if (s.bogusIcc)
+            qCWarning(lcImage) << "the photo's ICC markers do not add up to a profile; it opens untagged";
 
         bool cmyk = false;
         switch (s.cinfo.jpeg_color_space) {
