@@ -8,10 +8,14 @@
 #include "foundation/Exceptions.h"
 
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit (ulimit -f) would otherwise end the
+    // program; ignored, it fails with EFBIG and takes the failed-save road.
+    std::signal(SIGXFSZ, SIG_IGN);
     KtApplication qtApp(argc, argv);
     InstallLcmsErrorLog();
     // Before the first text is made: the menus and windows take their texts
