@@ -10,7 +10,15 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <QSysInfo>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,35 +35,152 @@ DocumentHandOver::~DocumentHandOver()
     Close();
 }
 
+namespace {
+
+// A folder of this user's that no one else can enter or change: a real
+// folder (not a symbolic link to one), owned by us, with no permission for
+// group or others.
+bool IsPrivateFolder(const QByteArray& folder, QString* why)
+{
+    struct stat info {};
+    if (::lstat(folder.constData(), &info) != 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        *why = QStringLiteral("not a folder");
+        return false;
+    }
+    if (info.st_uid != ::geteuid()) {
+        *why = QStringLiteral("owned by user %1").arg(info.st_uid);
+        return false;
+    }
+    if ((info.st_mode & 07777) != S_IRWXU) {
+        *why = QStringLiteral("mode %1, not 700").arg(info.st_mode & 07777, 0, 8);
+        return false;
+    }
+    return true;
+}
+
+// `folder` made for us alone, or found so; a folder of ours left with a wider
+// mode is narrowed. False, with the reason, when the name is taken by
+// something we cannot trust.
+bool MakePrivateFolder(const QString& path, QString* why)
+{
+    const QByteArray folder = QFile::encodeName(path);
+    if (::mkdir(folder.constData(), S_IRWXU) != 0 && errno != EEXIST) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    struct stat info {};
+    if (::lstat(folder.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
+        && (info.st_mode & 07777) != S_IRWXU)
+        ::chmod(folder.constData(), S_IRWXU);
+    // Checked after making it: the name may have been taken before us.
+    return IsPrivateFolder(folder, why);
+}
+
+} // namespace
+
+QString DocumentHandOver::PrivateRuntimeFolder()
+{
+    QString why;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        if (QDir::isAbsolutePath(runtime) && IsPrivateFolder(QFile::encodeName(runtime), &why))
+            return QDir::cleanPath(runtime);
+        qCWarning(lcLaunch).noquote() << "the runtime folder" << runtime << "is not private (" + why + ")";
+    }
+    // Without one (ssh, su, cron, a container) a folder of our own, named so
+    // that a second copy finds it too.
+    const QString own = QStringLiteral("KorvelTarnix-%1").arg(::geteuid());
+    const QString inTemporary = QDir(QDir::tempPath()).filePath(own);
+    if (MakePrivateFolder(inTemporary, &why))
+        return inTemporary;
+    qCWarning(lcLaunch).noquote() << "cannot use" << inTemporary << "(" + why + ")";
+    // Someone else took the name: the user's cache folder, which only the
+    // user can write to, per machine because a home folder may be shared.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!cache.isEmpty() && QDir().mkpath(cache)) {
+        const QString inCache = QDir(cache).filePath(own + QLatin1Char('-') + QSysInfo::machineHostName());
+        if (MakePrivateFolder(inCache, &why))
+            return inCache;
+        qCWarning(lcLaunch).noquote() << "cannot use" << inCache << "(" + why + ")";
+    }
+    return {};
+}
+
 QString DocumentHandOver::RuntimeFilePath(const QString& fileName)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return QDir(folder).filePath(fileName);
+    const QString folder = PrivateRuntimeFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(fileName);
+}
+
+qint64 DocumentHandOver::PeerUserId(qintptr socketDescriptor)
+{
+    if (socketDescriptor < 0)
+        return -1;
+    ucred peer {};
+    socklen_t length = sizeof peer;
+    if (::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || length != sizeof peer)
+        return -1;
+    return qint64(peer.uid);
 }
 
 bool DocumentHandOver::Listen(const QString& serverPath)
 {
     Close();
+    if (serverPath.isEmpty()) {
+        qCWarning(lcLaunch) << "documents from a second copy cannot be taken: there is no private folder for the socket";
+        return false;
+    }
+    fServerPath = serverPath;
+    if (!OpenServer()) {
+        fServerPath.clear();
+        return false;
+    }
+    fWatch = new QTimer(this);
+    connect(fWatch, &QTimer::timeout, this, &DocumentHandOver::KeepListening);
+    fWatch->start(kRelistenMs);
+    qCInfo(lcLaunch) << "taking documents from a second copy at" << serverPath;
+    return true;
+}
+
+bool DocumentHandOver::OpenServer()
+{
+    delete fServer;
+    fServer = nullptr;
     // Holding the lock means no other copy listens here: whatever is in the
     // way was left by one that ended without closing its socket.
-    QLocalServer::removeServer(serverPath);
+    QLocalServer::removeServer(fServerPath);
     fServer = new QLocalServer(this);
     fServer->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!fServer->listen(serverPath)) {
+    if (!fServer->listen(fServerPath)) {
         qCWarning(lcLaunch) << "documents from a second copy cannot be taken:" << fServer->errorString();
         delete fServer;
         fServer = nullptr;
         return false;
     }
     connect(fServer, &QLocalServer::newConnection, this, &DocumentHandOver::AcceptConnections);
-    qCInfo(lcLaunch) << "taking documents from a second copy at" << serverPath;
     return true;
+}
+
+void DocumentHandOver::KeepListening()
+{
+    // Qt's server closes itself, and removes its socket, when accept() fails
+    // (a flood of connections used up the descriptors): photos handed over
+    // later would be lost.
+    if (fServer && fServer->isListening())
+        return;
+    if (OpenServer())
+        qCInfo(lcLaunch) << "taking documents from a second copy again at" << fServerPath;
 }
 
 void DocumentHandOver::Close()
 {
+    delete fWatch;
+    fWatch = nullptr;
+    fServerPath.clear();
     if (!fServer)
         return;
     fServer->close();
@@ -73,6 +198,15 @@ void DocumentHandOver::AcceptConnections()
     while (fServer && fServer->hasPendingConnections()) {
         QLocalSocket* socket = fServer->nextPendingConnection();
         socket->setParent(this);
+        // The socket's mode keeps other users out; this holds also where it
+        // does not (a folder or socket whose mode was changed).
+        const qint64 peer = PeerUserId(socket->socketDescriptor());
+        if (peer != qint64(::geteuid())) {
+            qCWarning(lcLaunch) << "refused documents from a process of user" << peer;
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadFrom(socket); });
         // A sender that goes quiet must not hold a connection for good.
@@ -102,7 +236,10 @@ void DocumentHandOver::ReadFrom(QLocalSocket* socket)
         return;
     }
     socket->setProperty(kBufferProperty, QVariant());
+    // Answered before anything opens: decoding large photos takes longer than
+    // the second copy waits.
     socket->write(&kReceived, 1);
+    socket->flush();
     socket->disconnectFromServer();
     // The documents open after this slot has returned: opening one can run a
     // modal message, which must not run inside the socket's own signal.
@@ -136,13 +273,18 @@ QStringList DocumentHandOver::DocumentsOfMessage(const QByteArray& message, bool
             qCWarning(lcLaunch) << "a second copy sent something that is not an absolute path";
             continue;
         }
-        const QString path = NativeFileNames::PathForNativePath(nativePath);
         // Only photos: a folder, a device or a named pipe is nothing to open,
-        // and reading a pipe would hold the window up.
-        if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        // and reading a pipe would hold the window up. Checked before a
+        // stand-in is made for a name that is not UTF-8, so that a flood of
+        // such names leaves nothing behind.
+        struct stat info {};
+        if (::stat(nativePath.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
             qCWarning(lcLaunch) << "a second copy sent a path that is no regular file:" << QFile::decodeName(nativePath);
             continue;
         }
+        const QString path = NativeFileNames::PathForNativePath(nativePath);
+        if (path.isEmpty())
+            continue;
         documents << path;
     }
     return documents;
@@ -162,8 +304,14 @@ bool DocumentHandOver::Send(const QString& serverPath, const QStringList& paths,
     // The running copy takes the lock a moment before it listens.
     for (;;) {
         socket.connectToServer(serverPath);
-        if (socket.waitForConnected(remaining()))
-            break;
+        if (socket.waitForConnected(remaining())) {
+            const qint64 peer = PeerUserId(socket.socketDescriptor());
+            if (peer == qint64(::geteuid()))
+                break;
+            qCWarning(lcLaunch) << "the socket" << serverPath << "is served by user" << peer << "; nothing is sent";
+            socket.abort();
+            return false;
+        }
         if (clock.elapsed() >= timeoutMs) {
             qCWarning(lcLaunch) << "the running copy takes no documents:" << socket.errorString();
             return false;

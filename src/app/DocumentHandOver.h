@@ -7,6 +7,7 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 // Documents handed from a second copy of the program to the copy already
 // running. The desktop's "Open with" starts a new process for every photo;
@@ -32,25 +33,45 @@ public:
     explicit DocumentHandOver(QObject* parent = nullptr);
     ~DocumentHandOver() override;
 
-    // A file of that name in the user's runtime folder (which only the user
-    // can enter), where the single-instance lock and the socket live.
+    // A file of that name in the user's private runtime folder, where the
+    // single-instance lock and the socket live; empty when there is no such
+    // folder.
     static QString RuntimeFilePath(const QString& fileName);
+
+    // A folder that only this user can enter, so that no other user can put
+    // a lock or a socket there: $XDG_RUNTIME_DIR when it is such a folder
+    // (the user's own, mode 0700, no symbolic link), else one of our own,
+    // made and checked likewise ("KorvelTarnix-<uid>" in the temporary
+    // folder, or, when another user took that name, in the user's cache
+    // folder). Empty when none can be had; the reason is logged.
+    static QString PrivateRuntimeFolder();
+
+    // The user id of the process at the other end of a connected local
+    // socket; -1 when it cannot be told.
+    static qint64 PeerUserId(qintptr socketDescriptor);
 
     // Starts listening at `serverPath`. Call it only while holding the
     // single-instance lock: a socket left there by a copy that crashed is
     // removed first. False, with the reason logged, when it cannot listen.
+    // Connections of other users are refused. Qt's server closes itself when
+    // a connection cannot be taken (no descriptor left); it is then opened
+    // again until Close is called.
     bool Listen(const QString& serverPath);
     void Close();
     bool IsListening() const;
 
     // The second copy's side: hands `paths` to the copy listening at
-    // `serverPath`; true once that copy confirmed it has them.
+    // `serverPath`; true once that copy confirmed it has them. Nothing is
+    // sent to a server of another user.
     static bool Send(const QString& serverPath, const QStringList& paths, int timeoutMs = kTimeoutMs);
 
     // The documents of one message that are absolute paths of existing
     // regular files, in the order sent; what is malformed is left out (and
     // logged). `complete` tells whether the message's end was in `message`.
     static QStringList DocumentsOfMessage(const QByteArray& message, bool* complete = nullptr);
+
+    // How often a server that closed itself is tried again.
+    static constexpr int kRelistenMs = 250;
 
 signals:
     // Raised once per message, after the sender was answered.
@@ -59,6 +80,10 @@ signals:
 private:
     void AcceptConnections();
     void ReadFrom(QLocalSocket* socket);
+    bool OpenServer();
+    void KeepListening();
 
     QLocalServer* fServer = nullptr;
+    QString fServerPath;
+    QTimer* fWatch = nullptr;
 };

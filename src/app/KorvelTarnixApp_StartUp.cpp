@@ -23,7 +23,7 @@ constexpr qint64 kEventOpenLocation = 1;
 
 // The lock that keeps a second copy from running, and the socket on which
 // the running copy takes the documents of a second one: both named after the
-// application in the user's runtime folder.
+// application in the user's private runtime folder; empty without one.
 QString singleInstanceLockPath(const QString& appName)
 {
     return DocumentHandOver::RuntimeFilePath(appName + QStringLiteral(".lock"));
@@ -53,10 +53,16 @@ void KorvelTarnixApp::Event_Open()
         fAppFolder = LocateAppFolder(executableFolder, CheckerStrings::kSupportFolderName());
         fFastLaunch = IsCommandKeyDown();
 
-        fMutex = std::make_unique<QLockFile>(singleInstanceLockPath(CheckerStrings::kAppName()));
+        const QString lockPath = singleInstanceLockPath(CheckerStrings::kAppName());
+        fMutex = std::make_unique<QLockFile>(lockPath);
         fMutex->setStaleLockTime(0); // a lock left by a crashed copy is taken over
         fMutexEntered = false;
-        if (!fMutex->tryLock(0)) {
+        if (lockPath.isEmpty()) {
+            // No folder that only this user can enter: a lock anywhere else
+            // could be taken or faked by another user. This copy runs alone.
+            qCWarning(lcLaunch) << "no private folder for the single-instance lock; this copy runs without one";
+            fMutex.reset();
+        } else if (!fMutex->tryLock(0)) {
             // The desktop starts a new process for each "Open with": its
             // photos go to the copy already running, and this one ends
             // without a word.
@@ -73,8 +79,9 @@ void KorvelTarnixApp::Event_Open()
             DoQuit();
             return;
         }
-        fMutexEntered = true;
-        StartDocumentServer();
+        fMutexEntered = fMutex != nullptr;
+        if (fMutexEntered)
+            StartDocumentServer();
         fMyModuleNumber = 1;
 
         // Every Linux this builds on is new enough; there is no version to refuse.

@@ -1,11 +1,14 @@
 // The socket on which the running copy takes the photos of a second copy:
 // what one message may hold, and both ends over a real local socket.
 #include "app/DocumentHandOver.h"
+#include "platform/NativeFileNames.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -13,7 +16,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -165,6 +177,105 @@ TEST_F(DocumentHandOverTest, AnOversizedMessageIsCutOffUnread)
     EXPECT_FALSE(answered);
     EXPECT_FALSE(WaitForMessage(200));
     EXPECT_TRUE(server.IsListening()) << "the next copy is still heard";
+}
+
+TEST_F(DocumentHandOverTest, TheSenderIsAnsweredBeforeAnythingOpens)
+{
+    DocumentHandOver server;
+    ASSERT_TRUE(server.Listen(serverPath));
+    Record(server);
+    std::atomic<bool> sent{false};
+    std::atomic<bool> heard{false};
+    bool answeredFirst = false;
+    // Opening decodes the photos on this thread: no event runs meanwhile.
+    QObject::connect(&server, &DocumentHandOver::DocumentsReceived, [&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (!sent && clock.elapsed() < 3000)
+            QThread::msleep(5);
+        answeredFirst = sent && heard;
+    });
+    std::thread sender([&] {
+        heard = DocumentHandOver::Send(serverPath, {photo});
+        sent = true;
+    });
+    EXPECT_TRUE(WaitForMessage(5000));
+    sender.join();
+    EXPECT_TRUE(heard);
+    EXPECT_TRUE(answeredFirst) << "the second copy was kept waiting while the photos opened";
+}
+
+TEST_F(DocumentHandOverTest, NoStandInIsMadeForWhatIsNoRegularFile)
+{
+    // A photo whose name is not UTF-8 (Latin-1 "é") gets a stand-in of its own.
+    const QByteArray folder = QFile::encodeName(root.path());
+    const QByteArray named = folder + "/caf\xe9.jpg";
+    const int fd = ::open(named.constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const auto standIns = [&] {
+        const QString link = NativeFileNames::PathForNativePath(named);
+        EXPECT_FALSE(link.isEmpty());
+        return QFileInfo(QFileInfo(link).absolutePath()).dir().entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    };
+    const qsizetype before = standIns();
+
+    QByteArrayList refused;
+    for (int i = 0; i < 50; ++i)
+        refused << folder + "/gone \xe9 " + QByteArray::number(i) + ".jpg";
+    refused << folder << "/dev/null";
+    EXPECT_TRUE(DocumentHandOver::DocumentsOfMessage(Message(refused)).isEmpty());
+    EXPECT_EQ(DocumentHandOver::DocumentsOfMessage(Message({named})).size(), 1);
+
+    // One more for the photo, one for the call below; none for the refused.
+    EXPECT_EQ(standIns(), before + 2);
+}
+
+TEST_F(DocumentHandOverTest, RunningOutOfDescriptorsDoesNotStopTheHandOver)
+{
+    DocumentHandOver server;
+    ASSERT_TRUE(server.Listen(serverPath));
+    Record(server);
+    // Connections wait in the socket's queue until the server takes them...
+    const QByteArray path = QFile::encodeName(serverPath);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    std::vector<int> waiting;
+    for (int i = 0; i < 3; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        waiting.push_back(fd);
+    }
+    // ...which it cannot: no descriptor is left for accept().
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    const int lowestFree = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    rlimit low = old;
+    low.rlim_cur = rlim_t(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3 * DocumentHandOver::kRelistenMs) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
+    for (const int fd : waiting)
+        ::close(fd);
+
+    // Later photos still arrive.
+    EXPECT_TRUE(SendFromAnotherThread([&] { return DocumentHandOver::Send(serverPath, {photo}); }));
+    EXPECT_TRUE(WaitForMessage(5000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(received.empty());
+    if (!received.empty())
+        EXPECT_EQ(received.back(), QStringList{photo});
+    EXPECT_TRUE(server.IsListening());
 }
 
 } // namespace

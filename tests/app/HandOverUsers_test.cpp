@@ -1,0 +1,341 @@
+// Another local user must not be able to take the single-instance lock or the
+// hand-over socket, receive the photos a second copy hands over, or hand
+// photos to the running copy. The other user is a child process that drops
+// to uid 65534; the tests skip where the process may not change its uid.
+#include "app/DocumentHandOver.h"
+#include "support/LogCapture.h"
+#include "support/OtherUser.h"
+#include "support/ScopedEnv.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QLockFile>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+namespace {
+
+// --- What the other user does: plain system calls -----------------------------
+
+int ListenAt(const std::string& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || path.size() >= sizeof address.sun_path)
+        return -1;
+    path.copy(address.sun_path, path.size());
+    ::unlink(path.c_str());
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::chmod(path.c_str(), 0777) != 0
+        || ::listen(fd, 16) != 0)
+        return -1;
+    return fd;
+}
+
+int ConnectTo(const std::string& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || path.size() >= sizeof address.sun_path)
+        return -1;
+    path.copy(address.sun_path, path.size());
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        return -1;
+    return fd;
+}
+
+bool MakeFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0)
+        return false;
+    const char lock[] = "1\nKorvelTarnix\nelsewhere\n";
+    const bool written = ::write(fd, lock, sizeof lock - 1) == ssize_t(sizeof lock - 1);
+    ::fchmod(fd, 0666);
+    ::close(fd);
+    return written;
+}
+
+// Bytes readable on `fd` within `timeoutMs`: -1 for none by then, 0 for the
+// end of the connection.
+ssize_t ReadWithin(int fd, char* buffer, size_t size, int timeoutMs)
+{
+    pollfd wait{fd, POLLIN, 0};
+    if (::poll(&wait, 1, timeoutMs) != 1)
+        return -1;
+    const ssize_t got = ::read(fd, buffer, size);
+    return got < 0 ? 0 : got;
+}
+
+// --- The tests ----------------------------------------------------------------
+
+class HandOverUsersTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(base.isValid());
+        // The other user must reach the shared folder, as it reaches /tmp.
+        ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+        shared = base.filePath(QStringLiteral("tmp"));
+        ASSERT_TRUE(QDir().mkdir(shared));
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        cache = base.filePath(QStringLiteral("cache"));
+        photo = base.filePath(QStringLiteral("chart.jpg"));
+        QFile file(photo);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not looked into here");
+        file.close();
+        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup));
+    }
+
+    static std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+    QString OwnFolderIn(const QString& folder) const
+    {
+        return QDir(folder).filePath(QStringLiteral("KorvelTarnix-%1").arg(::geteuid()));
+    }
+
+    static void ExpectPrivate(const QString& folder)
+    {
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0) << folder.toStdString();
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_uid, ::geteuid());
+        EXPECT_EQ(info.st_mode & 07777, 0700u);
+    }
+
+    template <typename Send> bool SendFromAnotherThread(Send send)
+    {
+        bool result = false;
+        QEventLoop loop;
+        QThread* thread = QThread::create([&] { result = send(); });
+        QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+        thread->start();
+        loop.exec();
+        thread->wait();
+        delete thread;
+        return result;
+    }
+
+    QTemporaryDir base;
+    QString shared;
+    QString cache;
+    QString photo;
+    // As under ssh, su or cron: no runtime folder; /tmp shared with others.
+    ScopedEnv noRuntime{"XDG_RUNTIME_DIR", std::nullopt};
+    ScopedEnv temporary{"TMPDIR", std::nullopt};
+    ScopedEnv cacheHome{"XDG_CACHE_HOME", std::nullopt};
+};
+
+TEST_F(HandOverUsersTest, ALockAndSocketLaidOutByAnotherUserAreNeverUsed)
+{
+    ScopedEnv tmp("TMPDIR", shared);
+    ScopedEnv caches("XDG_CACHE_HOME", cache);
+    // The other user takes every name we might use in the shared folder: our
+    // own folder's (open to all), and the lock and socket in it and beside it,
+    // listening.
+    const std::string theirFolder = Native(OwnFolderIn(shared));
+    const std::string paths[] = {theirFolder + "/KorvelTarnix.lock", Native(shared) + "/KorvelTarnix.lock"};
+    const std::string sockets[] = {theirFolder + "/KorvelTarnix.socket", Native(shared) + "/KorvelTarnix.socket"};
+    int stop[2];
+    ASSERT_EQ(::pipe(stop), 0);
+    OtherUser attacker([&](int ready) {
+        ::close(stop[1]);
+        if (::mkdir(theirFolder.c_str(), 0777) != 0 || ::chmod(theirFolder.c_str(), 0777) != 0)
+            return 10;
+        for (const std::string& path : paths)
+            if (!MakeFile(path))
+                return 11;
+        pollfd waits[3] = {{stop[0], POLLIN, 0}, {ListenAt(sockets[0]), POLLIN, 0}, {ListenAt(sockets[1]), POLLIN, 0}};
+        if (waits[1].fd < 0 || waits[2].fd < 0)
+            return 12;
+        OtherUser::SayReady(ready);
+        int connections = 0;
+        while (::poll(waits, 3, 30000) > 0 && waits[0].revents == 0) {
+            for (int i = 1; i < 3; ++i) {
+                if (waits[i].revents & POLLIN) {
+                    const int peer = ::accept(waits[i].fd, nullptr, nullptr);
+                    if (peer >= 0) {
+                        ++connections;
+                        ::close(peer);
+                    }
+                }
+            }
+        }
+        return connections;
+    });
+    ::close(stop[0]);
+    if (!attacker.Dropped()) {
+        ::close(stop[1]);
+        GTEST_SKIP() << "this process may not change its uid";
+    }
+
+    const QString folder = DocumentHandOver::PrivateRuntimeFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_FALSE(folder.startsWith(shared)) << folder.toStdString();
+    EXPECT_TRUE(folder.startsWith(cache)) << folder.toStdString();
+    ExpectPrivate(folder);
+    EXPECT_EQ(DocumentHandOver::RuntimeFilePath(QStringLiteral("KorvelTarnix.lock")),
+              QDir(folder).filePath(QStringLiteral("KorvelTarnix.lock")));
+
+    // The program's own lock and hand-over work there.
+    QLockFile lock(DocumentHandOver::RuntimeFilePath(QStringLiteral("KorvelTarnix.lock")));
+    EXPECT_TRUE(lock.tryLock(0));
+    const QString serverPath = DocumentHandOver::RuntimeFilePath(QStringLiteral("KorvelTarnix.socket"));
+    DocumentHandOver server;
+    ASSERT_TRUE(server.Listen(serverPath));
+    QStringList received;
+    QObject::connect(&server, &DocumentHandOver::DocumentsReceived, [&](const QStringList& paths) { received = paths; });
+    EXPECT_TRUE(SendFromAnotherThread([&] { return DocumentHandOver::Send(serverPath, {photo}); }));
+    for (int i = 0; i < 100 && received.isEmpty(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(received, QStringList{photo});
+
+    ::close(stop[1]);
+    EXPECT_EQ(attacker.Wait(10000), 0) << "connections the other user received";
+}
+
+TEST_F(HandOverUsersTest, TheRuntimeFolderIsUsedOnlyWhenItIsTheUsersAlone)
+{
+    ScopedEnv tmp("TMPDIR", shared);
+    ScopedEnv caches("XDG_CACHE_HOME", cache);
+    const QString theirs = QDir(shared).filePath(QStringLiteral("theirs"));
+    const std::string theirsNative = Native(theirs);
+    OtherUser attacker([&](int ready) {
+        if (::mkdir(theirsNative.c_str(), 0700) != 0)
+            return 10;
+        OtherUser::SayReady(ready);
+        return 0;
+    });
+    if (!attacker.Dropped())
+        GTEST_SKIP() << "this process may not change its uid";
+    ASSERT_EQ(attacker.Wait(10000), 0);
+
+    const QString mine = base.filePath(QStringLiteral("mine"));
+    const QString open = base.filePath(QStringLiteral("open"));
+    const QString link = base.filePath(QStringLiteral("link"));
+    ASSERT_EQ(::mkdir(QFile::encodeName(mine).constData(), 0700), 0);
+    ASSERT_EQ(::mkdir(QFile::encodeName(open).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(mine).constData(), QFile::encodeName(link).constData()), 0);
+    const QString ownInShared = OwnFolderIn(shared);
+
+    const struct
+    {
+        const char* name;
+        std::optional<QString> runtime;
+        QString expected;
+    } cases[] = {
+        {"the user's own folder, mode 700", mine, mine},
+        {"another user's folder", theirs, ownInShared},
+        {"a folder open to everyone", open, ownInShared},
+        {"a symbolic link to the user's folder", link, ownInShared},
+        {"a relative path", QStringLiteral("mine"), ownInShared},
+        {"none at all", std::nullopt, ownInShared},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtime);
+        const QString folder = DocumentHandOver::PrivateRuntimeFolder();
+        EXPECT_EQ(folder, c.expected);
+        ExpectPrivate(folder);
+    }
+
+    // A folder of our own that someone widened is narrowed again.
+    ASSERT_EQ(::chmod(QFile::encodeName(ownInShared).constData(), 0755), 0);
+    EXPECT_EQ(DocumentHandOver::PrivateRuntimeFolder(), ownInShared);
+    ExpectPrivate(ownInShared);
+}
+
+TEST_F(HandOverUsersTest, AServerOfAnotherUserIsHandedNothing)
+{
+    const std::string socket = Native(shared) + "/KorvelTarnix.socket";
+    OtherUser attacker([&](int ready) {
+        const int listening = ListenAt(socket);
+        if (listening < 0)
+            return 10;
+        OtherUser::SayReady(ready);
+        pollfd wait{listening, POLLIN, 0};
+        if (::poll(&wait, 1, 10000) != 1)
+            return 11;
+        const int peer = ::accept(listening, nullptr, nullptr);
+        if (peer < 0)
+            return 12;
+        // Confirms at once, as if it had taken the photos.
+        (void)!::send(peer, "K", 1, MSG_NOSIGNAL);
+        char buffer[256];
+        ssize_t total = 0;
+        for (ssize_t got; (got = ReadWithin(peer, buffer, sizeof buffer, 1000)) > 0;)
+            total += got;
+        return total > 0 ? 1 : 0;
+    });
+    if (!attacker.Dropped())
+        GTEST_SKIP() << "this process may not change its uid";
+
+    LogCapture log;
+    EXPECT_FALSE(DocumentHandOver::Send(QString::fromStdString(socket), {photo}, 3000));
+    EXPECT_EQ(attacker.Wait(10000), 0) << "1: the other user received the photo's path";
+    bool told = false;
+    for (const LogCapture::Message& message : log.In(QStringLiteral("korveltarnix.launch")))
+        told = told || message.text.contains(QStringLiteral("served by user %1").arg(OtherUser::kUid));
+    EXPECT_TRUE(told);
+}
+
+TEST_F(HandOverUsersTest, AClientOfAnotherUserHandsNothingOver)
+{
+    const QString folder = base.filePath(QStringLiteral("served"));
+    ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0755), 0);
+    const QString serverPath = QDir(folder).filePath(QStringLiteral("KorvelTarnix.socket"));
+    DocumentHandOver server;
+    ASSERT_TRUE(server.Listen(serverPath));
+    // As if the socket's mode had slipped: only the uid check stands between.
+    ASSERT_EQ(::chmod(QFile::encodeName(serverPath).constData(), 0777), 0);
+    QStringList received;
+    QObject::connect(&server, &DocumentHandOver::DocumentsReceived, [&](const QStringList& paths) { received = paths; });
+
+    const std::string socket = Native(serverPath);
+    const std::string message = Native(photo) + std::string(2, '\0');
+    LogCapture log;
+    OtherUser attacker([&](int ready) {
+        OtherUser::SayReady(ready);
+        const int fd = ConnectTo(socket);
+        if (fd < 0)
+            return 2;
+        (void)!::send(fd, message.data(), message.size(), MSG_NOSIGNAL);
+        char answer = 0;
+        const ssize_t got = ReadWithin(fd, &answer, 1, 3000);
+        return got < 0 ? 3 : got == 1 && answer == 'K' ? 1 : 0;
+    });
+    if (!attacker.Dropped())
+        GTEST_SKIP() << "this process may not change its uid";
+    const int result = attacker.Wait(10000, [] { QCoreApplication::processEvents(); });
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(result, 0) << "1: confirmed; 2: could not connect; 3: held open";
+    EXPECT_TRUE(received.isEmpty());
+    bool told = false;
+    for (const LogCapture::Message& message : log.In(QStringLiteral("korveltarnix.launch")))
+        told = told || message.text.contains(QStringLiteral("user %1").arg(OtherUser::kUid));
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(server.IsListening());
+}
+
+} // namespace
