@@ -199,6 +199,9 @@ public:
     bool fQuitting = false;
     // The last failure PrefsWrite showed; cleared by a write that succeeds.
     QString fLastPrefsWriteFailure;
+    // The load told the user of trouble with the preferences file; the writes
+    // that fail on the same trouble add no message until one succeeds.
+    bool fPrefsTroubleShown = false;
     bool fUserCancel = false;
     bool fDSA = false;
     qint64 fAverageType = 0;

@@ -22,7 +22,7 @@ bool KorvelTarnixApp::PrefsWrite()
         return true;
     // Told once: the same failure again (every later change on a disk that
     // stays full) adds nothing to what the user already knows.
-    if (!failure.isEmpty() && failure != fLastPrefsWriteFailure && !fQuitting) {
+    if (!failure.isEmpty() && failure != fLastPrefsWriteFailure && !fPrefsTroubleShown && !fQuitting) {
         fLastPrefsWriteFailure = failure;
         DoAlert(failure, false, false);
     }
@@ -38,8 +38,10 @@ bool KorvelTarnixApp::PrefsWrite(QString* failure)
         // the next change tries again.
         written = OldPreferences::OldPrefsWrite(fPreferencesFolder, fAppName, *this, &reason);
     });
-    if (written)
+    if (written) {
         fLastPrefsWriteFailure.clear();
+        fPrefsTroubleShown = false;
+    }
     else if (!reason.isEmpty())
         qCWarning(lcFiles).noquote() << reason;
     if (failure)
@@ -59,7 +61,17 @@ bool KorvelTarnixApp::DoLoadPreferences()
             result = true;
             return;
         }
-        result = OldPreferences::OldPrefsOpen(fPreferencesFolder, fAppName, IsShiftKeyDown(), *this);
+        QString problem;
+        result = OldPreferences::OldPrefsOpen(fPreferencesFolder, fAppName, IsShiftKeyDown(), *this, &problem);
+        if (!result && !problem.isEmpty()) {
+            qCWarning(lcFiles).noquote() << problem;
+            // Settings that change without a word would be changed behind the
+            // user's back. One message: the writes that follow on the same
+            // trouble say nothing more until one succeeds.
+            fPrefsTroubleShown = true;
+            if (!fQuitting)
+                DoAlert(problem, false, false);
+        }
     });
     return result;
 }

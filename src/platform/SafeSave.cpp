@@ -120,8 +120,10 @@ bool SafeSave::WriteFile(const QString& path, const QByteArray& bytes, QString* 
         path, [&bytes](QIODevice& device, QString*) { return device.write(bytes) == bytes.size(); }, errorString);
 }
 
-QString SafeSave::KeepDamagedCopy(const QString& path, const QByteArray& content)
+QString SafeSave::KeepDamagedCopy(const QString& path, const QByteArray& content, QString* errorString)
 {
+    if (errorString)
+        errorString->clear();
     if (content.isEmpty())
         return {};
     constexpr int kMostCopies = 100;
@@ -133,7 +135,9 @@ QString SafeSave::KeepDamagedCopy(const QString& path, const QByteArray& content
                 return copy;
             continue;
         }
-        return WriteFile(copy, content) ? copy : QString();
+        return WriteFile(copy, content, errorString) ? copy : QString();
     }
+    if (errorString)
+        *errorString = QStringLiteral("there are %1 copies already").arg(kMostCopies);
     return {};
 }

@@ -30,7 +30,8 @@ bool WriteFileWith(const QString& path, const Filler& fill, QString* errorString
 // then "<name>.damaged-2" and on), before the next write replaces the file:
 // whatever the user had in it can still be recovered by hand. Damage already
 // kept is not copied again, and no earlier copy is overwritten. Returns the
-// copy's path, empty when none was made.
-QString KeepDamagedCopy(const QString& path, const QByteArray& content);
+// copy's path, empty when none was made (with the reason in `errorString`
+// when there was something to keep).
+QString KeepDamagedCopy(const QString& path, const QByteArray& content, QString* errorString = nullptr);
 
 } // namespace SafeSave

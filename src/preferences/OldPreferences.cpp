@@ -296,6 +296,30 @@ QByteArray wholeFileForCopy(QFile& file, const QByteArray& bytesRead)
     return all.size() >= bytesRead.size() ? all : bytesRead;
 }
 
+// A file in the way that does not read (damaged, or of a newer version) is
+// copied aside before it is replaced. False, with the reason, when it could
+// not be; true when there is nothing to keep.
+bool keepUnreadable(const QString& path, QString* why)
+{
+    if (!QFileInfo(path).isFile())
+        return true;
+    QFile stored(path);
+    if (!stored.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray bytes = stored.read(kLargestFile);
+    PreferenceProperties scratch;
+    if (bytes.isEmpty() || DecodePreferences(bytes, scratch))
+        return true;
+    QString reason;
+    const QString copy = SafeSave::KeepDamagedCopy(path, wholeFileForCopy(stored, bytes), &reason);
+    if (copy.isEmpty()) {
+        *why = FillPlaceholders(kErrCantKeepDamagedCopy(), {{QStringLiteral("#1"), reason}});
+        return false;
+    }
+    qCWarning(lcFiles) << "kept a copy of the unreadable preferences file as" << copy;
+    return true;
+}
+
 bool holdsExactly(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo info(path);
@@ -428,9 +452,13 @@ bool OldPrefsWrite(const QString& preferencesFolder, const QString& appName, con
             written = true;
             return;
         }
+        QString reason;
+        if (!keepUnreadable(*file, &reason)) {
+            SetError(error, failed(reason));
+            return;
+        }
         // Written beside the old file and renamed over it, so a failure at
         // any point leaves the old settings as they were.
-        QString reason;
         if (!SafeSave::WriteFile(*file, bytes, &reason)) {
             SetError(error, failed(reason));
             return;
@@ -487,6 +515,8 @@ bool OldPrefsOpen(const QString& preferencesFolder, const QString& appName, bool
         }
 
         QString problem;
+        QString keptCopy;
+        const PreferenceProperties before = values;
         const QFileInfo info(*file);
         if (info.exists() || info.isSymLink()) {
             QFile stored(*file);
@@ -507,10 +537,19 @@ bool OldPrefsOpen(const QString& preferencesFolder, const QString& appName, bool
                     return;
                 } else {
                     // Damaged or newer: the file about to be written takes its
-                    // place, so what it held is kept aside first.
-                    const QString copy = SafeSave::KeepDamagedCopy(*file, wholeFileForCopy(stored, bytes));
-                    if (!copy.isEmpty())
-                        qCWarning(lcFiles) << "kept a copy of the unreadable preferences file as" << copy;
+                    // place, so what it held is kept aside first. Without a
+                    // copy it is not replaced: the user may still want it back.
+                    QString copyProblem;
+                    keptCopy = SafeSave::KeepDamagedCopy(*file, wholeFileForCopy(stored, bytes), &copyProblem);
+                    if (!keptCopy.isEmpty()) {
+                        qCWarning(lcFiles) << "kept a copy of the unreadable preferences file as" << keptCopy;
+                    } else if (!copyProblem.isEmpty()) {
+                        values = before;
+                        SetError(error, problem + QLatin1Char(' ')
+                                            + FillPlaceholders(kPrefsDamagedLeft(),
+                                                               {{QStringLiteral("#1"), copyProblem}}));
+                        return;
+                    }
                 }
             }
         }
@@ -519,10 +558,17 @@ bool OldPrefsOpen(const QString& preferencesFolder, const QString& appName, bool
         // in memory in its place, so the next start finds one.
         QString writeProblem;
         const bool written = OldPrefsWrite(preferencesFolder, appName, values, &writeProblem);
-        if (!written)
+        const QString shownCopy = shownPathFromPosix(keptCopy);
+        if (!written) {
+            if (!keptCopy.isEmpty())
+                problem += QLatin1Char(' ')
+                           + FillPlaceholders(kPrefsDamagedCopyKept(), {{QStringLiteral("#1"), shownCopy}});
             problem = problem.isEmpty() ? writeProblem : problem + QLatin1Char(' ') + writeProblem;
-        else if (!problem.isEmpty())
-            problem += QStringLiteral(" It has been replaced by a new file of the current settings.");
+        } else if (!keptCopy.isEmpty()) {
+            problem += QLatin1Char(' ') + FillPlaceholders(kPrefsResetCopyKept(), {{QStringLiteral("#1"), shownCopy}});
+        } else if (!problem.isEmpty()) {
+            problem += QLatin1Char(' ') + kPrefsReset();
+        }
         SetError(error, problem);
         clean = problem.isEmpty();
     });

@@ -39,6 +39,20 @@ KT_LOCALIZED_TEXT(OldPreferences, kPrefsFileEndName, "Prefs")
 KT_LOCALIZED_TEXT(OldPreferences, kErrCantSavePrefsFile,
                   "The preferences file \"#1\" could not be saved: #2. Your settings stay in effect until you quit.")
 
+// Added to the reason a file could not be read when it was replaced: #1 the
+// path of the copy of the damaged file.
+KT_LOCALIZED_TEXT(OldPreferences, kPrefsResetCopyKept,
+                  "The settings have been reset; a copy of the damaged file is kept as \"#1\".")
+KT_LOCALIZED_TEXT(OldPreferences, kPrefsReset, "The settings have been reset.")
+// Added when it could not be replaced: #1 the copy's path, or (below) why no
+// copy could be made.
+KT_LOCALIZED_TEXT(OldPreferences, kPrefsDamagedCopyKept, "A copy of the damaged file is kept as \"#1\".")
+KT_LOCALIZED_TEXT(OldPreferences, kPrefsDamagedLeft,
+                  "No copy of it could be kept (#1), so it is left as it is, and the default settings are used "
+                  "until you quit.")
+// Why a write did not replace a damaged file: #1 why no copy could be made.
+KT_LOCALIZED_TEXT(OldPreferences, kErrCantKeepDamagedCopy, "a copy of the damaged file could not be kept (#1)")
+
 // Whether `text` fits one text field of the file (a path of the measurement
 // file or of a preset folder): at most kMaxStringBytes bytes of UTF-8.
 bool FitsTextField(const QString& text);
@@ -77,16 +91,21 @@ bool IsOldPrefsFileExists(const QString& preferencesFolder, const QString& appNa
 // Loads the file at start-up. With Shift held the file is deleted and
 // nothing is read. A file that reads whole stays as it is, also when its
 // version is older. A missing, unreadable, damaged or newer file is replaced
-// by one written from `values` (including what a damaged file yielded).
-// True when there is nothing to report; false, with the reason in `error`,
-// when the stored settings could not all be read or the file could not be
-// written. Guarded.
+// by one written from `values` (including what a damaged file yielded); a
+// damaged or newer one only once a copy of it is kept beside it
+// (SafeSave::KeepDamagedCopy). When no copy can be kept the file stays as it
+// is and `values` keep what they were before the call.
+// True when there is nothing to report; false, with the reason in `error`
+// (for the user: what was wrong, whether the settings were reset, and where
+// the copy is), when the stored settings could not all be read or the file
+// could not be written. Guarded.
 bool OldPrefsOpen(const QString& preferencesFolder, const QString& appName, bool shiftKeyDown,
                   PreferenceProperties& values, QString* error = nullptr);
 
 // Replaces the file with version 10 of `values`. The old file stays as it was
 // unless the new one was written whole; a file that already holds exactly
-// these bytes is left alone. False, with the reason in `error`,
+// these bytes is left alone, and one that does not read is replaced only
+// once a copy of it is kept. False, with the reason in `error`,
 // when a field does not fit the format or the file cannot be written; a
 // folder that has gone is an unexpected error for the error exit. Guarded.
 bool OldPrefsWrite(const QString& preferencesFolder, const QString& appName,

@@ -679,6 +679,11 @@ TEST_F(OldPreferencesFile, AfterOpenAnyFileReadsBack)
         OldPrefsOpen(Folder(), kApp, false, values);
         PreferenceProperties check = StartValues();
         EXPECT_TRUE(DecodePreferences(Stored(), check)) << "round " << round;
+        // Each damaged file is kept beside it; a run of hundreds of different
+        // ones is not what this is about.
+        for (const QString& entry : Entries())
+            if (entry.contains(QLatin1String(".damaged")))
+                QFile::remove(QDir(Folder()).filePath(entry));
     }
 }
 
