@@ -152,7 +152,7 @@ TEST_F(HandOverUsersTest, ALockAndSocketLaidOutByAnotherUserAreNeverUsed)
     const std::string paths[] = {theirFolder + "/KorvelTarnix.lock", Native(shared) + "/KorvelTarnix.lock"};
     const std::string sockets[] = {theirFolder + "/KorvelTarnix.socket", Native(shared) + "/KorvelTarnix.socket"};
     int stop[2];
-    ASSERT_EQ(::pipe(stop), 0);
+    ASSERT_EQ(::pipe2(stop, O_CLOEXEC), 0);
     OtherUser attacker([&](int ready) {
         ::close(stop[1]);
         if (::mkdir(theirFolder.c_str(), 0777) != 0 || ::chmod(theirFolder.c_str(), 0777) != 0)

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
 #include <sys/types.h>
@@ -28,7 +29,7 @@ public:
     explicit OtherUser(const std::function<int(int readyFd)>& work)
     {
         int ready[2];
-        if (::pipe(ready) != 0)
+        if (::pipe2(ready, O_CLOEXEC) != 0)
             return;
         fPid = ::fork();
         if (fPid == 0) {
