@@ -742,7 +742,10 @@ TEST_F(OldPreferencesFile, ADamagedFileIsKeptAsideBeforeItIsReplaced)
         QFile::remove(copy);
         Store(c.stored);
         PreferenceProperties values = StartValues();
-        OldPrefsOpen(Folder(), kApp, false, values);
+        QString error;
+        EXPECT_FALSE(OldPrefsOpen(Folder(), kApp, false, values, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("reset"))) << Text(error);
+        EXPECT_TRUE(error.contains(QLatin1Char('"') + copy + QLatin1Char('"'))) << Text(error);
         PreferenceProperties check = StartValues();
         EXPECT_TRUE(DecodePreferences(Stored(), check)) << c.name;
         QFile kept(copy);
@@ -753,6 +756,51 @@ TEST_F(OldPreferencesFile, ADamagedFileIsKeptAsideBeforeItIsReplaced)
         Store(c.stored);
         OldPrefsOpen(Folder(), kApp, false, values);
         EXPECT_EQ(Entries().size(), 2) << c.name << ": " << Text(Entries().join(QLatin1Char(',')));
+    }
+}
+
+TEST_F(OldPreferencesFile, ADamagedFileThatCannotBeCopiedIsNeitherReplacedNorRead)
+{
+    // Each larger than the size limit below; a sound file of the start values
+    // is not, so only the copy fails.
+    constexpr rlim_t kLimit = 200;
+    ASSERT_LT(EncodePreferences(StartValues()).size(), qsizetype(kLimit));
+    const struct
+    {
+        const char* name;
+        QByteArray stored;
+    } cases[] = {
+        {"newer version", Raw({0, 11}) + QByteArray(400, 'x')},
+        // The measurement file's path whole, then a text of 255 bytes cut short.
+        {"cut short", Raw({0, 10, 5}) + "Linux" + Raw({255}) + QByteArray(250, 'a')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store(c.stored);
+        PreferenceProperties values = StartValues();
+        {
+            FileSizeLimit limit(kLimit);
+            if (!limit.IsActive())
+                GTEST_SKIP() << "cannot limit the file size";
+            QString error;
+            EXPECT_FALSE(OldPrefsOpen(Folder(), kApp, false, values, &error));
+            EXPECT_TRUE(error.contains(QStringLiteral("No copy of it could be kept"))) << Text(error);
+            ExpectSameValues(values, StartValues(), c.name);
+            EXPECT_EQ(Hex(Stored()), Hex(c.stored));
+            EXPECT_EQ(Entries(), QStringList{QStringLiteral("KorvelTarnix Prefs")});
+
+            // A later write does not replace it either.
+            EXPECT_FALSE(OldPrefsWrite(Folder(), kApp, values, &error));
+            EXPECT_TRUE(error.contains(QStringLiteral("a copy of the damaged file could not be kept"))) << Text(error);
+            EXPECT_EQ(Hex(Stored()), Hex(c.stored));
+        }
+        // With room, the copy comes first.
+        EXPECT_TRUE(OldPrefsWrite(Folder(), kApp, values));
+        QFile kept(FilePath() + QStringLiteral(".damaged"));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(Hex(kept.readAll()), Hex(c.stored));
+        kept.remove();
+        EXPECT_EQ(Hex(Stored()), Hex(EncodePreferences(values)));
     }
 }
 
