@@ -135,7 +135,9 @@ bool DocumentHandOver::Listen(const QString& serverPath)
         return false;
     }
     fServerPath = serverPath;
-    if (!OpenServer()) {
+    QString why;
+    if (!OpenServer(&why)) {
+        qCWarning(lcLaunch) << "documents from a second copy cannot be taken:" << why;
         fServerPath.clear();
         return false;
     }
@@ -146,7 +148,7 @@ bool DocumentHandOver::Listen(const QString& serverPath)
     return true;
 }
 
-bool DocumentHandOver::OpenServer()
+bool DocumentHandOver::OpenServer(QString* why)
 {
     delete fServer;
     fServer = nullptr;
@@ -156,7 +158,7 @@ bool DocumentHandOver::OpenServer()
     fServer = new QLocalServer(this);
     fServer->setSocketOptions(QLocalServer::UserAccessOption);
     if (!fServer->listen(fServerPath)) {
-        qCWarning(lcLaunch) << "documents from a second copy cannot be taken:" << fServer->errorString();
+        *why = fServer->errorString();
         delete fServer;
         fServer = nullptr;
         return false;
@@ -172,8 +174,15 @@ void DocumentHandOver::KeepListening()
     // later would be lost.
     if (fServer && fServer->isListening())
         return;
-    if (OpenServer())
+    QString why;
+    if (OpenServer(&why)) {
         qCInfo(lcLaunch) << "taking documents from a second copy again at" << fServerPath;
+        fRelistenFailed = false;
+    } else if (!fRelistenFailed) {
+        // Said once; the next tries are quiet until one succeeds.
+        qCWarning(lcLaunch) << "documents from a second copy cannot be taken for now:" << why;
+        fRelistenFailed = true;
+    }
 }
 
 void DocumentHandOver::Close()
@@ -181,6 +190,7 @@ void DocumentHandOver::Close()
     delete fWatch;
     fWatch = nullptr;
     fServerPath.clear();
+    fRelistenFailed = false;
     if (!fServer)
         return;
     fServer->close();

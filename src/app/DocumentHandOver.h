@@ -80,10 +80,11 @@ signals:
 private:
     void AcceptConnections();
     void ReadFrom(QLocalSocket* socket);
-    bool OpenServer();
+    bool OpenServer(QString* why);
     void KeepListening();
 
     QLocalServer* fServer = nullptr;
     QString fServerPath;
     QTimer* fWatch = nullptr;
+    bool fRelistenFailed = false;
 };
