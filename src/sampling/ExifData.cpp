@@ -31,16 +31,22 @@ struct ExifLogUnref
     void operator()(ExifLog* log) const { exif_log_unref(log); }
 };
 
-// Set by libexif's log whenever it met data it could not trust. Maker notes
-// are the cameras' private records, which libexif decodes on the side: what
-// it says about them does not touch the tags read here.
-void OnExifLog(ExifLog*, ExifLogCode code, const char* domain, const char*, va_list, void* damaged)
+// Set by libexif's log whenever it met data it could not trust: corrupt
+// data, and counts or offsets that run past the block, which libexif reports
+// only as debugging notes while it drops the entry or directory concerned.
+// Maker notes are the cameras' private records, which libexif decodes on the
+// side: what it says about them does not touch the tags read here.
+void OnExifLog(ExifLog*, ExifLogCode code, const char* domain, const char* format, va_list, void* damaged)
 {
-    if (code != EXIF_LOG_CODE_CORRUPT_DATA && code != EXIF_LOG_CODE_NO_MEMORY)
-        return;
     if (domain && std::strncmp(domain, "ExifMnote", 9) == 0)
         return;
-    *static_cast<bool*>(damaged) = true;
+    bool damage = code == EXIF_LOG_CODE_CORRUPT_DATA || code == EXIF_LOG_CODE_NO_MEMORY;
+    if (code == EXIF_LOG_CODE_DEBUG && format) {
+        for (const char* sign : {"past end", "Short data", "too small", "recursion", "Bogus offset of IFD"})
+            damage = damage || std::strstr(format, sign) != nullptr;
+    }
+    if (damage)
+        *static_cast<bool*>(damaged) = true;
 }
 
 std::optional<quint16> ShortOf(ExifData* data, ExifIfd ifd, ExifTag tag)
