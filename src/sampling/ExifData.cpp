@@ -83,8 +83,8 @@ ExifFacts ReadExifBlock(const QByteArray& block)
     bool damaged = false;
     exif_log_set_func(log.get(), OnExifLog, &damaged);
     exif_data_log(data.get(), log.get());
-    // Following the specification would make libexif add the tags a file
-    // lacks, with default values: ColorSpace would read sRGB for every photo.
+    // By default libexif "fixes" what it loads, adding the tags a file lacks
+    // with default values: ColorSpace would read sRGB for every photo.
     exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
     exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(block.constData()),
                         static_cast<unsigned int>(block.size()));

@@ -57,7 +57,7 @@ TEST(ExifData, TheBlockGivesOrientationColourSpaceAndInteroperabilityIndex)
     EXPECT_EQ(facts.interoperabilityIndex, QByteArray("R03"));
 
     // A block without the tags gives nothing of them: no colour space is
-    // made up, however the specification would fill it in.
+    // made up for it (libexif's own fixing would add sRGB).
     const ExifFacts bare = ReadExifBlock(ExifBlock({}));
     EXPECT_EQ(bare.orientation, 1);
     EXPECT_FALSE(bare.colourSpace);
