@@ -228,7 +228,11 @@ bool WriteTiff(const QString& path, const QImage& source, const TiffOptions& o)
             return false;
         }
         TIFFSetField(tif, EXIFTAG_COLORSPACE, *o.exifColourSpace);
-        if (!TIFFWriteCustomDirectory(tif, &exifOffset) || TIFFCreateDirectory(tif) != 0) {
+        const bool written = TIFFWriteCustomDirectory(tif, &exifOffset) != 0;
+        // Writing leaves the custom directory's values in place; a new
+        // directory does not release them.
+        TIFFFreeDirectory(tif);
+        if (!written || TIFFCreateDirectory(tif) != 0) {
             TIFFClose(tif);
             return false;
         }
