@@ -61,7 +61,29 @@ int main(int argc, char** argv)
     progressive.progressive = true;
     ok &= WriteJpeg(jpeg + "progressive.jpg", Pattern(20, 18), progressive);
 
+    // Camera JPEGs without a profile: Exif data saying sRGB, turned a
+    // quarter; Adobe RGB by the interoperability index; and a block cut short.
+    ExifFields cameraFields;
+    cameraFields.orientation = 6;
+    cameraFields.colourSpace = 1;
+    JpegOptions camera = rgb;
+    camera.exif = ExifBlock(cameraFields);
+    ok &= WriteJpeg(jpeg + "exif-srgb-orientation6.jpg", picture, camera);
+    ExifFields adobeFields;
+    adobeFields.orientation = 3;
+    adobeFields.colourSpace = 0xFFFF;
+    adobeFields.interoperabilityIndex = "R03";
+    JpegOptions adobe = rgb;
+    adobe.exif = ExifBlock(adobeFields);
+    ok &= WriteJpeg(jpeg + "exif-r03-orientation3.jpg", picture, adobe);
+    JpegOptions damagedExif = camera;
+    damagedExif.exif.chop(10);
+    ok &= WriteJpeg(jpeg + "exif-damaged.jpg", picture, damagedExif);
+
     ok &= WriteTiff(tiff + "rgb-strips.tif", picture);
+    TiffOptions exifTiff;
+    exifTiff.exifColourSpace = 1;
+    ok &= WriteTiff(tiff + "rgb-exif-srgb.tif", picture, exifTiff);
     TiffOptions tiled;
     tiled.tiled = true;
     ok &= WriteTiff(tiff + "rgb-tiled.tif", Pattern(20, 18), tiled);

@@ -126,6 +126,17 @@ bool PatchRectangle::event(QEvent* event)
     return result;
 }
 
+void PatchRectangle::SetShownColour(std::shared_ptr<const ShownColour> shown)
+{
+    fShownColour = std::move(shown);
+    update();
+}
+
+QRgb PatchRectangle::PaintedFillColor() const
+{
+    return fShownColour ? fShownColour->Shown(fFillColor) : fFillColor;
+}
+
 void PatchRectangle::paintEvent(QPaintEvent*)
 {
     const int w = width();
@@ -134,13 +145,14 @@ void PatchRectangle::paintEvent(QPaintEvent*)
         return;
 
     QPainter painter(this);
-    painter.fillRect(0, 0, w, h, OpaqueColor(fFillColor));
+    auto painted = [this](QRgb colour) { return fShownColour ? fShownColour->Shown(colour) : colour; };
+    painter.fillRect(0, 0, w, h, OpaqueColor(painted(fFillColor)));
 
     const int border = ClampToInt(std::clamp<qint64>(fBorderWidth, 0, std::max(w, h)));
     if (border == 0)
         return;
-    const QColor topLeft = OpaqueColor(fTopLeftColor);
-    const QColor bottomRight = OpaqueColor(fBottomRightColor);
+    const QColor topLeft = OpaqueColor(painted(fTopLeftColor));
+    const QColor bottomRight = OpaqueColor(painted(fBottomRightColor));
     painter.fillRect(0, h - border, w, border, bottomRight);
     painter.fillRect(w - border, 0, border, h, bottomRight);
     painter.fillRect(0, 0, w, border, topLeft);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "foundation/ShownColour.h"
+
 #include <QRgb>
 #include <QWidget>
+
+#include <memory>
 
 // The small square that marks a chart patch on the preview. It is a pure
 // display element: its look is set entirely through the properties below, it
@@ -33,6 +37,13 @@ public:
     void SetBorderWidth(qint64 width);
     void SetTopLeftColor(QRgb colour);
     void SetBottomRightColor(QRgb colour);
+
+    // The colours above are colours of the measuring space; `shown` turns
+    // them into what is painted (none: painted as they are). The owner
+    // repaints the marker when the conversion changes.
+    void SetShownColour(std::shared_ptr<const ShownColour> shown);
+    // What the fill colour is painted as.
+    QRgb PaintedFillColor() const;
 
     // Repaint requests: a marker repaints when one of its properties changes
     // and at no other request.
@@ -69,4 +80,5 @@ private:
     qint64 fBorderWidth = 1;
     QRgb fTopLeftColor = qRgb(0, 0, 0);
     QRgb fBottomRightColor = qRgb(0, 0, 0);
+    std::shared_ptr<const ShownColour> fShownColour;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "colour/DisplayColourMap.h"
 #include "colour/IccProfile.h"
 #include "foundation/CheckerSquare.h"
 #include "foundation/LocalizedText.h"
@@ -276,6 +277,8 @@ public:
     bool Is48MiniVersion() const override;
     QString PreferencesFolder() const override;
     bool DoMatchRGBtoLab(const QRgb& colour, LabColor& lab) override;
+    std::vector<double> ReferenceLightness() override;
+    QByteArray SRGBProfileData() const override;
     bool DoMatchLabToRGB(const LabColor& lab, QRgb& colour) override;
     bool DoAlert(const QString& text, bool withDontShow, bool withCancel) override;
     void HandleExceptionByCode(const std::exception& e, qint64 moduleNumber, qint64 location,
@@ -343,6 +346,9 @@ private:
     // The preview picture was converted from the photo's embedded profile
     // into the working space, so showing it takes the display conversion.
     bool fPreviewInWorkingSpace = false;
+    // What the markers' colours are painted as: the preview's own display
+    // conversion, shared by every marker.
+    std::shared_ptr<DisplayColourMap> fMarkerColours = std::make_shared<DisplayColourMap>();
     // True while a failed pipeline run has the Preferences window open; a
     // run nested in it that fails too opens no second window.
     bool fInFailedRunPreferences = false;

@@ -3,10 +3,12 @@
 #include "mainwindow/CheckerWindow.h"
 
 #include "app/KorvelTarnixApp.h"
+#include "colour/MeasurementFile.h"
 #include "colour/PictureConversion.h"
 #include "dialogs/FileChooser.h"
 #include "foundation/CCurveMan.h"
 #include "foundation/Exceptions.h"
+#include "mainwindow/PatchCenter.h"
 #include "sampling/SamplingOperations.h"
 
 #include <QFileInfo>
@@ -141,9 +143,18 @@ void CheckerWindow::DoMakeShownPictures()
     fShownAdjustedPicture = fAdjustedPicture;
     fShownPreviewSource = fPrintPreviewPicture.cacheKey();
     fShownAdjustedSource = fAdjustedPicture.cacheKey();
+    KorvelTarnixApp& app = TheApp();
+    // The markers are painted over the preview in its colours.
+    if (fPreviewInWorkingSpace)
+        fMarkerColours->Use(app.fAdobeRGBProfile, fDisplayProfile);
+    else
+        fMarkerColours->Clear();
+    for (const auto& marker : fPatchCenterMembers) {
+        if (marker)
+            marker->update();
+    }
     if (!fPreviewInWorkingSpace)
         return;
-    KorvelTarnixApp& app = TheApp();
     // Without a display profile the working-space picture is shown as it is.
     bool failed = convertPictureToDisplay(fShownPreviewPicture, app.fAdobeRGBProfile, fDisplayProfile) ==
                   PictureConversionResult::ApplyFailed;
@@ -205,6 +216,23 @@ QString CheckerWindow::PreferencesFolder() const
 bool CheckerWindow::DoMatchRGBtoLab(const QRgb& colour, LabColor& lab)
 {
     return TheApp().DoMatchRGBtoLab(colour, lab);
+}
+
+std::vector<double> CheckerWindow::ReferenceLightness()
+{
+    const KorvelTarnixApp& app = TheApp();
+    const MeasurementChart chart = app.fIs48MiniVersion    ? MeasurementChart::Velvra48
+                                   : app.fIs24PatchVersion ? MeasurementChart::Patches24
+                                                           : MeasurementChart::Patches48;
+    return MeasurementFile::ReadColonPath(app.fMeasurementFilePath).ReferenceLightness(chart);
+}
+
+QByteArray CheckerWindow::SRGBProfileData() const
+{
+    // The profile file of the working spaces, as sRGB photos are saved with
+    // it; lcms2's own when that did not open.
+    const KorvelTarnixApp& app = TheApp();
+    return app.fSRGBProfileFromFile ? app.fSRGBProfileFromFile.contentBytes() : app.fSRGBProfile.contentBytes();
 }
 
 bool CheckerWindow::DoMatchLabToRGB(const LabColor& lab, QRgb& colour)

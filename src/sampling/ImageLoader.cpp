@@ -152,6 +152,7 @@ LoadedImage LoadImageFile(const QString& path, ImageFileKind kind, const TargetS
         result.picture = result.picture.convertToFormat(QImage::Format_RGB32);
     if (result.picture.isNull()) {
         result.iccProfile.clear();
+        result.exif = ExifFacts();
         result.profileDescribesPicture = false;
         if (result.error.isEmpty())
             result.error = QStringLiteral("no picture");

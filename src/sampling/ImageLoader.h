@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sampling/ExifData.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -25,8 +27,8 @@ struct LoadedImage
 {
     // Format_RGB32; null when the file gave no picture.
     QImage picture;
-    // The photo's own size as it is shown (after the TIFF orientation), before
-    // any reduction.
+    // The photo's own size as it is shown (after the TIFF orientation or the
+    // JPEG's Exif orientation), before any reduction.
     QSize originalSize;
     // The embedded ICC profile exactly as stored; empty when there is none.
     QByteArray iccProfile;
@@ -34,6 +36,9 @@ struct LoadedImage
     // picture. False for greyscale and CMYK files, which are opened as RGB
     // pictures whose profile describes other data.
     bool profileDescribesPicture = false;
+    // What the photo's Exif data says (a JPEG's APP1 block, a TIFF's Exif
+    // directory); the orientation is already applied to the picture.
+    ExifFacts exif;
     // Why nothing was read; for diagnostics only.
     QString error;
 

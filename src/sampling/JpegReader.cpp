@@ -1,3 +1,4 @@
+#include "sampling/ExifData.h"
 #include "sampling/ImageLoader.h"
 #include "sampling/PhotoFile.h"
 #include "sampling/PictureBuilder.h"
@@ -224,6 +225,7 @@ void StepReadHeader(JpegSession& s)
     s.progress.err = &s.err;
     s.cinfo.progress = &s.progress.pub;
     jpeg_save_markers(&s.cinfo, JPEG_APP0 + 2, 0xFFFF);
+    jpeg_save_markers(&s.cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&s.cinfo, TRUE);
 }
 
@@ -270,6 +272,18 @@ QRgb FromCmyk(const JSAMPLE* p, bool inverted)
     const int y = inverted ? p[2] : 255 - p[2];
     const int k = inverted ? p[3] : 255 - p[3];
     return qRgb(c * k / 255, m * k / 255, y * k / 255);
+}
+
+// The first APP1 segment that holds Exif data (XMP packets share the
+// marker), as libjpeg kept it.
+QByteArray ExifSegmentOf(const jpeg_decompress_struct& cinfo)
+{
+    for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1 && marker->data_length > 6 &&
+            std::memcmp(marker->data, "Exif\0\0", 6) == 0)
+            return QByteArray(reinterpret_cast<const char*>(marker->data), static_cast<qsizetype>(marker->data_length));
+    }
+    return {};
 }
 
 LoadedImage Failure(const QString& why)
@@ -344,11 +358,16 @@ LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize)
         if (!result.error.isEmpty())
             break;
 
+        // The camera's orientation turns the picture as it is built, so the
+        // size asked for is that of the photo as it is shown.
+        result.exif = ReadExifBlock(ExifSegmentOf(s.cinfo));
         const QSize photo(static_cast<int>(width), static_cast<int>(height));
-        const QSize target = targetSize ? targetSize(photo) : QSize();
+        const QSize upright = PictureBuilder::UprightSize(photo, result.exif.orientation);
+        const QSize target = targetSize ? targetSize(upright) : QSize();
+        const QSize storedTarget = upright == photo ? target : target.transposed();
         s.cinfo.out_color_space = cmyk ? JCS_CMYK
                                        : (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB);
-        s.cinfo.scale_num = static_cast<unsigned int>(ScaleNumerator(photo, target));
+        s.cinfo.scale_num = static_cast<unsigned int>(ScaleNumerator(photo, storedTarget));
         s.cinfo.scale_denom = 8;
         if (!RunJpegStep(s, StepStart)) {
             fail({});
@@ -356,7 +375,7 @@ LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize)
         }
 
         const QSize decoded(static_cast<int>(s.cinfo.output_width), static_cast<int>(s.cinfo.output_height));
-        PictureBuilder builder(decoded, PictureBuilder::kTopLeft, target);
+        PictureBuilder builder(decoded, result.exif.orientation, target);
         if (!builder.IsValid()) {
             fail(QStringLiteral("not enough memory"));
             break;
@@ -412,7 +431,7 @@ LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize)
             fail({});
             break;
         }
-        result.originalSize = photo;
+        result.originalSize = upright;
         result.picture = builder.Finish();
         if (result.picture.isNull())
             fail(QStringLiteral("not enough memory"));

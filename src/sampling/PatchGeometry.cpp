@@ -1,6 +1,7 @@
 #include "sampling/PatchGeometry.h"
 
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -142,7 +143,13 @@ std::vector<PatchCentre> ComputePatchCenters(const GridWalkInput& input, bool re
     switch (input.layout) {
     case ChartLayout::Patches48:
     case ChartLayout::Velvra48: {
-        const double startX = reversed ? p.x0 + 8.25 * p.pX : p.x0;
+        // Reversed, the 48-patch walk starts 8.25 pitches across, within a
+        // pixel of the upright grid's far column (7 pitches and the gap). The
+        // Velvra chart's wider gap puts its far column 8.67 pitches across:
+        // its walk starts there, so that a chart turned half round is
+        // sampled on its patches.
+        const double farColumn = input.layout == ChartLayout::Velvra48 ? 7.0 * p.pX + p.gap : 8.25 * p.pX;
+        const double startX = reversed ? p.x0 + farColumn : p.x0;
         double y = reversed ? p.y0 + 5.0 * p.pY : p.y0;
         for (int row = 0; row < 6; ++row) {
             double x = startX;
@@ -193,4 +200,41 @@ qint64 JudgeOrientation(qint64 currentCode, double uprightFirstLightness, double
     if (uprightLastLightness - uprightFirstLightness > kOrientationTolerance)
         return 2;
     return currentCode;
+}
+
+double LightnessCorrelation(const std::vector<double>& a, const std::vector<double>& b)
+{
+    const size_t n = a.size();
+    if (n < 2 || b.size() != n)
+        return 0.0;
+    const double meanA = std::accumulate(a.begin(), a.end(), 0.0) / double(n);
+    const double meanB = std::accumulate(b.begin(), b.end(), 0.0) / double(n);
+    double ab = 0.0;
+    double aa = 0.0;
+    double bb = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const double da = a[i] - meanA;
+        const double db = b[i] - meanB;
+        ab += da * db;
+        aa += da * da;
+        bb += db * db;
+    }
+    // Below this the series is flat but for rounding: nothing to compare.
+    constexpr double kFlat = 1e-9;
+    if (aa < kFlat || bb < kFlat || !std::isfinite(ab))
+        return 0.0;
+    return ab / std::sqrt(aa * bb);
+}
+
+qint64 DecideOrientation(qint64 currentCode, const OrientationEvidence& evidence)
+{
+    if (!evidence.reference.empty()) {
+        const double upright = LightnessCorrelation(evidence.reference, evidence.upright);
+        const double rotated = LightnessCorrelation(evidence.reference, evidence.rotated);
+        if (upright >= kChartFitMinimum && upright - rotated >= kChartFitMargin)
+            return 1;
+        if (rotated >= kChartFitMinimum && rotated - upright >= kChartFitMargin)
+            return 2;
+    }
+    return JudgeOrientation(currentCode, evidence.uprightFirstLightness, evidence.uprightLastLightness);
 }

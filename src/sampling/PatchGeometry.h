@@ -75,12 +75,47 @@ std::vector<PatchCentre> ComputePatchCenters(const GridWalkInput& input, bool re
 // How much lighter (HSL lightness, 0 to 100) one end of the grid must be than
 // the other before it tells which way up the chart lies. Two corners of the
 // background, which is what an unfitted grid sees around a chart with a
-// margin, differ by less; a chart's first and last patches by more.
+// margin, differ by less; a chart's first and last patches in a fair exposure
+// by more.
 inline constexpr double kOrientationTolerance = 4.0;
 
-// The orientation test, on the lightness sampled at the first and the last
+// The two-patch test, on the lightness sampled at the first and the last
 // patch position of the upright grid: the chart's first patch is the lighter
 // one. Gives 1 (upright) when the first position is clearly lighter, 2
 // (rotated by 180 degrees) when the last one is, and otherwise the code
-// decided before (0 while undecided).
+// decided before (0 while undecided). It only breaks ties: in a dark photo
+// the two ends come closer than the tolerance.
 qint64 JudgeOrientation(qint64 currentCode, double uprightFirstLightness, double uprightLastLightness);
+
+// Pearson's correlation of two equally long series; 0 when either does not
+// vary (a grid on an even background) or they differ in length.
+double LightnessCorrelation(const std::vector<double>& a, const std::vector<double>& b);
+
+// How well the chart's lightness pattern must match the reference (the
+// correlation), and by how much better than the other way up, before the
+// whole chart decides. A fitted grid on a chart correlates above 0.9 at any
+// exposure; a grid on the background or half off the chart stays far below.
+inline constexpr double kChartFitMinimum = 0.6;
+inline constexpr double kChartFitMargin = 0.25;
+
+// What the sampling saw for the orientation test, each series by chart patch
+// index: the reference lightness (L*, empty when the reference values could
+// not be read), the lightness (L*) sampled where the upright grid puts each
+// patch and where the grid turned half round puts it, and the HSL lightness
+// at the two ends of the upright grid for the two-patch test.
+struct OrientationEvidence
+{
+    std::vector<double> reference;
+    std::vector<double> upright;
+    std::vector<double> rotated;
+    double uprightFirstLightness = 0.0;
+    double uprightLastLightness = 0.0;
+};
+
+// The orientation from the whole chart: the way up whose sampled lightness
+// correlates with the reference lightness, which holds at any exposure, since
+// a darker or lighter photo shifts and scales the lightness but keeps its
+// pattern. Only when neither way fits clearly (the grid is not on a chart, or
+// there are no reference values) the two-patch test decides, and that keeps
+// the decision before when the ends are alike.
+qint64 DecideOrientation(qint64 currentCode, const OrientationEvidence& evidence);

@@ -28,6 +28,45 @@ void SetMarkerBorders(CheckerSquare& square, QRgb colour)
     square.fRectangle->SetBottomRightColor(colour);
 }
 
+// What the orientation test compares: the lightness where the upright and the
+// half-turned grid put each patch, against the reference.
+OrientationEvidence GatherOrientationEvidence(const GridWalkInput& input, const QImage* picture, qint64 canvasWidth,
+                                              qint64 canvasHeight, PreviewHost& host)
+{
+    auto sampleAt = [&](const PatchCentre& centre) {
+        return AverageSquare(picture, canvasWidth, canvasHeight, centre.x - input.canvasLeft,
+                             centre.y - input.canvasTop, kSampleSquareSize);
+    };
+    OrientationEvidence evidence;
+    const std::vector<PatchCentre> upright = ComputePatchCenters(input, false);
+    auto hslLightness = [&](const PatchCentre& centre) {
+        HSLColor hsl;
+        hsl.ConvertFromRGBColor(sampleAt(centre));
+        return double(hsl.L);
+    };
+    evidence.uprightFirstLightness = hslLightness(upright.front());
+    evidence.uprightLastLightness = hslLightness(upright.back());
+
+    evidence.reference = host.ReferenceLightness();
+    if (evidence.reference.size() != upright.size()) {
+        evidence.reference.clear();
+        return evidence;
+    }
+    auto labLightness = [&](const std::vector<PatchCentre>& centres) {
+        std::vector<double> lightness;
+        lightness.reserve(centres.size());
+        for (const PatchCentre& centre : centres) {
+            LabColor lab;
+            host.DoMatchRGBtoLab(sampleAt(centre), lab);
+            lightness.push_back(double(lab.L));
+        }
+        return lightness;
+    };
+    evidence.upright = labLightness(upright);
+    evidence.rotated = labLightness(ComputePatchCenters(input, true));
+    return evidence;
+}
+
 } // namespace
 
 namespace Sampling {
@@ -88,26 +127,17 @@ void GetAverageRGBs(PreviewState& state, PreviewHost& host)
         }
     };
 
-    walk(reversed);
-
-    if (mode != kAveragedPhoto)
+    if (mode != kAveragedPhoto) {
+        walk(reversed);
         return;
-    // The test follows the grid: it is made at every sampling, so the
-    // decision is the one of the grid as the user has fitted it, not of the
-    // frame that covered the whole photo when it was opened. It reads the
-    // two ends of the upright grid wherever the walk went.
-    const std::vector<PatchCentre> upright = ComputePatchCenters(input, false);
-    auto lightnessAt = [&](const PatchCentre& centre) {
-        HSLColor hsl;
-        hsl.ConvertFromRGBColor(AverageSquare(picture, canvasWidth, canvasHeight, centre.x - input.canvasLeft,
-                                              centre.y - input.canvasTop, kSampleSquareSize));
-        return double(hsl.L);
-    };
+    }
+
+    // The orientation is judged at every sampling, on the grid as the user
+    // has fitted it, not on the frame that covered the whole photo when it
+    // was opened; the markers are then walked once, the way it decided.
     qint64& code = use24 ? state.fFlipped24Code : state.fFlipped48Code;
-    code = JudgeOrientation(code, lightnessAt(upright.front()), lightnessAt(upright.back()));
-    const bool judgedReversed = state.fFlipped24Code == 2 || state.fFlipped48Code == 2;
-    if (judgedReversed != reversed)
-        walk(judgedReversed);
+    code = DecideOrientation(code, GatherOrientationEvidence(input, picture, canvasWidth, canvasHeight, host));
+    walk(state.fFlipped24Code == 2 || state.fFlipped48Code == 2);
 }
 
 } // namespace Sampling

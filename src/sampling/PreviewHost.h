@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <exception>
+#include <vector>
 
 class CheckerProofCanvas;
 class LabColor;
@@ -108,6 +109,13 @@ public:
     // The application's preferences folder (POSIX path).
     virtual QString PreferencesFolder() const = 0;
     virtual bool DoMatchRGBtoLab(const QRgb& colour, LabColor& lab) = 0;
+    // The application's sRGB profile as ICC bytes (the one a photo tagged
+    // sRGB is measured through); empty when there is none.
+    virtual QByteArray SRGBProfileData() const = 0;
+    // The reference lightness (L*) of the patches of the chart in use, by
+    // chart index, from the application's measurement file; empty when it
+    // gives none.
+    virtual std::vector<double> ReferenceLightness() = 0;
     virtual bool DoMatchLabToRGB(const LabColor& lab, QRgb& colour) = 0;
     virtual bool DoAlert(const QString& text, bool withDontShow, bool withCancel) = 0;
     virtual void HandleExceptionByCode(const std::exception& e, qint64 moduleNumber, qint64 location,

@@ -27,9 +27,10 @@ QString TagProfilePath(const PreviewHost& host);
 
 // CheckerWindow.GetAverageRGBs: places (and in "Averaged Photo" samples and
 // colours) the markers of the chart set in use. Every sampling also judges
-// the chart's orientation on the grid as it now lies: the chart's first patch
-// is the lighter end, and a grid whose two ends are about as light (both on
-// the background, before the grid is fitted) keeps the last decision.
+// the chart's orientation on the grid as it now lies, from the whole chart
+// against the reference lightness (DecideOrientation); a grid that fits the
+// chart neither way (on the background, before the grid is fitted) keeps the
+// last decision unless its two ends clearly differ.
 void GetAverageRGBs(PreviewState& state, PreviewHost& host);
 
 // CheckerWindow.ShowPatchCenters.

@@ -2,6 +2,7 @@
 
 #include "foundation/CheckerStrings.h"
 #include "foundation/Globals.h"
+#include "platform/Logging.h"
 #include "platform/SafeSave.h"
 #include "sampling/CheckerProofCanvas.h"
 #include "sampling/ImageLoader.h"
@@ -41,6 +42,35 @@ void WriteTagProfile(const QString& path, const QByteArray& bytes)
 {
     if (!path.isEmpty())
         SafeSave::WriteFile(path, bytes);
+}
+
+// The profile the preview is converted from into the measuring space. A
+// usable embedded profile always wins; a photo without one (most camera
+// JPEGs) is read as its Exif data says, sRGB being converted exactly as a
+// photo tagged with the sRGB profile would be. Greyscale and CMYK photos were
+// opened as RGB pictures: nothing describes those, and they stay as read.
+QByteArray SourceProfileOf(const LoadedImage& loaded, const IccProfile& embedded, PreviewHost& host,
+                           const QString& name)
+{
+    if (!loaded.profileDescribesPicture) {
+        qCInfo(lcColour).noquote() << name << "is not RGB data: measured as decoded";
+        return {};
+    }
+    if (embedded && embedded.isUsableAsRGBSpace()) {
+        qCInfo(lcColour).noquote() << name << "measured from its embedded profile" << embedded.description();
+        return loaded.iccProfile;
+    }
+    const UntaggedSpaceChoice choice = ChooseUntaggedSpace(loaded.exif);
+    const char* why = loaded.iccProfile.isEmpty() ? "carries no ICC profile" : "carries an unusable ICC profile";
+    if (choice.space == UntaggedSpace::SRGB) {
+        const QByteArray srgb = host.SRGBProfileData();
+        if (!srgb.isEmpty()) {
+            qCInfo(lcColour).noquote() << name << why << "- read as sRGB:" << choice.reason;
+            return srgb;
+        }
+    }
+    qCInfo(lcColour).noquote() << name << why << "- read as Adobe RGB (1998):" << choice.reason;
+    return {};
 }
 
 bool OpenImage(PreviewState& state, PreviewHost& host, const QString& path)
@@ -133,10 +163,8 @@ bool OpenImage(PreviewState& state, PreviewHost& host, const QString& path)
                                pathLabel->height());
     }
 
-    // Greyscale and CMYK photos were opened as RGB pictures; their profile
-    // describes other data and must not convert them.
     const QByteArray conversionProfile =
-        loaded.profileDescribesPicture ? state.fTagProfileDataString : QByteArray();
+        SourceProfileOf(loaded, state.fProfileMBS, host, state.fPrintPreviewPictureName);
     host.DoMakeSamplingPictureInPlace(state.fPrintPreviewPicture, conversionProfile);
 
     state.fAdjustedPicture = state.fPrintPreviewPicture.copy();

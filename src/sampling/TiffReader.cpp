@@ -1,4 +1,5 @@
 #include "colour/TiffFile.h"
+#include "sampling/ExifData.h"
 #include "sampling/ImageLoader.h"
 #include "sampling/PhotoFile.h"
 #include "sampling/PictureBuilder.h"
@@ -497,5 +498,10 @@ LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize)
                                                   : tif.FirstError());
     }
     result.originalSize = upright;
+    // Read last, as it moves the handle to the Exif directory; an Exif
+    // directory libtiff complains about says nothing.
+    result.exif = ReadTiffExif(tif.get());
+    if (tif.SawError())
+        result.exif = ExifFacts();
     return result;
 }

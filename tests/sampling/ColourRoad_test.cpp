@@ -8,13 +8,17 @@
 #include "colour/PictureConversion.h"
 #include "foundation/CorrectionNames.h"
 #include "platform/DisplayProfileSource.h"
+#include "support/LogCapture.h"
 #include "sampling/CheckerProofCanvas.h"
 
+#include <QLoggingCategory>
 #include <QPainter>
+#include <QTransform>
 #include <QTest>
 
 #include <lcms2.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -170,7 +174,7 @@ protected:
     // The chart in the colours of `space`, its patches at the centres of the
     // whole-preview grid, shrunk by `scale` into the middle of the photo
     // (preview coordinates are half the photo's), on a background.
-    QImage Chart(const Space& space, double scale, QRgb background) const
+    QImage Chart(const Space& space, double scale, QRgb background, double lightnessShift = 0.0) const
     {
         const LabCoder coder(space.bytes);
         QImage photo = Filled(background);
@@ -180,9 +184,50 @@ protected:
         for (size_t k = 0; k < centres.size(); ++k) {
             const QPointF c = middle + (centres[k] - middle) * scale;
             painter.fillRect(QRectF(2 * (c.x() - half), 2 * (c.y() - half), 4 * half, 4 * half),
-                             QColor(coder.Encode(colours[k])));
+                             QColor(coder.Encode(Exposed(colours[k], lightnessShift))));
         }
         return photo;
+    }
+
+    // A patch photographed brighter or darker by `shift` L*.
+    static cmsCIELab Exposed(cmsCIELab lab, double shift)
+    {
+        lab.L = std::clamp(lab.L + shift, 0.0, 100.0);
+        return lab;
+    }
+
+    // Fixed sensor noise: every channel of every pixel moved by up to 8
+    // levels either way, the same for the same photo.
+    static QImage Noisy(QImage photo)
+    {
+        for (int y = 0; y < photo.height(); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+            for (int x = 0; x < photo.width(); ++x) {
+                const uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u;
+                auto moved = [](int v, uint32_t bits) { return std::clamp(v + int(bits % 17) - 8, 0, 255); };
+                line[x] = qRgb(moved(qRed(line[x]), h >> 3), moved(qGreen(line[x]), h >> 11),
+                               moved(qBlue(line[x]), h >> 19));
+            }
+        }
+        return photo;
+    }
+
+    void UseChart(bool is24, bool velvra)
+    {
+        app.fIs24PatchVersion = is24;
+        app.fIs48PatchVersion = !is24 && !velvra;
+        app.fIs48MiniVersion = velvra;
+    }
+
+    QString SaveJpeg(const QString& name, const QImage& photo, const QByteArray& profile, const QByteArray& exif)
+    {
+        const QString path = root.filePath(name);
+        ImageFixtures::JpegOptions options;
+        options.quality = 100;
+        options.iccProfile = profile;
+        options.exif = exif;
+        EXPECT_TRUE(ImageFixtures::WriteJpeg(path, photo, options));
+        return path;
     }
 
     QString Save(const QString& name, const QImage& photo, const QByteArray& profile)
@@ -281,46 +326,316 @@ TEST_F(ColourRoadTest, AnotherMonitorChangesWhatIsShownAndNothingThatIsMeasured)
     EXPECT_EQ(PictureTransformCache::Builds(), builds);
 }
 
-TEST_F(ColourRoadTest, AChartWithAMarginFittedWithTheMouseGivesTheCorrectionsOfAFullFrame)
+TEST_F(ColourRoadTest, AnUntaggedPhotoIsReadAsItsExifDataSays)
 {
-    const Space& adobe = spaces[1];
-    ASSERT_TRUE(app.DoOpenImage(Save(QStringLiteral("full.tif"), Chart(adobe, 1.0, qRgb(128, 128, 128)), {})));
+    QLoggingCategory::setFilterRules(QStringLiteral("korveltarnix.colour.info=true"));
+    LogCapture log;
+    const QImage srgbPixels = Chart(spaces[0], 1.0, qRgb(128, 128, 128));
+    const QImage adobePixels = Chart(spaces[1], 1.0, qRgb(128, 128, 128));
+    auto exif = [](std::optional<uint16_t> colourSpace, const QByteArray& index) {
+        ImageFixtures::ExifFields fields;
+        fields.colourSpace = colourSpace;
+        fields.interoperabilityIndex = index;
+        return ImageFixtures::ExifBlock(fields);
+    };
+    auto corrections = [this](const QString& path) {
+        EXPECT_TRUE(app.DoOpenImage(path));
+        return CurrentCorrections();
+    };
+
+    const Corrections taggedSRGB = corrections(SaveJpeg(QStringLiteral("tagged-srgb.jpg"), srgbPixels, spaces[0].bytes, {}));
+    const Corrections taggedAdobe = corrections(SaveJpeg(QStringLiteral("tagged-adobe.jpg"), adobePixels, spaces[1].bytes, {}));
+    // Both hold the same colours.
+    EXPECT_EQ(taggedSRGB, taggedAdobe);
+
+    // Exif sRGB: measured exactly as the photo tagged sRGB.
+    EXPECT_EQ(corrections(SaveJpeg(QStringLiteral("exif-srgb.jpg"), srgbPixels, {}, exif(1, {}))), taggedSRGB);
+    EXPECT_EQ(Window().TagText()->text(), QStringLiteral("Untagged"));
+    // Read as Adobe RGB, the same pixels would give other corrections.
+    EXPECT_NE(corrections(SaveJpeg(QStringLiteral("srgb-no-exif.jpg"), srgbPixels, {}, {})), taggedSRGB);
+    // Exif "R03", no Exif, and an Exif colour space that names no space:
+    // Adobe RGB.
+    EXPECT_EQ(corrections(SaveJpeg(QStringLiteral("exif-r03.jpg"), adobePixels, {}, exif(0xFFFF, "R03"))), taggedAdobe);
+    EXPECT_EQ(corrections(SaveJpeg(QStringLiteral("no-exif.jpg"), adobePixels, {}, {})), taggedAdobe);
+    EXPECT_EQ(corrections(SaveJpeg(QStringLiteral("exif-uncalibrated.jpg"), adobePixels, {}, exif(0xFFFF, {}))), taggedAdobe);
+    // An embedded profile wins over the Exif tag that contradicts it.
+    EXPECT_EQ(corrections(SaveJpeg(QStringLiteral("adobe-profile-exif-srgb.jpg"), adobePixels, spaces[1].bytes, exif(1, {}))),
+              taggedAdobe);
+    // A damaged Exif block says nothing: the photo opens as an untagged one.
+    QByteArray damaged = exif(1, {});
+    damaged.chop(10);
+    EXPECT_EQ(corrections(SaveJpeg(QStringLiteral("damaged-exif.jpg"), adobePixels, {}, damaged)), taggedAdobe);
+
+    // A TIFF's Exif directory is read the same way.
+    const Corrections taggedSRGBTiff = corrections(Save(QStringLiteral("tagged-srgb.tif"), srgbPixels, spaces[0].bytes));
+    ImageFixtures::TiffOptions options;
+    options.exifColourSpace = 1;
+    const QString exifTiff = root.filePath(QStringLiteral("exif-srgb.tif"));
+    ASSERT_TRUE(ImageFixtures::WriteTiff(exifTiff, srgbPixels, options));
+    EXPECT_EQ(corrections(exifTiff), taggedSRGBTiff);
+
+    // The log says which space was taken and why.
+    QStringList lines;
+    for (const LogCapture::Message& m : log.In(QStringLiteral("korveltarnix.colour")))
+        lines << m.text;
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("exif-srgb.jpg carries no ICC profile - read as sRGB: Exif ColorSpace 1")))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("exif-r03.jpg carries no ICC profile - read as Adobe RGB (1998): Exif "
+                                            "ColorSpace uncalibrated with interoperability index R03")))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("no-exif.jpg carries no ICC profile - read as Adobe RGB (1998): no Exif")))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("adobe-profile-exif-srgb.jpg measured from its embedded profile")))
+        << all.toStdString();
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ColourRoadTest, ACameraPhotoIsTurnedAsItsExifOrientationSays)
+{
+    const QImage upright = Chart(spaces[1], 1.0, qRgb(128, 128, 128));
+    auto exifOrientation = [](uint16_t orientation) {
+        ImageFixtures::ExifFields fields;
+        fields.orientation = orientation;
+        return ImageFixtures::ExifBlock(fields);
+    };
+    ASSERT_TRUE(app.DoOpenImage(SaveJpeg(QStringLiteral("upright.jpg"), upright, {}, exifOrientation(1))));
     const Corrections expected = CurrentCorrections();
     EXPECT_EQ(Window().fFlipped48Code, 1);
 
-    const QImage margin = Chart(adobe, 0.6, qRgb(22, 22, 22));
-    for (const bool rotated : {false, true}) {
-        SCOPED_TRACE(rotated ? "rotated" : "upright");
-        const QImage photo = rotated ? margin.mirrored(true, true) : margin;
-        ASSERT_TRUE(app.DoOpenImage(Save(QStringLiteral("margin%1.tif").arg(rotated), photo, {})));
+    // The camera stores the rows as the sensor read them; the tag says how
+    // to turn them for showing.
+    struct Case
+    {
+        uint16_t orientation;
+        qreal storedTurn; // degrees clockwise from upright to stored
+    };
+    for (const Case& c : {Case{3, 180}, Case{6, -90}, Case{8, 90}}) {
+        SCOPED_TRACE(c.orientation);
+        const QImage stored = upright.transformed(QTransform().rotate(c.storedTurn));
+        ASSERT_TRUE(app.DoOpenImage(
+            SaveJpeg(QStringLiteral("turned%1.jpg").arg(c.orientation), stored, {}, exifOrientation(c.orientation))));
         CheckerWindow& w = Window();
-        // Unfitted, the grid's two ends lie on the dark margin.
-        EXPECT_EQ(w.fFlipped48Code, 0);
-
-        // The chart fills the middle 0.6 of the 570 x 395 canvas: drag the
-        // top-left corner band in by the margin, then the bottom-right one.
-        CheckerProofCanvas* canvas = w.OurCanvas();
-        auto drag = [canvas](QPoint from, QPoint to) {
-            QTest::mouseMove(canvas, from);
-            QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
-            QTest::mouseMove(canvas, (from + to) / 2);
-            QTest::mouseMove(canvas, to);
-            QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
-        };
-        drag(QPoint(10, 10), QPoint(10 + 114, 10 + 79));
-        drag(QPoint(560, 385), QPoint(560 - 114, 385 - 79));
-        EXPECT_EQ(w.fGridOffsetX, 114);
-        EXPECT_EQ(w.fGridOffsetY, 79);
-        EXPECT_EQ(w.fGridFrameWidth, 342);
-        EXPECT_EQ(w.fGridFrameHeight, 237);
-
-        EXPECT_EQ(w.fFlipped48Code, rotated ? 2 : 1);
+        EXPECT_EQ(w.OurCanvas()->size(), QSize(570, 395));
+        EXPECT_TRUE(w.fIsWide);
+        EXPECT_EQ(w.fFlipped48Code, 1);
         EXPECT_EQ(CurrentCorrections(), expected);
+    }
+}
 
-        // Back to the whole frame for the next photo.
-        w.fGridOffsetX = 0;
-        w.fGridOffsetY = 0;
+TEST_F(ColourRoadTest, MarkersArePaintedInThePreviewsColours)
+{
+    // A tagged sRGB photo on a ProPhoto monitor: the preview is converted
+    // for the monitor, and so is every marker's colour.
+    MoveToScreen(2);
+    ASSERT_TRUE(app.DoOpenImage(Save(QStringLiteral("srgb-markers.tif"), Chart(spaces[0], 1.0, qRgb(128, 128, 128)), spaces[0].bytes)));
+    CheckerWindow& w = Window();
+    w.SetPatchCentersPopupListIndex(0); // "Averaged Photo": markers filled with the samples
+    const QImage* shown = w.PictureToShow();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown, w.PictureToDraw());
+    const QPoint canvas = w.OurCanvas()->pos();
+    int apart = 0;
+    for (const auto& square : w.fCheckerSquares) {
+        SCOPED_TRACE(square->fIndex);
+        PatchRectangle* marker = square->fRectangle.data();
+        ASSERT_NE(marker, nullptr);
+        const QRgb painted = marker->grab().toImage().pixel(marker->width() / 2, marker->height() / 2);
+        const QRgb under = shown->pixel(int(square->fXCenter - canvas.x()), int(square->fYCenter - canvas.y()));
+        EXPECT_NEAR(qRed(painted), qRed(under), 2);
+        EXPECT_NEAR(qGreen(painted), qGreen(under), 2);
+        EXPECT_NEAR(qBlue(painted), qBlue(under), 2);
+        const QRgb measured = marker->FillColor();
+        if (std::abs(qRed(measured) - qRed(under)) + std::abs(qGreen(measured) - qGreen(under)) +
+                std::abs(qBlue(measured) - qBlue(under)) > 6)
+            ++apart;
+    }
+    // The measured colours themselves stand apart from the preview.
+    EXPECT_GT(apart, 24);
+
+    // An untagged photo is shown as it is, and so are its markers.
+    ASSERT_TRUE(app.DoOpenImage(Save(QStringLiteral("untagged-markers.tif"), Chart(spaces[1], 1.0, qRgb(128, 128, 128)), {})));
+    w.SetPatchCentersPopupListIndex(0);
+    const CheckerSquare& first = *w.fCheckerSquares[0];
+    EXPECT_EQ(first.fRectangle->PaintedFillColor(), first.fRectangle->FillColor());
+}
+
+TEST_F(ColourRoadTest, AChartWithAMarginFittedWithTheMouseGivesTheCorrectionsOfAFullFrame)
+{
+    const Space& adobe = spaces[1];
+    // In a fair exposure and 15 L* darker, where the chart's first and last
+    // patches come within a few levels of each other.
+    for (const double shift : {0.0, -15.0}) {
+        SCOPED_TRACE(testing::Message() << shift << " L*");
+        ASSERT_TRUE(app.DoOpenImage(
+            Save(QStringLiteral("full%1.tif").arg(shift), Chart(adobe, 1.0, qRgb(128, 128, 128), shift), {})));
+        const Corrections expected = CurrentCorrections();
+        EXPECT_EQ(Window().fFlipped48Code, 1);
+
+        const QImage margin = Chart(adobe, 0.6, qRgb(22, 22, 22), shift);
+        for (const bool rotated : {false, true}) {
+            SCOPED_TRACE(rotated ? "rotated" : "upright");
+            const QImage photo = rotated ? margin.mirrored(true, true) : margin;
+            ASSERT_TRUE(app.DoOpenImage(Save(QStringLiteral("margin%1-%2.tif").arg(rotated).arg(shift), photo, {})));
+            CheckerWindow& w = Window();
+            // Unfitted, the grid lies half on the margin and fits the chart
+            // neither way; its two ends lie on the even margin.
+            EXPECT_EQ(w.fFlipped48Code, 0);
+
+            // The chart fills the middle 0.6 of the 570 x 395 canvas: drag the
+            // top-left corner band in by the margin, then the bottom-right one.
+            CheckerProofCanvas* canvas = w.OurCanvas();
+            auto drag = [canvas](QPoint from, QPoint to) {
+                QTest::mouseMove(canvas, from);
+                QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
+                QTest::mouseMove(canvas, (from + to) / 2);
+                QTest::mouseMove(canvas, to);
+                QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
+            };
+            drag(QPoint(10, 10), QPoint(10 + 114, 10 + 79));
+            drag(QPoint(560, 385), QPoint(560 - 114, 385 - 79));
+            EXPECT_EQ(w.fGridOffsetX, 114);
+            EXPECT_EQ(w.fGridOffsetY, 79);
+            EXPECT_EQ(w.fGridFrameWidth, 342);
+            EXPECT_EQ(w.fGridFrameHeight, 237);
+
+            EXPECT_EQ(w.fFlipped48Code, rotated ? 2 : 1);
+            EXPECT_EQ(CurrentCorrections(), expected);
+
+            // A grid put on the margin alone, in the top-left corner, is on
+            // no chart: the decision made on the chart stands.
+            w.fGridOffsetX = 0;
+            w.fGridOffsetY = 0;
+            w.fGridFrameWidth = 100;
+            w.fGridFrameHeight = 70;
+            w.DoEverythingToImage();
+            EXPECT_EQ(w.fFlipped48Code, rotated ? 2 : 1);
+
+            // Back to the whole frame for the next photo.
+            w.fGridOffsetX = 0;
+            w.fGridOffsetY = 0;
+        }
     }
 }
 
 } // namespace
+
+// --- The chart's orientation -------------------------------------------------
+
+namespace {
+
+struct ChartVariant
+{
+    const char* name;
+    bool is24;
+    bool velvra;
+    QSize photo; // a landscape photo gives the 24-patch chart's wide layout
+};
+
+// Where the grid over the whole preview of a photo of the variant's size puts
+// each patch (preview coordinates), and the patches' reference colours.
+struct ChartPlan
+{
+    QSize photo;
+    QSize preview;
+    std::vector<QPointF> centres;
+    std::vector<cmsCIELab> colours;
+};
+
+} // namespace
+
+class ChartOrientationTest : public ColourRoadTest
+{
+protected:
+    ChartPlan Plan(const ChartVariant& v)
+    {
+        UseChart(v.is24, v.velvra);
+        ChartPlan plan;
+        plan.photo = v.photo;
+        QImage blank(v.photo, QImage::Format_RGB32);
+        blank.fill(qRgb(128, 128, 128));
+        const QString path = root.filePath(QStringLiteral("blank-%1.tif").arg(QString::fromLatin1(v.name)));
+        EXPECT_TRUE(ImageFixtures::WriteTiff(path, blank));
+        EXPECT_TRUE(app.DoOpenImage(path));
+        CheckerWindow& w = Window();
+        const QPoint canvas = w.OurCanvas()->pos();
+        plan.preview = w.OurCanvas()->size();
+        const LabCoder srgb(spaces[0].bytes);
+        const auto& squares = v.is24 ? w.fCheckerSquares24 : w.fCheckerSquares;
+        for (const auto& square : squares) {
+            plan.centres.push_back(QPointF(square->fXCenter - canvas.x(), square->fYCenter - canvas.y()));
+            const LabColor reference = square->GetMeasuredLabColor(true);
+            cmsCIELab lab = {reference.L, reference.a, reference.b};
+            const cmsCIELab full = lab;
+            for (double f = 1.0; !srgb.Holds(lab) && f > 0; f -= 0.02) {
+                lab.a = full.a * f;
+                lab.b = full.b * f;
+            }
+            plan.colours.push_back(lab);
+        }
+        return plan;
+    }
+
+    // The chart on a mid-grey background, in Adobe RGB values, exposed
+    // `shift` L* brighter or darker.
+    QImage Photo(const ChartPlan& plan, double shift) const
+    {
+        const LabCoder coder(spaces[1].bytes);
+        QImage photo(plan.photo, QImage::Format_RGB32);
+        photo.fill(qRgb(128, 128, 128));
+        QPainter painter(&photo);
+        const double fx = double(plan.photo.width()) / plan.preview.width();
+        const double fy = double(plan.photo.height()) / plan.preview.height();
+        const double half = 18;
+        for (size_t k = 0; k < plan.centres.size(); ++k) {
+            const QPointF c = plan.centres[k];
+            painter.fillRect(QRectF(fx * (c.x() - half), fy * (c.y() - half), fx * 2 * half, fy * 2 * half),
+                             QColor(coder.Encode(Exposed(plan.colours[k], shift))));
+        }
+        return photo;
+    }
+
+    qint64 Code(const ChartVariant& v) { return v.is24 ? Window().fFlipped24Code : Window().fFlipped48Code; }
+};
+
+TEST_F(ChartOrientationTest, EveryChartIsReadTheRightWayUpAtAnyExposure)
+{
+    const ChartVariant variants[] = {
+        {"48", false, false, {1140, 790}},
+        {"Velvra 48", false, true, {1140, 790}},
+        {"24 wide", true, false, {1140, 790}},
+        {"24 tall", true, false, {790, 1140}},
+    };
+    for (const ChartVariant& v : variants) {
+        const ChartPlan plan = Plan(v);
+        ASSERT_EQ(plan.centres.size(), v.is24 ? 24u : 48u);
+        for (const double shift : {-20.0, -15.0, -10.0, 0.0, 8.0}) {
+            for (const bool noise : {false, true}) {
+                SCOPED_TRACE(testing::Message() << v.name << ", " << shift << " L*" << (noise ? ", noisy" : ""));
+                QImage upright = Photo(plan, shift);
+                if (noise)
+                    upright = Noisy(upright);
+                const QString name = QStringLiteral("%1-%2-%3").arg(QString::fromLatin1(v.name)).arg(shift).arg(noise);
+                ASSERT_TRUE(app.DoOpenImage(Save(name + QStringLiteral("-up.tif"), upright, {})));
+                EXPECT_EQ(Code(v), 1);
+                const Corrections expected = CurrentCorrections();
+                ASSERT_TRUE(app.DoOpenImage(Save(name + QStringLiteral("-turned.tif"), upright.mirrored(true, true), {})));
+                EXPECT_EQ(Code(v), 2);
+                const Corrections turned = CurrentCorrections();
+                if (!noise) {
+                    EXPECT_EQ(turned, expected);
+                } else {
+                    // The half-turned grid samples within a pixel or two of
+                    // the upright one; over noise in a dark photo a mean may
+                    // come out a level apart, which moves a correction by a
+                    // step or two. A chart read the wrong way up is off by
+                    // up to 40.
+                    for (size_t i = 0; i < expected.size(); ++i)
+                        EXPECT_NEAR(double(turned[i]), double(expected[i]), 2.0) << i;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+}

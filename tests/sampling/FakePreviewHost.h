@@ -164,6 +164,8 @@ public:
                    static_cast<float>(qRed(colour) - qGreen(colour)), static_cast<float>(qGreen(colour) - qBlue(colour)));
         return true;
     }
+    std::vector<double> ReferenceLightness() override { return referenceLightness; }
+    QByteArray SRGBProfileData() const override { return srgbProfileData; }
     bool DoMatchLabToRGB(const LabColor& lab, QRgb& colour) override
     {
         if (failLabToRGB)
@@ -207,6 +209,10 @@ public:
 
     int getAverageRGBsCalls = 0;
     int labConversions = 0;
+    // What ReferenceLightness gives: none unless a test sets it.
+    std::vector<double> referenceLightness;
+    // What SRGBProfileData gives.
+    QByteArray srgbProfileData;
     int pipelineRuns = 0;
     int shownPictureBuilds = 0;
     QImage adjustedAtShownBuild;

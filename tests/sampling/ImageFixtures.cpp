@@ -85,6 +85,9 @@ QByteArray JpegBytes(const QImage& source, const JpegOptions& options)
         cinfo.num_scans = static_cast<int>(scans.size());
     }
     jpeg_start_compress(&cinfo, TRUE);
+    if (!options.exif.isEmpty())
+        jpeg_write_marker(&cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(options.exif.constData()),
+                          static_cast<unsigned int>(options.exif.size()));
     if (!options.iccProfile.isEmpty())
         jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET*>(options.iccProfile.constData()),
                                static_cast<unsigned int>(options.iccProfile.size()));
@@ -151,12 +154,89 @@ QByteArray JpegHeaderDeclaring(int width, int height)
     return {};
 }
 
+QByteArray ExifBlock(const ExifFields& fields)
+{
+    // Offsets count from the TIFF header, which follows the six bytes of
+    // "Exif\0\0".
+    QByteArray tiff("II*\0", 4);
+    auto put16 = [](QByteArray& b, uint16_t v) {
+        b.append(char(v & 0xff));
+        b.append(char(v >> 8));
+    };
+    auto put32 = [](QByteArray& b, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.append(char((v >> (8 * i)) & 0xff));
+    };
+    struct Entry
+    {
+        uint16_t tag, type;
+        uint32_t count, value;
+    };
+    // One IFD at `at`; values of four bytes or less sit in the entry.
+    auto ifdSize = [](size_t entries) { return uint32_t(2 + 12 * entries + 4); };
+    auto writeIfd = [&](const std::vector<Entry>& entries) {
+        put16(tiff, uint16_t(entries.size()));
+        for (const Entry& e : entries) {
+            put16(tiff, e.tag);
+            put16(tiff, e.type);
+            put32(tiff, e.count);
+            put32(tiff, e.value);
+        }
+        put32(tiff, 0);
+    };
+    constexpr uint16_t kShort = 3, kLong = 4, kAscii = 2;
+    const bool interop = !fields.interoperabilityIndex.isEmpty();
+    const size_t ifd0Count = (fields.orientation ? 1 : 0) + 1;
+    const size_t exifCount = (fields.colourSpace ? 1 : 0) + (interop ? 1 : 0);
+    const uint32_t ifd0At = 8;
+    const uint32_t exifAt = ifd0At + ifdSize(ifd0Count);
+    const uint32_t interopAt = exifAt + ifdSize(exifCount);
+    put32(tiff, ifd0At);
+    std::vector<Entry> ifd0;
+    if (fields.orientation)
+        ifd0.push_back({0x0112, kShort, 1, *fields.orientation});
+    ifd0.push_back({0x8769, kLong, 1, exifAt});
+    writeIfd(ifd0);
+    std::vector<Entry> exif;
+    if (fields.colourSpace)
+        exif.push_back({0xA001, kShort, 1, *fields.colourSpace});
+    if (interop)
+        exif.push_back({0xA005, kLong, 1, interopAt});
+    writeIfd(exif);
+    if (interop) {
+        QByteArray index = fields.interoperabilityIndex.left(3);
+        uint32_t packed = 0;
+        for (int i = 0; i < index.size(); ++i)
+            packed |= uint32_t(uint8_t(index[i])) << (8 * i);
+        writeIfd({{0x0001, kAscii, 4, packed}});
+    }
+    return QByteArray("Exif\0\0", 6) + tiff;
+}
+
 bool WriteTiff(const QString& path, const QImage& source, const TiffOptions& o)
 {
     const QImage picture = source.convertToFormat(QImage::Format_RGB32);
     TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
     if (!tif)
         return false;
+    // The Exif directory goes first, as a custom directory outside the
+    // chain of images, and the image's directory points to it.
+    toff_t exifOffset = 0;
+    if (o.exifColourSpace) {
+        if (TIFFCreateEXIFDirectory(tif) != 0) {
+            TIFFClose(tif);
+            return false;
+        }
+        TIFFSetField(tif, EXIFTAG_COLORSPACE, *o.exifColourSpace);
+        const bool written = TIFFWriteCustomDirectory(tif, &exifOffset) != 0;
+        // Writing leaves the custom directory's values in place; a new
+        // directory does not release them.
+        TIFFFreeDirectory(tif);
+        if (!written || TIFFCreateDirectory(tif) != 0) {
+            TIFFClose(tif);
+            return false;
+        }
+    }
     const uint32_t width = static_cast<uint32_t>(picture.width());
     const uint32_t height = static_cast<uint32_t>(picture.height());
     const bool grey = o.photometric == TiffPhotometric::MinIsBlack || o.photometric == TiffPhotometric::MinIsWhite;
@@ -188,6 +268,8 @@ bool WriteTiff(const QString& path, const QImage& source, const TiffOptions& o)
     }
     if (!o.iccProfile.isEmpty())
         TIFFSetField(tif, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(o.iccProfile.size()), o.iccProfile.constData());
+    if (exifOffset != 0)
+        TIFFSetField(tif, TIFFTAG_EXIFIFD, exifOffset);
 
     // A palette of the picture's first 256 distinct colours.
     std::vector<QRgb> colours;

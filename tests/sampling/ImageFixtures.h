@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // Small photo files written with the same libraries the application reads
 // them with, for the reader tests.
@@ -25,6 +26,7 @@ struct JpegOptions
     // (about two thousand scans for colour): the shape of a "scan bomb".
     bool scanPerBit = false;
     QByteArray iccProfile; // embedded through jpeg_write_icc_profile when set
+    QByteArray exif;       // an APP1 segment's data ("Exif\0\0" and on) when set
 };
 
 // Writes `picture` (CMYK: each pixel's RGB turned into inverted Adobe inks,
@@ -46,10 +48,23 @@ struct TiffOptions
     uint16_t compression = 1; // COMPRESSION_NONE
     TiffPhotometric photometric = TiffPhotometric::Rgb;
     QByteArray iccProfile;
+    // An Exif directory with this ColorSpace; none when unset.
+    std::optional<uint16_t> exifColourSpace;
 };
 
 // Writes the pixels of `picture` row by row as stored data.
 bool WriteTiff(const QString& path, const QImage& picture, const TiffOptions& options = {});
+
+// An Exif block as a camera writes it into APP1: "Exif\0\0", a little-endian
+// TIFF header and IFD0 (Orientation when set), the Exif IFD (ColorSpace when
+// set) and the interoperability IFD (its index when not empty).
+struct ExifFields
+{
+    std::optional<uint16_t> orientation;
+    std::optional<uint16_t> colourSpace;
+    QByteArray interoperabilityIndex;
+};
+QByteArray ExifBlock(const ExifFields& fields);
 
 // A JPEG whose header declares the given size, followed by nothing.
 QByteArray JpegHeaderDeclaring(int width, int height);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <vector>
 
 namespace {
@@ -161,7 +164,26 @@ TEST(PatchGeometry, LayoutFromTheWindowFlags)
     EXPECT_EQ(GetChartLayout(false, false, false), ChartLayout::Patches48);
 }
 
-TEST(PatchGeometry, OrientationFollowsTheClearlyLighterEnd)
+TEST(PatchGeometry, AReversedWalkRetracesTheUprightGridTurnedHalfRound)
+{
+    // Chart patch k of a chart turned half round lies where the upright grid
+    // has patch N-1-k.
+    for (ChartLayout layout :
+         {ChartLayout::Patches48, ChartLayout::Velvra48, ChartLayout::Patches24Wide, ChartLayout::Patches24Tall}) {
+        SCOPED_TRACE(int(layout));
+        const GridWalkInput input = DesignFrame(layout, 182, 180);
+        const auto upright = ComputePatchCenters(input, false);
+        const auto reversed = ComputePatchCenters(input, true);
+        ASSERT_EQ(upright.size(), reversed.size());
+        const size_t n = upright.size();
+        for (size_t k = 0; k < n; ++k) {
+            EXPECT_NEAR(double(reversed[k].x), double(upright[n - 1 - k].x), 2.0) << k;
+            EXPECT_NEAR(double(reversed[k].y), double(upright[n - 1 - k].y), 2.0) << k;
+        }
+    }
+}
+
+TEST(PatchGeometry, TheTwoPatchTieBreakFollowsTheClearlyLighterEnd)
 {
     struct Case
     {
@@ -173,12 +195,118 @@ TEST(PatchGeometry, OrientationFollowsTheClearlyLighterEnd)
         // A clearly lighter end decides, whatever was decided before.
         {0, 90.0, 10.0, 1}, {2, 90.0, 10.0, 1}, {0, 10.0, 90.0, 2}, {1, 10.0, 90.0, 2},
         // Two ends on the same background keep the decision, undecided too.
-        {0, 50.0, 50.0, 0}, {1, 20.0, 23.0, 1}, {2, 23.0, 20.0, 2}, {0, 12.0, 8.5, 0},
+        {0, 50.0, 50.0, 0}, {1, 20.0, 23.0, 1}, {2, 23.0, 20.0, 2},
         // Just beyond the tolerance decides.
         {0, 54.5, 50.0, 1}, {1, 50.0, 54.5, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(JudgeOrientation(c.before, c.first, c.last), c.after) << c.before << " " << c.first << " " << c.last;
+}
+
+namespace {
+
+// A chart's reference lightness: 48 patches, none alike, with no symmetry
+// under a half turn.
+std::vector<double> ReferenceLightness()
+{
+    std::vector<double> l;
+    for (int k = 0; k < 48; ++k)
+        l.push_back(15.0 + std::fmod(k * 37.0, 80.0));
+    return l;
+}
+
+// What a photo of that chart shows: its lightness compressed and shifted by
+// the exposure (clipped to the range), with a little fixed noise, seen
+// upright or half turned.
+OrientationEvidence Photographed(bool rotated, double scale, double offset)
+{
+    const std::vector<double> reference = ReferenceLightness();
+    std::vector<double> seen;
+    for (size_t k = 0; k < reference.size(); ++k) {
+        const double noise = ((k * 7) % 5) - 2.0;
+        seen.push_back(std::clamp(reference[k] * scale + offset + noise, 0.0, 100.0));
+    }
+    std::vector<double> turned(seen.rbegin(), seen.rend());
+    OrientationEvidence e;
+    e.reference = reference;
+    e.upright = rotated ? turned : seen;
+    e.rotated = rotated ? seen : turned;
+    // The two-patch test's view of the same grid.
+    e.uprightFirstLightness = e.upright.front();
+    e.uprightLastLightness = e.upright.back();
+    return e;
+}
+
+} // namespace
+
+TEST(PatchGeometry, TheWholeChartDecidesTheOrientationAtAnyExposure)
+{
+    struct Case
+    {
+        const char* name;
+        qint64 before;
+        bool rotated;
+        double scale, offset;
+    };
+    const Case cases[] = {
+        {"fair", 0, false, 1.0, 0.0},       {"fair, rotated", 0, true, 1.0, 0.0},
+        {"dark", 0, false, 0.35, -2.0},     {"dark, rotated", 0, true, 0.35, -2.0},
+        {"dark, rotated, decided upright before", 1, true, 0.35, -2.0},
+        {"bright, clipped", 2, false, 1.3, 20.0}, {"bright, rotated", 0, true, 1.3, 20.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DecideOrientation(c.before, Photographed(c.rotated, c.scale, c.offset)), c.rotated ? 2 : 1);
+    }
+
+    // The dark chart whose two ends (12.0 and 8.5 HSL) are too close for the
+    // two-patch test is still read the right way up from the whole chart.
+    OrientationEvidence dark = Photographed(false, 0.35, -2.0);
+    dark.uprightFirstLightness = 12.0;
+    dark.uprightLastLightness = 8.5;
+    EXPECT_EQ(DecideOrientation(0, dark), 1);
+    EXPECT_EQ(DecideOrientation(2, dark), 1);
+}
+
+TEST(PatchGeometry, AGridOffTheChartKeepsThePreviousDecision)
+{
+    const std::vector<double> reference = ReferenceLightness();
+    // An even background: nothing varies.
+    OrientationEvidence even;
+    even.reference = reference;
+    even.upright.assign(48, 22.0);
+    even.rotated.assign(48, 22.0);
+    even.uprightFirstLightness = even.uprightLastLightness = 9.0;
+    for (qint64 before : {0, 1, 2})
+        EXPECT_EQ(DecideOrientation(before, even), before);
+
+    // A background with a pattern that matches neither way.
+    OrientationEvidence noise = even;
+    for (size_t k = 0; k < 48; ++k) {
+        noise.upright[k] = 20.0 + double((k * 13) % 7);
+        noise.rotated[k] = 20.0 + double((k * 5) % 3);
+    }
+    ASSERT_LT(std::abs(LightnessCorrelation(reference, noise.upright)), kChartFitMinimum);
+    for (qint64 before : {0, 1, 2})
+        EXPECT_EQ(DecideOrientation(before, noise), before);
+
+    // Without reference values the two-patch test decides alone.
+    OrientationEvidence none = Photographed(true, 1.0, 0.0);
+    none.reference.clear();
+    none.uprightFirstLightness = 10.0;
+    none.uprightLastLightness = 60.0;
+    EXPECT_EQ(DecideOrientation(0, none), 2);
+    none.uprightLastLightness = 11.0;
+    EXPECT_EQ(DecideOrientation(1, none), 1);
+}
+
+TEST(PatchGeometry, LightnessCorrelationOfFlatOrMismatchedSeriesIsZero)
+{
+    EXPECT_DOUBLE_EQ(LightnessCorrelation({1, 2, 3}, {2, 4, 6}), 1.0);
+    EXPECT_DOUBLE_EQ(LightnessCorrelation({1, 2, 3}, {6, 4, 2}), -1.0);
+    EXPECT_EQ(LightnessCorrelation({1, 2, 3}, {5, 5, 5}), 0.0);
+    EXPECT_EQ(LightnessCorrelation({1, 2, 3}, {1, 2}), 0.0);
+    EXPECT_EQ(LightnessCorrelation({}, {}), 0.0);
 }
 
 TEST(PatchGeometry, RoundingHelpers)

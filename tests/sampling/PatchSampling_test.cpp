@@ -51,18 +51,8 @@ QImage ChartPhoto(const ChartCase& c, bool rotated)
     input.canvasTop = placement.canvas.top();
     input.scale = ComputeGridScale(preview.width(), preview.height(), preview.width(), preview.height());
     const int count = static_cast<int>(PatchCount(input.layout));
-    // The Velvra chart's reversed walk does not retrace a half turn of its
-    // upright grid (it starts 8.25 pitches across, not 8.67), so its rotated
-    // chart is painted where that walk looks. The orientation test reads the
-    // two ends of the upright grid, where a half-turned chart has its last
-    // and first patches: those two are painted there as well.
-    const bool paintReversed = rotated && c.velvra;
-    auto centres = ComputePatchCenters(input, paintReversed);
-    std::vector<std::pair<PatchCentre, int>> ends;
-    if (paintReversed) {
-        const auto upright = ComputePatchCenters(input, false);
-        ends = {{upright.front(), count - 1}, {upright.back(), 0}};
-    }
+    // A rotated chart is the upright one turned half round in the photo.
+    const auto centres = ComputePatchCenters(input, false);
 
     QImage photo = Uniform(c.photo.width(), c.photo.height(), qRgb(128, 128, 128));
     QPainter painter(&photo);
@@ -74,13 +64,8 @@ QImage ChartPhoto(const ChartCase& c, bool rotated)
         painter.fillRect(QRectF(x - c.halfPatch * sx, y - c.halfPatch * sy, 2 * c.halfPatch * sx, 2 * c.halfPatch * sy),
                          QColor(PatchColour(k, count)));
     }
-    for (const auto& [centre, k] : ends) {
-        const double x = (centre.x - input.canvasLeft) * sx;
-        const double y = (centre.y - input.canvasTop) * sy;
-        painter.fillRect(QRectF(x - 7 * sx, y - 7 * sy, 14 * sx, 14 * sy), QColor(PatchColour(k, count)));
-    }
     painter.end();
-    if (rotated && !paintReversed)
+    if (rotated)
         photo = photo.mirrored(true, true);
     return photo;
 }
@@ -223,11 +208,12 @@ TEST_F(PatchSamplingTest, TheOrientationFollowsTheGridAtEverySampling)
     EXPECT_EQ(host.labConversions, 48);
     EXPECT_EQ(host.CheckerSquareAt(0).fXCenter, 64);
 
-    // The last end lighter: rotated, and walked again reversed at once.
+    // The last end lighter: rotated, and walked reversed (once: the test
+    // comes before the walk).
     QPainter(&host.fPrintPreviewPicture).fillRect(QRect(813, 532, 40, 40), QColor(qRgb(200, 200, 200)));
     Sampling::GetAverageRGBs(host, host);
     EXPECT_EQ(host.fFlipped48Code, 2);
-    EXPECT_EQ(host.labConversions, 144);
+    EXPECT_EQ(host.labConversions, 96);
     EXPECT_EQ(host.CheckerSquareAt(0).fXCenter, 834);
     EXPECT_EQ(host.CheckerSquareAt(0).fYCenter, 552);
 
@@ -236,7 +222,7 @@ TEST_F(PatchSamplingTest, TheOrientationFollowsTheGridAtEverySampling)
     host.fPrintPreviewPicture = picture;
     Sampling::GetAverageRGBs(host, host);
     EXPECT_EQ(host.fFlipped48Code, 2);
-    EXPECT_EQ(host.labConversions, 192);
+    EXPECT_EQ(host.labConversions, 144);
     EXPECT_EQ(host.CheckerSquareAt(40).fXCenter, 834);
     EXPECT_EQ(host.CheckerSquareAt(40).fYCenter, 67);
 

@@ -1,0 +1,71 @@
+#include "colour/DisplayColourMap.h"
+#include "colour/PictureConversion.h"
+
+#include "support/ProfileBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <lcms2.h>
+
+namespace {
+
+// A wide-gamut display: D50 white, ProPhoto's primaries, gamma 1.8.
+IccProfile WideDisplay()
+{
+    const cmsCIExyY white = {0.3457, 0.3585, 1.0};
+    const cmsCIExyYTRIPLE primaries = {{0.7347, 0.2653, 1.0}, {0.1596, 0.8404, 1.0}, {0.0366, 0.0001, 1.0}};
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 1.8);
+    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+    const IccProfile profile = IccProfile::adopt(cmsCreateRGBProfile(&white, &primaries, curves));
+    cmsFreeToneCurve(gamma);
+    return profile;
+}
+
+} // namespace
+
+TEST(DisplayColourMap, AColourIsShownAsThePictureConversionShowsThatPixel)
+{
+    const IccProfile working = IccProfile::builtInSRGB();
+    const IccProfile display = WideDisplay();
+    DisplayColourMap map;
+    map.Use(working, display);
+    ASSERT_TRUE(map.Converts());
+
+    // Every level of each channel and a few mixtures, side by side in one
+    // picture converted the way the preview is.
+    std::vector<QRgb> colours;
+    for (int v = 0; v < 256; v += 5) {
+        colours.push_back(qRgb(v, 0, 0));
+        colours.push_back(qRgb(0, v, 0));
+        colours.push_back(qRgb(0, 0, v));
+        colours.push_back(qRgb(v, 255 - v, (v * 7) % 256));
+    }
+    QImage picture(int(colours.size()), 1, QImage::Format_RGB32);
+    for (int x = 0; x < picture.width(); ++x)
+        picture.setPixel(x, 0, colours[size_t(x)]);
+    ASSERT_EQ(convertPictureToDisplay(picture, working, display), PictureConversionResult::Converted);
+    int changed = 0;
+    for (int x = 0; x < picture.width(); ++x) {
+        EXPECT_EQ(map.Shown(colours[size_t(x)]), picture.pixel(x, 0)) << x;
+        changed += map.Shown(colours[size_t(x)]) != colours[size_t(x)];
+    }
+    EXPECT_GT(changed, picture.width() / 2);
+}
+
+TEST(DisplayColourMap, WithoutAConversionColoursPassUnchanged)
+{
+    DisplayColourMap map;
+    EXPECT_FALSE(map.Converts());
+    EXPECT_EQ(map.Shown(qRgb(10, 200, 30)), qRgb(10, 200, 30));
+
+    // A display that is not an RGB space, or none, converts nothing.
+    map.Use(IccProfile::builtInSRGB(), IccProfile::openMemory(ProfileBytes::Grey()));
+    EXPECT_FALSE(map.Converts());
+    map.Use(IccProfile::builtInSRGB(), IccProfile());
+    EXPECT_FALSE(map.Converts());
+
+    map.Use(IccProfile::builtInSRGB(), WideDisplay());
+    ASSERT_TRUE(map.Converts());
+    map.Clear();
+    EXPECT_EQ(map.Shown(qRgb(10, 200, 30)), qRgb(10, 200, 30));
+}
