@@ -48,7 +48,7 @@ const EntryRow kEntries[] = {
     {"ToolsMenu", "ToolsAverageLR", "Combine &Lightroom Presets...", "", QAction::NoRole},
     {"ToolsMenu", "ToolsAverageACR", "Combine &ACR Presets...", "", QAction::NoRole},
     {"ToolsMenu", "ToolsAveragePhocus", "Combine &Phocus Presets...", "", QAction::NoRole},
-    {"HelpMenu", "HelpIndex", "&Help Index", "", QAction::NoRole},
+    {"HelpMenu", "HelpIndex", "&Help Index", "F1", QAction::NoRole},
     {"HelpMenu", "About", "&About", "", QAction::ApplicationSpecificRole},
     {"HelpMenu", "SoftwareUpdate", "Software &Update...", "", QAction::ApplicationSpecificRole},
 };
