@@ -340,6 +340,10 @@ public:
     // Documents a second copy handed over: each one as an open-document
     // event, then the window comes to the front.
     void Event_DocumentsHandedOver(const QStringList& paths);
+    // While photos handed over are opened, "Couldn't open the image!" is
+    // counted here instead of shown, to be shown once for the hand-over.
+    bool fCollectingOpenFailures = false;
+    int fOpenFailuresCollected = 0;
     bool IsTakingHandedDocuments() const;
 
 private:
