@@ -21,7 +21,9 @@
 #include <QTemporaryDir>
 #include <QPalette>
 #include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -662,14 +664,23 @@ TEST(HelpPagesTest, ShippedPagesFollowTheLightOrDarkPalette)
             EXPECT_EQ(heading.charFormat().foreground().color(), palette.color(QPalette::Link))
                 << heading.text().toStdString();
 
-            // The darkest or lightest ink painted on the page: the body text.
+            // The ink of the first paragraph of body text, where it is
+            // painted, stands out from the page's background.
             const QImage shot = browser.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
             EXPECT_EQ(shot.pixel(shot.width() - 3, shot.height() - 3), background) << "the page's own background";
+            QRect paragraph;
+            for (QTextBlock block = heading.next(); block.isValid() && paragraph.isEmpty(); block = block.next())
+                if (!block.text().trimmed().isEmpty() && block.blockFormat().headingLevel() == 0
+                    && !browser.document()->frameAt(block.position())->parentFrame())
+                    paragraph = browser.document()->documentLayout()->blockBoundingRect(block).toAlignedRect();
+            ASSERT_FALSE(paragraph.isEmpty());
+            paragraph &= shot.rect();
             double best = 1.0;
-            for (int y = 0; y < shot.height(); ++y)
-                for (int x = 0; x < shot.width(); ++x)
+            for (int y = paragraph.top(); y <= paragraph.bottom(); ++y)
+                for (int x = paragraph.left(); x <= paragraph.right(); ++x)
                     best = std::max(best, Contrast(shot.pixel(x, y), background));
-            EXPECT_GE(best, 7.0);
+            EXPECT_GE(best, 7.0) << "in " << paragraph.x() << "," << paragraph.y() << " " << paragraph.width() << "x"
+                                 << paragraph.height();
             // No block of the page sets a colour of its own on its text.
             for (QTextBlock block = browser.document()->firstBlock(); block.isValid(); block = block.next())
                 for (auto it = block.begin(); !it.atEnd(); ++it) {
