@@ -41,7 +41,9 @@ function(kt_test_module name)
   target_compile_definitions(test_${name} PRIVATE
     KT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     KT_BUILD_SUPPORT_DIR="${PROJECT_BINARY_DIR}/bin/Support"
-    KT_LRELEASE="${KT_LRELEASE}")
+    KT_LRELEASE="${KT_LRELEASE}"
+    KT_LINUX_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources/linux"
+    KT_BUILD_DIR="${PROJECT_BINARY_DIR}")
   add_dependencies(test_${name} support_tree)
   gtest_discover_tests(test_${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -1,11 +1,12 @@
 #include "app/AppFolder.h"
-#include "foundation/FileTypes.h"
+#include "app/CommandLine.h"
 #include "app/KorvelTarnixApp.h"
 #include "app/KtApplication.h"
 #include "app/Translations.h"
 #include "colour/LcmsErrorLog.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/Exceptions.h"
+#include "foundation/FileTypes.h"
 
 #include <QTimer>
 #include <csignal>
@@ -16,6 +17,13 @@ int main(int argc, char** argv)
     // A write past the file-size limit (ulimit -f) would otherwise end the
     // program; ignored, it fails with EFBIG and takes the failed-save road.
     std::signal(SIGXFSZ, SIG_IGN);
+
+    // Read before Qt connects to the display, so that --help and --version
+    // answer in a terminal without one.
+    const CommandLine commandLine = CommandLine::Read(argc, argv);
+    if (commandLine.GetOutcome() != CommandLine::Outcome::Run)
+        return commandLine.Answer();
+
     KtApplication qtApp(argc, argv);
     InstallLcmsErrorLog();
     // Before the first text is made: the menus and windows take their texts
@@ -27,13 +35,8 @@ int main(int argc, char** argv)
     FileTypes::Initialize();
     KorvelTarnixApp app;
     // Photos named on the command line are the desktop's way of handing
-    // documents over (a .desktop file's %f). They are taken as bytes: Qt's
-    // arguments() would put replacement marks in a name that is not UTF-8.
-    // QApplication has already removed its own options from argv.
-    QByteArrayList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QByteArray(argv[i]);
-    app.SetLaunchDocuments(KorvelTarnixApp::LaunchDocumentsFromArguments(arguments));
+    // documents over (a .desktop file's %f).
+    app.SetLaunchDocuments(KorvelTarnixApp::LaunchDocumentsFromArguments(commandLine.Documents()));
     app.BindPlatformEvents();
     // Start-up runs inside the event loop, so that a quit during it ends the
     // loop instead of being lost before the loop starts.

@@ -8,7 +8,7 @@ QString LocateAppFolder(const QString& executableFolder, const QString& supportF
     const QDir beside(executableFolder);
     if (QFileInfo(beside.filePath(supportFolderName)).isDir())
         return QDir::cleanPath(executableFolder);
-    const QString installed = QDir::cleanPath(beside.filePath(QStringLiteral("../share/KorvelTarnix")));
+    const QString installed = QDir::cleanPath(beside.filePath(QStringLiteral(KT_DATA_FROM_BIN)));
     if (QFileInfo(QDir(installed).filePath(supportFolderName)).isDir())
         return installed;
     return QDir::cleanPath(executableFolder);

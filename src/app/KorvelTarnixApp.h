@@ -12,8 +12,10 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class CCurveMan;
 class CheckerWindow;
@@ -128,6 +130,10 @@ public:
     // text listing where the user chooses.
     void DoSaveRGBs();
     static KT_LOCALIZED_TEXT(KorvelTarnixApp, kErrCantSaveListing, "The listing could not be saved as \"#1\": #2")
+    // Shown when the desktop starts no file manager for an Open … Presets
+    // Folder command; #1 the folder, so the user can go there by hand.
+    static KT_LOCALIZED_TEXT(KorvelTarnixApp, kErrCantShowFolder,
+                             "No file manager could be started to show the folder. You will find it at:\n\"#1\"")
     // The numbers in the names the two exports offer.
     qint64 fSavedPictureCount = 1;
     qint64 fSavedRGBsCount = 1;
@@ -142,6 +148,19 @@ public:
     bool PrefsWrite(QString* failure) override;
     bool DoLoadPreferences();
     void DoDeletePreferences();
+    // The properties as the file stores them. A default path longer than a
+    // field of the file holds (a deep $XDG_DATA_HOME) is stored empty, which
+    // the next start reads as "the default" and computes again; stored as it
+    // is, it would make every write of the file fail. A default that the file
+    // held empty stays empty in it.
+    PreferenceProperties StorablePreferences() const;
+    // After a load: an empty path is the default computed at this start.
+    void TakeDefaultsForEmptyPaths();
+    // The measurement file and the three preset folders, in that order,
+    // with their defaults.
+    std::array<std::pair<QString*, QString>, 4> PathsWithDefaults();
+    // Which of them the file held empty.
+    std::array<bool, 4> fPathsStoredEmpty{};
 
     // --- Colour management ----------------------------------------------------
     // Single colours between Adobe RGB (1998) and Lab, through the one-pixel
@@ -324,6 +343,10 @@ public:
     // Documents a second copy handed over: each one as an open-document
     // event, then the window comes to the front.
     void Event_DocumentsHandedOver(const QStringList& paths);
+    // While photos handed over are opened, "Couldn't open the image!" is
+    // counted here instead of shown, to be shown once for the hand-over.
+    bool fCollectingOpenFailures = false;
+    int fOpenFailuresCollected = 0;
     bool IsTakingHandedDocuments() const;
 
 private:

@@ -23,6 +23,10 @@ constexpr qint64 kSplashMillisecondsFromMenu = 15000;
 
 bool KorvelTarnixApp::DoAlert(const QString& text, bool showDontShow, bool withCancel)
 {
+    if (fCollectingOpenFailures && text == CheckerStrings::kErrCouldntOpenImage()) {
+        ++fOpenFailuresCollected;
+        return false;
+    }
     bool cancelled = false;
     const bool ran = RunGuarded(fMyModuleNumber, kAlertLocation, [&] {
         auto dialog = showDontShow ? std::make_unique<AlertDialog>(text, false, withCancel)

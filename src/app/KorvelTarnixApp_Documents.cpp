@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScopedValueRollback>
 #include <QUrl>
 
 void KorvelTarnixApp::Event_OpenDocument(const QString& path)
@@ -124,12 +125,24 @@ void KorvelTarnixApp::Event_DocumentsHandedOver(const QStringList& paths)
     if (fQuitting)
         return;
     qCInfo(lcLaunch) << "documents handed over by a second copy:" << paths;
-    for (const QString& path : paths) {
-        Event_OpenDocument(path);
-        if (fQuitting)
-            return;
+    // A second copy hands over only when it has photos to give: an empty
+    // list means that every one was refused (missing, or no regular file).
+    bool failed = paths.isEmpty();
+    {
+        // Each photo that cannot be opened would say so; the user hears it
+        // once for the whole hand-over, after the rest have opened.
+        const QScopedValueRollback collecting(fCollectingOpenFailures, true);
+        fOpenFailuresCollected = 0;
+        for (const QString& path : paths) {
+            Event_OpenDocument(path);
+            if (fQuitting)
+                return;
+        }
+        failed = failed || fOpenFailuresCollected > 0;
     }
     RaiseFrontWindow();
+    if (failed)
+        DoAlert(CheckerStrings::kErrCouldntOpenImage(), false, false);
 }
 
 void KorvelTarnixApp::RaiseFrontWindow()

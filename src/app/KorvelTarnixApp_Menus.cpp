@@ -3,6 +3,7 @@
 #include "app/Menu.h"
 #include "dialogs/FileChooser.h"
 #include "foundation/FileTypes.h"
+#include "foundation/TextReplace.h"
 #include "mainwindow/CheckerWindow.h"
 #include "platform/ColonPath.h"
 #include "update/SoftwareUpdateCheck.h"
@@ -183,7 +184,12 @@ bool KorvelTarnixApp::OpenPresetsFolder(const QString& colonPath)
     const QString posixPath = posixPathFromColon(colonPath);
     if (posixPath.isEmpty() || !QFileInfo(posixPath).isDir())
         return false;
-    return OpenUrl(QUrl::fromLocalFile(posixPath));
+    if (OpenUrl(QUrl::fromLocalFile(posixPath)))
+        return true;
+    // Without a file manager (a bare window manager, no xdg-open handler)
+    // nothing would show: the user gets the place instead.
+    DoAlert(ReplaceFirst(kErrCantShowFolder(), QStringLiteral("#1"), shownPathFromColon(colonPath)), false, false);
+    return false;
 }
 
 bool KorvelTarnixApp::OpenUrl(const QUrl& url)

@@ -36,7 +36,7 @@ bool KorvelTarnixApp::PrefsWrite(QString* failure)
     RunGuarded(fMyModuleNumber, kPrefsWriteLocation, [&] {
         // A failed write keeps the values in memory and the old file intact;
         // the next change tries again.
-        written = OldPreferences::OldPrefsWrite(fPreferencesFolder, fAppName, *this, &reason);
+        written = OldPreferences::OldPrefsWrite(fPreferencesFolder, fAppName, StorablePreferences(), &reason);
     });
     if (written) {
         fLastPrefsWriteFailure.clear();
@@ -61,8 +61,13 @@ bool KorvelTarnixApp::DoLoadPreferences()
             result = true;
             return;
         }
+        // A damaged file is rewritten from these values during the opening,
+        // once a copy of it is kept.
+        PreferenceProperties values = StorablePreferences();
         QString problem;
-        result = OldPreferences::OldPrefsOpen(fPreferencesFolder, fAppName, IsShiftKeyDown(), *this, &problem);
+        result = OldPreferences::OldPrefsOpen(fPreferencesFolder, fAppName, IsShiftKeyDown(), values, &problem);
+        static_cast<PreferenceProperties&>(*this) = values;
+        TakeDefaultsForEmptyPaths();
         if (!result && !problem.isEmpty()) {
             qCWarning(lcFiles).noquote() << problem;
             // Settings that change without a word would be changed behind the
@@ -74,6 +79,39 @@ bool KorvelTarnixApp::DoLoadPreferences()
         }
     });
     return result;
+}
+
+std::array<std::pair<QString*, QString>, 4> KorvelTarnixApp::PathsWithDefaults()
+{
+    return {{{&fMeasurementFilePath, DefaultMeasurementFilePath()},
+             {&fLRFilePath, DefaultLRFolderPath()},
+             {&fACRFilePath, DefaultACRFolderPath()},
+             {&fPhocusFilePath, DefaultPhocusFolderPath()}}};
+}
+
+PreferenceProperties KorvelTarnixApp::StorablePreferences() const
+{
+    PreferenceProperties values = *this;
+    QString* storedPaths[] = {&values.fMeasurementFilePath, &values.fLRFilePath, &values.fACRFilePath,
+                              &values.fPhocusFilePath};
+    const auto paths = const_cast<KorvelTarnixApp*>(this)->PathsWithDefaults();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const auto& [path, defaultPath] = paths[i];
+        if (*path == defaultPath && (fPathsStoredEmpty[i] || !OldPreferences::FitsTextField(defaultPath)))
+            storedPaths[i]->clear();
+    }
+    return values;
+}
+
+void KorvelTarnixApp::TakeDefaultsForEmptyPaths()
+{
+    const auto paths = PathsWithDefaults();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const auto& [path, defaultPath] = paths[i];
+        fPathsStoredEmpty[i] = path->isEmpty();
+        if (path->isEmpty())
+            *path = defaultPath;
+    }
 }
 
 void KorvelTarnixApp::DoDeletePreferences()

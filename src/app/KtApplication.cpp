@@ -1,5 +1,6 @@
 #include "app/KtApplication.h"
 
+#include "app/DesktopIdentity.h"
 #include "app/KorvelTarnixApp.h"
 #include "foundation/Exceptions.h"
 
@@ -8,6 +9,7 @@ KtApplication::KtApplication(int& argc, char** argv) : QApplication(argc, argv)
     // The application ends only through its own quit, never because the
     // splash (or any other last window) closed.
     setQuitOnLastWindowClosed(false);
+    DesktopIdentity::Apply(*this);
 }
 
 bool KtApplication::notify(QObject* receiver, QEvent* event)

@@ -302,6 +302,8 @@ void Menu::Untitled3()
     const QString help = QStringLiteral("HelpMenu");
     AddMenu(help, CheckerStrings::kHelp(), u'h');
     AddEntry(help, QStringLiteral("HelpIndex"), Kind::MenuItem, CheckerStrings::kHelpIndex(), {}, u'h');
+    // The desktop's help key (F1), as in every other program.
+    Item(QStringLiteral("HelpIndex"))->setShortcuts(QKeySequence::HelpContents);
     AddEntry(help, QStringLiteral("About"), Kind::AppleMenuItem, CheckerStrings::kAbout(), {}, u'a');
     AddEntry(help, QStringLiteral("SoftwareUpdate"), Kind::AppleMenuItem, CheckerStrings::kSRSoftwareUpdate(), {},
              u'u');

@@ -1,5 +1,7 @@
 #include "dialogs/AlertDialog.h"
 
+#include "dialogs/MessageFit.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -31,7 +33,10 @@ AlertDialog::~AlertDialog() = default;
 
 void AlertDialog::ShowMessage(const QString& message, bool withCancel)
 {
-    MessageText()->setText(message);
+    // A long path is shortened in the middle, so the sentences around it stay
+    // readable in the box.
+    QLabel* text = MessageText();
+    text->setText(MessageFit::ShortenPaths(message, text->font(), text->contentsRect().size()));
     CancelButton()->setVisible(withCancel);
     OKButton()->setDefault(true);
     show();

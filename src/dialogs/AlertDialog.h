@@ -4,7 +4,8 @@
 
 // The application's modal message box: the lozenge, the message in grey, OK
 // at the bottom right, on request Cancel to its left and a "Don't show this
-// again" box at the bottom left. The message is shown exactly as passed.
+// again" box at the bottom left. The message is shown as passed, except that
+// the paths in a message too long for the box are shortened in the middle.
 //
 // Use: construct (the window shows itself), ShowModal(), then DidCancel() and,
 // when the box was offered, DontShow(). OK and Cancel only hide the window;

@@ -1,5 +1,6 @@
 #include "dialogs/DialogLook.h"
 
+#include "dialogs/KeyboardFocus.h"
 #include "foundation/InterfacePictures.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ void MakeModalWindow(QDialog* window, const QSize& size)
     // run, and a visible window does not change its modality.
     window->setWindowModality(Qt::ApplicationModal);
     window->setFixedSize(size);
+    KeyboardFocus::Install(window);
 }
 
 void CentreOnMainScreen(QWidget* window)

@@ -46,6 +46,10 @@ void SplashScreen::Layout()
 {
     setWindowTitle(CheckerStrings::kEmptyString());
     DialogLook::MakeModalWindow(this, QSize(660, 248));
+    // A splash window to the window manager: no frame with close, minimise
+    // and maximise buttons, which a dialog gets under most of them.
+    setWindowFlags(Qt::SplashScreen | Qt::CustomizeWindowHint);
+    setWindowModality(Qt::ApplicationModal);
     DialogLook::CentreOnMainScreen(this);
 }
 

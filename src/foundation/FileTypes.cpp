@@ -155,6 +155,15 @@ QString TargetImageNameFilter()
     return QStringLiteral("Photos (*.jpg *.jpeg *.tif *.tiff)");
 }
 
+QString MeasurementFileNameFilter()
+{
+    // What a person reads, not the type's internal name "text/TeachText".
+    QStringList patterns;
+    for (const QString& extension : TextTeachText().extensions)
+        patterns << u'*' + extension.toLower();
+    return QStringLiteral("Measurement files (") + patterns.join(u' ') + u')';
+}
+
 bool IsTiffFileName(const QString& fileName)
 {
     return ImageTiff().Matches(fileName);

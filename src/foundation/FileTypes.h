@@ -66,6 +66,9 @@ QString NameFilter(const QList<const FileType*>& types);
 // The preview's drop target takes every JPEG and TIFF extension
 // (IsTargetImageFileName).
 QString TargetImageNameFilter();
+// The filter of the measurement-file dialog: "Measurement files (*.txt)",
+// matched in any letter case like the other filters.
+QString MeasurementFileNameFilter();
 
 // Format tests of the image loader and the drop target, by file name in any
 // letter case. A name matching the TIFF type counts as TIFF first.

@@ -2,7 +2,9 @@
 
 #include "help/HelpLinkPolicy.h"
 
+#include <QEvent>
 #include <QFileInfo>
+#include <QPalette>
 #include <QTextDocument>
 
 namespace {
@@ -30,6 +32,25 @@ HelpBrowser::HelpBrowser(QString helpFolder, QWidget* parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setDocument(new GatedDocument(this));
+    ApplyPaletteColours();
+}
+
+void HelpBrowser::ApplyPaletteColours()
+{
+    const QPalette colours = palette();
+    document()->setDefaultStyleSheet(
+        QStringLiteral("h1, h2 { color: %1; } th, code, .key, .note { background-color: %2; }")
+            .arg(colours.color(QPalette::Link).name(), colours.color(QPalette::AlternateBase).name()));
+}
+
+void HelpBrowser::changeEvent(QEvent* event)
+{
+    QTextBrowser::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        ApplyPaletteColours();
+        if (!source().isEmpty())
+            reload();
+    }
 }
 
 void HelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type)

@@ -27,7 +27,14 @@ signals:
 
 protected:
     void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The pages' colours come from the palette, light or dark: the text and
+    // the background are the palette's own (help.css sets neither), and the
+    // headings and shaded cells take theirs from the document's default
+    // style sheet, made here from the palette.
+    void ApplyPaletteColours();
+
     QString fHelpFolder;
 };

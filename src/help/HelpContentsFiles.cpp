@@ -2,7 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QXmlStreamReader>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -99,6 +103,42 @@ std::vector<HelpIndexEntry> ParseIndex(const QByteArray& xml)
     if (reader.hasError())
         return {};
     return entries;
+}
+
+std::vector<HelpIndexRow> IndexRows(std::vector<HelpIndexEntry> entries, const std::vector<HelpTocNode>& toc)
+{
+    QHash<QString, QString> titles;
+    std::function<void(const std::vector<HelpTocNode>&)> collect = [&](const std::vector<HelpTocNode>& rows) {
+        for (const HelpTocNode& row : rows) {
+            if (!row.file.isEmpty() && !titles.contains(row.file))
+                titles.insert(row.file, row.title);
+            collect(row.children);
+        }
+    };
+    collect(toc);
+
+    std::stable_sort(entries.begin(), entries.end(), [](const HelpIndexEntry& a, const HelpIndexEntry& b) {
+        return a.term.compare(b.term, Qt::CaseInsensitive) < 0;
+    });
+    const auto sameTerm = [](const HelpIndexEntry& a, const HelpIndexEntry& b) {
+        return a.term.compare(b.term, Qt::CaseInsensitive) == 0;
+    };
+    std::vector<HelpIndexRow> rows;
+    for (auto first = entries.begin(); first != entries.end();) {
+        auto last = std::find_if_not(first, entries.end(), [&](const HelpIndexEntry& e) { return sameTerm(e, *first); });
+        std::vector<QString> files;
+        for (auto it = first; it != last; ++it)
+            if (std::find(files.begin(), files.end(), it->file) == files.end())
+                files.push_back(it->file);
+        for (const QString& file : files) {
+            QString text = first->term;
+            if (files.size() > 1)
+                text += QStringLiteral(" (") + titles.value(file, file) + u')';
+            rows.push_back({text, file});
+        }
+        first = last;
+    }
+    return rows;
 }
 
 std::vector<HelpTocNode> LoadToc(const QString& helpFolder)

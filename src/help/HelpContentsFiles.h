@@ -23,6 +23,13 @@ struct HelpIndexEntry
     QString file;
 };
 
+// One row of the Index tab: what it shows and the page it opens.
+struct HelpIndexRow
+{
+    QString text;
+    QString file;
+};
+
 // The two description files of a help folder.
 //
 // Contents, "uhtoc.xml":
@@ -52,6 +59,13 @@ inline constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
 
 std::vector<HelpTocNode> ParseToc(const QByteArray& xml);
 std::vector<HelpIndexEntry> ParseIndex(const QByteArray& xml);
+
+// The rows of the Index tab: the keywords in alphabetical order, whatever
+// their case. A keyword that leads to more than one page gets a row per page
+// that names the page by its title in the contents ("chart variant
+// (Preferences)"), so that no two rows read the same; a keyword listed twice
+// for one page gets one row.
+std::vector<HelpIndexRow> IndexRows(std::vector<HelpIndexEntry> entries, const std::vector<HelpTocNode>& toc);
 
 // The files of the folder, read and parsed.
 std::vector<HelpTocNode> LoadToc(const QString& helpFolder);

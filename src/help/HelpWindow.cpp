@@ -5,12 +5,14 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -131,6 +133,19 @@ void HelpWindow::BuildControls()
 
     connect(fContents, &QTreeWidget::itemActivated, this, &HelpWindow::ContentsItem_Activated);
     connect(fContents, &QTreeWidget::itemClicked, this, &HelpWindow::ContentsItem_Activated);
+    // The arrow keys choose a page as a click does; the window's own choice of
+    // the row of the page shown (SelectContentsRowOf) opens nothing.
+    // The page is shown once the tree has finished moving its row.
+    connect(fContents, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (fSelectingContentsRow || !item || item->data(0, kPathRole).toString().isEmpty())
+            return;
+        QMetaObject::invokeMethod(this, [this] {
+            QTreeWidgetItem* current = fContents->currentItem();
+            const QString path = current ? current->data(0, kPathRole).toString() : QString();
+            if (!path.isEmpty() && QFileInfo(path) != QFileInfo(CurrentPage()))
+                ContentsItem_Activated(current);
+        }, Qt::QueuedConnection);
+    });
     // An expanded page (QTreeView::expandAll marks pages too) keeps its sheet.
     connect(fContents, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         if (item->data(0, kChapterRole).toBool())
@@ -153,6 +168,25 @@ void HelpWindow::BuildControls()
     connect(fSearchField, &QLineEdit::returnPressed, this, [this] { RunSearch(fSearchField->text()); });
     connect(fSearchResults, &QListWidget::itemActivated, this, &HelpWindow::SearchResult_Activated);
     connect(fSearchResults, &QListWidget::itemClicked, this, &HelpWindow::SearchResult_Activated);
+
+    // The keys of a document window: Escape and Ctrl+W close it, Ctrl+F goes
+    // to the search (to the index when the search is left out).
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
+    auto* find = new QShortcut(QKeySequence(QKeySequence::Find), this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, &HelpWindow::GoToSearch);
+}
+
+void HelpWindow::GoToSearch()
+{
+    QLineEdit* field = fSettings.useFullTextSearch ? fSearchField : fIndexField;
+    fTabs->setCurrentWidget(field->parentWidget());
+    field->setFocus(Qt::ShortcutFocusReason);
+    field->selectAll();
 }
 
 QString HelpWindow::PathOf(const QString& file) const
@@ -183,14 +217,11 @@ void HelpWindow::AddContentsRows(QTreeWidgetItem* parent, const std::vector<Help
 
 void HelpWindow::FillIndex()
 {
-    std::vector<HelpIndexEntry> entries = HelpContentsFiles::LoadIndex(fSettings.helpFolder);
-    std::stable_sort(entries.begin(), entries.end(), [](const HelpIndexEntry& a, const HelpIndexEntry& b) {
-        return a.term.compare(b.term, Qt::CaseInsensitive) < 0;
-    });
     fIndex->clear();
-    for (const HelpIndexEntry& entry : entries) {
-        auto* item = new QListWidgetItem(entry.term, fIndex);
-        item->setData(kPathRole, PathOf(entry.file));
+    for (const HelpIndexRow& row : HelpContentsFiles::IndexRows(HelpContentsFiles::LoadIndex(fSettings.helpFolder),
+                                                 HelpContentsFiles::LoadToc(fSettings.helpFolder))) {
+        auto* item = new QListWidgetItem(row.text, fIndex);
+        item->setData(kPathRole, PathOf(row.file));
     }
 }
 

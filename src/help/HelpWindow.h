@@ -77,6 +77,8 @@ private:
     void FillContents();
     void AddContentsRows(QTreeWidgetItem* parent, const std::vector<HelpTocNode>& rows);
     void FillIndex();
+    // Ctrl+F: the search tab and its field.
+    void GoToSearch();
     QString PathOf(const QString& file) const;
 
     void ContentsItem_Activated(QTreeWidgetItem* item);
@@ -84,7 +86,7 @@ private:
     void IndexItem_Activated(QListWidgetItem* item);
     void SearchResult_Activated(QListWidgetItem* item);
     void Browser_AnchorClicked(const QUrl& link);
-    void Browser_SourceChanged();
+    void Browser_SourceChanged(const QUrl& page);
     void Browser_PageRefused(const QUrl& url);
 
     void ApplyHighlights();
@@ -98,6 +100,8 @@ private:
     bool fRequestRefused = false;
 
     HelpBrowser* fBrowser = nullptr;
+    // True while the window itself moves the Contents' current row.
+    bool fSelectingContentsRow = false;
     QTabWidget* fTabs = nullptr;
     QTreeWidget* fContents = nullptr;
     QListWidget* fIndex = nullptr;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -79,11 +80,13 @@ void HelpWindow::Browser_PageRefused(const QUrl& url)
     SetStatus(QStringLiteral("The help cannot show ") + url.toDisplayString(QUrl::PreferLocalFile) + QLatin1Char('.'));
 }
 
-void HelpWindow::Browser_SourceChanged()
+void HelpWindow::Browser_SourceChanged(const QUrl& page)
 {
     SetStatus(QString());
     ApplyHighlights();
-    SelectContentsRowOf(CurrentPage());
+    // The page just loaded: source() still names the previous one while
+    // this signal runs.
+    SelectContentsRowOf(page.isLocalFile() ? page.toLocalFile() : QString());
 }
 
 void HelpWindow::SelectContentsRowOf(const QString& path)
@@ -92,11 +95,12 @@ void HelpWindow::SelectContentsRowOf(const QString& path)
     for (QTreeWidgetItemIterator it(fContents); *it; ++it) {
         const QString rowPath = (*it)->data(0, kPathRole).toString();
         if (!rowPath.isEmpty() && QFileInfo(rowPath) == page) {
-            // Selecting a row opens nothing: only a click or Return does.
+            const QScopedValueRollback selecting(fSelectingContentsRow, true);
             fContents->setCurrentItem(*it);
             return;
         }
     }
+    const QScopedValueRollback selecting(fSelectingContentsRow, true);
     fContents->setCurrentItem(nullptr);
 }
 

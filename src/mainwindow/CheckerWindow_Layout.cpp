@@ -1,6 +1,7 @@
 // The main window's frame and its controls in their fixed layout.
 #include "mainwindow/CheckerWindow.h"
 
+#include "dialogs/KeyboardFocus.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/Tarnix11StringsToTranslate.h"
 #include "foundation/TarnixStringsToTranslate.h"
@@ -120,6 +121,7 @@ void CheckerWindow::Layout()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("???"));
+    KeyboardFocus::Install(this);
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // Where ReadFile failed: in reading and parsing the file, or in taking the
@@ -150,6 +152,12 @@ void Preferences::ReadFile()
     }
     try {
         ReadFields(parsed.entries);
+        for (const auto& declaration : parsed.namespaces) {
+            const bool known = std::any_of(mNamespaces.cbegin(), mNamespaces.cend(),
+                                           [&](const auto& kept) { return kept.first == declaration.first; });
+            if (!known)
+                mNamespaces.append(declaration);
+        }
     } catch (const std::exception&) {
         reportRead(0, kWhereTakingOver, fileName);
     }
@@ -165,7 +173,7 @@ QByteArray Preferences::WriteFields()
 {
     const QList<QPair<QString, QString>> entries = Entries();
     const PreferencesXml::WriteResult written =
-        PreferencesXml::WriteDocument(Globals::GetApplicationName(), entries);
+        PreferencesXml::WriteDocument(Globals::GetApplicationName(), entries, mNamespaces);
     if (written.firstRejected >= 0) {
         // The step number is the entry count plus one, whichever entry it was.
         ShowPlainMessage(diagnostic("Preferences.WriteFields", PreferencesXml::kInvalidCharacterError,

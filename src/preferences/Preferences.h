@@ -98,5 +98,7 @@ private:
     QByteArray WriteFields();
 
     QMap<QString, QString> mDB;
+    // The namespace prefixes the file declared, kept for the keys that carry them.
+    QList<QPair<QString, QString>> mNamespaces;
     QString mFileName;
 };

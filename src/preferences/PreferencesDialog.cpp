@@ -149,7 +149,7 @@ void PreferencesDialog::ChooseMeasurementsButton_Action()
     QString chosen;
     {
         OpenDialogFlag flag(application);
-        chosen = FileChooser::ChooseOpenFile(QString(), FileTypes::NameFilter({&FileTypes::TextTeachText()}));
+        chosen = FileChooser::ChooseOpenFile(QString(), FileTypes::MeasurementFileNameFilter());
     }
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
         return;
@@ -159,13 +159,14 @@ void PreferencesDialog::ChooseMeasurementsButton_Action()
 void PreferencesDialog::DefaultMeasurementsButton_Action()
 {
     WindowServices& application = checkedWindowServices();
-    // The label shows the path now in effect, found or not; the beep tells
-    // the user that the file is missing.
-    if (!TakePath(application.fMeasurementFilePath, fMeasurementFilePath,
-                  application.DefaultMeasurementFilePath()))
-        return;
+    // The property takes the default whether the file is there or not; the
+    // label shows it only when it is, else one beep tells the user that it
+    // is missing and the label goes on showing the previous path.
+    application.fMeasurementFilePath = application.DefaultMeasurementFilePath();
     const QString file = Globals::FolderItemFromAbsolutePath(application.fMeasurementFilePath);
-    if (file.isEmpty() || !QFileInfo(file).isFile())
+    if (!file.isEmpty() && QFileInfo(file).isFile())
+        fMeasurementFilePath->SetPath(application.fMeasurementFilePath);
+    else
         application.DoBeep();
 }
 
@@ -178,17 +179,25 @@ void PreferencesDialog::ChoosePresetFolder(QString& pathProperty, PathLabel* pat
     TakePath(pathProperty, pathLabel, Globals::AbsolutePathRS(chosen));
 }
 
-bool PreferencesDialog::TakePath(QString& pathProperty, PathLabel* pathLabel, const QString& colonPath)
+bool PreferencesDialog::TakePath(QString& pathProperty, PathLabel* pathLabel, const QString& colonPath,
+                                 bool isDefault)
 {
-    // The file's format is kept: a longer path would make every later write
-    // of the preferences fail, so it is refused here, where the user can
+    // The file's format is kept: a longer chosen path would make every later
+    // write of the preferences fail, so it is refused here, where the user can
     // still choose another.
-    if (!OldPreferences::FitsTextField(colonPath)) {
-        checkedWindowServices().DoAlert(FillPlaceholders(kErrPathTooLong(),
-                                       {{QStringLiteral("#1"), shownPathFromColon(colonPath)},
-                                        {QStringLiteral("#2"), QString::number(colonPath.toUtf8().size())},
-                                        {QStringLiteral("#3"), QString::number(OldPreferences::kMaxStringBytes)}}),
-                      false, false);
+    if (!isDefault && !OldPreferences::FitsTextField(colonPath)) {
+        // The limit holds for the stored form; the user reads the shown one,
+        // so both numbers are given for that: the limit less what the stored
+        // form adds to this path (the volume name, a folder's closing ":").
+        const QString shown = shownPathFromColon(colonPath);
+        const qsizetype shownBytes = shown.toUtf8().size();
+        const qsizetype storedExtra = colonPath.toUtf8().size() - shownBytes;
+        checkedWindowServices().DoAlert(
+            FillPlaceholders(kErrPathTooLong(),
+                             {{QStringLiteral("#1"), shown},
+                              {QStringLiteral("#2"), QString::number(shownBytes)},
+                              {QStringLiteral("#3"), QString::number(OldPreferences::kMaxStringBytes - storedExtra)}}),
+            false, false);
         return false;
     }
     pathProperty = colonPath;
@@ -215,19 +224,19 @@ void PreferencesDialog::PhocusButton_Action()
 void PreferencesDialog::DefaultLRButton_Action()
 {
     WindowServices& application = checkedWindowServices();
-    TakePath(application.fLRFilePath, fLRFilePath, application.DefaultLRFolderPath());
+    TakePath(application.fLRFilePath, fLRFilePath, application.DefaultLRFolderPath(), true);
 }
 
 void PreferencesDialog::DefaultACRButton_Action()
 {
     WindowServices& application = checkedWindowServices();
-    TakePath(application.fACRFilePath, fACRFilePath, application.DefaultACRFolderPath());
+    TakePath(application.fACRFilePath, fACRFilePath, application.DefaultACRFolderPath(), true);
 }
 
 void PreferencesDialog::DefaultPhocusButton_Action()
 {
     WindowServices& application = checkedWindowServices();
-    TakePath(application.fPhocusFilePath, fPhocusFilePath, application.DefaultPhocusFolderPath());
+    TakePath(application.fPhocusFilePath, fPhocusFilePath, application.DefaultPhocusFolderPath(), true);
 }
 
 void PreferencesDialog::CheckForUpdatesBox_Action()

@@ -45,16 +45,19 @@ public:
 
     // Shown when the preferences file cannot be written during a chart-variant
     // switch; the variant then stays as it was and the application goes on.
+    // The message of the failed write, which names the file and the reason,
+    // follows it in the same box.
     static KT_LOCALIZED_TEXT(PreferencesDialog, kErrCantSaveTargetSwitch,
-                      "{appname} could not save its preferences, so it keeps using the current target. "
-                      "Please make sure that the preferences folder can be written to, and try again.")
+                      "{appname} keeps using the current target: it could not store the change.")
 
     // Shown when a chosen file or folder has a path longer than the
-    // preferences file can store: #1 the path, #2 its length in bytes, #3 the
-    // most the file holds. The previous choice stays.
+    // preferences file can store: #1 the path as shown, #2 the bytes it takes,
+    // #3 the most such a path may take (the file stores each path in a field
+    // of its own form, which is a few bytes longer). The previous choice stays.
     static KT_LOCALIZED_TEXT(PreferencesDialog, kErrPathTooLong,
-                      "The path \"#1\" cannot be used: it takes #2 bytes, and the preferences file can store "
-                      "a path of at most #3 bytes. Please choose a file or folder with a shorter path.")
+                      "This path is too long for the preferences: it takes #2 bytes, and at most #3 can be kept "
+                      "(a letter with an accent or from another script takes two to four bytes). "
+                      "Please choose a file or folder with a shorter path.\n\"#1\"")
 
     // The controls, in the order they are created.
     QLabel* MeasurementFileText() const { return fMeasurementFileText; }
@@ -124,7 +127,9 @@ private:
     static int VariantRow(const PreferenceProperties& settings);
     // Stores `colonPath` in `pathProperty` and shows it, unless the
     // preferences file cannot hold it; then says so and keeps the old one.
-    bool TakePath(QString& pathProperty, PathLabel* pathLabel, const QString& colonPath);
+    // A default path is always taken: the file stores a default too long for
+    // it in a form that the next start computes again.
+    bool TakePath(QString& pathProperty, PathLabel* pathLabel, const QString& colonPath, bool isDefault = false);
 
     bool fCancelled = false;
     qint64 fMyModuleNumber = 2;

@@ -135,6 +135,17 @@ ParseResult ParseEntries(const QByteArray& document)
         }
         continuesText = false;
         if (token == QXmlStreamReader::StartElement) {
+            // Without namespace processing the declarations are attributes.
+            for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+                const QStringView name = attribute.qualifiedName();
+                if (!name.startsWith(u"xmlns:"))
+                    continue;
+                const QString prefix = name.mid(6).toString();
+                const bool known = std::any_of(result.namespaces.cbegin(), result.namespaces.cend(),
+                                               [&](const auto& declared) { return declared.first == prefix; });
+                if (!known && prefix != QLatin1String("xml") && prefix != QLatin1String("xmlns"))
+                    result.namespaces.append({prefix, attribute.value().toString()});
+            }
             if (!open.isEmpty())
                 open.last().hasChildElements = true;
             open.append(OpenElement{reader.qualifiedName().toString(), false, {}});
@@ -151,6 +162,7 @@ ParseResult ParseEntries(const QByteArray& document)
     if (reader.hasError()) {
         result.errorCode = qint64(reader.error());
         result.errorString = reader.errorString();
+        result.namespaces.clear();
         return result;
     }
     for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -160,7 +172,8 @@ ParseResult ParseEntries(const QByteArray& document)
     return result;
 }
 
-WriteResult WriteDocument(const QString& appName, const QList<Entry>& entries)
+WriteResult WriteDocument(const QString& appName, const QList<Entry>& entries,
+                          const QList<QPair<QString, QString>>& namespaces)
 {
     WriteResult result;
     QXmlStreamWriter writer(&result.document);
@@ -168,6 +181,15 @@ WriteResult WriteDocument(const QString& appName, const QList<Entry>& entries)
     writer.writeStartDocument();
     writer.writeStartElement(QStringLiteral("Preferences"));
     writer.writeAttribute(QStringLiteral("App"), appName);
+    // A prefixed key needs its prefix declared, or the file is no longer
+    // namespace-well-formed and strict readers refuse it.
+    for (const auto& [prefix, name] : namespaces) {
+        const bool used = std::any_of(entries.cbegin(), entries.cend(), [&](const Entry& entry) {
+            return entry.first.startsWith(prefix + QLatin1Char(':'));
+        });
+        if (used && IsValidElementName(prefix))
+            writer.writeAttribute(QStringLiteral("xmlns:") + prefix, name);
+    }
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries.at(i);
         if (!IsValidElementName(entry.first) || !IsValidText(entry.second)) {

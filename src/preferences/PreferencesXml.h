@@ -28,6 +28,10 @@ struct ParseResult
     // One entry per text node, keyed by the name of the element that holds
     // it, in document order; a key may come more than once.
     QList<Entry> entries;
+    // The namespace prefixes the document declares (prefix, namespace name),
+    // on any element, the first declaration of each prefix; what a key with
+    // that prefix needs to be written back as namespace-valid XML.
+    QList<QPair<QString, QString>> namespaces;
 
     bool ok() const { return errorCode == 0; }
 };
@@ -53,8 +57,10 @@ struct WriteResult
 // The whole document for `entries` in their order, under the root
 // "Preferences" with the attribute App = `appName`. An entry that cannot be
 // written as it is, is left out (see firstRejected) so that the others are
-// not lost with it.
-WriteResult WriteDocument(const QString& appName, const QList<Entry>& entries);
+// not lost with it. The root declares each of `namespaces` whose prefix a
+// written key carries.
+WriteResult WriteDocument(const QString& appName, const QList<Entry>& entries,
+                          const QList<QPair<QString, QString>>& namespaces = {});
 
 // An XML 1.0 element name, with at most one namespace prefix ("ext:Key", as
 // a key another program added is read): a name that reads back as the same

@@ -72,6 +72,54 @@ TEST_F(LaunchDocumentsTest, ADocumentForARunningWindowOpensAtOnce)
     EXPECT_EQ(app.fOpenDocumentsCount, 0);
 }
 
+// A hand-over whose photos cannot be opened says so once, as a launch with
+// such a photo does; one that opens says nothing.
+TEST_F(LaunchDocumentsTest, PhotosHandedOverThatCannotBeOpenedAreReportedOncePerHandOver)
+{
+    StartUp();
+    const QString good = MakePhoto(QStringLiteral("good.jpg"));
+    const QString damaged = root.filePath(QStringLiteral("damaged.jpg"));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\xff\xd8\xff\xe0 not the rest of a JPEG");
+    }
+    const QString alsoDamaged = root.filePath(QStringLiteral("also damaged.tif"));
+    ASSERT_TRUE(QFile::copy(damaged, alsoDamaged));
+
+    const struct
+    {
+        const char* name;
+        QStringList paths;
+        int alerts;
+        QString shown;
+    } cases[] = {
+        {"a photo that opens", {good}, 0, good},
+        {"a damaged photo", {damaged}, 1, good},
+        {"two damaged photos", {damaged, alsoDamaged}, 1, good},
+        {"a damaged one before a good one", {damaged, good}, 1, good},
+        // What the hand-over refused (missing, no regular file) never arrives.
+        {"every path refused", {}, 1, good},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        for (int i = 0; i < c.alerts; ++i)
+            AnswerNextAlertWithOk();
+        app.Event_DocumentsHandedOver(c.paths);
+        EXPECT_EQ(messages.size(), c.alerts);
+        for (const QString& message : messages)
+            EXPECT_EQ(message, CheckerStrings::kErrCouldntOpenImage());
+        EXPECT_EQ(ShownPath(), c.shown);
+        EXPECT_FALSE(app.fCollectingOpenFailures);
+    }
+    // Outside a hand-over the message is shown as ever.
+    messages.clear();
+    AnswerNextAlertWithOk();
+    EXPECT_FALSE(app.fCheckerDialog->DoOpenImage(damaged, true));
+    EXPECT_EQ(messages.size(), 1);
+}
+
 TEST_F(LaunchDocumentsTest, ADocumentDuringAnOpenDialogIsDropped)
 {
     AnswerNextAlertWithOk();

@@ -48,7 +48,7 @@ const EntryRow kEntries[] = {
     {"ToolsMenu", "ToolsAverageLR", "Combine &Lightroom Presets...", "", QAction::NoRole},
     {"ToolsMenu", "ToolsAverageACR", "Combine &ACR Presets...", "", QAction::NoRole},
     {"ToolsMenu", "ToolsAveragePhocus", "Combine &Phocus Presets...", "", QAction::NoRole},
-    {"HelpMenu", "HelpIndex", "&Help Index", "", QAction::NoRole},
+    {"HelpMenu", "HelpIndex", "&Help Index", "F1", QAction::NoRole},
     {"HelpMenu", "About", "&About", "", QAction::ApplicationSpecificRole},
     {"HelpMenu", "SoftwareUpdate", "Software &Update...", "", QAction::ApplicationSpecificRole},
 };
@@ -392,6 +392,22 @@ TEST_F(MenuCommandTest, PresetsFolderCommandsOpenOnlyExistingFolders)
         EXPECT_EQ(app.fLRFilePath, c.stored) << "the stored path stays as it was";
     }
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// Without a file manager the command says where the folder is, once per
+// command, instead of doing nothing visible.
+TEST_F(MenuCommandTest, APresetsFolderNoFileManagerCanShowIsNamedInAMessage)
+{
+    app.SetUrlOpener([](const QUrl&) { return false; });
+    const QString folder = root.filePath(QStringLiteral("Lightroom Presets"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    app.fLRFilePath = Globals::AbsolutePathRS(folder);
+    AnswerNextAlertWithOk();
+    EXPECT_TRUE(app.FileOpenLR_Action());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("No file manager could be started to show the folder. You will find it at:\n\"")
+                               + folder + QLatin1Char('"'));
+    EXPECT_EQ(app.fLRFilePath, Globals::AbsolutePathRS(folder));
 }
 
 TEST_F(MenuCommandTest, TheCombineCommandsDifferOnlyInTheKind)

@@ -276,3 +276,49 @@ TEST_F(StartUpTest, APreferencesFileThatCannotBeWrittenIsReportedOnceAndKept)
 }
 
 } // namespace
+
+namespace {
+
+// A data folder so deep that the default preset folders below it do not fit
+// a field of the preferences file: they are stored empty, the next start
+// computes them again, and every other setting is kept.
+TEST_F(StartUpTest, ADefaultFolderTooLongForTheFileIsComputedAgainAtTheNextStart)
+{
+    ScopedEnv data("XDG_DATA_HOME", root.filePath(QString(90, QChar(0x771F))));
+    const QString file = QDir(prefsFolder()).filePath(QStringLiteral("KorvelTarnix Prefs"));
+    AnswerNextAlertWithOk(); // the hint about target modes
+    app.Event_Open();
+    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_FALSE(OldPreferences::FitsTextField(app.fLRFilePath));
+    app.fSatMode = 2;
+    EXPECT_TRUE(app.PrefsWrite());
+    EXPECT_EQ(messages.size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
+    app.DoQuit();
+    app.Event_Close();
+
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    PreferenceProperties stored;
+    ASSERT_TRUE(OldPreferences::DecodePreferences(written.readAll(), stored));
+    EXPECT_EQ(stored.fSatMode, 2);
+    EXPECT_TRUE(stored.fLRFilePath.isEmpty());
+    EXPECT_TRUE(stored.fACRFilePath.isEmpty());
+    // A default that fits is stored as it is.
+    EXPECT_FALSE(stored.fMeasurementFilePath.isEmpty());
+
+    KorvelTarnixApp next;
+    next.SetExecutableFolder(appFolder);
+    next.SetQuitRequest([] {});
+    messages.clear();
+    AnswerNextAlertWithOk();
+    next.Event_Open();
+    ASSERT_NE(next.fCheckerDialog, nullptr) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(next.fLRFilePath, next.DefaultLRFolderPath());
+    EXPECT_EQ(next.fACRFilePath, next.DefaultACRFolderPath());
+    EXPECT_EQ(next.fSatMode, 2);
+    EXPECT_EQ(messages.size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
+    next.DoQuit();
+    next.Event_Close();
+}
+
+} // namespace

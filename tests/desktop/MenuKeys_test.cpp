@@ -53,6 +53,17 @@ TEST_F(MenuKeysTest, AltAndAnAccessKeyOpenTheMenuAndALetterPicksAnEntry)
     EXPECT_FALSE(edit->isVisible());
 }
 
+TEST_F(MenuKeysTest, F1OpensTheHelp)
+{
+    int helpOpened = 0;
+    Menu::Instance()->Bind(QStringLiteral("HelpIndex"), &window, [&helpOpened] {
+        ++helpOpened;
+        return true;
+    });
+    QTest::keyClick(&window, Qt::Key_F1);
+    EXPECT_TRUE(QTest::qWaitFor([&helpOpened] { return helpOpened == 1; }, 3000));
+}
+
 TEST_F(MenuKeysTest, ControlCommaOpensThePreferences)
 {
     QTest::keyClick(&window, Qt::Key_Comma, Qt::ControlModifier);

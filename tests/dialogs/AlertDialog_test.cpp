@@ -75,7 +75,7 @@ TEST_F(AlertDialogTest, ControlsAreCreatedInTabOrderUnderTheirNames)
     AlertDialog dialog(QStringLiteral("x"), true, true);
     QStringList names;
     for (QObject* child : dialog.children())
-        if (child->isWidgetType())
+        if (child->isWidgetType() && !child->objectName().isEmpty()) // not the focus ring
             names << child->objectName();
     EXPECT_EQ(names, (QStringList{"AlertCanvas", "AlertText", "OKButton", "CancelButton",
                                   "DontShowBox", "DontShowText"}));

@@ -179,6 +179,8 @@ TEST_F(SplashScreenTest, ItIsAModalWindowWithoutTitleBarButtons)
     SplashScreen splash(true, false, kNeverMs, kTitle, kVersion);
     EXPECT_TRUE(splash.isModal());
     const Qt::WindowFlags flags = splash.windowFlags();
+    // A splash window to the window manager, which then gives it no frame.
+    EXPECT_EQ(splash.windowType(), Qt::SplashScreen);
     EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);

@@ -242,7 +242,7 @@ TEST_F(TextPromptWindowModalTest, ControlsStandWhereTheyBelongCancelLeftOfOk)
     TextPromptWindowModal window(QStringLiteral("Name:"), QString());
     QStringList names;
     for (QObject* child : window.children())
-        if (child->isWidgetType())
+        if (child->isWidgetType() && !child->objectName().isEmpty()) // not the focus ring
             names << child->objectName();
     EXPECT_EQ(names, (QStringList{"IconCanvas", "PromptText", "ProfileNameText", "OKButton",
                                   "CancelButton"}));

@@ -73,7 +73,7 @@ TEST_F(YesOrNoDialogTest, ControlsAreCreatedInTabOrderUnderTheirNames)
     YesOrNoDialog dialog(false);
     QStringList names;
     for (QObject* child : dialog.children())
-        if (child->isWidgetType())
+        if (child->isWidgetType() && !child->objectName().isEmpty()) // not the focus ring
             names << child->objectName();
     EXPECT_EQ(names, (QStringList{"OKButton", "CancelButton", "PromptText", "AlertCanvas",
                                   "DontShowBox", "DontShowText"}));

@@ -19,11 +19,16 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QPalette>
 #include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -605,14 +610,131 @@ TEST(HelpPagesTest, ShippedHelpIsCompleteAndKeepsItsLinksInside)
 
 } // namespace
 
-TEST(HelpPagesTest, ShippedPagesTakeTheirLookFromTheSharedStyleSheet)
+namespace {
+
+// WCAG 2 relative luminance and contrast ratio.
+double Luminance(QRgb colour)
+{
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) + 0.0722 * channel(qBlue(colour));
+}
+
+double Contrast(QRgb a, QRgb b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QPalette DarkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x33));
+    dark.setColor(QPalette::Text, QColor(0xe6, 0xe6, 0xe6));
+    dark.setColor(QPalette::Link, QColor(0x7a, 0xb4, 0xff));
+    return dark;
+}
+
+} // namespace
+
+// Under a dark palette as under a light one, every shipped page is painted
+// in the palette's own text colour on its own background: the ink of the
+// body text stands out from the page by a readable contrast, and the
+// headings take the palette's link colour.
+TEST(HelpPagesTest, ShippedPagesFollowTheLightOrDarkPalette)
 {
     const QString folder = QStringLiteral(KT_BUILD_SUPPORT_DIR "/Help Files/ENU");
-    HelpBrowser browser(folder);
-    browser.setSource(QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("Introduction.htm"))));
-    // The first block is the page's heading, coloured by help.css.
-    const QTextBlock heading = browser.document()->firstBlock();
-    ASSERT_TRUE(heading.isValid());
-    EXPECT_EQ(heading.charFormat().foreground().color(), QColor(QStringLiteral("#2f5fb3")))
-        << heading.text().toStdString();
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark palette" : "light palette");
+        HelpBrowser browser(folder);
+        const QPalette palette = dark ? DarkPalette() : QApplication::palette();
+        browser.setPalette(palette);
+        browser.resize(640, 900);
+        const QRgb background = palette.color(QPalette::Base).rgb();
+        for (const QString& page : QDir(folder).entryList({QStringLiteral("*.htm")}, QDir::Files)) {
+            SCOPED_TRACE(page.toStdString());
+            browser.setSource(QUrl::fromLocalFile(QDir(folder).filePath(page)));
+            const QTextBlock heading = browser.document()->firstBlock();
+            EXPECT_EQ(heading.charFormat().foreground().color(), palette.color(QPalette::Link))
+                << heading.text().toStdString();
+
+            // The ink of the first paragraph of body text, where it is
+            // painted, stands out from the page's background.
+            const QImage shot = browser.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(shot.pixel(shot.width() - 3, shot.height() - 3), background) << "the page's own background";
+            QRect paragraph;
+            for (QTextBlock block = heading.next(); block.isValid() && paragraph.isEmpty(); block = block.next())
+                if (!block.text().trimmed().isEmpty() && block.blockFormat().headingLevel() == 0
+                    && !browser.document()->frameAt(block.position())->parentFrame())
+                    paragraph = browser.document()->documentLayout()->blockBoundingRect(block).toAlignedRect();
+            ASSERT_FALSE(paragraph.isEmpty());
+            paragraph &= shot.rect();
+            double best = 1.0;
+            for (int y = paragraph.top(); y <= paragraph.bottom(); ++y)
+                for (int x = paragraph.left(); x <= paragraph.right(); ++x)
+                    best = std::max(best, Contrast(shot.pixel(x, y), background));
+            EXPECT_GE(best, 7.0) << "in " << paragraph.x() << "," << paragraph.y() << " " << paragraph.width() << "x"
+                                 << paragraph.height();
+            // No block of the page sets a colour of its own on its text.
+            for (QTextBlock block = browser.document()->firstBlock(); block.isValid(); block = block.next())
+                for (auto it = block.begin(); !it.atEnd(); ++it) {
+                    const QTextCharFormat format = it.fragment().charFormat();
+                    if (format.isAnchor() || block == heading || block.blockFormat().headingLevel() > 0)
+                        continue;
+                    if (format.hasProperty(QTextFormat::ForegroundBrush)) {
+                        ADD_FAILURE() << "coloured text: " << it.fragment().text().toStdString();
+                        break;
+                    }
+                }
+        }
+    }
+}
+
+TEST(HelpPagesTest, TheShippedIndexNamesEachRowOnce)
+{
+    const QString folder = QStringLiteral(KT_BUILD_SUPPORT_DIR "/Help Files/ENU");
+    const std::vector<HelpIndexRow> rows =
+        HelpContentsFiles::IndexRows(HelpContentsFiles::LoadIndex(folder), HelpContentsFiles::LoadToc(folder));
+    ASSERT_GT(rows.size(), 20u);
+    QStringList seen;
+    for (const HelpIndexRow& row : rows) {
+        EXPECT_FALSE(seen.contains(row.text, Qt::CaseInsensitive)) << row.text.toStdString();
+        seen << row.text;
+    }
+    const auto shows = [&](const char* text) { return seen.contains(QString::fromUtf8(text)); };
+    EXPECT_TRUE(shows("chart variant (Preferences)"));
+    EXPECT_TRUE(shows("chart variant (Charts and the measurement file)"));
+    EXPECT_TRUE(shows("Folder is missing (Troubleshooting)"));
+}
+
+TEST(HelpIndexRowsTest, KeywordsOfSeveralPagesNameTheirPages)
+{
+    const std::vector<HelpTocNode> toc = {
+        {QStringLiteral("Welcome"), QStringLiteral("a.htm"), false, {}},
+        {QStringLiteral("Chapter"), QString(), true, {{QStringLiteral("Grid"), QStringLiteral("b.htm"), false, {}}}},
+    };
+    const std::vector<HelpIndexEntry> entries = {
+        {QStringLiteral("markers"), QStringLiteral("b.htm")}, {QStringLiteral("Grid"), QStringLiteral("b.htm")},
+        {QStringLiteral("grid"), QStringLiteral("a.htm")},    {QStringLiteral("markers"), QStringLiteral("b.htm")},
+        {QStringLiteral("alone"), QStringLiteral("c.htm")},   {QStringLiteral("alone"), QStringLiteral("b.htm")},
+    };
+    const std::vector<HelpIndexRow> rows = HelpContentsFiles::IndexRows(entries, toc);
+    const std::vector<std::pair<QString, QString>> expected = {
+        {QStringLiteral("alone (c.htm)"), QStringLiteral("c.htm")}, // a page outside the contents: its file
+        {QStringLiteral("alone (Grid)"), QStringLiteral("b.htm")},
+        {QStringLiteral("Grid (Grid)"), QStringLiteral("b.htm")},
+        {QStringLiteral("Grid (Welcome)"), QStringLiteral("a.htm")},
+        {QStringLiteral("markers"), QStringLiteral("b.htm")}, // twice for one page: one row
+    };
+    ASSERT_EQ(rows.size(), expected.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].text, expected[i].first);
+        EXPECT_EQ(rows[i].file, expected[i].second);
+    }
 }

@@ -138,11 +138,14 @@ TEST_F(ChartVariantSwitchTest, AnUnwritablePreferencesFileKeepsTheVariantAndTheA
 
     ASSERT_EQ(alerts.size(), 2);
     // One message, which also names the file and the reason.
-    EXPECT_TRUE(alerts[1].startsWith(QStringLiteral(
-        "KorvelTarnix could not save its preferences, so it keeps using the current "
-        "target. Please make sure that the preferences folder can be written to, and try again.\n\n")))
+    EXPECT_TRUE(alerts[1].startsWith(
+        QStringLiteral("KorvelTarnix keeps using the current target: it could not store the change.\n\n")))
         << alerts[1].toStdString();
-    EXPECT_TRUE(alerts[1].contains(QStringLiteral("KorvelTarnix Prefs"))) << alerts[1].toStdString();
+    // The file's path shortened in the middle, the reason and what it means,
+    // all of it in the box (which the recorder checks).
+    EXPECT_TRUE(alerts[1].contains(QStringLiteral(" Prefs\" could not be saved: "))) << alerts[1].toStdString();
+    EXPECT_TRUE(alerts[1].endsWith(QStringLiteral("Your settings stay in effect until you quit.")))
+        << alerts[1].toStdString();
     EXPECT_EQ(AppFlags(), (Flags{false, true, false}));
     EXPECT_EQ(window.ModePopup()->currentIndex(), 1) << "back on the variant in use";
     EXPECT_EQ(quits, 0);

@@ -67,7 +67,8 @@ TEST_F(PreferencesChoicesTest, TheMeasurementChooserOffersTextFilesInAnyLetterCa
     window.ChooseMeasurementsButton()->click();
     const FileChooser::Request request = FileChooser::LastOpenFileRequest();
     EXPECT_TRUE(request.title.isEmpty());
-    EXPECT_TRUE(request.nameFilter.contains(QStringLiteral("*.[tT][xX][tT]"))) << request.nameFilter.toStdString();
+    // Named as people read it; the chooser matches it in any letter case.
+    EXPECT_EQ(request.nameFilter, QStringLiteral("Measurement files (*.txt)"));
     EXPECT_FALSE(app.fIsDoingOpenDialog);
 }
 
@@ -138,16 +139,19 @@ TEST_F(PreferencesChoicesTest, UseDefaultMeasurementsTakesTheSupportFolderFile)
     EXPECT_EQ(StoredPreferences()->fMeasurementFilePath, expected);
 }
 
-TEST_F(PreferencesChoicesTest, UseDefaultMeasurementsWhileTheFileIsMissingBeepsAndShowsThePathInEffect)
+TEST_F(PreferencesChoicesTest, UseDefaultMeasurementsWhileTheFileIsMissingBeepsOnceAndKeepsTheLabel)
 {
     const QString before = Globals::AbsolutePathRS(MakeMeasurementFile(QStringLiteral("Other.txt")));
     app.fMeasurementFilePath = before;
     ASSERT_TRUE(QFile::remove(defaultMeasurementFile));
     PreferencesDialog window;
+    ASSERT_EQ(window.MeasurementFilePath()->Path(), before);
     window.DefaultMeasurementsButton()->click();
     EXPECT_EQ(app.fBeeps, 1);
+    // The default is in effect all the same; the label goes on showing the
+    // previous path.
     EXPECT_EQ(app.fMeasurementFilePath, Globals::AbsolutePathRS(supportFolder) + KorvelTarnixApp::kDefaultMeasurementFile());
-    EXPECT_EQ(window.MeasurementFilePath()->Path(), app.fMeasurementFilePath);
+    EXPECT_EQ(window.MeasurementFilePath()->Path(), before);
 }
 
 // The three preset folders behave alike.
@@ -467,9 +471,20 @@ TEST_F(PreferencesChoicesTest, APathThePreferencesFileCannotHoldIsRefusedWhenCho
         c.button->click();
 
         ASSERT_EQ(alerts.size(), 1);
+        // The reason first, in numbers of the path as shown: its bytes, and
+        // the most that a path of this kind (a file, or a folder, whose
+        // stored form ends in one more ":") may take.
         const QString refused = QDir::cleanPath(c.choosesFile ? file : folder);
-        EXPECT_TRUE(alerts[0].contains(refused)) << alerts[0].toStdString();
-        EXPECT_TRUE(alerts[0].contains(QStringLiteral("at most 255 bytes"))) << alerts[0].toStdString();
+        const QString numbers = QStringLiteral("it takes %1 bytes, and at most %2 can be kept")
+                                    .arg(refused.toUtf8().size())
+                                    .arg(c.choosesFile ? 250 : 249);
+        EXPECT_TRUE(alerts[0].startsWith(QStringLiteral("This path is too long for the preferences: ") + numbers))
+            << alerts[0].toStdString();
+        // Then the path, shortened in the middle: its start and its end.
+        const QString shownPath = alerts[0].section(QLatin1Char('\n'), -1);
+        EXPECT_TRUE(shownPath.contains(QChar(0x2026))) << shownPath.toStdString();
+        EXPECT_TRUE(shownPath.startsWith(QLatin1Char('"') + refused.left(8))) << shownPath.toStdString();
+        EXPECT_TRUE(shownPath.endsWith(refused.right(6) + QLatin1Char('"'))) << shownPath.toStdString();
         EXPECT_EQ(*c.property, before) << "the previous choice stays";
         EXPECT_EQ(c.label->Path(), before);
     }
@@ -482,19 +497,26 @@ TEST_F(PreferencesChoicesTest, APathThePreferencesFileCannotHoldIsRefusedWhenCho
     EXPECT_EQ(stored->fLRFilePath, app.fLRFilePath);
 }
 
-TEST_F(PreferencesChoicesTest, ADefaultFolderTooLongForThePreferencesFileIsRefusedToo)
+// A default is taken however long it is: the application stores a default
+// too long for the file in a form that the next start computes again.
+TEST_F(PreferencesChoicesTest, ADefaultFolderTooLongForThePreferencesFileIsTakenToo)
 {
     PreferencesDialog window;
-    const QString before = app.fLRFilePath;
     // A data folder deep enough that the default Lightroom folder below it
-    // no longer fits.
+    // no longer fits a field of the file.
     saveEnv("XDG_DATA_HOME", root.filePath(QString(90, QChar(0x771F))));
-    AnswerNextAlert(false);
+    ASSERT_FALSE(OldPreferences::FitsTextField(app.DefaultLRFolderPath()));
     window.DefaultLRButton()->click();
-    ASSERT_EQ(alerts.size(), 1);
-    EXPECT_TRUE(alerts[0].contains(QStringLiteral("User Presets"))) << alerts[0].toStdString();
-    EXPECT_EQ(app.fLRFilePath, before);
-    EXPECT_EQ(window.LRFilePath()->Path(), before);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(app.fLRFilePath, app.DefaultLRFolderPath());
+    EXPECT_EQ(window.LRFilePath()->Path(), app.fLRFilePath);
+
+    // The other settings are still saved.
+    window.CheckForUpdatesBox()->click();
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+    const auto stored = StoredPreferences();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->fCheckForUpdates, app.fCheckForUpdates);
 }
 
 TEST_F(PreferencesChoicesTest, APreferencesFileThatCannotBeWrittenIsReportedOnce)

@@ -118,7 +118,7 @@ TEST_F(PreferencesWindowServicesTest, AVariantSwitchThatCannotBeSavedKeepsTheVar
     EXPECT_EQ(window.ModePopup()->currentIndex(), 1);
     // The question, then the refusal with the reason.
     ASSERT_EQ(app.alerts.size(), 2);
-    EXPECT_TRUE(app.alerts[1].startsWith(QStringLiteral("KorvelTarnix could not save its preferences")))
+    EXPECT_TRUE(app.alerts[1].startsWith(QStringLiteral("KorvelTarnix keeps using the current target")))
         << app.alerts[1].toStdString();
     EXPECT_TRUE(app.alerts[1].endsWith(QStringLiteral("\n\nThe disk is full.")));
 

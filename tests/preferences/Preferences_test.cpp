@@ -5,6 +5,10 @@
 #include "preferences/Preferences.h"
 #include "preferences/PreferencesXml.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
+
 #include <cmath>
 #include <limits>
 
@@ -108,6 +112,45 @@ TEST_F(PreferencesStoreTest, AForeignKeyWithANamespacePrefixSurvivesTheFirstWrit
               (QList<QPair<QString, QString>>{{"Colour", "red"}, {"ext:Window", "left"}}));
     prefs->SetValue(QStringLiteral("Colour"), QStringLiteral("blue"), true);
     EXPECT_EQ(Open()->GetValue(QStringLiteral("ext:Window")), QStringLiteral("left"));
+
+    // Each written file is namespace-well-formed XML, read by a
+    // namespace-aware reader: the key is in the namespace it was declared in.
+    for (int write = 0; write < 2; ++write) {
+        SCOPED_TRACE(write);
+        QXmlStreamReader reader(FileBytes(StoreFile()));
+        reader.setNamespaceProcessing(true);
+        bool found = false;
+        while (!reader.atEnd()) {
+            if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("Window")) {
+                found = true;
+                EXPECT_EQ(reader.namespaceUri(), QLatin1String("urn:example"));
+                EXPECT_EQ(reader.prefix(), QLatin1String("ext"));
+            }
+        }
+        EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+        EXPECT_TRUE(found);
+        Open()->SetValue(QStringLiteral("Colour"), QStringLiteral("green"), true);
+    }
+    if (!QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty()) {
+        QProcess xmllint;
+        xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), StoreFile()});
+        ASSERT_TRUE(xmllint.waitForFinished(10000));
+        EXPECT_EQ(xmllint.exitCode(), 0);
+        EXPECT_EQ(xmllint.readAllStandardError(), QByteArray()) << "libxml2 finds nothing to warn about";
+    }
+}
+
+TEST_F(PreferencesStoreTest, OnlyTheNamespacesOfKeptKeysAreDeclared)
+{
+    QDir().mkpath(StoreFolder());
+    WriteTextFile(StoreFile(), "<Preferences App=\"x\" xmlns:a=\"urn:a\"><a:One>1</a:One>"
+                               "<b:Two xmlns:b=\"urn:b\" xmlns:c=\"urn:c\">2</b:Two></Preferences>");
+    auto prefs = Open();
+    prefs->SetValue(QStringLiteral("Colour"), QStringLiteral("blue"), true);
+    const QByteArray written = FileBytes(StoreFile());
+    EXPECT_TRUE(written.contains("xmlns:a=\"urn:a\"")) << written.constData();
+    EXPECT_TRUE(written.contains("xmlns:b=\"urn:b\"")) << written.constData();
+    EXPECT_FALSE(written.contains("urn:c")) << written.constData();
 }
 
 TEST_F(PreferencesStoreTest, TypedValuesAreStoredAsText)

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what a desktop needs of
-# it: the program, the Support tree it finds its files in, and the launcher
-# entry that offers it for JPEG and TIFF photos with the file on its command
-# line. The installed program then starts and idles like the built one.
+# it: the program, the Support tree it finds its files in, the launcher entry
+# that offers it for JPEG and TIFF photos with the file on its command line,
+# its icon, its AppStream description and its man page, each accepted by the
+# freedesktop tools. The installed program then starts and idles like the
+# built one.
 set -uo pipefail
 build="$1"
 prefix=$(mktemp -d)
@@ -14,16 +16,24 @@ for item in bin/KorvelTarnix \
             "share/KorvelTarnix/Support/KorvelTarnix Default Measurements.txt" \
             "share/KorvelTarnix/Support/Resources/Defs/Adobe RGB (1998).icc" \
             "share/KorvelTarnix/Support/Help Files/ENU/Introduction.htm" \
-            share/applications/korveltarnix.desktop \
-            share/icons/hicolor/scalable/apps/korveltarnix.svg; do
+            share/applications/com.brannoway.KorvelTarnix.desktop \
+            share/icons/hicolor/scalable/apps/com.brannoway.KorvelTarnix.svg \
+            share/metainfo/com.brannoway.KorvelTarnix.metainfo.xml \
+            share/man/man1/KorvelTarnix.1; do
   [ -e "$prefix/$item" ] || { echo "missing after install: $item"; fail=1; }
 done
-desktop="$prefix/share/applications/korveltarnix.desktop"
+desktop="$prefix/share/applications/com.brannoway.KorvelTarnix.desktop"
 grep -qx 'Exec=KorvelTarnix %f' "$desktop" || { echo "the launcher must pass the file with %f"; fail=1; }
 grep -qx 'MimeType=image/jpeg;image/tiff;' "$desktop" || { echo "the launcher must offer JPEG and TIFF"; fail=1; }
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$desktop" || fail=1
-fi
+grep -qx 'StartupWMClass=KorvelTarnix' "$desktop" || { echo "the launcher must name the window class"; fail=1; }
+grep -qx 'Icon=com.brannoway.KorvelTarnix' "$desktop" || { echo "the launcher must name the installed icon"; fail=1; }
+desktop-file-validate "$desktop" || fail=1
+metainfo="$prefix/share/metainfo/com.brannoway.KorvelTarnix.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" >/dev/null || { appstreamcli validate --no-net "$metainfo"; fail=1; }
+grep -q '<release version="'"$("$prefix/bin/KorvelTarnix" --version | cut -d' ' -f2)"'"' "$metainfo" \
+  || { echo "the metainfo's release is not the program's version"; fail=1; }
+groff -man -Tascii -P-cbou "$prefix/share/man/man1/KorvelTarnix.1" 2>&1 | grep -q '^SYNOPSIS' \
+  || { echo "the man page does not format"; fail=1; }
 [ "$fail" -eq 0 ] || exit 1
 
 sandbox="$prefix/sandbox"

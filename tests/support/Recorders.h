@@ -6,6 +6,7 @@
 #include "app/KorvelTarnixApp.h"
 #include "dialogs/AlertDialog.h"
 #include "dialogs/ModalAnswers.h"
+#include "support/MessageInk.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -39,6 +40,8 @@ inline void AnswerNextAlert(QStringList& texts, bool pressCancel = false)
         if (!alert)
             return EndUnexpectedRun(d, "the message box");
         texts << alert->AlertText()->text();
+        // Every message the tests meet must be readable whole in the box.
+        EXPECT_TRUE(TextFitsLabel(alert->AlertText())) << "runs past the box: " << alert->AlertText()->text().toStdString();
         (pressCancel ? alert->CancelButton() : alert->OKButton())->click();
     });
 }

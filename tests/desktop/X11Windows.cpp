@@ -1,0 +1,146 @@
+#include "X11Windows.h"
+
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <cstdlib>
+#include <memory>
+
+namespace X11Windows {
+
+namespace {
+
+struct FreeReply
+{
+    void operator()(void* reply) const { std::free(reply); }
+};
+
+template <typename T>
+using Reply = std::unique_ptr<T, FreeReply>;
+
+QByteArray PropertyOfType(xcb_window_t window, const QByteArray& name, int* format)
+{
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        Connection(), xcb_get_property(Connection(), 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1u << 24),
+        nullptr));
+    if (!reply || reply->type == XCB_ATOM_NONE)
+        return {};
+    if (format)
+        *format = reply->format;
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                      xcb_get_property_value_length(reply.get()));
+}
+
+QList<xcb_window_t> Children(xcb_window_t window)
+{
+    Reply<xcb_query_tree_reply_t> reply(
+        xcb_query_tree_reply(Connection(), xcb_query_tree(Connection(), window), nullptr));
+    if (!reply)
+        return {};
+    const xcb_window_t* children = xcb_query_tree_children(reply.get());
+    return QList<xcb_window_t>(children, children + xcb_query_tree_children_length(reply.get()));
+}
+
+} // namespace
+
+xcb_connection_t* Connection()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t Root()
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root;
+}
+
+xcb_atom_t Atom(const QByteArray& name)
+{
+    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        Connection(), xcb_intern_atom(Connection(), 0, quint16(name.size()), name.constData()), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+QByteArray Property(xcb_window_t window, const QByteArray& name)
+{
+    return PropertyOfType(window, name, nullptr);
+}
+
+QList<quint32> Property32(xcb_window_t window, const QByteArray& name)
+{
+    int format = 0;
+    const QByteArray bytes = PropertyOfType(window, name, &format);
+    QList<quint32> items;
+    if (format != 32)
+        return items;
+    for (qsizetype i = 0; i + 4 <= bytes.size(); i += 4)
+        items << *reinterpret_cast<const quint32*>(bytes.constData() + i);
+    return items;
+}
+
+QList<xcb_window_t> ClientWindowsOf(qint64 pid)
+{
+    QList<xcb_window_t> found;
+    // Without a window manager the clients are children of the root; openbox
+    // puts each into a frame, one or two levels down.
+    QList<xcb_window_t> level = Children(Root());
+    for (int depth = 0; depth < 3 && !level.isEmpty(); ++depth) {
+        QList<xcb_window_t> next;
+        for (xcb_window_t window : level) {
+            const QList<quint32> windowPid = Property32(window, "_NET_WM_PID");
+            if (!Property(window, "WM_CLASS").isEmpty() && windowPid.size() == 1 && windowPid.first() == pid)
+                found << window;
+            next << Children(window);
+        }
+        level = next;
+    }
+    return found;
+}
+
+WindowManager::~WindowManager()
+{
+    if (fProcess.state() != QProcess::NotRunning) {
+        fProcess.terminate();
+        if (!fProcess.waitForFinished(5000)) {
+            fProcess.kill();
+            fProcess.waitForFinished(5000);
+        }
+    }
+    // openbox leaves its supporting-window property behind only while it runs.
+    QTest::qWait(100);
+}
+
+bool WindowManager::Start(QString* why)
+{
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (openbox.isEmpty()) {
+        *why = QStringLiteral("openbox is not installed (scripts/install-deps installs it)");
+        return false;
+    }
+    // What an earlier manager left on the root must not pass for this one.
+    for (const char* name : {"_NET_SUPPORTING_WM_CHECK", "_OB_THEME"})
+        xcb_delete_property(Connection(), Root(), Atom(name));
+    xcb_flush(Connection());
+    // Its notes (no menu file, …) are of no interest; a pipe nobody reads could stall it.
+    fProcess.setStandardOutputFile(QProcess::nullDevice());
+    fProcess.setStandardErrorFile(QProcess::nullDevice());
+    fProcess.start(openbox, {QStringLiteral("--sm-disable")});
+    if (!fProcess.waitForStarted(5000)) {
+        *why = fProcess.errorString();
+        return false;
+    }
+    const bool managing = QTest::qWaitFor(
+        [] {
+            // openbox names its theme on the root once it has read its
+            // configuration, after it has taken the screen.
+            return !Property32(Root(), "_NET_SUPPORTING_WM_CHECK").isEmpty()
+                   && !Property(Root(), "_OB_THEME").isEmpty();
+        },
+        20000);
+    if (!managing)
+        *why = QStringLiteral("openbox did not take the screen");
+    return managing;
+}
+
+} // namespace X11Windows
