@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // Where source row i of n falls among m target rows (m <= n): in units where a
@@ -90,12 +94,59 @@ inline void AccumulateRuns(quint32* __restrict sums, const uchar* __restrict sam
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void AccumulateBytes(quint32* sums, const uchar* samples,
-                                                                        qint64 rowBytes, qint64 rows, qint64 n,
-                                                                        quint32 weight)
+#if defined(__x86_64__) || defined(__i386__)
+// GCC does not widen bytes to 32-bit lanes with one instruction from the
+// generic vector code above (it does for 16-bit samples), so the 8-bit loop
+// is written out for AVX2: bytes are summed over the rows in 16-bit lanes
+// (256 rows of 255 fit), which are widened once per block.
+__attribute__((target("avx2"))) void AccumulateBytesAvx2(quint32* sums, const uchar* samples, qint64 rowBytes,
+                                                         qint64 rows, qint64 n, quint32 weight)
+{
+    constexpr qint64 kBlock = 32;
+    constexpr qint64 kRowsIn16Bits = 256;
+    const __m256i weights = _mm256_set1_epi32(static_cast<int>(weight));
+    qint64 i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        __m256i total[4] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(),
+                            _mm256_setzero_si256()};
+        const uchar* at = samples + i;
+        for (qint64 r = 0; r < rows;) {
+            const qint64 end = std::min(rows, r + kRowsIn16Bits);
+            __m256i low = _mm256_setzero_si256();
+            __m256i high = _mm256_setzero_si256();
+            for (; r < end; ++r, at += rowBytes) {
+                low = _mm256_add_epi16(low, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))));
+                high = _mm256_add_epi16(
+                    high, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16))));
+            }
+            total[0] = _mm256_add_epi32(total[0], _mm256_cvtepu16_epi32(_mm256_castsi256_si128(low)));
+            total[1] = _mm256_add_epi32(total[1], _mm256_cvtepu16_epi32(_mm256_extracti128_si256(low, 1)));
+            total[2] = _mm256_add_epi32(total[2], _mm256_cvtepu16_epi32(_mm256_castsi256_si128(high)));
+            total[3] = _mm256_add_epi32(total[3], _mm256_cvtepu16_epi32(_mm256_extracti128_si256(high, 1)));
+        }
+        for (int k = 0; k < 4; ++k) {
+            __m256i* into = reinterpret_cast<__m256i*>(sums + i + 8 * k);
+            _mm256_storeu_si256(into,
+                                _mm256_add_epi32(_mm256_loadu_si256(into), _mm256_mullo_epi32(total[k], weights)));
+        }
+    }
+    AccumulateRuns<quint8>(sums + i, samples + i, rowBytes, rows, n - i, weight);
+}
+
+void AccumulateBytes(quint32* sums, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n, quint32 weight)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        AccumulateBytesAvx2(sums, samples, rowBytes, rows, n, weight);
+    else
+        AccumulateRuns<quint8>(sums, samples, rowBytes, rows, n, weight);
+}
+#else
+void AccumulateBytes(quint32* sums, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n, quint32 weight)
 {
     AccumulateRuns<quint8>(sums, samples, rowBytes, rows, n, weight);
 }
+#endif
 
 __attribute__((target_clones("avx2", "default"))) void AccumulateWords(quint32* sums, const uchar* samples,
                                                                         qint64 rowBytes, qint64 rows, qint64 n,
@@ -404,6 +455,150 @@ void AreaReducer::AddRows(qint64 y, qint64 count, const SampleRow& first, qint64
         Gather(nth(r), layout, run, rowBytes, targetRow, wholeRow);
         r += run;
     }
+}
+
+bool AreaReducer::TakesParts(const SampleRow& first) const
+{
+    PendingLayout layout;
+    return first.red && first.green && first.blue && Lay(first, layout);
+}
+
+void AreaReducer::ReduceAcrossPart(const quint32* samples, const PendingLayout& l, qint64 x0, qint64 x1,
+                                   quint64* out)
+{
+    const qint64 n = fSource.width();
+    const qint64 m = static_cast<qint64>(fColumns.size());
+    const quint64 wholeColumn = static_cast<quint64>(m);
+    const qint64 stride = l.stride;
+    const qint64 o0 = l.offset[0];
+    const qint64 o1 = l.offset[1];
+    const qint64 o2 = l.offset[2];
+    // Source pixel i lies in target columns floor(i m / n) to
+    // floor(((i + 1) m - 1) / n).
+    const qint64 firstColumn = x0 * m / n;
+    const qint64 lastColumn = std::min(m - 1, (x1 * m - 1) / n);
+    auto at = [&](qint64 i) { return samples + (i - x0) * stride; };
+    for (qint64 X = firstColumn; X <= lastColumn; ++X) {
+        const Column& c = fColumns[static_cast<size_t>(X)];
+        quint64 s0 = 0;
+        quint64 s1 = 0;
+        quint64 s2 = 0;
+        const qint64 begin = std::max<qint64>(c.first, x0);
+        const qint64 end = std::min<qint64>(c.end, x1);
+        for (qint64 i = begin; i < end; ++i) {
+            const quint32* p = at(i);
+            s0 += p[o0];
+            s1 += p[o1];
+            s2 += p[o2];
+        }
+        s0 *= wholeColumn;
+        s1 *= wholeColumn;
+        s2 *= wholeColumn;
+        if (c.left >= x0 && c.left < x1) {
+            const quint32* q = at(c.left);
+            s0 += c.leftWeight * q[o0];
+            s1 += c.leftWeight * q[o1];
+            s2 += c.leftWeight * q[o2];
+        }
+        if (c.right >= x0 && c.right < x1) {
+            const quint32* q = at(c.right);
+            s0 += c.rightWeight * q[o0];
+            s1 += c.rightWeight * q[o1];
+            s2 += c.rightWeight * q[o2];
+        }
+        quint64* into = out + 3 * X;
+        into[0] += s0;
+        into[1] += s1;
+        into[2] += s2;
+    }
+}
+
+void AreaReducer::AddPart(const SampleRow& first, const PendingLayout& layout, qint64 rows, qint64 rowBytes,
+                          qint64 x0, qint64 x1, qint64 targetRow, quint64 rowWeight, bool completes)
+{
+    if (!Holds(targetRow) || rows < 1 || rowWeight == 0)
+        return;
+    quint64* sums = OpenSums(targetRow);
+    if (!sums)
+        return;
+    // The part's samples as a row of their own: the same layout, narrower.
+    const qint64 columns = x1 - x0;
+    PendingLayout part = layout;
+    if (layout.planes == 3) {
+        part.offset[1] = columns;
+        part.offset[2] = 2 * columns;
+        part.length = 3 * columns;
+    } else {
+        const qint64 span = layout.length - (fSource.width() - 1) * layout.stride;
+        part.length = (columns - 1) * layout.stride + span;
+    }
+    fPartSums.assign(static_cast<size_t>(part.length), 0u);
+    SampleRow row = first;
+    if (layout.planes == 1) {
+        // Accumulate reads one run from the lowest of the three.
+        const uchar* low = std::min({first.red, first.green, first.blue});
+        row.red = row.green = row.blue = low;
+    }
+    Accumulate(fPartSums.data(), row, part, rows, rowBytes, static_cast<quint32>(rowWeight));
+    ReduceAcrossPart(fPartSums.data(), part, x0, x1, sums);
+    if (completes)
+        AddWeight(targetRow, static_cast<quint64>(rows) * rowWeight);
+}
+
+bool AreaReducer::AddRowsPart(qint64 y, qint64 count, qint64 column, qint64 columns, const SampleRow& first,
+                              qint64 rowBytes)
+{
+    const qint64 width = fSource.width();
+    if (column < 0 || columns < 1 || column + columns > width || !TakesParts(first))
+        return false;
+    PendingLayout layout;
+    Lay(first, layout);
+    // Rows gathered whole before are settled first, so that the weights
+    // below count every row once.
+    FlushPending();
+    const qint64 x0 = column;
+    const qint64 x1 = column + columns;
+    const bool completes = x1 == width;
+    const quint64 wholeRow = static_cast<quint64>(fTarget.height());
+    const qint64 maxRun = static_cast<qint64>(std::min<quint64>(kMaxRun, WeightLimit() / wholeRow));
+    auto nth = [&first, rowBytes](qint64 r) {
+        SampleRow row = first;
+        row.red += r * rowBytes;
+        row.green += r * rowBytes;
+        row.blue += r * rowBytes;
+        return row;
+    };
+    qint64 r = 0;
+    while (r < count) {
+        const qint64 at = y + r;
+        if (at < 0 || at >= fSource.height()) {
+            ++r;
+            continue;
+        }
+        qint64 targetRow = 0;
+        quint64 weight = 0;
+        Split(at, fSource.height(), fTarget.height(), targetRow, weight);
+        if (weight != wholeRow) {
+            // A row split between two target rows goes to each with its
+            // share.
+            AddPart(nth(r), layout, 1, rowBytes, x0, x1, targetRow, weight, completes);
+            AddPart(nth(r), layout, 1, rowBytes, x0, x1, targetRow + 1, wholeRow - weight, completes);
+            ++r;
+            continue;
+        }
+        qint64 run = 1;
+        while (r + run < count && run < maxRun && at + run < fSource.height()) {
+            qint64 nextRow = 0;
+            quint64 nextWeight = 0;
+            Split(at + run, fSource.height(), fTarget.height(), nextRow, nextWeight);
+            if (nextRow != targetRow || nextWeight != wholeRow)
+                break;
+            ++run;
+        }
+        AddPart(nth(r), layout, run, rowBytes, x0, x1, targetRow, wholeRow, completes);
+        r += run;
+    }
+    return true;
 }
 
 void AreaReducer::FlushOne(Pending& pending)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <tiffio.h>
 
 using namespace ImageFixtures;
@@ -403,49 +405,121 @@ TEST_F(ImageLoaderTest, SixteenBitTiffReducedToThePreview)
     EXPECT_EQ(loaded.picture.pixel(300, 200), qRgb(33, 66, 99));
 }
 
-TEST_F(ImageLoaderTest, LargeTiffsReadInBandsGiveTheSamePicture)
+// The reduction of `picture` to `target`, from its pixels one row at a time:
+// what every way of storing it must reduce to, sample for sample.
+QImage ReferenceReduction(const QImage& picture, QSize target)
 {
-    // Large enough to be shared among threads.
+    AreaReducer reference(picture.size(), target);
+    for (int y = 0; y < picture.height(); ++y)
+        reference.AddRow(y, reinterpret_cast<const QRgb*>(picture.constScanLine(y)));
+    return reference.Result();
+}
+
+// Where two pictures first differ, or "" when they are equal.
+std::string FirstDifference(const QImage& actual, const QImage& expected)
+{
+    if (actual.size() != expected.size())
+        return "sizes differ";
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if (actual.pixel(x, y) != expected.pixel(x, y))
+                return std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(actual.pixel(x, y)) +
+                       " instead of " + std::to_string(expected.pixel(x, y));
+    return {};
+}
+
+TEST_F(ImageLoaderTest, EveryTiffLayoutReducesToTheSamePicture)
+{
+    // Large enough to be shared among threads; 16-bit samples are the 8-bit
+    // ones times 257, whose mean scales back exactly.
     const QImage pattern = Pattern(2400, 1000);
+    const QImage expected = ReferenceReduction(pattern, QSize(570, 237));
     struct Case
     {
+        const char* name;
         int bits;
-        bool tiled;
+        int tileSize; // 0: strips
         bool separate;
         uint16_t compression;
+        int rowsPerStrip;
     };
-    const Case cases[] = {{8, false, false, COMPRESSION_NONE}, {16, true, false, COMPRESSION_LZW},
-                          {8, false, true, COMPRESSION_ADOBE_DEFLATE}};
-    AreaReducer reference(pattern.size(), QSize(570, 237));
-    for (int y = 0; y < pattern.height(); ++y)
-        reference.AddRow(y, reinterpret_cast<const QRgb*>(pattern.constScanLine(y)));
-    const QImage expected = reference.Result();
-    int n = 0;
+    const Case cases[] = {
+        {"8-bit strips", 8, 0, false, COMPRESSION_NONE, 16},
+        {"16-bit strips", 16, 0, false, COMPRESSION_NONE, 16},
+        {"8-bit planar deflate strips", 8, 0, true, COMPRESSION_ADOBE_DEFLATE, 16},
+        {"16-bit planar strips", 16, 0, true, COMPRESSION_NONE, 7},
+        {"8-bit LZW strips", 8, 0, false, COMPRESSION_LZW, 64},
+        // One strip of several megabytes, read a band of rows at a time.
+        {"8-bit deflate in one strip", 8, 0, false, COMPRESSION_ADOBE_DEFLATE, 1000},
+        {"16-bit planar deflate in one strip a plane", 16, 0, true, COMPRESSION_ADOBE_DEFLATE, 1000},
+        {"8-bit tiles", 8, 64, false, COMPRESSION_NONE, 0},
+        {"16-bit LZW tiles", 16, 64, false, COMPRESSION_LZW, 0},
+        {"8-bit planar tiles", 8, 64, true, COMPRESSION_NONE, 0},
+        // Tiles that overhang the right and bottom edges.
+        {"16-bit planar deflate tiles", 16, 112, true, COMPRESSION_ADOBE_DEFLATE, 0},
+        {"8-bit LZW tiles of 256", 8, 256, false, COMPRESSION_LZW, 0},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(n);
+        SCOPED_TRACE(c.name);
         TiffOptions options;
         options.bitsPerSample = c.bits;
-        options.tiled = c.tiled;
-        options.tileSize = 64;
+        options.tiled = c.tileSize > 0;
+        options.tileSize = c.tileSize;
         options.separatePlanes = c.separate;
         options.compression = c.compression;
-        options.rowsPerStrip = 16;
-        const QString path = Path(QStringLiteral("large%1.tif").arg(n++));
+        options.rowsPerStrip = c.rowsPerStrip;
+        const QString path = Path(QStringLiteral("layout.tif"));
         ASSERT_TRUE(WriteTiff(path, pattern, options));
         const LoadedImage full = LoadImageFile(path, ImageFileKind::Tiff);
-        ASSERT_TRUE(full.ok());
-        EXPECT_EQ(full.picture, pattern);
+        ASSERT_TRUE(full.ok()) << full.error.toStdString();
+        EXPECT_EQ(FirstDifference(full.picture, pattern), "");
         const LoadedImage preview = LoadPreviewImage(path, ImageFileKind::Tiff, QSize(570, 422));
-        ASSERT_TRUE(preview.ok());
-        ASSERT_EQ(preview.picture.size(), expected.size());
-        for (int y = 0; y < expected.height(); ++y)
-            for (int x = 0; x < expected.width(); ++x) {
-                const QRgb a = preview.picture.pixel(x, y);
-                const QRgb b = expected.pixel(x, y);
-                ASSERT_NEAR(qRed(a), qRed(b), 1) << x << "," << y;
-                ASSERT_NEAR(qGreen(a), qGreen(b), 1) << x << "," << y;
-                ASSERT_NEAR(qBlue(a), qBlue(b), 1) << x << "," << y;
-            }
+        ASSERT_TRUE(preview.ok()) << preview.error.toStdString();
+        EXPECT_EQ(FirstDifference(preview.picture, expected), "");
+    }
+}
+
+TEST_F(ImageLoaderTest, TiffsThroughTheGeneralReaderReduceToTheSamePicture)
+{
+    // Four colours, so that a palette holds them; CMYK inks of these
+    // colours turn back into them exactly.
+    QImage picture(2400, 1000, QImage::Format_RGB32);
+    const QRgb colours[4] = {qRgb(250, 20, 20), qRgb(10, 140, 60), qRgb(30, 40, 220), qRgb(200, 200, 90)};
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, colours[(x / 7 + y / 5 + x * y / 997) % 4]);
+    const QImage expected = ReferenceReduction(picture, QSize(570, 237));
+    struct Case
+    {
+        const char* name;
+        TiffPhotometric photometric;
+        int tileSize; // 0: strips
+        uint16_t compression;
+        int rowsPerStrip;
+    };
+    const Case cases[] = {
+        {"palette strips", TiffPhotometric::Palette, 0, COMPRESSION_NONE, 16},
+        // Decoded a band of rows at a time.
+        {"palette in one deflated strip", TiffPhotometric::Palette, 0, COMPRESSION_ADOBE_DEFLATE, 1000},
+        {"palette tiles", TiffPhotometric::Palette, 64, COMPRESSION_LZW, 0},
+        {"CMYK in one LZW strip", TiffPhotometric::Separated, 0, COMPRESSION_LZW, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TiffOptions options;
+        options.photometric = c.photometric;
+        options.tiled = c.tileSize > 0;
+        options.tileSize = c.tileSize;
+        options.compression = c.compression;
+        options.rowsPerStrip = c.rowsPerStrip;
+        const QString path = Path(QStringLiteral("general.tif"));
+        ASSERT_TRUE(WriteTiff(path, picture, options));
+        const LoadedImage full = LoadImageFile(path, ImageFileKind::Tiff);
+        ASSERT_TRUE(full.ok()) << full.error.toStdString();
+        EXPECT_EQ(FirstDifference(full.picture, picture), "");
+        const LoadedImage preview = LoadPreviewImage(path, ImageFileKind::Tiff, QSize(570, 422));
+        ASSERT_TRUE(preview.ok()) << preview.error.toStdString();
+        EXPECT_EQ(FirstDifference(preview.picture, expected), "");
     }
 }
 
