@@ -323,7 +323,6 @@ bool WriteTiffPhoto(const QString& path, int width, int height, const QByteArray
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 16);
     }
     TIFFSetField(tif, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(profile.size()), profile.constData());
-    PhotoContent content(width, height);
     const qint64 planes = style.separatePlanes ? 3 : 1;
     const qint64 perPixel = style.separatePlanes ? 1 : 3;
     const qint64 size = style.bits / 8;
@@ -333,39 +332,45 @@ bool WriteTiffPhoto(const QString& path, int width, int height, const QByteArray
     std::vector<std::vector<unsigned char>> band(
         static_cast<size_t>(planes), std::vector<unsigned char>(static_cast<size_t>(width * bandRows * perPixel * size)));
     std::vector<uint16_t> row;
-    for (int top = 0; top < height && ok; top += bandRows) {
-        const int rows = std::min(bandRows, height - top);
-        for (int r = 0; r < rows; ++r) {
-            content.Row(top + r, row);
-            for (qint64 x = 0; x < width; ++x)
-                for (qint64 c = 0; c < 3; ++c) {
-                    const uint16_t v = row[static_cast<size_t>(3 * x + c)];
-                    const qint64 p = style.separatePlanes ? c : 0;
-                    const qint64 at = ((static_cast<qint64>(r) * width + x) * perPixel + (style.separatePlanes ? 0 : c)) * size;
-                    unsigned char* into = band[static_cast<size_t>(p)].data() + at;
-                    if (size == 2)
-                        std::memcpy(into, &v, 2);
-                    else
-                        *into = static_cast<unsigned char>(v >> 8);
-                }
-        }
-        for (qint64 p = 0; p < planes && ok; ++p) {
-            if (style.tileSize == 0) {
-                ok = TIFFWriteScanline(tif, band[static_cast<size_t>(p)].data(), static_cast<uint32_t>(top),
-                                       static_cast<uint16_t>(p)) == 1;
-                continue;
+    // Strips of separate planes are written one whole plane after the
+    // other, each from the same content.
+    const qint64 passes = style.separatePlanes && style.tileSize == 0 ? 3 : 1;
+    for (qint64 pass = 0; pass < passes && ok; ++pass) {
+        PhotoContent content(width, height);
+        for (int top = 0; top < height && ok; top += bandRows) {
+            const int rows = std::min(bandRows, height - top);
+            for (int r = 0; r < rows; ++r) {
+                content.Row(top + r, row);
+                for (qint64 x = 0; x < width; ++x)
+                    for (qint64 c = 0; c < 3; ++c) {
+                        const uint16_t v = row[static_cast<size_t>(3 * x + c)];
+                        const qint64 p = style.separatePlanes ? c : 0;
+                        const qint64 at = ((static_cast<qint64>(r) * width + x) * perPixel + (style.separatePlanes ? 0 : c)) * size;
+                        unsigned char* into = band[static_cast<size_t>(p)].data() + at;
+                        if (size == 2)
+                            std::memcpy(into, &v, 2);
+                        else
+                            *into = static_cast<unsigned char>(v >> 8);
+                    }
             }
-            std::vector<unsigned char> tile(static_cast<size_t>(TIFFTileSize(tif)), 0);
-            const qint64 tileRowBytes = style.tileSize * perPixel * size;
-            for (int tx = 0; tx < width && ok; tx += style.tileSize) {
-                const qint64 columns = std::min(style.tileSize, width - tx);
-                std::fill(tile.begin(), tile.end(), 0);
-                for (int r = 0; r < rows; ++r)
-                    std::memcpy(tile.data() + r * tileRowBytes,
-                                band[static_cast<size_t>(p)].data() + (static_cast<qint64>(r) * width + tx) * perPixel * size,
-                                static_cast<size_t>(columns * perPixel * size));
-                ok = TIFFWriteTile(tif, tile.data(), static_cast<uint32_t>(tx), static_cast<uint32_t>(top), 0,
-                                   static_cast<uint16_t>(p)) >= 0;
+            for (qint64 p = passes > 1 ? pass : 0; p < (passes > 1 ? pass + 1 : planes) && ok; ++p) {
+                if (style.tileSize == 0) {
+                    ok = TIFFWriteScanline(tif, band[static_cast<size_t>(p)].data(), static_cast<uint32_t>(top),
+                                           static_cast<uint16_t>(p)) == 1;
+                    continue;
+                }
+                std::vector<unsigned char> tile(static_cast<size_t>(TIFFTileSize(tif)), 0);
+                const qint64 tileRowBytes = style.tileSize * perPixel * size;
+                for (int tx = 0; tx < width && ok; tx += style.tileSize) {
+                    const qint64 columns = std::min(style.tileSize, width - tx);
+                    std::fill(tile.begin(), tile.end(), 0);
+                    for (int r = 0; r < rows; ++r)
+                        std::memcpy(tile.data() + r * tileRowBytes,
+                                    band[static_cast<size_t>(p)].data() + (static_cast<qint64>(r) * width + tx) * perPixel * size,
+                                    static_cast<size_t>(columns * perPixel * size));
+                    ok = TIFFWriteTile(tif, tile.data(), static_cast<uint32_t>(tx), static_cast<uint32_t>(top), 0,
+                                       static_cast<uint16_t>(p)) >= 0;
+                }
             }
         }
     }
@@ -453,8 +458,9 @@ int MeasureInThisProcess(const QString& path, int runs)
     const Cost coldCost = Measure([&] { cold = OpenToSampledChart(path); });
     const long added = StatusKilobytes("VmHWM:") - before;
     if (!cold.ok) {
-        std::printf("%s %s cannot_be_opened peak_added_MB=%.1f\n", qPrintable(name), jpeg ? "JPEG" : "TIFF",
-                    added / 1024.0);
+        std::printf("%s %s cannot_be_opened cold_open_ms=%.1f peak_added_MB=%.1f\n", qPrintable(name),
+                    jpeg ? "JPEG" : "TIFF", coldCost.wall * 1000.0, added / 1024.0);
+        std::fflush(stdout);
         return 2;
     }
 

@@ -53,6 +53,11 @@ QByteArray JpegBytes(const QImage& source, const JpegOptions& options)
     }
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, options.quality, TRUE);
+    if (options.fullChroma) {
+        cinfo.comp_info[0].h_samp_factor = 1;
+        cinfo.comp_info[0].v_samp_factor = 1;
+    }
+    cinfo.restart_in_rows = options.restartRows;
     if (options.progressive)
         jpeg_simple_progression(&cinfo);
     // Each coefficient's bits sent from the tenth (libjpeg's highest for

@@ -25,6 +25,8 @@ struct JpegOptions
     // (about two thousand scans for colour): the shape of a "scan bomb".
     bool scanPerBit = false;
     QByteArray iccProfile; // embedded through jpeg_write_icc_profile when set
+    bool fullChroma = false; // colour sampled 4:4:4 instead of libjpeg's 4:2:0
+    int restartRows = 0;     // a restart marker every this many rows of blocks
 };
 
 // Writes `picture` (CMYK: each pixel's RGB turned into inverted Adobe inks,

@@ -14,6 +14,10 @@
 
 #include <tiffio.h>
 
+#include <cstdio>
+
+#include <jpeglib.h>
+
 using namespace ImageFixtures;
 
 namespace {
@@ -95,6 +99,29 @@ QByteArray TiffDeclaring(uint32_t width, uint32_t height)
     u32(0);
     bytes.append(QByteArray(64, '\x40'));
     return bytes;
+}
+
+// The reduction of `picture` to `target`, from its pixels one row at a time:
+// what every way of storing it must reduce to, sample for sample.
+QImage ReferenceReduction(const QImage& picture, QSize target)
+{
+    AreaReducer reference(picture.size(), target);
+    for (int y = 0; y < picture.height(); ++y)
+        reference.AddRow(y, reinterpret_cast<const QRgb*>(picture.constScanLine(y)));
+    return reference.Result();
+}
+
+// Where two pictures first differ, or "" when they are equal.
+std::string FirstDifference(const QImage& actual, const QImage& expected)
+{
+    if (actual.size() != expected.size())
+        return "sizes differ";
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if (actual.pixel(x, y) != expected.pixel(x, y))
+                return std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(actual.pixel(x, y)) +
+                       " instead of " + std::to_string(expected.pixel(x, y));
+    return {};
 }
 
 } // namespace
@@ -210,6 +237,88 @@ TEST_F(ImageLoaderTest, ProgressiveJpeg)
     ASSERT_TRUE(loaded.ok());
     EXPECT_EQ(loaded.picture.size(), QSize(570, 380));
     ExpectNear(loaded.picture.pixel(200, 200), qRgb(60, 120, 180), 3);
+}
+
+// libjpeg's own decode of `bytes` at 1/8 of their size, every scan and
+// setting as libjpeg leaves them.
+QImage FullDecodeAtOneEighth(const QByteArray& bytes)
+{
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = 8;
+    cinfo.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&cinfo);
+    QImage picture(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
+                   QImage::Format_RGB32);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row[1] = {picture.scanLine(static_cast<int>(cinfo.output_scanline))};
+        jpeg_read_scanlines(&cinfo, row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] |= 0xFF000000u;
+    }
+    return picture;
+}
+
+TEST_F(ImageLoaderTest, ProgressivePreviewIsTheFullDecodeSampleForSample)
+{
+    // Decoded at 1/8 (200 x 150) and reduced to the preview: the reader may
+    // leave out what that decode does not read, never change a sample.
+    const QImage pattern = Pattern(1600, 1200);
+    const QSize target(190, 140);
+    struct Case
+    {
+        const char* name;
+        JpegOptions options;
+    };
+    auto progressive = [](JpegKind kind, bool fullChroma, int restartRows) {
+        JpegOptions options;
+        options.kind = kind;
+        options.progressive = true;
+        options.quality = 90;
+        options.fullChroma = fullChroma;
+        options.restartRows = restartRows;
+        return options;
+    };
+    const Case cases[] = {
+        {"colour 4:2:0", progressive(JpegKind::Rgb, false, 0)},
+        {"colour 4:4:4", progressive(JpegKind::Rgb, true, 0)},
+        {"grey", progressive(JpegKind::Grey, false, 0)},
+        {"colour with restart markers", progressive(JpegKind::Rgb, false, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = JpegBytes(pattern, c.options);
+        WriteBytes(QStringLiteral("progressive.jpg"), bytes);
+        const QImage expected = ReferenceReduction(FullDecodeAtOneEighth(bytes), target);
+        const LoadedImage loaded =
+            LoadImageFile(Path(QStringLiteral("progressive.jpg")), ImageFileKind::Jpeg, [target](QSize) { return target; });
+        ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+        EXPECT_EQ(FirstDifference(loaded.picture, expected), "");
+        // Cut anywhere, the same file is damaged, also where the reader
+        // would have left the cut data out.
+        for (const int percent : {5, 20, 40, 60, 80, 95}) {
+            WriteBytes(QStringLiteral("cut.jpg"), bytes.left(bytes.size() * percent / 100));
+            const LoadedImage cut =
+                LoadImageFile(Path(QStringLiteral("cut.jpg")), ImageFileKind::Jpeg, [target](QSize) { return target; });
+            EXPECT_FALSE(cut.ok()) << percent << "%";
+        }
+        WriteBytes(QStringLiteral("cut.jpg"), bytes.left(bytes.size() - 2));
+        EXPECT_FALSE(LoadImageFile(Path(QStringLiteral("cut.jpg")), ImageFileKind::Jpeg, [target](QSize) {
+                         return target;
+                     }).ok())
+            << "without its end marker";
+    }
 }
 
 TEST_F(ImageLoaderTest, DamagedJpegsAreRefused)
@@ -403,29 +512,6 @@ TEST_F(ImageLoaderTest, SixteenBitTiffReducedToThePreview)
     ASSERT_TRUE(loaded.ok());
     EXPECT_EQ(loaded.picture.size(), QSize(570, 380));
     EXPECT_EQ(loaded.picture.pixel(300, 200), qRgb(33, 66, 99));
-}
-
-// The reduction of `picture` to `target`, from its pixels one row at a time:
-// what every way of storing it must reduce to, sample for sample.
-QImage ReferenceReduction(const QImage& picture, QSize target)
-{
-    AreaReducer reference(picture.size(), target);
-    for (int y = 0; y < picture.height(); ++y)
-        reference.AddRow(y, reinterpret_cast<const QRgb*>(picture.constScanLine(y)));
-    return reference.Result();
-}
-
-// Where two pictures first differ, or "" when they are equal.
-std::string FirstDifference(const QImage& actual, const QImage& expected)
-{
-    if (actual.size() != expected.size())
-        return "sizes differ";
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            if (actual.pixel(x, y) != expected.pixel(x, y))
-                return std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(actual.pixel(x, y)) +
-                       " instead of " + std::to_string(expected.pixel(x, y));
-    return {};
 }
 
 TEST_F(ImageLoaderTest, EveryTiffLayoutReducesToTheSamePicture)
