@@ -31,6 +31,9 @@ struct TiffLayout
     uint16_t sampleFormat = SAMPLEFORMAT_UINT;
     uint16_t orientation = ORIENTATION_TOPLEFT;
     bool tiled = false;
+    // JPEG-compressed YCbCr, which libjpeg turns into RGB for libtiff (as
+    // libtiff's own RGBA reader has it do): read as RGB.
+    bool jpegAsRgb = false;
 };
 
 TiffLayout ReadLayout(TIFF* tif)
@@ -45,8 +48,27 @@ TiffLayout ReadLayout(TIFF* tif)
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &l.sampleFormat);
     TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &l.orientation);
     l.tiled = TIFFIsTiled(tif) != 0;
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    l.jpegAsRgb = l.hasPhotometric && l.photometric == PHOTOMETRIC_YCBCR && compression == COMPRESSION_JPEG &&
+                  l.planar == PLANARCONFIG_CONTIG && l.bitsPerSample == 8 && l.samplesPerPixel == 3;
+    if (l.jpegAsRgb)
+        l.photometric = PHOTOMETRIC_RGB;
     return l;
 }
+
+// Sets a handle up to decode as the layout says.
+void PrepareHandle(TIFF* tif, const TiffLayout& l)
+{
+    if (l.jpegAsRgb)
+        TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+}
+
+// The most one tile (all its planes), or a strip read whole by libtiff's
+// RGBA reader, may take decoded: real files use tiles of a few hundred
+// pixels a side, and larger ones would make memory an opening adds depend on
+// what the file declares.
+constexpr qint64 kMaxTileBytes = 32 * 1024 * 1024;
 
 bool IsRgb(const TiffLayout& l)
 {
@@ -278,6 +300,7 @@ bool ReadStrips(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
         ownHandles.push_back(OpenTiff(path, error));
         if (!ownHandles.back().IsOpen())
             return false;
+        PrepareHandle(ownHandles.back().get(), l);
         handles[static_cast<size_t>(p)] = ownHandles.back().get();
     }
     for (qint64 s = first; s < lastStrip; ++s) {
@@ -325,8 +348,11 @@ bool ReadTiles(TIFF* tif, const TiffLayout& l, PictureBuilder& builder, qint64 f
     const bool asSamples = GivesSamples(l, builder);
     const bool inPlace = asSamples ? builder.TakesSampleParts(tileSamples) : builder.DirectRow(0) != nullptr;
     PlaneBuffers band;
-    if (!inPlace)
+    if (!inPlace) {
+        if (bandRows * lineBytes * planeCount > kMaxTileBytes)
+            return false;
         band = MakePlaneBuffers(planeCount, bandRows * lineBytes);
+    }
     std::vector<QRgb> scratch(l.width);
 
     const qint64 endRow = std::min<qint64>(l.height, end * static_cast<qint64>(tileLength));
@@ -407,6 +433,12 @@ bool ReadThroughRgba(TIFF* tif, const TiffLayout& l, PictureBuilder& builder)
     const bool byScanline = !l.tiled && l.planar == PLANARCONFIG_CONTIG && l.photometric != PHOTOMETRIC_YCBCR &&
                             image.isContig && image.put.contig != nullptr && lineBytes > 0 &&
                             FitsOneBuffer(1, lineBytes);
+    // libtiff's band reader holds a whole strip or tile decoded.
+    const qint64 unitBytes = l.tiled ? static_cast<qint64>(TIFFTileSize64(tif)) : static_cast<qint64>(TIFFStripSize64(tif));
+    if (!byScanline && unitBytes * (l.planar == PLANARCONFIG_SEPARATE ? l.samplesPerPixel : 1) > kMaxTileBytes) {
+        TIFFRGBAImageEnd(&image);
+        return false;
+    }
     // Otherwise bands that cover whole strips or tiles, so that nothing is
     // decoded twice, unless the raster of one would pass the budget.
     uint32_t unit = 64;
@@ -547,6 +579,7 @@ bool ReadDirect(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
                 TIFF* own = t == 0 ? tif : handle.get();
                 if (!own)
                     return;
+                PrepareHandle(own, l);
                 // A full picture is shared: each thread fills its own rows.
                 PictureBuilder& into = parts[static_cast<size_t>(t)] ? *parts[static_cast<size_t>(t)] : builder;
                 succeeded[static_cast<size_t>(t)] =
@@ -580,6 +613,11 @@ LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize)
     if (layout.width < 1 || layout.height < 1 || pixels > kMaxImagePixels || layout.width > INT32_MAX / 4 ||
         layout.height > INT32_MAX / 4)
         return Failure(QStringLiteral("unsupported picture size"));
+    PrepareHandle(tif.get(), layout);
+    if (layout.tiled && static_cast<qint64>(TIFFTileSize64(tif.get())) *
+                                (layout.planar == PLANARCONFIG_SEPARATE ? layout.samplesPerPixel : 1) >
+                            kMaxTileBytes)
+        return Failure(QStringLiteral("unsupported tile size"));
 
     LoadedImage result;
     uint32_t profileLength = 0;
@@ -589,6 +627,7 @@ LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize)
         result.iccProfile = QByteArray(static_cast<const char*>(profileData), static_cast<qsizetype>(profileLength));
     const bool rgbData = layout.hasPhotometric &&
                          (layout.photometric == PHOTOMETRIC_RGB || layout.photometric == PHOTOMETRIC_YCBCR ||
+                          layout.jpegAsRgb ||
                           layout.photometric == PHOTOMETRIC_PALETTE);
     result.profileDescribesPicture = rgbData;
 

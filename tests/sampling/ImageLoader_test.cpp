@@ -609,6 +609,81 @@ TEST_F(ImageLoaderTest, TiffsThroughTheGeneralReaderReduceToTheSamePicture)
     }
 }
 
+TEST_F(ImageLoaderTest, JpegInTiffReadsAsLibtiffsRgbaReaderDoes)
+{
+    // JPEG-compressed YCbCr as image editors write it, 2 x 2 subsampled.
+    const QImage pattern = Pattern(2400, 1000);
+    for (const bool tiled : {false, true}) {
+        SCOPED_TRACE(tiled ? "tiles" : "strips");
+        const QString path = Path(QStringLiteral("jpeg.tif"));
+        {
+            TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+            ASSERT_NE(tif, nullptr);
+            TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, pattern.width());
+            TIFFSetField(tif, TIFFTAG_IMAGELENGTH, pattern.height());
+            TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+            TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+            TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+            TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+            TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+            TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+            std::vector<uint8_t> rgb;
+            auto fill = [&](int x0, int y0, int w, int h) {
+                rgb.assign(static_cast<size_t>(w) * h * 3, 0);
+                for (int y = 0; y < h && y0 + y < pattern.height(); ++y)
+                    for (int x = 0; x < w && x0 + x < pattern.width(); ++x) {
+                        const QRgb c = pattern.pixel(x0 + x, y0 + y);
+                        uint8_t* p = rgb.data() + (static_cast<size_t>(y) * w + x) * 3;
+                        p[0] = static_cast<uint8_t>(qRed(c));
+                        p[1] = static_cast<uint8_t>(qGreen(c));
+                        p[2] = static_cast<uint8_t>(qBlue(c));
+                    }
+            };
+            bool written = true;
+            if (tiled) {
+                TIFFSetField(tif, TIFFTAG_TILEWIDTH, 128);
+                TIFFSetField(tif, TIFFTAG_TILELENGTH, 128);
+                for (int ty = 0; ty < pattern.height() && written; ty += 128)
+                    for (int tx = 0; tx < pattern.width() && written; tx += 128) {
+                        fill(tx, ty, 128, 128);
+                        written = TIFFWriteTile(tif, rgb.data(), tx, ty, 0, 0) >= 0;
+                    }
+            } else {
+                TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 16);
+                for (int y = 0; y < pattern.height() && written; ++y) {
+                    fill(0, y, pattern.width(), 1);
+                    written = TIFFWriteScanline(tif, rgb.data(), static_cast<uint32_t>(y), 0) == 1;
+                }
+            }
+            TIFFClose(tif);
+            ASSERT_TRUE(written);
+        }
+        // libtiff's own RGBA reading of the file.
+        QImage decoded(pattern.size(), QImage::Format_RGB32);
+        {
+            TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
+            ASSERT_NE(tif, nullptr);
+            std::vector<uint32_t> raster(static_cast<size_t>(pattern.width()) * pattern.height());
+            ASSERT_EQ(TIFFReadRGBAImageOriented(tif, pattern.width(), pattern.height(), raster.data(),
+                                                ORIENTATION_TOPLEFT, 0),
+                      1);
+            TIFFClose(tif);
+            for (int y = 0; y < pattern.height(); ++y)
+                for (int x = 0; x < pattern.width(); ++x) {
+                    const uint32_t v = raster[static_cast<size_t>(y) * pattern.width() + x];
+                    decoded.setPixel(x, y, qRgb(TIFFGetR(v), TIFFGetG(v), TIFFGetB(v)));
+                }
+        }
+        const LoadedImage full = LoadImageFile(path, ImageFileKind::Tiff);
+        ASSERT_TRUE(full.ok()) << full.error.toStdString();
+        EXPECT_TRUE(full.profileDescribesPicture);
+        EXPECT_EQ(FirstDifference(full.picture, decoded), "");
+        const LoadedImage preview = LoadPreviewImage(path, ImageFileKind::Tiff, QSize(570, 422));
+        ASSERT_TRUE(preview.ok()) << preview.error.toStdString();
+        EXPECT_EQ(FirstDifference(preview.picture, ReferenceReduction(decoded, QSize(570, 237))), "");
+    }
+}
+
 TEST_F(ImageLoaderTest, ThinTiffGivesAPreviewOfOneRow)
 {
     ASSERT_TRUE(WriteTiff(Path("thin.tif"), Uniform(3000, 2, qRgb(9, 99, 199))));
