@@ -662,19 +662,22 @@ void AreaReducer::Settle(size_t open)
     // Each target pixel gathered the source area it covers, n x N source
     // pixels in units of (1 / m) x (1 / M) pixel, so its mean sample is the
     // sum over nN; 16-bit samples are then scaled by 255 / 65535. Rounded
-    // half up, exactly: the quotient from floating point, corrected.
+    // half up, exactly: the quotient from floating point, corrected. Every
+    // sum is below 65535 times the largest photo's area times 2 x 255, far
+    // inside 2^53, so the quotient from floating point is off by one at
+    // most, and the signed conversions are single instructions.
     const quint64 area = static_cast<quint64>(fSource.width()) * static_cast<quint64>(fSource.height());
-    const quint64 numerator = 2 * (fSixteenBit ? 255 : 1);
-    const quint64 divisor = 2 * area * (fSixteenBit ? 65535 : 1);
+    const qint64 numerator = 2 * (fSixteenBit ? 255 : 1);
+    const qint64 divisor = static_cast<qint64>(2 * area * (fSixteenBit ? 65535 : 1));
     const double inverse = 1.0 / static_cast<double>(divisor);
     auto channel = [=](quint64 sum) {
-        const quint64 dividend = sum * numerator + divisor / 2;
-        quint64 q = static_cast<quint64>(static_cast<double>(dividend) * inverse);
+        const qint64 dividend = static_cast<qint64>(sum) * numerator + divisor / 2;
+        qint64 q = static_cast<qint64>(static_cast<double>(dividend) * inverse);
         while (q > 0 && q * divisor > dividend)
             --q;
         while ((q + 1) * divisor <= dividend)
             ++q;
-        return static_cast<int>(std::min<quint64>(q, 255));
+        return static_cast<int>(std::min<qint64>(q, 255));
     };
     const qint64 held = row.row - fFirstRow;
     QRgb* line = reinterpret_cast<QRgb*>(fDone.scanLine(static_cast<int>(held)));

@@ -244,6 +244,36 @@ qint64 PlaneCount(const TiffLayout& l)
 
 TiffFile OpenTiff(const QString& path, QString& error);
 
+// Whether the stored bytes of a strip or tile are its samples as they are:
+// uncompressed, in the usual bit order. libtiff's decoding of such data
+// reads it into a buffer of its own and copies it on; reading it straight
+// into ours saves the copy.
+bool StoredAsSamples(TIFF* tif)
+{
+    uint16_t compression = COMPRESSION_NONE;
+    uint16_t fillOrder = FILLORDER_MSB2LSB;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fillOrder);
+    return compression == COMPRESSION_NONE && fillOrder == FILLORDER_MSB2LSB;
+}
+
+// Reads `expected` bytes of strip or tile `index`, decoded; the stored bytes
+// straight when they are the samples, 16-bit ones put in this machine's
+// byte order as libtiff would.
+tmsize_t ReadUnit(TIFF* tif, const TiffLayout& l, bool tiles, bool stored, uint32_t index, uint8_t* into,
+                  tmsize_t expected)
+{
+    if (!stored)
+        return tiles ? TIFFReadEncodedTile(tif, index, into, expected)
+                     : TIFFReadEncodedStrip(tif, index, into, expected);
+    const tmsize_t got = tiles ? TIFFReadRawTile(tif, index, into, expected) : TIFFReadRawStrip(tif, index, into, expected);
+    if (got != expected)
+        return -1;
+    if (l.bitsPerSample == 16 && TIFFIsByteSwapped(tif))
+        TIFFSwabArrayOfShort(reinterpret_cast<uint16_t*>(into), expected / 2);
+    return got;
+}
+
 // A strip is decoded whole when it takes at most this much a plane. Larger
 // ones (a whole picture stored as one strip, which a small compressed file
 // may declare for an enormous picture) are decoded a band of rows at a time,
@@ -272,6 +302,7 @@ bool ReadStrips(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
     std::vector<QRgb> scratch(l.width);
     const qint64 lastStrip = std::min(end, stripsPerPlane);
     if (rps * lineBytes <= kWholeStripBytes) {
+        const bool stored = StoredAsSamples(tif);
         PlaneBuffers buffers = MakePlaneBuffers(planeCount, rps * lineBytes);
         for (qint64 s = first; s < lastStrip; ++s) {
             const qint64 firstRow = s * rps;
@@ -279,7 +310,7 @@ bool ReadStrips(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
             const tmsize_t expected = static_cast<tmsize_t>(rows * lineBytes);
             const bool read = ReadPlanes(planeCount, buffers, expected, [&](qint64 p, uint8_t* into) {
                 const uint32_t strip = static_cast<uint32_t>(s + p * stripsPerPlane);
-                return TIFFReadEncodedStrip(tif, strip, into, expected);
+                return ReadUnit(tif, l, false, stored, strip, into, expected);
             });
             if (!read)
                 return false;
@@ -343,6 +374,7 @@ bool ReadTiles(TIFF* tif, const TiffLayout& l, PictureBuilder& builder, qint64 f
     if (!FitsOneBuffer(1, tileBytes) || !FitsOneBuffer(bandRows, lineBytes))
         return false;
 
+    const bool stored = StoredAsSamples(tif);
     PlaneBuffers tiles = MakePlaneBuffers(planeCount, tileBytes);
     const SampleRow tileSamples = SamplesOf(l, tiles);
     const bool asSamples = GivesSamples(l, builder);
@@ -363,7 +395,7 @@ bool ReadTiles(TIFF* tif, const TiffLayout& l, PictureBuilder& builder, qint64 f
             const bool read = ReadPlanes(planeCount, tiles, static_cast<tmsize_t>(tileBytes), [&](qint64 p, uint8_t* into) {
                 const uint32_t tile = TIFFComputeTile(tif, static_cast<uint32_t>(tx), static_cast<uint32_t>(ty), 0,
                                                       static_cast<uint16_t>(p));
-                return TIFFReadEncodedTile(tif, tile, into, static_cast<tmsize_t>(tileBytes));
+                return ReadUnit(tif, l, true, stored, tile, into, static_cast<tmsize_t>(tileBytes));
             });
             if (!read)
                 return false;

@@ -159,7 +159,7 @@ QByteArray JpegHeaderDeclaring(int width, int height)
 bool WriteTiff(const QString& path, const QImage& source, const TiffOptions& o)
 {
     const QImage picture = source.convertToFormat(QImage::Format_RGB32);
-    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), o.bigEndian ? "wb" : "wl");
     if (!tif)
         return false;
     const uint32_t width = static_cast<uint32_t>(picture.width());

@@ -48,6 +48,7 @@ struct TiffOptions
     uint16_t compression = 1; // COMPRESSION_NONE
     TiffPhotometric photometric = TiffPhotometric::Rgb;
     QByteArray iccProfile;
+    bool bigEndian = false; // "MM" instead of this machine's order
 };
 
 // Writes the pixels of `picture` row by row as stored data.

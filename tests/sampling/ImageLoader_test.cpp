@@ -528,9 +528,13 @@ TEST_F(ImageLoaderTest, EveryTiffLayoutReducesToTheSamePicture)
         bool separate;
         uint16_t compression;
         int rowsPerStrip;
+        bool bigEndian = false;
     };
     const Case cases[] = {
         {"8-bit strips", 8, 0, false, COMPRESSION_NONE, 16},
+        {"16-bit big-endian strips", 16, 0, false, COMPRESSION_NONE, 16, true},
+        {"16-bit big-endian planar tiles", 16, 64, true, COMPRESSION_NONE, 0, true},
+        {"16-bit big-endian LZW strips", 16, 0, false, COMPRESSION_LZW, 16, true},
         {"16-bit strips", 16, 0, false, COMPRESSION_NONE, 16},
         {"8-bit planar deflate strips", 8, 0, true, COMPRESSION_ADOBE_DEFLATE, 16},
         {"16-bit planar strips", 16, 0, true, COMPRESSION_NONE, 7},
@@ -554,6 +558,7 @@ TEST_F(ImageLoaderTest, EveryTiffLayoutReducesToTheSamePicture)
         options.separatePlanes = c.separate;
         options.compression = c.compression;
         options.rowsPerStrip = c.rowsPerStrip;
+        options.bigEndian = c.bigEndian;
         const QString path = Path(QStringLiteral("layout.tif"));
         ASSERT_TRUE(WriteTiff(path, pattern, options));
         const LoadedImage full = LoadImageFile(path, ImageFileKind::Tiff);
