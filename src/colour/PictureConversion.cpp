@@ -117,8 +117,8 @@ void TransformRows(const IccTransform& transform, const uchar* from, qsizetype f
 void TransformPicture(const IccTransform& transform, const uchar* from, qsizetype fromStride, uchar* to,
                       qsizetype toStride, int width, int height)
 {
-    constexpr qint64 kPixelsPerThread = 30'000;
-    constexpr int kMostThreads = 8;
+    constexpr qint64 kPixelsPerThread = 50'000;
+    constexpr int kMostThreads = 4;
     const qint64 pixels = static_cast<qint64>(width) * height;
     const int threads = static_cast<int>(
         std::clamp<qint64>(std::min<qint64>({pixels / kPixelsPerThread, UsableCpus(), kMostThreads, height}), 1,

@@ -133,6 +133,77 @@ __attribute__((target("avx2"))) void AccumulateBytesAvx2(quint32* sums, const uc
     AccumulateRuns<quint8>(sums + i, samples + i, rowBytes, rows, n - i, weight);
 }
 
+// Adds `rows` rows of n bytes, `rowBytes` apart, to n 16-bit counts; at
+// most 256 rows may be counted before the counts are moved on.
+inline void CountBytesPlain(quint16* __restrict counts, const uchar* __restrict samples, qint64 rowBytes,
+                            qint64 rows, qint64 n)
+{
+    for (qint64 r = 0; r < rows; ++r, samples += rowBytes)
+        for (qint64 i = 0; i < n; ++i)
+            counts[i] = static_cast<quint16>(counts[i] + samples[i]);
+}
+
+__attribute__((target("avx2"))) void CountBytesAvx2(quint16* counts, const uchar* samples, qint64 rowBytes,
+                                                    qint64 rows, qint64 n)
+{
+    qint64 i = 0;
+    for (; i + 32 <= n; i += 32) {
+        auto* low = reinterpret_cast<__m256i*>(counts + i);
+        auto* high = reinterpret_cast<__m256i*>(counts + i + 16);
+        __m256i a = _mm256_loadu_si256(low);
+        __m256i b = _mm256_loadu_si256(high);
+        const uchar* at = samples + i;
+        for (qint64 r = 0; r < rows; ++r, at += rowBytes) {
+            a = _mm256_add_epi16(a, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))));
+            b = _mm256_add_epi16(b, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16))));
+        }
+        _mm256_storeu_si256(low, a);
+        _mm256_storeu_si256(high, b);
+    }
+    CountBytesPlain(counts + i, samples + i, rowBytes, rows, n - i);
+}
+
+// Adds n counts times `weight` to n sums and clears the counts.
+inline void MoveCountsPlain(quint32* __restrict sums, quint16* __restrict counts, qint64 n, quint32 weight)
+{
+    for (qint64 i = 0; i < n; ++i) {
+        sums[i] += static_cast<quint32>(counts[i]) * weight;
+        counts[i] = 0;
+    }
+}
+
+__attribute__((target("avx2"))) void MoveCountsAvx2(quint32* sums, quint16* counts, qint64 n, quint32 weight)
+{
+    const __m256i weights = _mm256_set1_epi32(static_cast<int>(weight));
+    qint64 i = 0;
+    for (; i + 8 <= n; i += 8) {
+        auto* from = reinterpret_cast<__m128i*>(counts + i);
+        auto* into = reinterpret_cast<__m256i*>(sums + i);
+        const __m256i widened = _mm256_cvtepu16_epi32(_mm_loadu_si128(from));
+        _mm256_storeu_si256(into, _mm256_add_epi32(_mm256_loadu_si256(into), _mm256_mullo_epi32(widened, weights)));
+        _mm_storeu_si128(from, _mm_setzero_si128());
+    }
+    MoveCountsPlain(sums + i, counts + i, n - i, weight);
+}
+
+void MoveCountsInto(quint32* sums, quint16* counts, qint64 n, quint32 weight)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        MoveCountsAvx2(sums, counts, n, weight);
+    else
+        MoveCountsPlain(sums, counts, n, weight);
+}
+
+void CountBytes(quint16* counts, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        CountBytesAvx2(counts, samples, rowBytes, rows, n);
+    else
+        CountBytesPlain(counts, samples, rowBytes, rows, n);
+}
+
 void AccumulateBytes(quint32* sums, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n, quint32 weight)
 {
     static const bool avx2 = __builtin_cpu_supports("avx2");
@@ -146,7 +217,25 @@ void AccumulateBytes(quint32* sums, const uchar* samples, qint64 rowBytes, qint6
 {
     AccumulateRuns<quint8>(sums, samples, rowBytes, rows, n, weight);
 }
+
+void CountBytes(quint16* counts, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n)
+{
+    for (qint64 r = 0; r < rows; ++r, samples += rowBytes)
+        for (qint64 i = 0; i < n; ++i)
+            counts[i] = static_cast<quint16>(counts[i] + samples[i]);
+}
+
+void MoveCountsInto(quint32* sums, quint16* counts, qint64 n, quint32 weight)
+{
+    for (qint64 i = 0; i < n; ++i) {
+        sums[i] += static_cast<quint32>(counts[i]) * weight;
+        counts[i] = 0;
+    }
+}
 #endif
+
+// 8-bit rows counted in 16 bits before they must be moved on.
+constexpr qint64 kCountableRows = 256;
 
 __attribute__((target_clones("avx2", "default"))) void AccumulateWords(quint32* sums, const uchar* samples,
                                                                         qint64 rowBytes, qint64 rows, qint64 n,
@@ -387,6 +476,8 @@ void AreaReducer::Gather(const SampleRow& first, const PendingLayout& layout, qi
         fPendingLayout = layout;
         for (Pending& p : fPending) {
             p.sums.assign(static_cast<size_t>(layout.length), 0u);
+            p.counts.clear();
+            p.countedRows = 0;
             p.target = -1;
         }
     }
@@ -409,7 +500,21 @@ void AreaReducer::Gather(const SampleRow& first, const PendingLayout& layout, qi
     if (slot->weight + weight > WeightLimit())
         FlushOne(*slot);
     slot->target = targetRow;
-    Accumulate(slot->sums.data(), first, layout, rows, rowBytes, static_cast<quint32>(rowWeight));
+    if (!fSixteenBit && rowWeight == static_cast<quint64>(fTarget.height()) && rows <= kCountableRows) {
+        if (slot->countedRows + rows > kCountableRows)
+            MoveCounts(*slot);
+        if (slot->counts.size() != slot->sums.size())
+            slot->counts.assign(slot->sums.size(), 0);
+        const uchar* planes[3] = {std::min({first.red, first.green, first.blue}), first.green, first.blue};
+        if (layout.planes == 3)
+            planes[0] = first.red;
+        const qint64 planeLength = layout.length / layout.planes;
+        for (qint64 p = 0; p < layout.planes; ++p)
+            CountBytes(slot->counts.data() + p * planeLength, planes[p], rowBytes, rows, planeLength);
+        slot->countedRows += rows;
+    } else {
+        Accumulate(slot->sums.data(), first, layout, rows, rowBytes, static_cast<quint32>(rowWeight));
+    }
     slot->weight += weight;
 }
 
@@ -601,8 +706,18 @@ bool AreaReducer::AddRowsPart(qint64 y, qint64 count, qint64 column, qint64 colu
     return true;
 }
 
+void AreaReducer::MoveCounts(Pending& pending)
+{
+    if (pending.countedRows == 0)
+        return;
+    MoveCountsInto(pending.sums.data(), pending.counts.data(), static_cast<qint64>(pending.counts.size()),
+                   static_cast<quint32>(fTarget.height()));
+    pending.countedRows = 0;
+}
+
 void AreaReducer::FlushOne(Pending& pending)
 {
+    MoveCounts(pending);
     if (pending.weight == 0)
         return;
     const quint64 weight = pending.weight;

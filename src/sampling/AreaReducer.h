@@ -112,6 +112,11 @@ private:
         std::vector<quint32> sums;
         qint64 target = -1;
         quint64 weight = 0;
+        // Whole 8-bit rows are first only counted up, unweighted, in 16 bits
+        // (up to 256 of them), and moved into the sums times their weight
+        // once: the cheapest addition there is for the common case.
+        std::vector<quint16> counts;
+        qint64 countedRows = 0;
     };
 
     bool Lay(const SampleRow& row, PendingLayout& layout) const;
@@ -129,6 +134,7 @@ private:
     void Gather(const SampleRow& first, const PendingLayout& layout, qint64 rows, qint64 rowBytes,
                 qint64 targetRow, quint64 rowWeight);
     void FlushOne(Pending& pending);
+    void MoveCounts(Pending& pending);
     void FlushPending();
     bool Holds(qint64 targetRow) const;
     // The sums of an unsettled target row, opened when needed; nullptr for a
