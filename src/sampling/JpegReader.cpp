@@ -27,6 +27,9 @@ namespace {
 // a scan limit enforced from the progress monitor (djpeg -maxscans).
 constexpr int kMaxScans = 100;
 
+// The most libjpeg may hold for one photo.
+constexpr long kMaxDecoderBytes = 512L * 1024 * 1024;
+
 // The file is read in blocks of this size, never whole.
 constexpr size_t kReadBlockBytes = 64 * 1024;
 // The scan filter's read-ahead: a block and the longest header it parses.
@@ -408,6 +411,10 @@ bool RunJpegStep(JpegSession& s, JpegStep step)
 void StepCreate(JpegSession& s)
 {
     jpeg_create_decompress(&s.cinfo);
+    // A progressive photo is held whole as coefficients, about 3 bytes a
+    // pixel (290 MB at 100 megapixels); beyond the bound libjpeg refuses it
+    // (it has no backing store to spill to) instead of taking gigabytes.
+    s.cinfo.mem->max_memory_to_use = kMaxDecoderBytes;
 }
 
 void StepReadHeader(JpegSession& s)

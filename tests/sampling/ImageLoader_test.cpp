@@ -321,6 +321,34 @@ TEST_F(ImageLoaderTest, ProgressivePreviewIsTheFullDecodeSampleForSample)
     }
 }
 
+TEST_F(ImageLoaderTest, ProgressiveJpegBeyondTheDecoderBoundIsRefusedBeforeItsMemoryIsTaken)
+{
+    // A progressive photo is held whole as coefficients, about 3 bytes a
+    // pixel. One declaring 200 megapixels (600 MB of them) is refused when
+    // libjpeg lays out its memory; one of 20 megapixels gets past that and
+    // is refused only for its missing data.
+    JpegOptions options;
+    options.progressive = true;
+    const QByteArray small = JpegBytes(Uniform(64, 64, qRgb(90, 90, 90)), options);
+    auto declaring = [&small](int width, int height) {
+        QByteArray bytes = small;
+        const qsizetype frame = bytes.indexOf(QByteArray("\xFF\xC2", 2));
+        bytes[frame + 5] = static_cast<char>((height >> 8) & 0xFF);
+        bytes[frame + 6] = static_cast<char>(height & 0xFF);
+        bytes[frame + 7] = static_cast<char>((width >> 8) & 0xFF);
+        bytes[frame + 8] = static_cast<char>(width & 0xFF);
+        return bytes;
+    };
+    WriteBytes(QStringLiteral("bound.jpg"), declaring(20000, 10000));
+    const LoadedImage huge = LoadPreviewImage(Path(QStringLiteral("bound.jpg")), ImageFileKind::Jpeg, QSize(570, 422));
+    EXPECT_FALSE(huge.ok());
+    EXPECT_EQ(huge.error.toStdString(), "Backing store not supported");
+    WriteBytes(QStringLiteral("within.jpg"), declaring(5000, 4000));
+    const LoadedImage within = LoadPreviewImage(Path(QStringLiteral("within.jpg")), ImageFileKind::Jpeg, QSize(570, 422));
+    EXPECT_FALSE(within.ok());
+    EXPECT_NE(within.error.toStdString(), "Backing store not supported");
+}
+
 TEST_F(ImageLoaderTest, DamagedJpegsAreRefused)
 {
     const QByteArray good = JpegBytes(Pattern(200, 150));
