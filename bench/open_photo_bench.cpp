@@ -153,17 +153,24 @@ OpenCosts OpenToSampledChart(const QString& path)
     const QByteArray profile = loaded.profileDescribesPicture ? loaded.iccProfile : QByteArray();
     QImage adjusted;
     QImage shown;
+    QImage shownAdjusted;
     costs.convert = Measure([&] {
         const bool inWorkingSpace = convertPictureToWorkingSpace(loaded.picture, profile,
                                                                  TheColour().workingSpace) ==
                                     PictureConversionResult::Converted;
         adjusted = loaded.picture.copy();
         shown = loaded.picture;
-        if (inWorkingSpace)
-            convertPictureToDisplay(shown, TheColour().workingSpace, TheColour().display);
+        shownAdjusted = adjusted;
+        if (!inWorkingSpace)
+            return;
+        convertPictureToDisplay(shown, TheColour().workingSpace, TheColour().display);
+        if (adjusted == loaded.picture)
+            shownAdjusted = shown;
+        else
+            convertPictureToDisplay(shownAdjusted, TheColour().workingSpace, TheColour().display);
     });
     costs.sample = Measure([&] { gSink = gSink + SampleChart(loaded.picture); });
-    gSink = gSink + qRed(shown.pixel(0, 0)) + qRed(adjusted.pixel(0, 0));
+    gSink = gSink + qRed(shown.pixel(0, 0)) + qRed(shownAdjusted.pixel(0, 0));
     return costs;
 }
 
