@@ -571,9 +571,9 @@ bool ReadDirect(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
     const qint64 pixels = static_cast<qint64>(l.width) * l.height;
     const qint64 unitRows = UnitRows(tif, l);
     const qint64 units = (static_cast<qint64>(l.height) + unitRows - 1) / unitRows;
-    // Uncompressed strips cost little beyond their copy from the page cache,
-    // which is bound by memory bandwidth: past two threads, more only add
-    // CPU time. Compressed ones gain little past four threads on a busy
+    // Uncompressed strips cost their copy from the page cache, which is bound
+    // by memory bandwidth, and their reduction: past three threads, more
+    // only add CPU time. Compressed ones gain little past four threads on a busy
     // machine, and each thread holds a strip or band decoded and libtiff's
     // compressed copy of it, which the memory budget bounds as well.
     uint16_t compression = COMPRESSION_NONE;
@@ -586,7 +586,7 @@ bool ReadDirect(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
                                                 kWholeStripBytes);
     const qint64 unitBytes = std::max<qint64>(1, heldBytes * PlaneCount(l));
     const qint64 affordable = std::max<qint64>(1, kBufferBudget / (2 * unitBytes));
-    const qint64 most = compression == COMPRESSION_NONE ? 2 : 4;
+    const qint64 most = compression == COMPRESSION_NONE ? 3 : 4;
     const qint64 threads =
         std::clamp<qint64>(std::min({UsableCpus(), most, affordable, pixels / kPixelsPerThread, units}), 1, most);
     auto readShare = [&l, &path](TIFF* handle, PictureBuilder& into, qint64 first, qint64 end) {

@@ -569,6 +569,7 @@ TEST_F(ImageLoaderTest, EveryTiffLayoutReducesToTheSamePicture)
         {"8-bit LZW strips", 8, 0, false, COMPRESSION_LZW, 64},
         // One strip of several megabytes, read a band of rows at a time.
         {"8-bit deflate in one strip", 8, 0, false, COMPRESSION_ADOBE_DEFLATE, 1000},
+        {"8-bit LZW in strips of several megabytes", 8, 0, false, COMPRESSION_LZW, 600},
         {"16-bit planar deflate in one strip a plane", 16, 0, true, COMPRESSION_ADOBE_DEFLATE, 1000},
         {"8-bit tiles", 8, 64, false, COMPRESSION_NONE, 0},
         {"16-bit LZW tiles", 16, 64, false, COMPRESSION_LZW, 0},
