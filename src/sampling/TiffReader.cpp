@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -321,9 +322,12 @@ bool ReadStrips(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
 
     // Row by row through libtiff's scanline reading, which decodes a strip
     // from its start on as far as asked. It cannot go back, so each plane
-    // of separate planes has a handle of its own.
+    // of separate planes has a handle of its own. Such a strip cannot be
+    // shared among threads; instead each band is handed to the builder on a
+    // second thread while the next one is decoded into the other buffers.
     const qint64 bandRows = std::clamp<qint64>(kWholeStripBytes / lineBytes, 1, rps);
-    PlaneBuffers buffers = MakePlaneBuffers(planeCount, bandRows * lineBytes);
+    PlaneBuffers buffers[2] = {MakePlaneBuffers(planeCount, bandRows * lineBytes),
+                               MakePlaneBuffers(planeCount, bandRows * lineBytes)};
     std::vector<TiffFile> ownHandles;
     std::vector<TIFF*> handles(static_cast<size_t>(planeCount), tif);
     for (qint64 p = 1; p < planeCount; ++p) {
@@ -334,19 +338,50 @@ bool ReadStrips(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
         PrepareHandle(ownHandles.back().get(), l);
         handles[static_cast<size_t>(p)] = ownHandles.back().get();
     }
+    // Joined on every way out, before the buffers it reads go.
+    struct Handing
+    {
+        std::thread thread;
+        bool failed = false;
+        bool Wait()
+        {
+            if (thread.joinable())
+                thread.join();
+            return !failed;
+        }
+        ~Handing() { Wait(); }
+    } handing;
+    int decoding = 0;
     for (qint64 s = first; s < lastStrip; ++s) {
         const qint64 stripTop = s * rps;
         const qint64 stripEnd = std::min(stripTop + rps, static_cast<qint64>(l.height));
         for (qint64 top = stripTop; top < stripEnd; top += bandRows) {
             const qint64 rows = std::min(bandRows, stripEnd - top);
+            PlaneBuffers& band = buffers[decoding];
             for (qint64 p = 0; p < planeCount; ++p)
                 for (qint64 r = 0; r < rows; ++r)
-                    if (TIFFReadScanline(handles[static_cast<size_t>(p)], buffers[static_cast<size_t>(p)].get() + r * lineBytes,
+                    if (TIFFReadScanline(handles[static_cast<size_t>(p)], band[static_cast<size_t>(p)].get() + r * lineBytes,
                                          static_cast<uint32_t>(top + r), static_cast<uint16_t>(p)) != 1)
                         return false;
-            EmitRows(l, buffers, lineBytes, top, rows, builder, scratch);
+            if (!handing.Wait())
+                return false;
+            try {
+                handing.thread = std::thread([&l, &band, lineBytes, top, rows, &builder, &scratch, &handing] {
+                    try {
+                        EmitRows(l, band, lineBytes, top, rows, builder, scratch);
+                    } catch (...) {
+                        handing.failed = true;
+                    }
+                });
+            } catch (const std::system_error&) {
+                // No thread to be had: the band is handed over here.
+                EmitRows(l, band, lineBytes, top, rows, builder, scratch);
+            }
+            decoding = 1 - decoding;
         }
     }
+    if (!handing.Wait())
+        return false;
     return std::none_of(ownHandles.begin(), ownHandles.end(), [](const TiffFile& h) { return h.SawError(); });
 }
 
