@@ -80,7 +80,10 @@ inline bool DecodeJpegFullSize(const QString& path)
     jpeg_create_decompress(&cinfo);
     jpeg_stdio_src(&cinfo, in);
     jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_EXT_BGRX;
+    // Four bytes a pixel either way: BGRX, or the inks of a CMYK photo,
+    // which libjpeg cannot turn into RGB.
+    const bool inks = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = inks ? JCS_CMYK : JCS_EXT_BGRX;
     jpeg_start_decompress(&cinfo);
     std::vector<unsigned char> rows(static_cast<size_t>(cinfo.output_width) * 4 * 16);
     JSAMPROW pointers[16];

@@ -5,10 +5,17 @@
 //   open_photo_bench [--runs N] --make FOLDER
 //
 // For each file, the opening (read and reduce to the preview, convert from
-// the embedded profile for the screen, sample the 48 patches) and the
-// baseline (libjpeg-turbo's full-size decode of a JPEG, libtiff's one-thread
-// read of every strip or tile of a TIFF) run alternately N times; the medians
-// are printed on one line per file, ending in ratio=<open / baseline>.
+// the embedded profile into the working space and that on to the screen, as
+// the window does, sample the 48 patches) and the baseline (libjpeg-turbo's
+// full-size decode of a JPEG, libtiff's one-thread read of every strip or
+// tile of a TIFF) run alternately N times; the medians are printed on one
+// line per file, ending in ratio=<open / baseline>.
+//
+// Each file is measured in a process of its own, forked from one that has
+// opened nothing: its first opening (cold: no transform built yet) and the
+// memory that opening adds do not depend on the files before it, and a file
+// that brings its process down costs only its own line.
+//
 // Without files it writes photo-like test files of its own (gradients, a
 // chart, sensor-like noise) and measures those; --make keeps them in FOLDER.
 #include "colour/IccProfile.h"
@@ -97,7 +104,7 @@ double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// ---- Peak memory -------------------------------------------------------------
+// ---- Memory -------------------------------------------------------------------
 
 long StatusKilobytes(const char* key)
 {
@@ -110,36 +117,14 @@ long StatusKilobytes(const char* key)
     return -1;
 }
 
-// Runs `work` in a child process and gives how far its peak resident size
-// rose above its size just before, in kilobytes: what one opening adds to
-// an idle window (-1 when it cannot be measured).
-long PeakAddedKilobytes(const std::function<void()>& work)
+// Forgets the peak resident size so far (what the process inherited or did
+// before), so that VmHWM then tells the peak of what follows.
+void ResetPeak()
 {
-    int channel[2];
-    if (pipe(channel) != 0)
-        return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        // The peak inherited from the parent is forgotten.
-        if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
-            std::fputs("5", clear);
-            std::fclose(clear);
-        }
-        const long before = StatusKilobytes("VmRSS:");
-        work();
-        const long added = StatusKilobytes("VmHWM:") - before;
-        const ssize_t written = write(channel[1], &added, sizeof added);
-        _exit(written == sizeof added ? 0 : 1);
+    if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", clear);
+        std::fclose(clear);
     }
-    close(channel[1]);
-    long added = -1;
-    if (child < 0 || read(channel[0], &added, sizeof added) != sizeof added)
-        added = -1;
-    close(channel[0]);
-    if (child > 0)
-        waitpid(child, nullptr, 0);
-    return added;
 }
 
 // ---- The two roads -------------------------------------------------------------
@@ -152,7 +137,11 @@ struct OpenCosts
     bool ok = false;
 };
 
-// The window's opening, step by step, with the same calls.
+// The window's opening, step by step, with the same calls: a photo whose
+// profile converts it into the working space is then converted for the
+// display; one that stays untagged is shown as it is. The adjusted picture
+// starts as a copy of the preview and, equal to it, is shown as the preview
+// is.
 OpenCosts OpenToSampledChart(const QString& path)
 {
     OpenCosts costs;
@@ -162,13 +151,26 @@ OpenCosts OpenToSampledChart(const QString& path)
     if (!costs.ok)
         return costs;
     const QByteArray profile = loaded.profileDescribesPicture ? loaded.iccProfile : QByteArray();
+    QImage adjusted;
     QImage shown;
+    QImage shownAdjusted;
     costs.convert = Measure([&] {
-        convertPictureToWorkingSpace(loaded.picture, profile, TheColour().workingSpace);
-        shown = loaded.picture.copy();
+        const bool inWorkingSpace = convertPictureToWorkingSpace(loaded.picture, profile,
+                                                                 TheColour().workingSpace) ==
+                                    PictureConversionResult::Converted;
+        adjusted = loaded.picture.copy();
+        shown = loaded.picture;
+        shownAdjusted = adjusted;
+        if (!inWorkingSpace)
+            return;
         convertPictureToDisplay(shown, TheColour().workingSpace, TheColour().display);
+        if (adjusted == loaded.picture)
+            shownAdjusted = shown;
+        else
+            convertPictureToDisplay(shownAdjusted, TheColour().workingSpace, TheColour().display);
     });
     costs.sample = Measure([&] { gSink = gSink + SampleChart(loaded.picture); });
+    gSink = gSink + qRed(shown.pixel(0, 0)) + qRed(shownAdjusted.pixel(0, 0));
     return costs;
 }
 
@@ -240,11 +242,14 @@ private:
     uint64_t fState = 0x2545F4914F6CDD1DULL;
 };
 
-bool WriteJpegPhoto(const QString& path, int width, int height, const QByteArray& profile)
+enum class JpegStyle { Baseline, Progressive, Cmyk };
+
+bool WriteJpegPhoto(const QString& path, int width, int height, const QByteArray& profile, JpegStyle style)
 {
     FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
     if (!out)
         return false;
+    const bool cmyk = style == JpegStyle::Cmyk;
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
     cinfo.err = jpeg_std_error(&jerr);
@@ -252,20 +257,33 @@ bool WriteJpegPhoto(const QString& path, int width, int height, const QByteArray
     jpeg_stdio_dest(&cinfo, out);
     cinfo.image_width = static_cast<JDIMENSION>(width);
     cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    cinfo.input_components = cmyk ? 4 : 3;
+    cinfo.in_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 92, TRUE);
+    if (style == JpegStyle::Progressive)
+        jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
-    jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET*>(profile.constData()),
-                           static_cast<unsigned int>(profile.size()));
+    // A CMYK photo's profile would describe inks; it goes untagged.
+    if (!cmyk)
+        jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET*>(profile.constData()),
+                               static_cast<unsigned int>(profile.size()));
     PhotoContent content(width, height);
     std::vector<uint16_t> row16;
-    std::vector<unsigned char> row8(static_cast<size_t>(width) * 3);
+    std::vector<unsigned char> row8(static_cast<size_t>(width) * (cmyk ? 4 : 3));
     while (cinfo.next_scanline < cinfo.image_height) {
         content.Row(static_cast<int>(cinfo.next_scanline), row16);
-        for (size_t i = 0; i < row8.size(); ++i)
-            row8[i] = static_cast<unsigned char>(row16[i] >> 8);
+        if (cmyk) {
+            // Inks as Adobe stores them (inverted), no black.
+            for (int x = 0; x < width; ++x) {
+                for (int c = 0; c < 3; ++c)
+                    row8[4 * x + c] = static_cast<unsigned char>(row16[3 * x + c] >> 8);
+                row8[4 * x + 3] = 255;
+            }
+        } else {
+            for (size_t i = 0; i < row8.size(); ++i)
+                row8[i] = static_cast<unsigned char>(row16[i] >> 8);
+        }
         JSAMPROW rows[1] = {row8.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
@@ -274,28 +292,142 @@ bool WriteJpegPhoto(const QString& path, int width, int height, const QByteArray
     return std::fclose(out) == 0;
 }
 
-bool WriteTiffPhoto(const QString& path, int width, int height, const QByteArray& profile, uint16_t compression)
+struct TiffStyle
+{
+    int bits = 16;
+    uint16_t compression = COMPRESSION_NONE;
+    int tileSize = 0; // 0: strips
+    bool separatePlanes = false;
+};
+
+bool WriteTiffPhoto(const QString& path, int width, int height, const QByteArray& profile, const TiffStyle& style)
 {
     TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
     if (!tif)
         return false;
+    const bool jpeg = style.compression == COMPRESSION_JPEG;
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, style.bits);
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
-    // As image editors write LZW: with the horizontal predictor.
-    if (compression == COMPRESSION_LZW)
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, style.separatePlanes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, style.compression);
+    if (jpeg) {
+        // As image editors write JPEG in TIFF: YCbCr, 2 x 2 subsampled.
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+        TIFFSetField(tif, TIFFTAG_JPEGQUALITY, 92);
+        TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+    } else {
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    }
+    // As image editors write LZW and ZIP: with the horizontal predictor.
+    if (style.compression == COMPRESSION_LZW || style.compression == COMPRESSION_ADOBE_DEFLATE)
         TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 16);
+    if (style.tileSize > 0) {
+        TIFFSetField(tif, TIFFTAG_TILEWIDTH, style.tileSize);
+        TIFFSetField(tif, TIFFTAG_TILELENGTH, style.tileSize);
+    } else {
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 16);
+    }
     TIFFSetField(tif, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(profile.size()), profile.constData());
-    PhotoContent content(width, height);
-    std::vector<uint16_t> row;
+    const qint64 planes = style.separatePlanes ? 3 : 1;
+    const qint64 perPixel = style.separatePlanes ? 1 : 3;
+    const qint64 size = style.bits / 8;
     bool ok = true;
-    for (int y = 0; y < height && ok; ++y) {
-        content.Row(y, row);
+    // One band of whole rows (a row of tiles, or one row), split into planes.
+    const int bandRows = style.tileSize > 0 ? style.tileSize : 1;
+    std::vector<std::vector<unsigned char>> band(
+        static_cast<size_t>(planes), std::vector<unsigned char>(static_cast<size_t>(width * bandRows * perPixel * size)));
+    std::vector<uint16_t> row;
+    // Strips of separate planes are written one whole plane after the
+    // other, each from the same content.
+    const qint64 passes = style.separatePlanes && style.tileSize == 0 ? 3 : 1;
+    for (qint64 pass = 0; pass < passes && ok; ++pass) {
+        PhotoContent content(width, height);
+        for (int top = 0; top < height && ok; top += bandRows) {
+            const int rows = std::min(bandRows, height - top);
+            for (int r = 0; r < rows; ++r) {
+                content.Row(top + r, row);
+                for (qint64 x = 0; x < width; ++x)
+                    for (qint64 c = 0; c < 3; ++c) {
+                        const uint16_t v = row[static_cast<size_t>(3 * x + c)];
+                        const qint64 p = style.separatePlanes ? c : 0;
+                        const qint64 at = ((static_cast<qint64>(r) * width + x) * perPixel + (style.separatePlanes ? 0 : c)) * size;
+                        unsigned char* into = band[static_cast<size_t>(p)].data() + at;
+                        if (size == 2)
+                            std::memcpy(into, &v, 2);
+                        else
+                            *into = static_cast<unsigned char>(v >> 8);
+                    }
+            }
+            for (qint64 p = passes > 1 ? pass : 0; p < (passes > 1 ? pass + 1 : planes) && ok; ++p) {
+                if (style.tileSize == 0) {
+                    ok = TIFFWriteScanline(tif, band[static_cast<size_t>(p)].data(), static_cast<uint32_t>(top),
+                                           static_cast<uint16_t>(p)) == 1;
+                    continue;
+                }
+                std::vector<unsigned char> tile(static_cast<size_t>(TIFFTileSize(tif)), 0);
+                const qint64 tileRowBytes = style.tileSize * perPixel * size;
+                for (int tx = 0; tx < width && ok; tx += style.tileSize) {
+                    const qint64 columns = std::min(style.tileSize, width - tx);
+                    std::fill(tile.begin(), tile.end(), 0);
+                    for (int r = 0; r < rows; ++r)
+                        std::memcpy(tile.data() + r * tileRowBytes,
+                                    band[static_cast<size_t>(p)].data() + (static_cast<qint64>(r) * width + tx) * perPixel * size,
+                                    static_cast<size_t>(columns * perPixel * size));
+                    ok = TIFFWriteTile(tif, tile.data(), static_cast<uint32_t>(tx), static_cast<uint32_t>(top), 0,
+                                       static_cast<uint16_t>(p)) >= 0;
+                }
+            }
+        }
+    }
+    TIFFClose(tif);
+    return ok;
+}
+
+// Small files that declare a picture of 15000 x 16000 pixels in one strip,
+// deflated or LZW-compressed to a few hundred kilobytes or a megabyte: what
+// opening one adds must stay small although the strip, decoded whole, would
+// take from 30 MB to 1.4 GB.
+enum class HugeStrip { Bilevel, Palette, Rgb16 };
+
+bool WriteHugeStripTiff(const QString& path, HugeStrip kind)
+{
+    constexpr int kWidth = 15000;
+    constexpr int kHeight = 16000;
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tif)
+        return false;
+    const int bits = kind == HugeStrip::Bilevel ? 1 : (kind == HugeStrip::Palette ? 8 : 16);
+    const int samples = kind == HugeStrip::Rgb16 ? 3 : 1;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kWidth);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kHeight);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, kHeight);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, kind == HugeStrip::Bilevel ? COMPRESSION_LZW : COMPRESSION_ADOBE_DEFLATE);
+    std::vector<uint16_t> map(256);
+    switch (kind) {
+    case HugeStrip::Bilevel:
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        break;
+    case HugeStrip::Palette:
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
+        for (size_t i = 0; i < map.size(); ++i)
+            map[i] = static_cast<uint16_t>(i * 257);
+        TIFFSetField(tif, TIFFTAG_COLORMAP, map.data(), map.data(), map.data());
+        break;
+    case HugeStrip::Rgb16:
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        break;
+    }
+    const tmsize_t rowBytes = TIFFScanlineSize(tif);
+    std::vector<unsigned char> row(static_cast<size_t>(rowBytes));
+    bool ok = true;
+    for (int y = 0; y < kHeight && ok; ++y) {
+        // Broad bands, which compress to almost nothing.
+        std::fill(row.begin(), row.end(), static_cast<unsigned char>((y / 1000) % 2 ? 0x30 : 0xC0));
         ok = TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0) == 1;
     }
     TIFFClose(tif);
@@ -316,27 +448,35 @@ void WarmPageCache(const QString& path)
     ::close(fd);
 }
 
-bool MeasureFile(const QString& path, int runs)
+// Everything measured of one file, in the process measuring it. Returns the
+// process's exit status.
+int MeasureInThisProcess(const QString& path, int runs)
 {
     const ImageFileKind kind = ImageFileKindOf(path);
-    if (kind == ImageFileKind::Other) {
-        std::fprintf(stderr, "%s: neither JPEG nor TIFF\n", qPrintable(path));
-        return false;
-    }
-    WarmPageCache(path);
-    // The memory first, from a process that has opened nothing yet.
-    const long addedKilobytes = PeakAddedKilobytes([&path] { OpenToSampledChart(path); });
-
+    const QString name = QFileInfo(path).fileName();
     const bool jpeg = kind == ImageFileKind::Jpeg;
-    auto baseline = [&path, jpeg] { return jpeg ? DecodeJpegFullSize(path) : ReadTiffOneThread(path); };
-    if (!OpenToSampledChart(path).ok || !baseline()) {
-        std::fprintf(stderr, "%s: cannot be opened\n", qPrintable(path));
-        return false;
+
+    // The first opening, in a process that has opened nothing: its time
+    // includes building the transforms, and its peak what it adds to an idle
+    // window.
+    ResetPeak();
+    const long before = StatusKilobytes("VmRSS:");
+    OpenCosts cold;
+    const Cost coldCost = Measure([&] { cold = OpenToSampledChart(path); });
+    const long added = StatusKilobytes("VmHWM:") - before;
+    if (!cold.ok) {
+        std::printf("%s %s cannot_be_opened cold_open_ms=%.1f peak_added_MB=%.1f\n", qPrintable(name),
+                    jpeg ? "JPEG" : "TIFF", coldCost.wall * 1000.0, added / 1024.0);
+        std::fflush(stdout);
+        return 2;
     }
+
+    auto baseline = [&path, jpeg] { return jpeg ? DecodeJpegFullSize(path) : ReadTiffOneThread(path); };
+    const bool hasBaseline = baseline();
     std::vector<double> openWall, openCpu, baseWall, baseCpu, readWall, convertWall, sampleWall, withoutConvertWall,
         withoutConvertCpu;
     for (int i = 0; i < runs; ++i) {
-        const Cost base = Measure(baseline);
+        const Cost base = hasBaseline ? Measure(baseline) : Cost{};
         const OpenCosts open = OpenToSampledChart(path);
         baseWall.push_back(base.wall);
         baseCpu.push_back(base.cpu);
@@ -349,18 +489,54 @@ bool MeasureFile(const QString& path, int runs)
         withoutConvertCpu.push_back(open.read.cpu + open.sample.cpu);
     }
     const double open = Median(openWall);
-    const double base = Median(baseWall);
+    const double base = hasBaseline ? Median(baseWall) : 0;
+    const double baseCpuMedian = hasBaseline ? Median(baseCpu) : 0;
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : -1.0; };
     const double ms = 1000.0;
-    std::printf("%s %s baseline=%s open_ms=%.1f read_ms=%.1f convert_ms=%.1f sample_ms=%.2f baseline_ms=%.1f "
-                "open_cpu_ms=%.1f baseline_cpu_ms=%.1f ratio_without_convert=%.3f cpu_ratio_without_convert=%.3f "
-                "cpu_ratio=%.3f peak_added_MB=%.1f ratio=%.3f\n",
-                qPrintable(QFileInfo(path).fileName()), jpeg ? "JPEG" : "TIFF",
-                jpeg ? "libjpeg-turbo_full_decode" : "libtiff_one_thread_read", open * ms, Median(readWall) * ms,
+    std::printf("%s %s baseline=%s open_ms=%.1f cold_open_ms=%.1f cold_convert_ms=%.1f read_ms=%.1f "
+                "convert_ms=%.1f sample_ms=%.2f baseline_ms=%.1f open_cpu_ms=%.1f cold_open_cpu_ms=%.1f "
+                "baseline_cpu_ms=%.1f ratio_without_convert=%.3f cpu_ratio_without_convert=%.3f cpu_ratio=%.3f "
+                "peak_added_MB=%.1f cold_ratio=%.3f ratio=%.3f\n",
+                qPrintable(name), jpeg ? "JPEG" : "TIFF",
+                hasBaseline ? (jpeg ? "libjpeg-turbo_full_decode" : "libtiff_one_thread_read") : "none",
+                open * ms, coldCost.wall * ms, cold.convert.wall * ms, Median(readWall) * ms,
                 Median(convertWall) * ms, Median(sampleWall) * ms, base * ms, Median(openCpu) * ms,
-                Median(baseCpu) * ms, Median(withoutConvertWall) / base, Median(withoutConvertCpu) / Median(baseCpu),
-                Median(openCpu) / Median(baseCpu), addedKilobytes < 0 ? -1.0 : addedKilobytes / 1024.0, open / base);
+                coldCost.cpu * ms, baseCpuMedian * ms, ratio(Median(withoutConvertWall), base),
+                ratio(Median(withoutConvertCpu), baseCpuMedian), ratio(Median(openCpu), baseCpuMedian),
+                added < 0 || before < 0 ? -1.0 : added / 1024.0, ratio(coldCost.wall, base), ratio(open, base));
     std::fflush(stdout);
-    return true;
+    return 0;
+}
+
+// Measures one file in a child process of its own.
+bool MeasureFile(const QString& path, int runs)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (ImageFileKindOf(path) == ImageFileKind::Other) {
+        std::printf("%s neither_JPEG_nor_TIFF\n", qPrintable(name));
+        std::fflush(stdout);
+        return false;
+    }
+    WarmPageCache(path);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(MeasureInThisProcess(path, runs));
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) {
+        std::printf("%s not_measured (no process)\n", qPrintable(name));
+        std::fflush(stdout);
+        return false;
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return true;
+    if (WIFSIGNALED(status))
+        std::printf("%s failed (signal %d)\n", qPrintable(name), WTERMSIG(status));
+    else if (WEXITSTATUS(status) != 2)
+        std::printf("%s failed (exit status %d)\n", qPrintable(name), WEXITSTATUS(status));
+    std::fflush(stdout);
+    return false;
 }
 
 } // namespace
@@ -387,6 +563,8 @@ int main(int argc, char** argv)
             files.append(arguments[i]);
         }
     }
+    // What the window holds before any photo is opened; every file's process
+    // starts from here.
     TheColour();
 
     QTemporaryDir dir;
@@ -400,24 +578,40 @@ int main(int argc, char** argv)
         struct Made
         {
             const char* name;
-            int width;
-            int height;
-            int compression; // 0: JPEG
+            std::function<bool(const QString&)> write;
         };
+        auto jpegPhoto = [&adobe](int width, int height, JpegStyle style) {
+            return [=](const QString& path) { return WriteJpegPhoto(path, width, height, adobe, style); };
+        };
+        auto tiffPhoto = [&adobe](int width, int height, TiffStyle style) {
+            return [=](const QString& path) { return WriteTiffPhoto(path, width, height, adobe, style); };
+        };
+        auto hugeStrip = [](HugeStrip kind) { return [=](const QString& path) { return WriteHugeStripTiff(path, kind); }; };
         const Made made[] = {
-            {"photo-24MP.jpg", 6000, 4000, 0},
-            {"photo-6MP.jpg", 3000, 2000, 0},
-            {"photo-24MP-16bit.tif", 6000, 4000, COMPRESSION_NONE},
-            {"photo-24MP-16bit-lzw.tif", 6000, 4000, COMPRESSION_LZW},
-            {"photo-100MP.jpg", 12240, 8160, 0},
+            {"photo-24MP.jpg", jpegPhoto(6000, 4000, JpegStyle::Baseline)},
+            {"photo-6MP.jpg", jpegPhoto(3000, 2000, JpegStyle::Baseline)},
+            {"photo-24MP-progressive.jpg", jpegPhoto(6000, 4000, JpegStyle::Progressive)},
+            {"photo-24MP-cmyk.jpg", jpegPhoto(6000, 4000, JpegStyle::Cmyk)},
+            {"photo-24MP-8bit.tif", tiffPhoto(6000, 4000, {8, COMPRESSION_NONE, 0, false})},
+            {"photo-24MP-16bit.tif", tiffPhoto(6000, 4000, {16, COMPRESSION_NONE, 0, false})},
+            {"photo-6MP-16bit.tif", tiffPhoto(3000, 2000, {16, COMPRESSION_NONE, 0, false})},
+            {"photo-24MP-16bit-lzw.tif", tiffPhoto(6000, 4000, {16, COMPRESSION_LZW, 0, false})},
+            {"photo-24MP-8bit-zip.tif", tiffPhoto(6000, 4000, {8, COMPRESSION_ADOBE_DEFLATE, 0, false})},
+            {"photo-24MP-8bit-jpeg.tif", tiffPhoto(6000, 4000, {8, COMPRESSION_JPEG, 0, false})},
+            {"photo-24MP-8bit-planar.tif", tiffPhoto(6000, 4000, {8, COMPRESSION_NONE, 0, true})},
+            {"photo-24MP-16bit-tiled.tif", tiffPhoto(6000, 4000, {16, COMPRESSION_NONE, 256, false})},
+            {"photo-24MP-16bit-tiled-lzw.tif", tiffPhoto(6000, 4000, {16, COMPRESSION_LZW, 256, false})},
+            {"photo-24MP-8bit-tiled.tif", tiffPhoto(6000, 4000, {8, COMPRESSION_NONE, 256, false})},
+            {"huge-strip-1bit-lzw.tif", hugeStrip(HugeStrip::Bilevel)},
+            {"huge-strip-palette-zip.tif", hugeStrip(HugeStrip::Palette)},
+            {"huge-strip-rgb16-zip.tif", hugeStrip(HugeStrip::Rgb16)},
+            {"photo-100MP.jpg", jpegPhoto(12240, 8160, JpegStyle::Baseline)},
+            {"photo-100MP-progressive.jpg", jpegPhoto(12240, 8160, JpegStyle::Progressive)},
         };
         std::fprintf(stderr, "writing test photos to %s\n", qPrintable(folder));
         for (const Made& m : made) {
             const QString path = QDir(folder).filePath(QString::fromLatin1(m.name));
-            const bool written = m.compression == 0
-                                     ? WriteJpegPhoto(path, m.width, m.height, adobe)
-                                     : WriteTiffPhoto(path, m.width, m.height, adobe, static_cast<uint16_t>(m.compression));
-            if (!written) {
+            if (!m.write(path)) {
                 std::fprintf(stderr, "%s: cannot be written\n", m.name);
                 return 1;
             }

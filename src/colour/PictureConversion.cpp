@@ -4,8 +4,15 @@
 
 #include <lcms2.h>
 
+#include <algorithm>
+#include <functional>
 #include <list>
 #include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <sched.h>
 
 namespace {
 
@@ -50,8 +57,12 @@ IccTransform BuildTransform(const IccProfile& source, const IccProfile& destinat
     // Both ends stand for three 8-bit channels of an RGB picture.
     if (!source.isUsableAsRGBSpace() || !destination.isUsableAsRGBSpace())
         return {};
+    // Without lcms2's one-pixel cache a transform keeps no state between
+    // calls, so that several threads may run it at once; the fourth byte of
+    // each pixel is copied through, so the converted picture needs no fill.
     return IccTransform::adopt(cmsCreateTransform(source.handle(), kRGB32Format, destination.handle(), kRGB32Format,
-                                                  INTENT_RELATIVE_COLORIMETRIC, 0));
+                                                  INTENT_RELATIVE_COLORIMETRIC,
+                                                  cmsFLAGS_NOCACHE | cmsFLAGS_COPY_ALPHA));
 }
 
 // The transform between the profiles whose bytes are given; `open` makes the
@@ -79,20 +90,80 @@ SharedTransform KeptOrBuilt(const QByteArray& sourceKey, const QByteArray& desti
     return transform;
 }
 
+// The CPUs this process may run on (its affinity mask), not the machine's.
+int UsableCpus()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+// Runs the transform over rows [first, end) of `from` into `to`.
+void TransformRows(const IccTransform& transform, const uchar* from, qsizetype fromStride, uchar* to,
+                   qsizetype toStride, int width, int first, int end)
+{
+    if (end <= first)
+        return;
+    cmsDoTransformLineStride(transform.handle(), from + first * fromStride, to + first * toStride,
+                             cmsUInt32Number(width), cmsUInt32Number(end - first), cmsUInt32Number(fromStride),
+                             cmsUInt32Number(toStride), 0, 0);
+}
+
+// Converts every row of `from` into `to` (which may be the same memory: each
+// pixel is read before it is written). A preview of a few hundred thousand
+// pixels is shared among a few threads, all joined before this returns.
+void TransformPicture(const IccTransform& transform, const uchar* from, qsizetype fromStride, uchar* to,
+                      qsizetype toStride, int width, int height)
+{
+    constexpr qint64 kPixelsPerThread = 50'000;
+    constexpr int kMostThreads = 4;
+    const qint64 pixels = static_cast<qint64>(width) * height;
+    const int threads = static_cast<int>(
+        std::clamp<qint64>(std::min<qint64>({pixels / kPixelsPerThread, UsableCpus(), kMostThreads, height}), 1,
+                           kMostThreads));
+    auto firstRow = [height, threads](int t) { return static_cast<int>(static_cast<qint64>(height) * t / threads); };
+    std::vector<std::thread> workers;
+    try {
+        for (int t = 1; t < threads; ++t)
+            workers.emplace_back(TransformRows, std::cref(transform), from, fromStride, to, toStride, width,
+                                 firstRow(t), firstRow(t + 1));
+    } catch (const std::system_error&) {
+        // No thread to be had: what no thread took is converted here.
+    }
+    const int done = firstRow(static_cast<int>(workers.size()) + 1);
+    TransformRows(transform, from, fromStride, to, toStride, width, 0, firstRow(1));
+    TransformRows(transform, from, fromStride, to, toStride, width, done, height);
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
 PictureConversionResult Apply(QImage& picture, const IccTransform& transform)
 {
-    const QImage source =
-        picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
-    QImage converted(source.size(), QImage::Format_RGB32);
-    if (source.isNull() || converted.isNull())
+    if (picture.isNull())
         return PictureConversionResult::ApplyFailed;
-    // lcms2 leaves the fourth byte alone; it must read 0xff in an RGB32 picture.
-    converted.fill(qRgb(0, 0, 0));
-    // A picture made over memory of its maker's may have rows longer than
-    // its pixels, so each side of the transform steps by its own row length.
-    cmsDoTransformLineStride(transform.handle(), source.constBits(), converted.bits(),
-                             cmsUInt32Number(source.width()), cmsUInt32Number(source.height()),
-                             cmsUInt32Number(source.bytesPerLine()), cmsUInt32Number(converted.bytesPerLine()), 0, 0);
+    if (picture.format() != QImage::Format_RGB32) {
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+        if (picture.isNull())
+            return PictureConversionResult::ApplyFailed;
+    }
+    // A picture of its own is converted where it lies. One whose pixels are
+    // shared with another picture (the shown picture is made from the
+    // sampling one) is converted into new memory, read straight from the
+    // shared pixels. A picture made over memory of its maker's may have rows
+    // longer than its pixels, so each side steps by its own row length.
+    if (picture.isDetached()) {
+        uchar* bits = picture.bits();
+        TransformPicture(transform, bits, picture.bytesPerLine(), bits, picture.bytesPerLine(), picture.width(),
+                         picture.height());
+        return PictureConversionResult::Converted;
+    }
+    QImage converted(picture.size(), QImage::Format_RGB32);
+    if (converted.isNull())
+        return PictureConversionResult::ApplyFailed;
+    TransformPicture(transform, picture.constBits(), picture.bytesPerLine(), converted.bits(),
+                     converted.bytesPerLine(), picture.width(), picture.height());
     picture = converted;
     return PictureConversionResult::Converted;
 }

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // Where source row i of n falls among m target rows (m <= n): in units where a
@@ -90,12 +94,148 @@ inline void AccumulateRuns(quint32* __restrict sums, const uchar* __restrict sam
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void AccumulateBytes(quint32* sums, const uchar* samples,
-                                                                        qint64 rowBytes, qint64 rows, qint64 n,
-                                                                        quint32 weight)
+#if defined(__x86_64__) || defined(__i386__)
+// GCC does not widen bytes to 32-bit lanes with one instruction from the
+// generic vector code above (it does for 16-bit samples), so the 8-bit loop
+// is written out for AVX2: bytes are summed over the rows in 16-bit lanes
+// (256 rows of 255 fit), which are widened once per block.
+__attribute__((target("avx2"))) void AccumulateBytesAvx2(quint32* sums, const uchar* samples, qint64 rowBytes,
+                                                         qint64 rows, qint64 n, quint32 weight)
+{
+    constexpr qint64 kBlock = 32;
+    constexpr qint64 kRowsIn16Bits = 256;
+    const __m256i weights = _mm256_set1_epi32(static_cast<int>(weight));
+    qint64 i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        __m256i total[4] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(),
+                            _mm256_setzero_si256()};
+        const uchar* at = samples + i;
+        for (qint64 r = 0; r < rows;) {
+            const qint64 end = std::min(rows, r + kRowsIn16Bits);
+            __m256i low = _mm256_setzero_si256();
+            __m256i high = _mm256_setzero_si256();
+            for (; r < end; ++r, at += rowBytes) {
+                low = _mm256_add_epi16(low, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))));
+                high = _mm256_add_epi16(
+                    high, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16))));
+            }
+            total[0] = _mm256_add_epi32(total[0], _mm256_cvtepu16_epi32(_mm256_castsi256_si128(low)));
+            total[1] = _mm256_add_epi32(total[1], _mm256_cvtepu16_epi32(_mm256_extracti128_si256(low, 1)));
+            total[2] = _mm256_add_epi32(total[2], _mm256_cvtepu16_epi32(_mm256_castsi256_si128(high)));
+            total[3] = _mm256_add_epi32(total[3], _mm256_cvtepu16_epi32(_mm256_extracti128_si256(high, 1)));
+        }
+        for (int k = 0; k < 4; ++k) {
+            __m256i* into = reinterpret_cast<__m256i*>(sums + i + 8 * k);
+            _mm256_storeu_si256(into,
+                                _mm256_add_epi32(_mm256_loadu_si256(into), _mm256_mullo_epi32(total[k], weights)));
+        }
+    }
+    AccumulateRuns<quint8>(sums + i, samples + i, rowBytes, rows, n - i, weight);
+}
+
+// Adds `rows` rows of n bytes, `rowBytes` apart, to n 16-bit counts; at
+// most 256 rows may be counted before the counts are moved on.
+inline void CountBytesPlain(quint16* __restrict counts, const uchar* __restrict samples, qint64 rowBytes,
+                            qint64 rows, qint64 n)
+{
+    for (qint64 r = 0; r < rows; ++r, samples += rowBytes)
+        for (qint64 i = 0; i < n; ++i)
+            counts[i] = static_cast<quint16>(counts[i] + samples[i]);
+}
+
+__attribute__((target("avx2"))) void CountBytesAvx2(quint16* counts, const uchar* samples, qint64 rowBytes,
+                                                    qint64 rows, qint64 n)
+{
+    qint64 i = 0;
+    for (; i + 32 <= n; i += 32) {
+        auto* low = reinterpret_cast<__m256i*>(counts + i);
+        auto* high = reinterpret_cast<__m256i*>(counts + i + 16);
+        __m256i a = _mm256_loadu_si256(low);
+        __m256i b = _mm256_loadu_si256(high);
+        const uchar* at = samples + i;
+        for (qint64 r = 0; r < rows; ++r, at += rowBytes) {
+            a = _mm256_add_epi16(a, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))));
+            b = _mm256_add_epi16(b, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16))));
+        }
+        _mm256_storeu_si256(low, a);
+        _mm256_storeu_si256(high, b);
+    }
+    CountBytesPlain(counts + i, samples + i, rowBytes, rows, n - i);
+}
+
+// Adds n counts times `weight` to n sums and clears the counts.
+inline void MoveCountsPlain(quint32* __restrict sums, quint16* __restrict counts, qint64 n, quint32 weight)
+{
+    for (qint64 i = 0; i < n; ++i) {
+        sums[i] += static_cast<quint32>(counts[i]) * weight;
+        counts[i] = 0;
+    }
+}
+
+__attribute__((target("avx2"))) void MoveCountsAvx2(quint32* sums, quint16* counts, qint64 n, quint32 weight)
+{
+    const __m256i weights = _mm256_set1_epi32(static_cast<int>(weight));
+    qint64 i = 0;
+    for (; i + 8 <= n; i += 8) {
+        auto* from = reinterpret_cast<__m128i*>(counts + i);
+        auto* into = reinterpret_cast<__m256i*>(sums + i);
+        const __m256i widened = _mm256_cvtepu16_epi32(_mm_loadu_si128(from));
+        _mm256_storeu_si256(into, _mm256_add_epi32(_mm256_loadu_si256(into), _mm256_mullo_epi32(widened, weights)));
+        _mm_storeu_si128(from, _mm_setzero_si128());
+    }
+    MoveCountsPlain(sums + i, counts + i, n - i, weight);
+}
+
+void MoveCountsInto(quint32* sums, quint16* counts, qint64 n, quint32 weight)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        MoveCountsAvx2(sums, counts, n, weight);
+    else
+        MoveCountsPlain(sums, counts, n, weight);
+}
+
+void CountBytes(quint16* counts, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        CountBytesAvx2(counts, samples, rowBytes, rows, n);
+    else
+        CountBytesPlain(counts, samples, rowBytes, rows, n);
+}
+
+void AccumulateBytes(quint32* sums, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n, quint32 weight)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        AccumulateBytesAvx2(sums, samples, rowBytes, rows, n, weight);
+    else
+        AccumulateRuns<quint8>(sums, samples, rowBytes, rows, n, weight);
+}
+#else
+void AccumulateBytes(quint32* sums, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n, quint32 weight)
 {
     AccumulateRuns<quint8>(sums, samples, rowBytes, rows, n, weight);
 }
+
+void CountBytes(quint16* counts, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n)
+{
+    for (qint64 r = 0; r < rows; ++r, samples += rowBytes)
+        for (qint64 i = 0; i < n; ++i)
+            counts[i] = static_cast<quint16>(counts[i] + samples[i]);
+}
+
+void MoveCountsInto(quint32* sums, quint16* counts, qint64 n, quint32 weight)
+{
+    for (qint64 i = 0; i < n; ++i) {
+        sums[i] += static_cast<quint32>(counts[i]) * weight;
+        counts[i] = 0;
+    }
+}
+#endif
+
+// 8-bit rows counted in 16 bits before they must be moved on.
+constexpr qint64 kCountableRows = 256;
 
 __attribute__((target_clones("avx2", "default"))) void AccumulateWords(quint32* sums, const uchar* samples,
                                                                         qint64 rowBytes, qint64 rows, qint64 n,
@@ -336,6 +476,8 @@ void AreaReducer::Gather(const SampleRow& first, const PendingLayout& layout, qi
         fPendingLayout = layout;
         for (Pending& p : fPending) {
             p.sums.assign(static_cast<size_t>(layout.length), 0u);
+            p.counts.clear();
+            p.countedRows = 0;
             p.target = -1;
         }
     }
@@ -358,7 +500,21 @@ void AreaReducer::Gather(const SampleRow& first, const PendingLayout& layout, qi
     if (slot->weight + weight > WeightLimit())
         FlushOne(*slot);
     slot->target = targetRow;
-    Accumulate(slot->sums.data(), first, layout, rows, rowBytes, static_cast<quint32>(rowWeight));
+    if (!fSixteenBit && rowWeight == static_cast<quint64>(fTarget.height()) && rows <= kCountableRows) {
+        if (slot->countedRows + rows > kCountableRows)
+            MoveCounts(*slot);
+        if (slot->counts.size() != slot->sums.size())
+            slot->counts.assign(slot->sums.size(), 0);
+        const uchar* planes[3] = {std::min({first.red, first.green, first.blue}), first.green, first.blue};
+        if (layout.planes == 3)
+            planes[0] = first.red;
+        const qint64 planeLength = layout.length / layout.planes;
+        for (qint64 p = 0; p < layout.planes; ++p)
+            CountBytes(slot->counts.data() + p * planeLength, planes[p], rowBytes, rows, planeLength);
+        slot->countedRows += rows;
+    } else {
+        Accumulate(slot->sums.data(), first, layout, rows, rowBytes, static_cast<quint32>(rowWeight));
+    }
     slot->weight += weight;
 }
 
@@ -406,8 +562,162 @@ void AreaReducer::AddRows(qint64 y, qint64 count, const SampleRow& first, qint64
     }
 }
 
+bool AreaReducer::TakesParts(const SampleRow& first) const
+{
+    PendingLayout layout;
+    return first.red && first.green && first.blue && Lay(first, layout);
+}
+
+void AreaReducer::ReduceAcrossPart(const quint32* samples, const PendingLayout& l, qint64 x0, qint64 x1,
+                                   quint64* out)
+{
+    const qint64 n = fSource.width();
+    const qint64 m = static_cast<qint64>(fColumns.size());
+    const quint64 wholeColumn = static_cast<quint64>(m);
+    const qint64 stride = l.stride;
+    const qint64 o0 = l.offset[0];
+    const qint64 o1 = l.offset[1];
+    const qint64 o2 = l.offset[2];
+    // Source pixel i lies in target columns floor(i m / n) to
+    // floor(((i + 1) m - 1) / n).
+    const qint64 firstColumn = x0 * m / n;
+    const qint64 lastColumn = std::min(m - 1, (x1 * m - 1) / n);
+    auto at = [&](qint64 i) { return samples + (i - x0) * stride; };
+    for (qint64 X = firstColumn; X <= lastColumn; ++X) {
+        const Column& c = fColumns[static_cast<size_t>(X)];
+        quint64 s0 = 0;
+        quint64 s1 = 0;
+        quint64 s2 = 0;
+        const qint64 begin = std::max<qint64>(c.first, x0);
+        const qint64 end = std::min<qint64>(c.end, x1);
+        for (qint64 i = begin; i < end; ++i) {
+            const quint32* p = at(i);
+            s0 += p[o0];
+            s1 += p[o1];
+            s2 += p[o2];
+        }
+        s0 *= wholeColumn;
+        s1 *= wholeColumn;
+        s2 *= wholeColumn;
+        if (c.left >= x0 && c.left < x1) {
+            const quint32* q = at(c.left);
+            s0 += c.leftWeight * q[o0];
+            s1 += c.leftWeight * q[o1];
+            s2 += c.leftWeight * q[o2];
+        }
+        if (c.right >= x0 && c.right < x1) {
+            const quint32* q = at(c.right);
+            s0 += c.rightWeight * q[o0];
+            s1 += c.rightWeight * q[o1];
+            s2 += c.rightWeight * q[o2];
+        }
+        quint64* into = out + 3 * X;
+        into[0] += s0;
+        into[1] += s1;
+        into[2] += s2;
+    }
+}
+
+void AreaReducer::AddPart(const SampleRow& first, const PendingLayout& layout, qint64 rows, qint64 rowBytes,
+                          qint64 x0, qint64 x1, qint64 targetRow, quint64 rowWeight, bool completes)
+{
+    if (!Holds(targetRow) || rows < 1 || rowWeight == 0)
+        return;
+    quint64* sums = OpenSums(targetRow);
+    if (!sums)
+        return;
+    // The part's samples as a row of their own: the same layout, narrower.
+    const qint64 columns = x1 - x0;
+    PendingLayout part = layout;
+    if (layout.planes == 3) {
+        part.offset[1] = columns;
+        part.offset[2] = 2 * columns;
+        part.length = 3 * columns;
+    } else {
+        const qint64 span = layout.length - (fSource.width() - 1) * layout.stride;
+        part.length = (columns - 1) * layout.stride + span;
+    }
+    fPartSums.assign(static_cast<size_t>(part.length), 0u);
+    SampleRow row = first;
+    if (layout.planes == 1) {
+        // Accumulate reads one run from the lowest of the three.
+        const uchar* low = std::min({first.red, first.green, first.blue});
+        row.red = row.green = row.blue = low;
+    }
+    Accumulate(fPartSums.data(), row, part, rows, rowBytes, static_cast<quint32>(rowWeight));
+    ReduceAcrossPart(fPartSums.data(), part, x0, x1, sums);
+    if (completes)
+        AddWeight(targetRow, static_cast<quint64>(rows) * rowWeight);
+}
+
+bool AreaReducer::AddRowsPart(qint64 y, qint64 count, qint64 column, qint64 columns, const SampleRow& first,
+                              qint64 rowBytes)
+{
+    const qint64 width = fSource.width();
+    if (column < 0 || columns < 1 || column + columns > width || !TakesParts(first))
+        return false;
+    PendingLayout layout;
+    Lay(first, layout);
+    // Rows gathered whole before are settled first, so that the weights
+    // below count every row once.
+    FlushPending();
+    const qint64 x0 = column;
+    const qint64 x1 = column + columns;
+    const bool completes = x1 == width;
+    const quint64 wholeRow = static_cast<quint64>(fTarget.height());
+    const qint64 maxRun = static_cast<qint64>(std::min<quint64>(kMaxRun, WeightLimit() / wholeRow));
+    auto nth = [&first, rowBytes](qint64 r) {
+        SampleRow row = first;
+        row.red += r * rowBytes;
+        row.green += r * rowBytes;
+        row.blue += r * rowBytes;
+        return row;
+    };
+    qint64 r = 0;
+    while (r < count) {
+        const qint64 at = y + r;
+        if (at < 0 || at >= fSource.height()) {
+            ++r;
+            continue;
+        }
+        qint64 targetRow = 0;
+        quint64 weight = 0;
+        Split(at, fSource.height(), fTarget.height(), targetRow, weight);
+        if (weight != wholeRow) {
+            // A row split between two target rows goes to each with its
+            // share.
+            AddPart(nth(r), layout, 1, rowBytes, x0, x1, targetRow, weight, completes);
+            AddPart(nth(r), layout, 1, rowBytes, x0, x1, targetRow + 1, wholeRow - weight, completes);
+            ++r;
+            continue;
+        }
+        qint64 run = 1;
+        while (r + run < count && run < maxRun && at + run < fSource.height()) {
+            qint64 nextRow = 0;
+            quint64 nextWeight = 0;
+            Split(at + run, fSource.height(), fTarget.height(), nextRow, nextWeight);
+            if (nextRow != targetRow || nextWeight != wholeRow)
+                break;
+            ++run;
+        }
+        AddPart(nth(r), layout, run, rowBytes, x0, x1, targetRow, wholeRow, completes);
+        r += run;
+    }
+    return true;
+}
+
+void AreaReducer::MoveCounts(Pending& pending)
+{
+    if (pending.countedRows == 0)
+        return;
+    MoveCountsInto(pending.sums.data(), pending.counts.data(), static_cast<qint64>(pending.counts.size()),
+                   static_cast<quint32>(fTarget.height()));
+    pending.countedRows = 0;
+}
+
 void AreaReducer::FlushOne(Pending& pending)
 {
+    MoveCounts(pending);
     if (pending.weight == 0)
         return;
     const quint64 weight = pending.weight;
@@ -467,19 +777,22 @@ void AreaReducer::Settle(size_t open)
     // Each target pixel gathered the source area it covers, n x N source
     // pixels in units of (1 / m) x (1 / M) pixel, so its mean sample is the
     // sum over nN; 16-bit samples are then scaled by 255 / 65535. Rounded
-    // half up, exactly: the quotient from floating point, corrected.
+    // half up, exactly: the quotient from floating point, corrected. Every
+    // sum is below 65535 times the largest photo's area times 2 x 255, far
+    // inside 2^53, so the quotient from floating point is off by one at
+    // most, and the signed conversions are single instructions.
     const quint64 area = static_cast<quint64>(fSource.width()) * static_cast<quint64>(fSource.height());
-    const quint64 numerator = 2 * (fSixteenBit ? 255 : 1);
-    const quint64 divisor = 2 * area * (fSixteenBit ? 65535 : 1);
+    const qint64 numerator = 2 * (fSixteenBit ? 255 : 1);
+    const qint64 divisor = static_cast<qint64>(2 * area * (fSixteenBit ? 65535 : 1));
     const double inverse = 1.0 / static_cast<double>(divisor);
     auto channel = [=](quint64 sum) {
-        const quint64 dividend = sum * numerator + divisor / 2;
-        quint64 q = static_cast<quint64>(static_cast<double>(dividend) * inverse);
+        const qint64 dividend = static_cast<qint64>(sum) * numerator + divisor / 2;
+        qint64 q = static_cast<qint64>(static_cast<double>(dividend) * inverse);
         while (q > 0 && q * divisor > dividend)
             --q;
         while ((q + 1) * divisor <= dividend)
             ++q;
-        return static_cast<int>(std::min<quint64>(q, 255));
+        return static_cast<int>(std::min<qint64>(q, 255));
     };
     const qint64 held = row.row - fFirstRow;
     QRgb* line = reinterpret_cast<QRgb*>(fDone.scanLine(static_cast<int>(held)));

@@ -49,6 +49,16 @@ public:
     // Adds `count` rows from row `y` on, laid out as `first` and each
     // `rowBytes` after the one before (the rows of a decoded strip).
     void AddRows(qint64 y, qint64 count, const SampleRow& first, qint64 rowBytes);
+    // Adds source columns [column, column + columns) of `count` rows from
+    // row `y` on (the rows of a decoded tile; `first` points at the tile's
+    // first pixel). The parts of the same rows are given left to right, and
+    // the part that reaches the right edge completes the rows; a row's parts
+    // may be given from one reducer only. False (and nothing added) for
+    // samples that can be summed only a whole row at a time; see TakesParts.
+    bool AddRowsPart(qint64 y, qint64 count, qint64 column, qint64 columns, const SampleRow& first,
+                     qint64 rowBytes);
+    // Whether AddRowsPart takes rows laid out as `first` is.
+    bool TakesParts(const SampleRow& first) const;
     // Adds what `other` gathered (its own rows still being summed are
     // settled first).
     void Merge(AreaReducer& other);
@@ -102,6 +112,11 @@ private:
         std::vector<quint32> sums;
         qint64 target = -1;
         quint64 weight = 0;
+        // Whole 8-bit rows are first only counted up, unweighted, in 16 bits
+        // (up to 256 of them), and moved into the sums times their weight
+        // once: the cheapest addition there is for the common case.
+        std::vector<quint16> counts;
+        qint64 countedRows = 0;
     };
 
     bool Lay(const SampleRow& row, PendingLayout& layout) const;
@@ -110,9 +125,16 @@ private:
     quint64 WeightLimit() const;
     // The row of sums reduced across into fRowScratch, three per column.
     void ReduceAcross(const quint32* samples, const PendingLayout& layout);
+    // ReduceAcross for the source columns [x0, x1) only, whose sums lie as
+    // `layout` says from column x0 on: adds to `out` (three a target
+    // column) the part of each target column they cover.
+    void ReduceAcrossPart(const quint32* samples, const PendingLayout& layout, qint64 x0, qint64 x1, quint64* out);
+    void AddPart(const SampleRow& first, const PendingLayout& layout, qint64 rows, qint64 rowBytes, qint64 x0,
+                 qint64 x1, qint64 targetRow, quint64 rowWeight, bool completes);
     void Gather(const SampleRow& first, const PendingLayout& layout, qint64 rows, qint64 rowBytes,
                 qint64 targetRow, quint64 rowWeight);
     void FlushOne(Pending& pending);
+    void MoveCounts(Pending& pending);
     void FlushPending();
     bool Holds(qint64 targetRow) const;
     // The sums of an unsettled target row, opened when needed; nullptr for a
@@ -139,4 +161,6 @@ private:
     // filled and the next, which rows split between the two reach.
     Pending fPending[2];
     PendingLayout fPendingLayout;
+    // The samples of one part being summed (AddRowsPart).
+    std::vector<quint32> fPartSums;
 };

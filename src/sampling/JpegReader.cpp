@@ -29,8 +29,13 @@ namespace {
 // a scan limit enforced from the progress monitor (djpeg -maxscans).
 constexpr int kMaxScans = 100;
 
+// The most libjpeg may hold for one photo.
+constexpr long kMaxDecoderBytes = 512L * 1024 * 1024;
+
 // The file is read in blocks of this size, never whole.
 constexpr size_t kReadBlockBytes = 64 * 1024;
+// The scan filter's read-ahead: a block and the longest header it parses.
+constexpr size_t kRawBytes = 2 * kReadBlockBytes;
 
 // libjpeg's own error manager calls exit(); ours jumps back to the one guard
 // below, which turns any library error into a failed step.
@@ -47,13 +52,33 @@ struct JpegProgress
     JpegErrorManager* err;
 };
 
-// Reads the file through its descriptor, a block at a time.
+// Where the scan filter stands in the stream (see FillFiltered).
+enum class FilterState {
+    Entropy, // copying a kept scan's coded data, or bytes between markers
+    Skip,    // dropping a scan whose coefficients the decode never reads
+    Segment, // copying the rest of a marker segment (copyLeft bytes)
+    Pass,    // after the end marker: everything as it is
+};
+
+// Reads the file through its descriptor, a block at a time; optionally
+// passed through the scan filter first.
 struct JpegFileSource
 {
     jpeg_source_mgr pub; // first, so libjpeg's pointer is ours
     int fd;
     JOCTET* buffer;
     bool startOfFile;
+
+    bool filtering;
+    // Component ids whose AC coefficients the scaled decode never reads.
+    unsigned char dcOnly[256];
+    FilterState state;
+    qint64 copyLeft;
+    // The unfiltered bytes read ahead: [rawStart, rawEnd) of raw.
+    JOCTET* raw;
+    size_t rawStart;
+    size_t rawEnd;
+    bool rawEof;
 };
 
 // Everything the steps touch; plain data only, so that a jump out of a step
@@ -143,9 +168,181 @@ void InitSource(j_decompress_ptr cinfo)
     reinterpret_cast<JpegFileSource*>(cinfo->src)->startOfFile = true;
 }
 
+// Reads the next block of the file into `into`; 0 at its end.
+size_t ReadBlock(j_decompress_ptr cinfo, int fd, JOCTET* into, size_t size)
+{
+    ssize_t got = 0;
+    do {
+        got = ::read(fd, into, size);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0)
+        ERREXIT(cinfo, JERR_FILE_READ);
+    return static_cast<size_t>(got);
+}
+
+// The raw read-ahead holds at least `count` bytes, unless the file ends
+// first; false then.
+bool HaveRaw(j_decompress_ptr cinfo, JpegFileSource* src, size_t count)
+{
+    while (src->rawEnd - src->rawStart < count) {
+        if (src->rawEof)
+            return false;
+        if (src->rawStart > 0) {
+            std::memmove(src->raw, src->raw + src->rawStart, src->rawEnd - src->rawStart);
+            src->rawEnd -= src->rawStart;
+            src->rawStart = 0;
+        }
+        const size_t got = ReadBlock(cinfo, src->fd, src->raw + src->rawEnd, kRawBytes - src->rawEnd);
+        if (got == 0)
+            src->rawEof = true;
+        src->rawEnd += got;
+    }
+    return true;
+}
+
+// Whether the scan whose SOS segment starts at `sos` (the marker's two bytes,
+// its length, then the scan header) is one the decode can do without: an AC
+// scan of components whose AC coefficients it never reads.
+bool SkippableScan(const JpegFileSource* src, const JOCTET* sos, size_t length)
+{
+    if (length < 6)
+        return false;
+    const int count = sos[4];
+    if (count < 1 || length < static_cast<size_t>(6 + 2 * count))
+        return false;
+    const int spectralStart = sos[5 + 2 * count];
+    if (spectralStart == 0)
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (!src->dcOnly[sos[5 + 2 * i]])
+            return false;
+    return true;
+}
+
+// Fills libjpeg's buffer from the file with the scans a reduced decode does
+// not read taken out. A scan's coded data ends at the first marker that is
+// not a restart marker (0xFF followed by 0x00 is a coded 0xFF, and 0xFF may
+// pad before a marker), so a scan is dropped whole without decoding it;
+// every other byte, the end marker included, passes unchanged.
+boolean FillFiltered(j_decompress_ptr cinfo)
+{
+    auto* src = reinterpret_cast<JpegFileSource*>(cinfo->src);
+    JOCTET* out = src->buffer;
+    size_t produced = 0;
+    auto putOut = [&](const JOCTET* from, size_t count) {
+        std::memcpy(out + produced, from, count);
+        produced += count;
+    };
+    bool full = false;
+    while (produced < kReadBlockBytes && !full) {
+        if (!HaveRaw(cinfo, src, 1))
+            break;
+        const JOCTET* at = src->raw + src->rawStart;
+        const size_t available = src->rawEnd - src->rawStart;
+        const size_t room = kReadBlockBytes - produced;
+        switch (src->state) {
+        case FilterState::Pass: {
+            const size_t n = std::min(available, room);
+            putOut(at, n);
+            src->rawStart += n;
+            break;
+        }
+        case FilterState::Segment: {
+            const size_t n = static_cast<size_t>(std::min<qint64>(src->copyLeft, static_cast<qint64>(std::min(available, room))));
+            putOut(at, n);
+            src->rawStart += n;
+            src->copyLeft -= static_cast<qint64>(n);
+            if (src->copyLeft == 0)
+                src->state = FilterState::Entropy;
+            break;
+        }
+        case FilterState::Entropy:
+        case FilterState::Skip: {
+            const bool keep = src->state == FilterState::Entropy;
+            // Coded bytes up to the next 0xFF go (or are dropped) at once.
+            const size_t span = keep ? std::min(available, room) : available;
+            const auto* ff = static_cast<const JOCTET*>(std::memchr(at, 0xFF, span));
+            const size_t plain = ff ? static_cast<size_t>(ff - at) : span;
+            if (plain > 0) {
+                if (keep)
+                    putOut(at, plain);
+                src->rawStart += plain;
+                break;
+            }
+            if (!ff)
+                break; // no room left
+            if (!HaveRaw(cinfo, src, 2)) {
+                // A lone 0xFF at the end of the file: as it is.
+                if (keep && room >= 1)
+                    putOut(at, 1);
+                src->rawStart += 1;
+                break;
+            }
+            at = src->raw + src->rawStart;
+            const JOCTET next = at[1];
+            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7) || next == 0xFF) {
+                // A coded 0xFF or a restart marker stays in the scan; of
+                // padding 0xFFs the first goes and the next is looked at.
+                const size_t n = next == 0xFF ? 1 : 2;
+                if (keep) {
+                    full = room < n;
+                    if (full)
+                        break;
+                    putOut(at, n);
+                }
+                src->rawStart += n;
+                break;
+            }
+            // A marker ends whatever came before it.
+            if (next == 0xD8 || next == 0xD9 || next == 0x01) {
+                full = room < 2;
+                if (full)
+                    break;
+                putOut(at, 2);
+                src->rawStart += 2;
+                src->state = next == 0xD9 ? FilterState::Pass : FilterState::Entropy;
+                break;
+            }
+            if (!HaveRaw(cinfo, src, 4)) {
+                // Cut inside a marker: what there is goes to libjpeg, which
+                // then finds the file's end.
+                src->state = FilterState::Pass;
+                break;
+            }
+            at = src->raw + src->rawStart;
+            const size_t length = (static_cast<size_t>(at[2]) << 8) | at[3];
+            if (next == 0xDA && length <= 64 && HaveRaw(cinfo, src, 2 + length)) {
+                at = src->raw + src->rawStart;
+                if (SkippableScan(src, at, length)) {
+                    src->rawStart += 2 + length;
+                    src->state = FilterState::Skip;
+                    break;
+                }
+            }
+            src->copyLeft = static_cast<qint64>(2 + length);
+            src->state = FilterState::Segment;
+            break;
+        }
+        }
+    }
+    if (produced == 0) {
+        // As libjpeg's own sources do at the file's end: an end marker after
+        // the warning, which counts as damage here.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        out[0] = 0xFF;
+        out[1] = JPEG_EOI;
+        produced = 2;
+    }
+    src->pub.next_input_byte = out;
+    src->pub.bytes_in_buffer = produced;
+    return TRUE;
+}
+
 boolean FillInputBuffer(j_decompress_ptr cinfo)
 {
     auto* src = reinterpret_cast<JpegFileSource*>(cinfo->src);
+    if (src->filtering)
+        return FillFiltered(cinfo);
     ssize_t got = 0;
     do {
         got = ::read(src->fd, src->buffer, kReadBlockBytes);
@@ -193,6 +390,8 @@ void UseFileSource(j_decompress_ptr cinfo, int fd)
         (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, kReadBlockBytes));
     src->fd = fd;
     src->startOfFile = true;
+    src->filtering = false;
+    src->raw = nullptr;
     src->pub.init_source = InitSource;
     src->pub.fill_input_buffer = FillInputBuffer;
     src->pub.skip_input_data = SkipInputData;
@@ -216,6 +415,10 @@ bool RunJpegStep(JpegSession& s, JpegStep step)
 void StepCreate(JpegSession& s)
 {
     jpeg_create_decompress(&s.cinfo);
+    // A progressive photo is held whole as coefficients, about 3 bytes a
+    // pixel (290 MB at 100 megapixels); beyond the bound libjpeg refuses it
+    // (it has no backing store to spill to) instead of taking gigabytes.
+    s.cinfo.mem->max_memory_to_use = kMaxDecoderBytes;
 }
 
 void StepReadHeader(JpegSession& s)
@@ -242,6 +445,62 @@ void StepReadProfile(JpegSession& s)
 void StepStart(JpegSession& s)
 {
     jpeg_start_decompress(&s.cinfo);
+}
+
+void StepOutputDimensions(JpegSession& s)
+{
+    jpeg_calc_output_dimensions(&s.cinfo);
+}
+
+// Whether a component is decoded at one pixel a block: its inverse DCT
+// then reads the DC coefficient alone (libjpeg's 1 x 1 IDCT).
+bool ReadsDcOnly(const jpeg_component_info& component)
+{
+#if JPEG_LIB_VERSION >= 70
+    return component.DCT_h_scaled_size == 1 && component.DCT_v_scaled_size == 1;
+#else
+    return component.DCT_scaled_size == 1;
+#endif
+}
+
+// A progressive photo decoded at 1/8 reads no AC coefficient of its
+// full-resolution components (the luma of a colour photo), whose AC scans
+// are most of the file; those scans are then taken out of the stream before
+// libjpeg sees them (FillFiltered). libjpeg decodes the rest to the same
+// picture, sample for sample: those coefficients went into nothing it
+// outputs. Block smoothing, which would otherwise guess the missing
+// coefficients, is turned off: it changes nothing in a whole file, where every
+// coefficient is known.
+void StepStartScanFilter(JpegSession& s)
+{
+    j_decompress_ptr cinfo = &s.cinfo;
+    auto* src = reinterpret_cast<JpegFileSource*>(cinfo->src);
+    if (!cinfo->progressive_mode)
+        return;
+    std::memset(src->dcOnly, 0, sizeof src->dcOnly);
+    bool any = false;
+    for (int c = 0; c < cinfo->num_components; ++c) {
+        const jpeg_component_info& component = cinfo->comp_info[c];
+        if (ReadsDcOnly(component) && component.component_id >= 0 && component.component_id < 256) {
+            src->dcOnly[component.component_id] = 1;
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    cinfo->do_block_smoothing = FALSE;
+    // What libjpeg has read ahead but not used yet (the first scan's coded
+    // data) is filtered like the rest.
+    src->raw = static_cast<JOCTET*>(
+        (*cinfo->mem->alloc_large)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, kRawBytes));
+    std::memcpy(src->raw, src->pub.next_input_byte, src->pub.bytes_in_buffer);
+    src->rawStart = 0;
+    src->rawEnd = src->pub.bytes_in_buffer;
+    src->rawEof = false;
+    src->state = FilterState::Entropy;
+    src->copyLeft = 0;
+    src->pub.bytes_in_buffer = 0;
+    src->filtering = true;
 }
 
 void StepReadRows(JpegSession& s)
@@ -369,7 +628,8 @@ LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize)
                                        : (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB);
         s.cinfo.scale_num = static_cast<unsigned int>(ScaleNumerator(photo, storedTarget));
         s.cinfo.scale_denom = 8;
-        if (!RunJpegStep(s, StepStart)) {
+        if (!RunJpegStep(s, StepOutputDimensions) || !RunJpegStep(s, StepStartScanFilter) ||
+            !RunJpegStep(s, StepStart)) {
             fail({});
             break;
         }

@@ -111,6 +111,18 @@ void PictureBuilder::AddSampleRows(qint64 y, qint64 count, const SampleRow& firs
         fReducer->AddRows(y, count, first, rowBytes);
 }
 
+bool PictureBuilder::TakesSampleParts(const SampleRow& first) const
+{
+    return fValid && fReducer && fReducer->TakesParts(first);
+}
+
+void PictureBuilder::AddSampleRowsPart(qint64 y, qint64 count, qint64 column, qint64 columns,
+                                       const SampleRow& first, qint64 rowBytes)
+{
+    if (fValid && fReducer)
+        fReducer->AddRowsPart(y, count, column, columns, first, rowBytes);
+}
+
 std::unique_ptr<PictureBuilder> PictureBuilder::MakeWorker(qint64 firstRow, qint64 endRow) const
 {
     if (!fReducer)

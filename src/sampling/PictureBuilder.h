@@ -40,6 +40,13 @@ public:
     // `count` rows of samples from row y on, each `rowBytes` after the one
     // before.
     void AddSampleRows(qint64 y, qint64 count, const SampleRow& first, qint64 rowBytes);
+    // Whether rows may be given as samples of a few columns at a time (the
+    // rows of a tile), laid out as `first` is.
+    bool TakesSampleParts(const SampleRow& first) const;
+    // Columns [column, column + columns) of `count` rows from row y on; the
+    // parts of the same rows left to right (see AreaReducer::AddRowsPart).
+    void AddSampleRowsPart(qint64 y, qint64 count, qint64 column, qint64 columns, const SampleRow& first,
+                           qint64 rowBytes);
 
     // A second builder for the same picture that gathers rows independently
     // (for another thread); fold it back with Absorb. Only a reducing builder

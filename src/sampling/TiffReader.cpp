@@ -5,11 +5,13 @@
 #include "sampling/PictureBuilder.h"
 
 #include <QFile>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -31,6 +33,9 @@ struct TiffLayout
     uint16_t sampleFormat = SAMPLEFORMAT_UINT;
     uint16_t orientation = ORIENTATION_TOPLEFT;
     bool tiled = false;
+    // JPEG-compressed YCbCr, which libjpeg turns into RGB for libtiff (as
+    // libtiff's own RGBA reader has it do): read as RGB.
+    bool jpegAsRgb = false;
 };
 
 TiffLayout ReadLayout(TIFF* tif)
@@ -45,8 +50,27 @@ TiffLayout ReadLayout(TIFF* tif)
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &l.sampleFormat);
     TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &l.orientation);
     l.tiled = TIFFIsTiled(tif) != 0;
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    l.jpegAsRgb = l.hasPhotometric && l.photometric == PHOTOMETRIC_YCBCR && compression == COMPRESSION_JPEG &&
+                  l.planar == PLANARCONFIG_CONTIG && l.bitsPerSample == 8 && l.samplesPerPixel == 3;
+    if (l.jpegAsRgb)
+        l.photometric = PHOTOMETRIC_RGB;
     return l;
 }
+
+// Sets a handle up to decode as the layout says.
+void PrepareHandle(TIFF* tif, const TiffLayout& l)
+{
+    if (l.jpegAsRgb)
+        TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+}
+
+// The most one tile (all its planes), or a strip read whole by libtiff's
+// RGBA reader, may take decoded: real files use tiles of a few hundred
+// pixels a side, and larger ones would make memory an opening adds depend on
+// what the file declares.
+constexpr qint64 kMaxTileBytes = 32 * 1024 * 1024;
 
 bool IsRgb(const TiffLayout& l)
 {
@@ -152,47 +176,64 @@ bool ReadPlanes(qint64 planeCount, PlaneBuffers& buffers, tmsize_t expected, Rea
     return true;
 }
 
-// Hands `rows` decoded rows, starting at `firstRow`, to the builder: as raw
-// samples when it reduces (nothing is converted pixel by pixel), else
-// converted straight into the picture.
-void EmitRows(const TiffLayout& l, const PlaneBuffers& planes, qint64 lineBytes,
-              qint64 firstRow, qint64 rows, PictureBuilder& builder, std::vector<QRgb>& scratch)
+// The first row of samples in the decoded planes, as the reducer reads them.
+SampleRow SamplesOf(const TiffLayout& l, const PlaneBuffers& planes)
 {
     const bool separate = l.planar == PLANARCONFIG_SEPARATE;
     const bool rgb = IsRgb(l);
     const qint64 bytesPerSample = l.bitsPerSample / 8;
-    // Inverted grey is the one layout the reducer does not read directly.
-    const bool asSamples = builder.TakesSamples() && l.photometric != PHOTOMETRIC_MINISWHITE;
-    if (asSamples) {
+    const uint8_t* line0 = planes[0].get();
+    SampleRow samples;
+    if (separate && rgb) {
+        samples.red = line0;
+        samples.green = planes[1].get();
+        samples.blue = planes[2].get();
+        samples.step = bytesPerSample;
+    } else {
+        samples.red = line0;
+        samples.green = rgb ? line0 + bytesPerSample : line0;
+        samples.blue = rgb ? line0 + 2 * bytesPerSample : line0;
+        samples.step = separate ? bytesPerSample : bytesPerSample * l.samplesPerPixel;
+    }
+    return samples;
+}
+
+// Converts row `r` of the decoded planes, `lineBytes` long each, into `count`
+// pixels at `out`.
+void ConvertRow(const TiffLayout& l, const PlaneBuffers& planes, qint64 lineBytes, qint64 r, qint64 count, QRgb* out)
+{
+    const bool separate = l.planar == PLANARCONFIG_SEPARATE;
+    SampleRun run;
+    run.planes[0] = planes[0].get() + r * lineBytes;
+    if (separate && IsRgb(l)) {
+        run.planes[1] = planes[1].get() + r * lineBytes;
+        run.planes[2] = planes[2].get() + r * lineBytes;
+    }
+    run.step = separate ? 1 : l.samplesPerPixel;
+    Convert(l, run, count, out);
+}
+
+// Inverted grey is the one layout the reducer does not read directly.
+bool GivesSamples(const TiffLayout& l, const PictureBuilder& builder)
+{
+    return builder.TakesSamples() && l.photometric != PHOTOMETRIC_MINISWHITE;
+}
+
+// Hands `rows` decoded rows, starting at `firstRow`, to the builder: as raw
+// samples when it reduces (nothing is converted pixel by pixel), else
+// converted straight into the picture.
+void EmitRows(const TiffLayout& l, const PlaneBuffers& planes, qint64 lineBytes, qint64 firstRow, qint64 rows,
+              PictureBuilder& builder, std::vector<QRgb>& scratch)
+{
+    if (GivesSamples(l, builder)) {
         // The whole band at once: the reducer sums its rows in one pass.
-        const uint8_t* line0 = planes[0].get();
-        SampleRow samples;
-        if (separate && rgb) {
-            samples.red = line0;
-            samples.green = planes[1].get();
-            samples.blue = planes[2].get();
-            samples.step = bytesPerSample;
-        } else {
-            samples.red = line0;
-            samples.green = rgb ? line0 + bytesPerSample : line0;
-            samples.blue = rgb ? line0 + 2 * bytesPerSample : line0;
-            samples.step = separate ? bytesPerSample : bytesPerSample * l.samplesPerPixel;
-        }
-        builder.AddSampleRows(firstRow, rows, samples, lineBytes);
+        builder.AddSampleRows(firstRow, rows, SamplesOf(l, planes), lineBytes);
         return;
     }
     for (qint64 r = 0; r < rows; ++r) {
         const qint64 y = firstRow + r;
-        const uint8_t* line0 = planes[0].get() + r * lineBytes;
-        SampleRun run;
-        run.planes[0] = line0;
-        if (separate && rgb) {
-            run.planes[1] = planes[1].get() + r * lineBytes;
-            run.planes[2] = planes[2].get() + r * lineBytes;
-        }
-        run.step = separate ? 1 : l.samplesPerPixel;
         QRgb* out = builder.DirectRow(y);
-        Convert(l, run, l.width, out ? out : scratch.data());
+        ConvertRow(l, planes, lineBytes, r, l.width, out ? out : scratch.data());
         if (!out)
             builder.AddRow(y, scratch.data());
     }
@@ -203,9 +244,48 @@ qint64 PlaneCount(const TiffLayout& l)
     return l.planar == PLANARCONFIG_SEPARATE ? (IsRgb(l) ? 3 : 1) : 1;
 }
 
+TiffFile OpenTiff(const QString& path, QString& error);
+
+// Whether the stored bytes of a strip or tile are its samples as they are:
+// uncompressed, in the usual bit order. libtiff's decoding of such data
+// reads it into a buffer of its own and copies it on; reading it straight
+// into ours saves the copy.
+bool StoredAsSamples(TIFF* tif)
+{
+    uint16_t compression = COMPRESSION_NONE;
+    uint16_t fillOrder = FILLORDER_MSB2LSB;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fillOrder);
+    return compression == COMPRESSION_NONE && fillOrder == FILLORDER_MSB2LSB;
+}
+
+// Reads `expected` bytes of strip or tile `index`, decoded; the stored bytes
+// straight when they are the samples, 16-bit ones put in this machine's
+// byte order as libtiff would.
+tmsize_t ReadUnit(TIFF* tif, const TiffLayout& l, bool tiles, bool stored, uint32_t index, uint8_t* into,
+                  tmsize_t expected)
+{
+    if (!stored)
+        return tiles ? TIFFReadEncodedTile(tif, index, into, expected)
+                     : TIFFReadEncodedStrip(tif, index, into, expected);
+    const tmsize_t got = tiles ? TIFFReadRawTile(tif, index, into, expected) : TIFFReadRawStrip(tif, index, into, expected);
+    if (got != expected)
+        return -1;
+    if (l.bitsPerSample == 16 && TIFFIsByteSwapped(tif))
+        TIFFSwabArrayOfShort(reinterpret_cast<uint16_t*>(into), expected / 2);
+    return got;
+}
+
+// A strip is decoded whole when it takes at most this much a plane. Larger
+// ones (a whole picture stored as one strip, which a small compressed file
+// may declare for an enormous picture) are decoded a band of rows at a time,
+// so that what an opening holds stays small whatever the file declares.
+constexpr qint64 kWholeStripBytes = 4 * 1024 * 1024;
+
 // Each reader takes the strips, or rows of tiles, [first, end), so that
 // several can share a file.
-bool ReadStrips(TIFF* tif, const TiffLayout& l, PictureBuilder& builder, qint64 first, qint64 end)
+bool ReadStrips(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuilder& builder, qint64 first,
+                qint64 end)
 {
     const bool separate = l.planar == PLANARCONFIG_SEPARATE;
     const qint64 planeCount = PlaneCount(l);
@@ -221,24 +301,95 @@ bool ReadStrips(TIFF* tif, const TiffLayout& l, PictureBuilder& builder, qint64 
     if (static_cast<qint64>(TIFFNumberOfStrips(tif)) < stripsPerPlane * (separate ? l.samplesPerPixel : 1))
         return false;
 
-    PlaneBuffers buffers = MakePlaneBuffers(planeCount, rps * lineBytes);
     std::vector<QRgb> scratch(l.width);
-
-    for (qint64 s = first; s < std::min(end, stripsPerPlane); ++s) {
-        const qint64 firstRow = s * rps;
-        const qint64 rows = std::min(rps, static_cast<qint64>(l.height) - firstRow);
-        const tmsize_t expected = static_cast<tmsize_t>(rows * lineBytes);
-        const bool read = ReadPlanes(planeCount, buffers, expected, [&](qint64 p, uint8_t* into) {
-            const uint32_t strip = static_cast<uint32_t>(s + p * stripsPerPlane);
-            return TIFFReadEncodedStrip(tif, strip, into, expected);
-        });
-        if (!read)
-            return false;
-        EmitRows(l, buffers, lineBytes, firstRow, rows, builder, scratch);
+    const qint64 lastStrip = std::min(end, stripsPerPlane);
+    if (rps * lineBytes <= kWholeStripBytes) {
+        const bool stored = StoredAsSamples(tif);
+        PlaneBuffers buffers = MakePlaneBuffers(planeCount, rps * lineBytes);
+        for (qint64 s = first; s < lastStrip; ++s) {
+            const qint64 firstRow = s * rps;
+            const qint64 rows = std::min(rps, static_cast<qint64>(l.height) - firstRow);
+            const tmsize_t expected = static_cast<tmsize_t>(rows * lineBytes);
+            const bool read = ReadPlanes(planeCount, buffers, expected, [&](qint64 p, uint8_t* into) {
+                const uint32_t strip = static_cast<uint32_t>(s + p * stripsPerPlane);
+                return ReadUnit(tif, l, false, stored, strip, into, expected);
+            });
+            if (!read)
+                return false;
+            EmitRows(l, buffers, lineBytes, firstRow, rows, builder, scratch);
+        }
+        return true;
     }
-    return true;
+
+    // Row by row through libtiff's scanline reading, which decodes a strip
+    // from its start on as far as asked. It cannot go back, so each plane
+    // of separate planes has a handle of its own. Such a strip cannot be
+    // shared among threads; instead each band is handed to the builder on a
+    // second thread while the next one is decoded into the other buffers.
+    const qint64 bandRows = std::clamp<qint64>(kWholeStripBytes / lineBytes, 1, rps);
+    PlaneBuffers buffers[2] = {MakePlaneBuffers(planeCount, bandRows * lineBytes),
+                               MakePlaneBuffers(planeCount, bandRows * lineBytes)};
+    std::vector<TiffFile> ownHandles;
+    std::vector<TIFF*> handles(static_cast<size_t>(planeCount), tif);
+    for (qint64 p = 1; p < planeCount; ++p) {
+        QString error;
+        ownHandles.push_back(OpenTiff(path, error));
+        if (!ownHandles.back().IsOpen())
+            return false;
+        PrepareHandle(ownHandles.back().get(), l);
+        handles[static_cast<size_t>(p)] = ownHandles.back().get();
+    }
+    // Joined on every way out, before the buffers it reads go.
+    struct Handing
+    {
+        std::thread thread;
+        bool failed = false;
+        bool Wait()
+        {
+            if (thread.joinable())
+                thread.join();
+            return !failed;
+        }
+        ~Handing() { Wait(); }
+    } handing;
+    int decoding = 0;
+    for (qint64 s = first; s < lastStrip; ++s) {
+        const qint64 stripTop = s * rps;
+        const qint64 stripEnd = std::min(stripTop + rps, static_cast<qint64>(l.height));
+        for (qint64 top = stripTop; top < stripEnd; top += bandRows) {
+            const qint64 rows = std::min(bandRows, stripEnd - top);
+            PlaneBuffers& band = buffers[decoding];
+            for (qint64 p = 0; p < planeCount; ++p)
+                for (qint64 r = 0; r < rows; ++r)
+                    if (TIFFReadScanline(handles[static_cast<size_t>(p)], band[static_cast<size_t>(p)].get() + r * lineBytes,
+                                         static_cast<uint32_t>(top + r), static_cast<uint16_t>(p)) != 1)
+                        return false;
+            if (!handing.Wait())
+                return false;
+            try {
+                handing.thread = std::thread([&l, &band, lineBytes, top, rows, &builder, &scratch, &handing] {
+                    try {
+                        EmitRows(l, band, lineBytes, top, rows, builder, scratch);
+                    } catch (...) {
+                        handing.failed = true;
+                    }
+                });
+            } catch (const std::system_error&) {
+                // No thread to be had: the band is handed over here.
+                EmitRows(l, band, lineBytes, top, rows, builder, scratch);
+            }
+            decoding = 1 - decoding;
+        }
+    }
+    if (!handing.Wait())
+        return false;
+    return std::none_of(ownHandles.begin(), ownHandles.end(), [](const TiffFile& h) { return h.SawError(); });
 }
 
+// Decoded tiles go straight where they belong: into the reducer, which sums
+// a tile's columns of its rows, or converted into the full picture's rows.
+// Only a builder that takes neither gets whole rows, laid together from a
+// row of tiles.
 bool ReadTiles(TIFF* tif, const TiffLayout& l, PictureBuilder& builder, qint64 first, qint64 end)
 {
     const bool separate = l.planar == PLANARCONFIG_SEPARATE;
@@ -259,10 +410,17 @@ bool ReadTiles(TIFF* tif, const TiffLayout& l, PictureBuilder& builder, qint64 f
     if (!FitsOneBuffer(1, tileBytes) || !FitsOneBuffer(bandRows, lineBytes))
         return false;
 
-    // Tiles are read one row of them at a time and laid side by side into
-    // whole picture rows.
+    const bool stored = StoredAsSamples(tif);
     PlaneBuffers tiles = MakePlaneBuffers(planeCount, tileBytes);
-    PlaneBuffers band = MakePlaneBuffers(planeCount, bandRows * lineBytes);
+    const SampleRow tileSamples = SamplesOf(l, tiles);
+    const bool asSamples = GivesSamples(l, builder);
+    const bool inPlace = asSamples ? builder.TakesSampleParts(tileSamples) : builder.DirectRow(0) != nullptr;
+    PlaneBuffers band;
+    if (!inPlace) {
+        if (bandRows * lineBytes * planeCount > kMaxTileBytes)
+            return false;
+        band = MakePlaneBuffers(planeCount, bandRows * lineBytes);
+    }
     std::vector<QRgb> scratch(l.width);
 
     const qint64 endRow = std::min<qint64>(l.height, end * static_cast<qint64>(tileLength));
@@ -273,23 +431,61 @@ bool ReadTiles(TIFF* tif, const TiffLayout& l, PictureBuilder& builder, qint64 f
             const bool read = ReadPlanes(planeCount, tiles, static_cast<tmsize_t>(tileBytes), [&](qint64 p, uint8_t* into) {
                 const uint32_t tile = TIFFComputeTile(tif, static_cast<uint32_t>(tx), static_cast<uint32_t>(ty), 0,
                                                       static_cast<uint16_t>(p));
-                return TIFFReadEncodedTile(tif, tile, into, static_cast<tmsize_t>(tileBytes));
+                return ReadUnit(tif, l, true, stored, tile, into, static_cast<tmsize_t>(tileBytes));
             });
             if (!read)
                 return false;
-            for (size_t p = 0; p < tiles.size(); ++p)
+            if (inPlace && asSamples) {
+                builder.AddSampleRowsPart(ty, rows, tx, columns, tileSamples, tileRowBytes);
+            } else if (inPlace) {
                 for (qint64 r = 0; r < rows; ++r)
-                    std::memcpy(band[p].get() + r * lineBytes + tx * pixelBytes, tiles[p].get() + r * tileRowBytes,
-                                static_cast<size_t>(columns * pixelBytes));
+                    ConvertRow(l, tiles, tileRowBytes, r, columns, builder.DirectRow(ty + r) + tx);
+            } else {
+                for (size_t p = 0; p < tiles.size(); ++p)
+                    for (qint64 r = 0; r < rows; ++r)
+                        std::memcpy(band[p].get() + r * lineBytes + tx * pixelBytes, tiles[p].get() + r * tileRowBytes,
+                                    static_cast<size_t>(columns * pixelBytes));
+            }
         }
-        EmitRows(l, band, lineBytes, ty, rows, builder, scratch);
+        if (!inPlace)
+            EmitRows(l, band, lineBytes, ty, rows, builder, scratch);
     }
     return true;
 }
 
+// Hands `rows` rows of libtiff's RGBA raster (R in the lowest byte of each
+// 32-bit word) to the builder: as samples to a reducer, else as pixels.
+void EmitRaster(const uint32_t* raster, qint64 width, qint64 firstRow, qint64 rows, PictureBuilder& builder,
+                std::vector<QRgb>& row)
+{
+    if (builder.TakesSamples()) {
+        const bool little = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+        const auto* bytes = reinterpret_cast<const uchar*>(raster);
+        SampleRow samples;
+        samples.red = bytes + (little ? 0 : 3);
+        samples.green = bytes + (little ? 1 : 2);
+        samples.blue = bytes + (little ? 2 : 1);
+        samples.step = 4;
+        builder.AddSampleRows(firstRow, rows, samples, 4 * width);
+        return;
+    }
+    for (qint64 r = 0; r < rows; ++r) {
+        const uint32_t* in = raster + r * width;
+        QRgb* out = builder.DirectRow(firstRow + r);
+        QRgb* into = out ? out : row.data();
+        for (qint64 x = 0; x < width; ++x)
+            into[x] = qRgb(TIFFGetR(in[x]), TIFFGetG(in[x]), TIFFGetB(in[x]));
+        if (!out)
+            builder.AddRow(firstRow + r, row.data());
+    }
+}
+
 // Everything libtiff can turn into RGBA: palettes, YCbCr, CMYK, other depths.
 // The rows are requested in stored order, and the orientation is applied to
-// the result like any other.
+// the result like any other. Strips of whole pixels are decoded a band of
+// rows at a time through the scanline reader and turned into RGBA by
+// libtiff's own conversion for the layout, so that a strip of any size costs
+// no more than the band; the rest goes through libtiff's band reader.
 bool ReadThroughRgba(TIFF* tif, const TiffLayout& l, PictureBuilder& builder)
 {
     char message[1024] = {0};
@@ -300,32 +496,52 @@ bool ReadThroughRgba(TIFF* tif, const TiffLayout& l, PictureBuilder& builder)
         return false;
     image.req_orientation = image.orientation;
 
-    // Bands that cover whole strips or tiles, so that nothing is decoded twice.
+    const qint64 width = l.width;
+    const qint64 lineBytes = static_cast<qint64>(TIFFScanlineSize64(tif));
+    const bool byScanline = !l.tiled && l.planar == PLANARCONFIG_CONTIG && l.photometric != PHOTOMETRIC_YCBCR &&
+                            image.isContig && image.put.contig != nullptr && lineBytes > 0 &&
+                            FitsOneBuffer(1, lineBytes);
+    // libtiff's band reader holds a whole strip or tile decoded.
+    const qint64 unitBytes = l.tiled ? static_cast<qint64>(TIFFTileSize64(tif)) : static_cast<qint64>(TIFFStripSize64(tif));
+    if (!byScanline && unitBytes * (l.planar == PLANARCONFIG_SEPARATE ? l.samplesPerPixel : 1) > kMaxTileBytes) {
+        TIFFRGBAImageEnd(&image);
+        return false;
+    }
+    // Otherwise bands that cover whole strips or tiles, so that nothing is
+    // decoded twice, unless the raster of one would pass the budget.
     uint32_t unit = 64;
     if (l.tiled)
         TIFFGetField(tif, TIFFTAG_TILELENGTH, &unit);
     else
         TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
-    const qint64 bandRows = std::clamp<qint64>(unit, 1, l.height);
+    const qint64 budgetRows = std::max<qint64>(1, kWholeStripBytes / (4 * width));
+    const qint64 bandRows = byScanline ? std::clamp<qint64>(std::min(budgetRows, kWholeStripBytes / lineBytes), 1,
+                                                            l.height)
+                                       : std::clamp<qint64>(std::min<qint64>(unit, 4 * budgetRows), 1, l.height);
 
     bool ok = true;
     try {
-        std::vector<uint32_t> raster(static_cast<size_t>(l.width) * static_cast<size_t>(bandRows));
+        std::vector<uint32_t> raster(static_cast<size_t>(width) * static_cast<size_t>(bandRows));
+        std::vector<uint8_t> stored(byScanline ? static_cast<size_t>(bandRows * lineBytes) : 0);
         std::vector<QRgb> row(l.width);
         for (qint64 y = 0; y < l.height && ok; y += bandRows) {
             const qint64 rows = std::min<qint64>(bandRows, l.height - y);
-            image.row_offset = static_cast<int>(y);
-            image.col_offset = 0;
-            if (!TIFFRGBAImageGet(&image, raster.data(), l.width, static_cast<uint32_t>(rows))) {
-                ok = false;
-                break;
+            if (byScanline) {
+                for (qint64 r = 0; r < rows && ok; ++r)
+                    ok = TIFFReadScanline(tif, stored.data() + r * lineBytes, static_cast<uint32_t>(y + r), 0) == 1;
+                if (!ok)
+                    break;
+                (*image.put.contig)(&image, raster.data(), 0, 0, l.width, static_cast<uint32_t>(rows), 0, 0,
+                                    stored.data());
+            } else {
+                image.row_offset = static_cast<int>(y);
+                image.col_offset = 0;
+                if (!TIFFRGBAImageGet(&image, raster.data(), l.width, static_cast<uint32_t>(rows))) {
+                    ok = false;
+                    break;
+                }
             }
-            for (qint64 r = 0; r < rows; ++r) {
-                const uint32_t* in = raster.data() + r * l.width;
-                for (uint32_t x = 0; x < l.width; ++x)
-                    row[x] = qRgb(TIFFGetR(in[x]), TIFFGetG(in[x]), TIFFGetB(in[x]));
-                builder.AddRow(y + r, row.data());
-            }
+            EmitRaster(raster.data(), width, y, rows, builder, row);
         }
     } catch (const std::exception&) {
         ok = false;
@@ -391,21 +607,26 @@ bool ReadDirect(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
     const qint64 pixels = static_cast<qint64>(l.width) * l.height;
     const qint64 unitRows = UnitRows(tif, l);
     const qint64 units = (static_cast<qint64>(l.height) + unitRows - 1) / unitRows;
-    // Uncompressed strips cost little beyond their copy from the page cache,
-    // which is bound by memory bandwidth: past two threads, more only add
-    // CPU time. Compressed ones gain little past four threads on a busy
+    // Uncompressed strips cost their copy from the page cache, which is bound
+    // by memory bandwidth, and their reduction: past three threads, more
+    // only add CPU time. Compressed ones gain little past four threads on a busy
     // machine, and each thread holds a strip or band decoded and libtiff's
     // compressed copy of it, which the memory budget bounds as well.
     uint16_t compression = COMPRESSION_NONE;
     TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
     constexpr qint64 kBufferBudget = 8 * 1024 * 1024;
-    const qint64 unitBytes = std::max<qint64>(1, unitRows * static_cast<qint64>(TIFFScanlineSize64(tif)));
+    // What one thread holds decoded: a tile (reduced where it is decoded),
+    // or a strip or the band of one read a few rows at a time.
+    const qint64 heldBytes = l.tiled ? static_cast<qint64>(TIFFTileSize64(tif))
+                                     : std::min(unitRows * static_cast<qint64>(TIFFScanlineSize64(tif)),
+                                                kWholeStripBytes);
+    const qint64 unitBytes = std::max<qint64>(1, heldBytes * PlaneCount(l));
     const qint64 affordable = std::max<qint64>(1, kBufferBudget / (2 * unitBytes));
-    const qint64 most = compression == COMPRESSION_NONE ? 2 : 4;
+    const qint64 most = compression == COMPRESSION_NONE ? 3 : 4;
     const qint64 threads =
         std::clamp<qint64>(std::min({UsableCpus(), most, affordable, pixels / kPixelsPerThread, units}), 1, most);
-    auto readShare = [&l](TIFF* handle, PictureBuilder& into, qint64 first, qint64 end) {
-        return l.tiled ? ReadTiles(handle, l, into, first, end) : ReadStrips(handle, l, into, first, end);
+    auto readShare = [&l, &path](TIFF* handle, PictureBuilder& into, qint64 first, qint64 end) {
+        return l.tiled ? ReadTiles(handle, l, into, first, end) : ReadStrips(handle, path, l, into, first, end);
     };
     if (threads == 1)
         return readShare(tif, builder, 0, units);
@@ -426,6 +647,7 @@ bool ReadDirect(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
                 TIFF* own = t == 0 ? tif : handle.get();
                 if (!own)
                     return;
+                PrepareHandle(own, l);
                 // A full picture is shared: each thread fills its own rows.
                 PictureBuilder& into = parts[static_cast<size_t>(t)] ? *parts[static_cast<size_t>(t)] : builder;
                 succeeded[static_cast<size_t>(t)] =
@@ -459,6 +681,11 @@ LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize)
     if (layout.width < 1 || layout.height < 1 || pixels > kMaxImagePixels || layout.width > INT32_MAX / 4 ||
         layout.height > INT32_MAX / 4)
         return Failure(QStringLiteral("unsupported picture size"));
+    PrepareHandle(tif.get(), layout);
+    if (layout.tiled && static_cast<qint64>(TIFFTileSize64(tif.get())) *
+                                (layout.planar == PLANARCONFIG_SEPARATE ? layout.samplesPerPixel : 1) >
+                            kMaxTileBytes)
+        return Failure(QStringLiteral("unsupported tile size"));
 
     LoadedImage result;
     uint32_t profileLength = 0;
@@ -468,6 +695,7 @@ LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize)
         result.iccProfile = QByteArray(static_cast<const char*>(profileData), static_cast<qsizetype>(profileLength));
     const bool rgbData = layout.hasPhotometric &&
                          (layout.photometric == PHOTOMETRIC_RGB || layout.photometric == PHOTOMETRIC_YCBCR ||
+                          layout.jpegAsRgb ||
                           layout.photometric == PHOTOMETRIC_PALETTE);
     result.profileDescribesPicture = rgbData;
 

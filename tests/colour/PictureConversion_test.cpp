@@ -174,6 +174,32 @@ TEST(PictureConversion, TaggedPictureGetsTheColoursLcmsGivesPixelByPixel)
     EXPECT_GT(changed, picture.width() * picture.height() / 2);
 }
 
+TEST(PictureConversion, LargePictureConvertsAsItsRowsDoOneByOne)
+{
+    // Large enough to be shared among threads, converted where it lies when
+    // it is its own and into new pixels when it shares them: neither may
+    // change a value, and a shared original stays as it was.
+    const QByteArray embedded = proPhotoBytes();
+    const IccProfile srgb = IccProfile::builtInSRGB();
+    const QImage original = testPicture(701, 503);
+    QImage expected(original.size(), QImage::Format_RGB32);
+    for (int y = 0; y < original.height(); ++y) {
+        QImage row = original.copy(0, y, original.width(), 1);
+        ASSERT_EQ(convertPictureToWorkingSpace(row, embedded, srgb), PictureConversionResult::Converted);
+        std::memcpy(expected.scanLine(y), row.constScanLine(0), size_t(original.width()) * 4);
+    }
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared" : "its own");
+        QImage picture = original.copy();
+        const QImage other = shared ? picture : QImage();
+        ASSERT_EQ(convertPictureToWorkingSpace(picture, embedded, srgb), PictureConversionResult::Converted);
+        EXPECT_TRUE(samePixels(picture, expected));
+        EXPECT_TRUE(allOpaque(picture));
+        if (shared)
+            EXPECT_TRUE(samePixels(other, original));
+    }
+}
+
 TEST(PictureConversion, ProPhotoGreyBecomesTheSRGBGreyOfTheSameLuminance)
 {
     const IccProfile srgb = IccProfile::builtInSRGB();

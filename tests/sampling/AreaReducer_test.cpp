@@ -2,7 +2,11 @@
 #include "sampling/ImageLoader.h"
 #include "sampling/PictureBuilder.h"
 
+#include <QSysInfo>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,6 +53,54 @@ TEST(AreaReducer, ThreeToTwoSplitsTheMiddlePixel)
     const QImage out = Reduce(source, QSize(2, 1));
     EXPECT_EQ(qRed(out.pixel(0, 0)), 30);
     EXPECT_EQ(qRed(out.pixel(1, 0)), 150);
+}
+
+TEST(AreaReducer, TallAreasAverageExactlyHoweverTheRowsCome)
+{
+    // Each output pixel covers 7 x 515 bright samples: more rows than the
+    // reducer counts up before it weights them, handed over one by one, in
+    // runs, and as one block. The mean, rounded half up, from plain integer
+    // sums.
+    QImage source(7, 1030, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qRgb(200 + (x * 7 + y * 13) % 56, 255 - (x * y) % 3, (x + 5 * y) % 256));
+    QRgb expected[2];
+    for (int part = 0; part < 2; ++part) {
+        long long sums[3] = {0, 0, 0};
+        for (int y = part * 515; y < (part + 1) * 515; ++y)
+            for (int x = 0; x < 7; ++x) {
+                const QRgb p = source.pixel(x, y);
+                sums[0] += qRed(p);
+                sums[1] += qGreen(p);
+                sums[2] += qBlue(p);
+            }
+        const long long count = 7 * 515;
+        auto mean = [count](long long sum) { return static_cast<int>((2 * sum + count) / (2 * count)); };
+        expected[part] = qRgb(mean(sums[0]), mean(sums[1]), mean(sums[2]));
+    }
+    const auto* bytes = source.constBits();
+    // A QRgb is 0xAARRGGBB in host order.
+    const bool little = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+    SampleRow first;
+    first.red = bytes + (little ? 2 : 1);
+    first.green = bytes + (little ? 1 : 2);
+    first.blue = bytes + (little ? 0 : 3);
+    first.step = 4;
+    for (const int run : {1, 100, 300, 1030}) {
+        SCOPED_TRACE(run);
+        AreaReducer reducer(source.size(), QSize(1, 2));
+        for (int y = 0; y < source.height(); y += run) {
+            SampleRow row = first;
+            row.red += y * source.bytesPerLine();
+            row.green += y * source.bytesPerLine();
+            row.blue += y * source.bytesPerLine();
+            reducer.AddRows(y, std::min(run, source.height() - y), row, source.bytesPerLine());
+        }
+        const QImage out = reducer.Result();
+        EXPECT_EQ(out.pixel(0, 0), expected[0]);
+        EXPECT_EQ(out.pixel(0, 1), expected[1]);
+    }
 }
 
 TEST(AreaReducer, WorkersAddUpToTheWhole)

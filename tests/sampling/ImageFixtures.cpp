@@ -53,6 +53,11 @@ QByteArray JpegBytes(const QImage& source, const JpegOptions& options)
     }
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, options.quality, TRUE);
+    if (options.fullChroma) {
+        cinfo.comp_info[0].h_samp_factor = 1;
+        cinfo.comp_info[0].v_samp_factor = 1;
+    }
+    cinfo.restart_in_rows = options.restartRows;
     if (options.progressive)
         jpeg_simple_progression(&cinfo);
     // Each coefficient's bits sent from the tenth (libjpeg's highest for
@@ -216,7 +221,7 @@ QByteArray ExifBlock(const ExifFields& fields)
 bool WriteTiff(const QString& path, const QImage& source, const TiffOptions& o)
 {
     const QImage picture = source.convertToFormat(QImage::Format_RGB32);
-    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), o.bigEndian ? "wb" : "wl");
     if (!tif)
         return false;
     // The Exif directory goes first, as a custom directory outside the

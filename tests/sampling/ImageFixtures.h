@@ -27,6 +27,8 @@ struct JpegOptions
     bool scanPerBit = false;
     QByteArray iccProfile; // embedded through jpeg_write_icc_profile when set
     QByteArray exif;       // an APP1 segment's data ("Exif\0\0" and on) when set
+    bool fullChroma = false; // colour sampled 4:4:4 instead of libjpeg's 4:2:0
+    int restartRows = 0;     // a restart marker every this many rows of blocks
 };
 
 // Writes `picture` (CMYK: each pixel's RGB turned into inverted Adobe inks,
@@ -50,6 +52,7 @@ struct TiffOptions
     QByteArray iccProfile;
     // An Exif directory with this ColorSpace; none when unset.
     std::optional<uint16_t> exifColourSpace;
+    bool bigEndian = false; // "MM" instead of this machine's order
 };
 
 // Writes the pixels of `picture` row by row as stored data.

@@ -10,7 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <tiffio.h>
+
+#include <cstdio>
+
+#include <jpeglib.h>
 
 using namespace ImageFixtures;
 
@@ -93,6 +99,29 @@ QByteArray TiffDeclaring(uint32_t width, uint32_t height)
     u32(0);
     bytes.append(QByteArray(64, '\x40'));
     return bytes;
+}
+
+// The reduction of `picture` to `target`, from its pixels one row at a time:
+// what every way of storing it must reduce to, sample for sample.
+QImage ReferenceReduction(const QImage& picture, QSize target)
+{
+    AreaReducer reference(picture.size(), target);
+    for (int y = 0; y < picture.height(); ++y)
+        reference.AddRow(y, reinterpret_cast<const QRgb*>(picture.constScanLine(y)));
+    return reference.Result();
+}
+
+// Where two pictures first differ, or "" when they are equal.
+std::string FirstDifference(const QImage& actual, const QImage& expected)
+{
+    if (actual.size() != expected.size())
+        return "sizes differ";
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if (actual.pixel(x, y) != expected.pixel(x, y))
+                return std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(actual.pixel(x, y)) +
+                       " instead of " + std::to_string(expected.pixel(x, y));
+    return {};
 }
 
 } // namespace
@@ -208,6 +237,116 @@ TEST_F(ImageLoaderTest, ProgressiveJpeg)
     ASSERT_TRUE(loaded.ok());
     EXPECT_EQ(loaded.picture.size(), QSize(570, 380));
     ExpectNear(loaded.picture.pixel(200, 200), qRgb(60, 120, 180), 3);
+}
+
+// libjpeg's own decode of `bytes` at 1/8 of their size, every scan and
+// setting as libjpeg leaves them.
+QImage FullDecodeAtOneEighth(const QByteArray& bytes)
+{
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = 8;
+    cinfo.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&cinfo);
+    QImage picture(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
+                   QImage::Format_RGB32);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row[1] = {picture.scanLine(static_cast<int>(cinfo.output_scanline))};
+        jpeg_read_scanlines(&cinfo, row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] |= 0xFF000000u;
+    }
+    return picture;
+}
+
+TEST_F(ImageLoaderTest, ProgressivePreviewIsTheFullDecodeSampleForSample)
+{
+    // Decoded at 1/8 (200 x 150) and reduced to the preview: the reader may
+    // leave out what that decode does not read, never change a sample.
+    const QImage pattern = Pattern(1600, 1200);
+    const QSize target(190, 140);
+    struct Case
+    {
+        const char* name;
+        JpegOptions options;
+    };
+    auto progressive = [](JpegKind kind, bool fullChroma, int restartRows) {
+        JpegOptions options;
+        options.kind = kind;
+        options.progressive = true;
+        options.quality = 90;
+        options.fullChroma = fullChroma;
+        options.restartRows = restartRows;
+        return options;
+    };
+    const Case cases[] = {
+        {"colour 4:2:0", progressive(JpegKind::Rgb, false, 0)},
+        {"colour 4:4:4", progressive(JpegKind::Rgb, true, 0)},
+        {"grey", progressive(JpegKind::Grey, false, 0)},
+        {"colour with restart markers", progressive(JpegKind::Rgb, false, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = JpegBytes(pattern, c.options);
+        WriteBytes(QStringLiteral("progressive.jpg"), bytes);
+        const QImage expected = ReferenceReduction(FullDecodeAtOneEighth(bytes), target);
+        const LoadedImage loaded =
+            LoadImageFile(Path(QStringLiteral("progressive.jpg")), ImageFileKind::Jpeg, [target](QSize) { return target; });
+        ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+        EXPECT_EQ(FirstDifference(loaded.picture, expected), "");
+        // Cut anywhere, the same file is damaged, also where the reader
+        // would have left the cut data out.
+        for (const int percent : {5, 20, 40, 60, 80, 95}) {
+            WriteBytes(QStringLiteral("cut.jpg"), bytes.left(bytes.size() * percent / 100));
+            const LoadedImage cut =
+                LoadImageFile(Path(QStringLiteral("cut.jpg")), ImageFileKind::Jpeg, [target](QSize) { return target; });
+            EXPECT_FALSE(cut.ok()) << percent << "%";
+        }
+        WriteBytes(QStringLiteral("cut.jpg"), bytes.left(bytes.size() - 2));
+        EXPECT_FALSE(LoadImageFile(Path(QStringLiteral("cut.jpg")), ImageFileKind::Jpeg, [target](QSize) {
+                         return target;
+                     }).ok())
+            << "without its end marker";
+    }
+}
+
+TEST_F(ImageLoaderTest, ProgressiveJpegBeyondTheDecoderBoundIsRefusedBeforeItsMemoryIsTaken)
+{
+    // A progressive photo is held whole as coefficients, about 3 bytes a
+    // pixel. One declaring 200 megapixels (600 MB of them) is refused when
+    // libjpeg lays out its memory; one of 20 megapixels gets past that and
+    // is refused only for its missing data.
+    JpegOptions options;
+    options.progressive = true;
+    const QByteArray small = JpegBytes(Uniform(64, 64, qRgb(90, 90, 90)), options);
+    auto declaring = [&small](int width, int height) {
+        QByteArray bytes = small;
+        const qsizetype frame = bytes.indexOf(QByteArray("\xFF\xC2", 2));
+        bytes[frame + 5] = static_cast<char>((height >> 8) & 0xFF);
+        bytes[frame + 6] = static_cast<char>(height & 0xFF);
+        bytes[frame + 7] = static_cast<char>((width >> 8) & 0xFF);
+        bytes[frame + 8] = static_cast<char>(width & 0xFF);
+        return bytes;
+    };
+    WriteBytes(QStringLiteral("bound.jpg"), declaring(20000, 10000));
+    const LoadedImage huge = LoadPreviewImage(Path(QStringLiteral("bound.jpg")), ImageFileKind::Jpeg, QSize(570, 422));
+    EXPECT_FALSE(huge.ok());
+    EXPECT_EQ(huge.error.toStdString(), "Backing store not supported");
+    WriteBytes(QStringLiteral("within.jpg"), declaring(5000, 4000));
+    const LoadedImage within = LoadPreviewImage(Path(QStringLiteral("within.jpg")), ImageFileKind::Jpeg, QSize(570, 422));
+    EXPECT_FALSE(within.ok());
+    EXPECT_NE(within.error.toStdString(), "Backing store not supported");
 }
 
 TEST_F(ImageLoaderTest, DamagedJpegsAreRefused)
@@ -403,49 +542,179 @@ TEST_F(ImageLoaderTest, SixteenBitTiffReducedToThePreview)
     EXPECT_EQ(loaded.picture.pixel(300, 200), qRgb(33, 66, 99));
 }
 
-TEST_F(ImageLoaderTest, LargeTiffsReadInBandsGiveTheSamePicture)
+TEST_F(ImageLoaderTest, EveryTiffLayoutReducesToTheSamePicture)
 {
-    // Large enough to be shared among threads.
+    // Large enough to be shared among threads; 16-bit samples are the 8-bit
+    // ones times 257, whose mean scales back exactly.
     const QImage pattern = Pattern(2400, 1000);
+    const QImage expected = ReferenceReduction(pattern, QSize(570, 237));
     struct Case
     {
+        const char* name;
         int bits;
-        bool tiled;
+        int tileSize; // 0: strips
         bool separate;
         uint16_t compression;
+        int rowsPerStrip;
+        bool bigEndian = false;
     };
-    const Case cases[] = {{8, false, false, COMPRESSION_NONE}, {16, true, false, COMPRESSION_LZW},
-                          {8, false, true, COMPRESSION_ADOBE_DEFLATE}};
-    AreaReducer reference(pattern.size(), QSize(570, 237));
-    for (int y = 0; y < pattern.height(); ++y)
-        reference.AddRow(y, reinterpret_cast<const QRgb*>(pattern.constScanLine(y)));
-    const QImage expected = reference.Result();
-    int n = 0;
+    const Case cases[] = {
+        {"8-bit strips", 8, 0, false, COMPRESSION_NONE, 16},
+        {"16-bit big-endian strips", 16, 0, false, COMPRESSION_NONE, 16, true},
+        {"16-bit big-endian planar tiles", 16, 64, true, COMPRESSION_NONE, 0, true},
+        {"16-bit big-endian LZW strips", 16, 0, false, COMPRESSION_LZW, 16, true},
+        {"16-bit strips", 16, 0, false, COMPRESSION_NONE, 16},
+        {"8-bit planar deflate strips", 8, 0, true, COMPRESSION_ADOBE_DEFLATE, 16},
+        {"16-bit planar strips", 16, 0, true, COMPRESSION_NONE, 7},
+        {"8-bit LZW strips", 8, 0, false, COMPRESSION_LZW, 64},
+        // One strip of several megabytes, read a band of rows at a time.
+        {"8-bit deflate in one strip", 8, 0, false, COMPRESSION_ADOBE_DEFLATE, 1000},
+        {"8-bit LZW in strips of several megabytes", 8, 0, false, COMPRESSION_LZW, 600},
+        {"16-bit planar deflate in one strip a plane", 16, 0, true, COMPRESSION_ADOBE_DEFLATE, 1000},
+        {"8-bit tiles", 8, 64, false, COMPRESSION_NONE, 0},
+        {"16-bit LZW tiles", 16, 64, false, COMPRESSION_LZW, 0},
+        {"8-bit planar tiles", 8, 64, true, COMPRESSION_NONE, 0},
+        // Tiles that overhang the right and bottom edges.
+        {"16-bit planar deflate tiles", 16, 112, true, COMPRESSION_ADOBE_DEFLATE, 0},
+        {"8-bit LZW tiles of 256", 8, 256, false, COMPRESSION_LZW, 0},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(n);
+        SCOPED_TRACE(c.name);
         TiffOptions options;
         options.bitsPerSample = c.bits;
-        options.tiled = c.tiled;
-        options.tileSize = 64;
+        options.tiled = c.tileSize > 0;
+        options.tileSize = c.tileSize;
         options.separatePlanes = c.separate;
         options.compression = c.compression;
-        options.rowsPerStrip = 16;
-        const QString path = Path(QStringLiteral("large%1.tif").arg(n++));
+        options.rowsPerStrip = c.rowsPerStrip;
+        options.bigEndian = c.bigEndian;
+        const QString path = Path(QStringLiteral("layout.tif"));
         ASSERT_TRUE(WriteTiff(path, pattern, options));
         const LoadedImage full = LoadImageFile(path, ImageFileKind::Tiff);
-        ASSERT_TRUE(full.ok());
-        EXPECT_EQ(full.picture, pattern);
+        ASSERT_TRUE(full.ok()) << full.error.toStdString();
+        EXPECT_EQ(FirstDifference(full.picture, pattern), "");
         const LoadedImage preview = LoadPreviewImage(path, ImageFileKind::Tiff, QSize(570, 422));
-        ASSERT_TRUE(preview.ok());
-        ASSERT_EQ(preview.picture.size(), expected.size());
-        for (int y = 0; y < expected.height(); ++y)
-            for (int x = 0; x < expected.width(); ++x) {
-                const QRgb a = preview.picture.pixel(x, y);
-                const QRgb b = expected.pixel(x, y);
-                ASSERT_NEAR(qRed(a), qRed(b), 1) << x << "," << y;
-                ASSERT_NEAR(qGreen(a), qGreen(b), 1) << x << "," << y;
-                ASSERT_NEAR(qBlue(a), qBlue(b), 1) << x << "," << y;
+        ASSERT_TRUE(preview.ok()) << preview.error.toStdString();
+        EXPECT_EQ(FirstDifference(preview.picture, expected), "");
+    }
+}
+
+TEST_F(ImageLoaderTest, TiffsThroughTheGeneralReaderReduceToTheSamePicture)
+{
+    // Four colours, so that a palette holds them; CMYK inks of these
+    // colours turn back into them exactly.
+    QImage picture(2400, 1000, QImage::Format_RGB32);
+    const QRgb colours[4] = {qRgb(250, 20, 20), qRgb(10, 140, 60), qRgb(30, 40, 220), qRgb(200, 200, 90)};
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, colours[(x / 7 + y / 5 + x * y / 997) % 4]);
+    const QImage expected = ReferenceReduction(picture, QSize(570, 237));
+    struct Case
+    {
+        const char* name;
+        TiffPhotometric photometric;
+        int tileSize; // 0: strips
+        uint16_t compression;
+        int rowsPerStrip;
+    };
+    const Case cases[] = {
+        {"palette strips", TiffPhotometric::Palette, 0, COMPRESSION_NONE, 16},
+        // Decoded a band of rows at a time.
+        {"palette in one deflated strip", TiffPhotometric::Palette, 0, COMPRESSION_ADOBE_DEFLATE, 1000},
+        {"palette tiles", TiffPhotometric::Palette, 64, COMPRESSION_LZW, 0},
+        {"CMYK in one LZW strip", TiffPhotometric::Separated, 0, COMPRESSION_LZW, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TiffOptions options;
+        options.photometric = c.photometric;
+        options.tiled = c.tileSize > 0;
+        options.tileSize = c.tileSize;
+        options.compression = c.compression;
+        options.rowsPerStrip = c.rowsPerStrip;
+        const QString path = Path(QStringLiteral("general.tif"));
+        ASSERT_TRUE(WriteTiff(path, picture, options));
+        const LoadedImage full = LoadImageFile(path, ImageFileKind::Tiff);
+        ASSERT_TRUE(full.ok()) << full.error.toStdString();
+        EXPECT_EQ(FirstDifference(full.picture, picture), "");
+        const LoadedImage preview = LoadPreviewImage(path, ImageFileKind::Tiff, QSize(570, 422));
+        ASSERT_TRUE(preview.ok()) << preview.error.toStdString();
+        EXPECT_EQ(FirstDifference(preview.picture, expected), "");
+    }
+}
+
+TEST_F(ImageLoaderTest, JpegInTiffReadsAsLibtiffsRgbaReaderDoes)
+{
+    // JPEG-compressed YCbCr as image editors write it, 2 x 2 subsampled.
+    const QImage pattern = Pattern(2400, 1000);
+    for (const bool tiled : {false, true}) {
+        SCOPED_TRACE(tiled ? "tiles" : "strips");
+        const QString path = Path(QStringLiteral("jpeg.tif"));
+        {
+            TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+            ASSERT_NE(tif, nullptr);
+            TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, pattern.width());
+            TIFFSetField(tif, TIFFTAG_IMAGELENGTH, pattern.height());
+            TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+            TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+            TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+            TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+            TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+            TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+            std::vector<uint8_t> rgb;
+            auto fill = [&](int x0, int y0, int w, int h) {
+                rgb.assign(static_cast<size_t>(w) * h * 3, 0);
+                for (int y = 0; y < h && y0 + y < pattern.height(); ++y)
+                    for (int x = 0; x < w && x0 + x < pattern.width(); ++x) {
+                        const QRgb c = pattern.pixel(x0 + x, y0 + y);
+                        uint8_t* p = rgb.data() + (static_cast<size_t>(y) * w + x) * 3;
+                        p[0] = static_cast<uint8_t>(qRed(c));
+                        p[1] = static_cast<uint8_t>(qGreen(c));
+                        p[2] = static_cast<uint8_t>(qBlue(c));
+                    }
+            };
+            bool written = true;
+            if (tiled) {
+                TIFFSetField(tif, TIFFTAG_TILEWIDTH, 128);
+                TIFFSetField(tif, TIFFTAG_TILELENGTH, 128);
+                for (int ty = 0; ty < pattern.height() && written; ty += 128)
+                    for (int tx = 0; tx < pattern.width() && written; tx += 128) {
+                        fill(tx, ty, 128, 128);
+                        written = TIFFWriteTile(tif, rgb.data(), tx, ty, 0, 0) >= 0;
+                    }
+            } else {
+                TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 16);
+                for (int y = 0; y < pattern.height() && written; ++y) {
+                    fill(0, y, pattern.width(), 1);
+                    written = TIFFWriteScanline(tif, rgb.data(), static_cast<uint32_t>(y), 0) == 1;
+                }
             }
+            TIFFClose(tif);
+            ASSERT_TRUE(written);
+        }
+        // libtiff's own RGBA reading of the file.
+        QImage decoded(pattern.size(), QImage::Format_RGB32);
+        {
+            TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
+            ASSERT_NE(tif, nullptr);
+            std::vector<uint32_t> raster(static_cast<size_t>(pattern.width()) * pattern.height());
+            ASSERT_EQ(TIFFReadRGBAImageOriented(tif, pattern.width(), pattern.height(), raster.data(),
+                                                ORIENTATION_TOPLEFT, 0),
+                      1);
+            TIFFClose(tif);
+            for (int y = 0; y < pattern.height(); ++y)
+                for (int x = 0; x < pattern.width(); ++x) {
+                    const uint32_t v = raster[static_cast<size_t>(y) * pattern.width() + x];
+                    decoded.setPixel(x, y, qRgb(TIFFGetR(v), TIFFGetG(v), TIFFGetB(v)));
+                }
+        }
+        const LoadedImage full = LoadImageFile(path, ImageFileKind::Tiff);
+        ASSERT_TRUE(full.ok()) << full.error.toStdString();
+        EXPECT_TRUE(full.profileDescribesPicture);
+        EXPECT_EQ(FirstDifference(full.picture, decoded), "");
+        const LoadedImage preview = LoadPreviewImage(path, ImageFileKind::Tiff, QSize(570, 422));
+        ASSERT_TRUE(preview.ok()) << preview.error.toStdString();
+        EXPECT_EQ(FirstDifference(preview.picture, ReferenceReduction(decoded, QSize(570, 237))), "");
     }
 }
 
