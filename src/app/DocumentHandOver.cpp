@@ -240,7 +240,8 @@ void DocumentHandOver::ReadFrom(QLocalSocket* socket)
         return;
     }
     bool complete = false;
-    const QStringList documents = DocumentsOfMessage(buffer, &complete);
+    int refused = 0;
+    const QStringList documents = DocumentsOfMessage(buffer, &complete, &refused);
     if (!complete) {
         socket->setProperty(kBufferProperty, buffer);
         return;
@@ -254,13 +255,14 @@ void DocumentHandOver::ReadFrom(QLocalSocket* socket)
     // The documents open after this slot has returned: opening one can run a
     // modal message, which must not run inside the socket's own signal.
     QMetaObject::invokeMethod(
-        this, [this, documents] { emit DocumentsReceived(documents); }, Qt::QueuedConnection);
+        this, [this, documents, refused] { emit DocumentsReceived(documents, refused); }, Qt::QueuedConnection);
 }
 
-QStringList DocumentHandOver::DocumentsOfMessage(const QByteArray& message, bool* complete)
+QStringList DocumentHandOver::DocumentsOfMessage(const QByteArray& message, bool* complete, int* refused)
 {
     if (complete)
         *complete = false;
+    int left = 0;
     QStringList documents;
     qsizetype start = 0;
     int count = 0;
@@ -277,10 +279,12 @@ QStringList DocumentHandOver::DocumentsOfMessage(const QByteArray& message, bool
         }
         if (++count > kMaxDocuments) {
             qCWarning(lcLaunch) << "a second copy sent more than" << kMaxDocuments << "documents; the rest are left";
+            ++left;
             continue;
         }
         if (nativePath.size() > kMaxPathBytes || !nativePath.startsWith('/')) {
             qCWarning(lcLaunch) << "a second copy sent something that is not an absolute path";
+            ++left;
             continue;
         }
         // Only photos: a folder, a device or a named pipe is nothing to open,
@@ -290,13 +294,18 @@ QStringList DocumentHandOver::DocumentsOfMessage(const QByteArray& message, bool
         struct stat info {};
         if (::stat(nativePath.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
             qCWarning(lcLaunch) << "a second copy sent a path that is no regular file:" << QFile::decodeName(nativePath);
+            ++left;
             continue;
         }
         const QString path = NativeFileNames::PathForNativePath(nativePath);
-        if (path.isEmpty())
+        if (path.isEmpty()) {
+            ++left;
             continue;
+        }
         documents << path;
     }
+    if (refused)
+        *refused = left;
     return documents;
 }
 

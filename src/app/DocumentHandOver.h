@@ -67,15 +67,18 @@ public:
 
     // The documents of one message that are absolute paths of existing
     // regular files, in the order sent; what is malformed is left out (and
-    // logged). `complete` tells whether the message's end was in `message`.
-    static QStringList DocumentsOfMessage(const QByteArray& message, bool* complete = nullptr);
+    // logged) and counted in `refused`. `complete` tells whether the
+    // message's end was in `message`.
+    static QStringList DocumentsOfMessage(const QByteArray& message, bool* complete = nullptr,
+                                          int* refused = nullptr);
 
     // How often a server that closed itself is tried again.
     static constexpr int kRelistenMs = 250;
 
 signals:
-    // Raised once per message, after the sender was answered.
-    void DocumentsReceived(const QStringList& paths);
+    // Raised once per message, after the sender was answered; `refused`
+    // counts the paths that were left out.
+    void DocumentsReceived(const QStringList& paths, int refused);
 
 private:
     void AcceptConnections();

@@ -342,7 +342,7 @@ public:
     static QString HandOverServerPath();
     // Documents a second copy handed over: each one as an open-document
     // event, then the window comes to the front.
-    void Event_DocumentsHandedOver(const QStringList& paths);
+    void Event_DocumentsHandedOver(const QStringList& paths, int refused = 0);
     // While photos handed over are opened, "Couldn't open the image!" is
     // counted here instead of shown, to be shown once for the hand-over.
     bool fCollectingOpenFailures = false;

@@ -120,14 +120,14 @@ bool KorvelTarnixApp::IsTakingHandedDocuments() const
     return fDocumentServer && fDocumentServer->IsListening();
 }
 
-void KorvelTarnixApp::Event_DocumentsHandedOver(const QStringList& paths)
+void KorvelTarnixApp::Event_DocumentsHandedOver(const QStringList& paths, int refused)
 {
     if (fQuitting)
         return;
-    qCInfo(lcLaunch) << "documents handed over by a second copy:" << paths;
+    qCInfo(lcLaunch) << "documents handed over by a second copy:" << paths << "refused:" << refused;
     // A second copy hands over only when it has photos to give: an empty
     // list means that every one was refused (missing, or no regular file).
-    bool failed = paths.isEmpty();
+    bool failed = paths.isEmpty() || refused > 0;
     {
         // Each photo that cannot be opened would say so; the user hears it
         // once for the whole hand-over, after the rest have opened.

@@ -224,8 +224,11 @@ TEST_F(DocumentHandOverTest, NoStandInIsMadeForWhatIsNoRegularFile)
     for (int i = 0; i < 50; ++i)
         refused << folder + "/gone \xe9 " + QByteArray::number(i) + ".jpg";
     refused << folder << "/dev/null";
-    EXPECT_TRUE(DocumentHandOver::DocumentsOfMessage(Message(refused)).isEmpty());
-    EXPECT_EQ(DocumentHandOver::DocumentsOfMessage(Message({named})).size(), 1);
+    int refusedCount = 0;
+    EXPECT_TRUE(DocumentHandOver::DocumentsOfMessage(Message(refused), nullptr, &refusedCount).isEmpty());
+    EXPECT_EQ(refusedCount, refused.size());
+    EXPECT_EQ(DocumentHandOver::DocumentsOfMessage(Message({named}), nullptr, &refusedCount).size(), 1);
+    EXPECT_EQ(refusedCount, 0);
 
     // One more for the photo, one for the call below; none for the refused.
     EXPECT_EQ(standIns(), before + 2);

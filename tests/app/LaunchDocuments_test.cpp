@@ -91,22 +91,23 @@ TEST_F(LaunchDocumentsTest, PhotosHandedOverThatCannotBeOpenedAreReportedOncePer
     {
         const char* name;
         QStringList paths;
+        int refused; // left out by the hand-over (missing, no regular file)
         int alerts;
         QString shown;
     } cases[] = {
-        {"a photo that opens", {good}, 0, good},
-        {"a damaged photo", {damaged}, 1, good},
-        {"two damaged photos", {damaged, alsoDamaged}, 1, good},
-        {"a damaged one before a good one", {damaged, good}, 1, good},
-        // What the hand-over refused (missing, no regular file) never arrives.
-        {"every path refused", {}, 1, good},
+        {"a photo that opens", {good}, 0, 0, good},
+        {"a damaged photo", {damaged}, 0, 1, good},
+        {"two damaged photos", {damaged, alsoDamaged}, 0, 1, good},
+        {"a damaged one before a good one", {damaged, good}, 0, 1, good},
+        {"every path refused", {}, 2, 1, good},
+        {"a good one beside a refused one", {good}, 1, 1, good},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         messages.clear();
         for (int i = 0; i < c.alerts; ++i)
             AnswerNextAlertWithOk();
-        app.Event_DocumentsHandedOver(c.paths);
+        app.Event_DocumentsHandedOver(c.paths, c.refused);
         EXPECT_EQ(messages.size(), c.alerts);
         for (const QString& message : messages)
             EXPECT_EQ(message, CheckerStrings::kErrCouldntOpenImage());
