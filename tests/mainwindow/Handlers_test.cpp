@@ -1,6 +1,6 @@
 // The handlers of the main window's controls, driven as the user drives
 // them: clicks, choices in popups and presses on captions.
-#include "WindowSandbox.h"
+#include "support/WindowSandbox.h"
 
 #include "foundation/Exceptions.h"
 #include "support/UserInput.h"

@@ -1,7 +1,7 @@
 // The Preferences window on nothing but WindowServices: what it reads from
 // the application object, what it hands back, and when it saves.
-#include "../foundation/FakeAppServices.h"
-#include "../foundation/FakeWindowServices.h"
+#include "support/FakeAppServices.h"
+#include "support/FakeWindowServices.h"
 #include "dialogs/ModalAnswers.h"
 #include "foundation/Globals.h"
 #include "preferences/PathLabel.h"
