@@ -27,9 +27,12 @@ function(kt_module name)
   target_link_libraries(kt_${name} PUBLIC ${KT_DEPS})
 endfunction()
 
-# One test executable per folder of tests/, sharing the QApplication main.
+# One test executable per folder of tests/, sharing the QApplication main
+# (MODAL: the main that also ends modal runs nobody answers). The include path
+# is the test's own folder (by quoted includes), tests/support and what DEPS
+# export.
 function(kt_test_module name)
-  cmake_parse_arguments(KT "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(KT "MODAL" "" "DEPS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
@@ -37,7 +40,11 @@ function(kt_test_module name)
     return()
   endif()
   add_executable(test_${name} ${_sources})
-  target_link_libraries(test_${name} PRIVATE kt_testmain ${KT_DEPS})
+  if(KT_MODAL)
+    target_link_libraries(test_${name} PRIVATE kt_testmain_modal ${KT_DEPS})
+  else()
+    target_link_libraries(test_${name} PRIVATE kt_testmain ${KT_DEPS})
+  endif()
   target_compile_definitions(test_${name} PRIVATE
     KT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     KT_BUILD_SUPPORT_DIR="${PROJECT_BINARY_DIR}/bin/Support"

@@ -2,7 +2,7 @@
 // the kinds the readers meet, made with the reader tests' own fixtures.
 //
 //     MakeFuzzSeeds fuzz/corpus
-#include "ImageFixtures.h"
+#include "support/ImageFixtures.h"
 
 #include <QDir>
 #include <QFile>

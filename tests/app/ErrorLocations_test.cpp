@@ -1,8 +1,8 @@
 // The code locations of the fatal-error message: each guarded operation that
 // fails reports its own "[module:location]", which users quote to support.
 // One row per operation and a failure forced on it.
-#include "../foundation/FakeAppServices.h"
-#include "../foundation/ThrowingButtonPushTimer.h"
+#include "support/FakeAppServices.h"
+#include "support/ThrowingButtonPushTimer.h"
 #include "app/KorvelTarnixApp.h"
 #include "averaging/AverageDialog.h"
 #include "dialogs/AlertDialog.h"

@@ -1,9 +1,9 @@
 // The averaging window on nothing but WindowServices: the kind and folder it
 // opens on, the names it asks for and the identifiers it writes come from the
 // application object.
-#include "../foundation/FakeAppServices.h"
-#include "../foundation/FakeWindowServices.h"
-#include "PresetFixtures.h"
+#include "support/FakeAppServices.h"
+#include "support/FakeWindowServices.h"
+#include "support/PresetFixtures.h"
 #include "averaging/AverageDialog.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/Globals.h"

@@ -1,6 +1,6 @@
 // Mixing two presets line by line, on presets made by the application's own
 // writers.
-#include "PresetFixtures.h"
+#include "support/PresetFixtures.h"
 
 #include "averaging/PresetLineAveraging.h"
 #include "presets/PhocusPreset.h"

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -427,62 +428,64 @@ TEST(MeasurementFile, LineEndsTabsAndMarkDoNotChangeTheValues)
     }
 }
 
-TEST(MeasurementFile, FirstLineSeparatorRulesTheBlock)
-{
-    std::vector<QByteArray> lines(48, "70,1,2");
-    lines[1] = "60\t5\t6";
-    lines[2] = "";
-    lines[3] = "not a number";
-    Chart chart;
-    ASSERT_TRUE(chart.Load(MeasurementFile::FromBytes(JoinLines(lines)), MeasurementChart::Patches48).ok);
-    ExpectLab(chart.squares48[0]->fRawMeasuredLabColor, 70, 1, 2);
-    ExpectLab(chart.squares48[1]->fRawMeasuredLabColor, 60, 0, 0);
-    ExpectLab(chart.squares48[2]->fRawMeasuredLabColor, 0, 0, 0);
-    ExpectLab(chart.squares48[3]->fRawMeasuredLabColor, 0, 0, 0);
+namespace {
 
-    std::vector<QByteArray> tabbed(48, "70\t1\t2");
-    tabbed[1] = "60,5,6";
-    Chart tabChart;
-    ASSERT_TRUE(tabChart.Load(MeasurementFile::FromBytes(JoinLines(tabbed)), MeasurementChart::Patches48).ok);
-    ExpectLab(tabChart.squares48[0]->fRawMeasuredLabColor, 70, 1, 2);
-    ExpectLab(tabChart.squares48[1]->fRawMeasuredLabColor, 60, 0, 0);
+// `count` lines of `fill`, with the lines given by index changed.
+std::vector<QByteArray> LinesOf(size_t count, const QByteArray& fill,
+                                const std::vector<std::pair<size_t, QByteArray>>& changed)
+{
+    std::vector<QByteArray> lines(count, fill);
+    for (const auto& [index, text] : changed)
+        lines[index] = text;
+    return lines;
 }
 
-TEST(MeasurementFile, ABlankFirstLineMakesTheBlockTabSeparated)
-{
-    std::vector<QByteArray> lines(48, "70,1,2");
-    lines[0] = "";
-    lines[1] = "60\t5\t6";
-    Chart chart;
-    ASSERT_TRUE(chart.Load(MeasurementFile::FromBytes(JoinLines(lines)), MeasurementChart::Patches48).ok);
-    ExpectLab(chart.squares48[0]->fRawMeasuredLabColor, 0, 0, 0);
-    ExpectLab(chart.squares48[1]->fRawMeasuredLabColor, 60, 5, 6);
-    ExpectLab(chart.squares48[2]->fRawMeasuredLabColor, 70, 0, 0);
-}
+} // namespace
 
-TEST(MeasurementFile, TheVelvraSeparatorIsDecidedOnLineFifty)
+// The first line of a block decides its separator for every line of it; a
+// field that is no finite number in single range loads as zero.
+TEST(MeasurementFile, EachLineIsReadWithTheSeparatorOfItsBlock)
 {
-    std::vector<QByteArray> lines(97, "1\t2\t3");
-    for (size_t i = 0; i < 48; ++i)
-        lines[i] = "9,8,7";
-    lines[48] = "separator, with a comma";
-    Chart chart;
-    ASSERT_TRUE(chart.Load(MeasurementFile::FromBytes(JoinLines(lines)), MeasurementChart::Velvra48).ok);
-    ExpectLab(chart.squares48[0]->fRawMeasuredLabColor, 1, 2, 3);
-    ExpectLab(chart.squares48[47]->fRawMeasuredLabColor, 1, 2, 3);
-}
-
-TEST(MeasurementFile, NonFiniteAndHugeNumbersLoadAsZero)
-{
-    std::vector<QByteArray> lines(48, "50,1,2");
-    lines[0] = "nan,inf,-inf";
-    lines[1] = "1e999,-1e999,1e39";
-    lines[2] = "3.4e38,-3.4e38,0";
-    Chart chart;
-    ASSERT_TRUE(chart.Load(MeasurementFile::FromBytes(JoinLines(lines)), MeasurementChart::Patches48).ok);
-    ExpectLab(chart.squares48[0]->fRawMeasuredLabColor, 0, 0, 0);
-    ExpectLab(chart.squares48[1]->fRawMeasuredLabColor, 0, 0, 0);
-    ExpectLab(chart.squares48[2]->fRawMeasuredLabColor, 3.4e38f, -3.4e38f, 0);
+    struct Record
+    {
+        size_t index;
+        float L, a, b;
+    };
+    struct Case
+    {
+        const char* name;
+        MeasurementChart chart;
+        std::vector<QByteArray> lines;
+        std::vector<Record> records;
+    };
+    const std::vector<Case> cases = {
+        {"comma on the first line", MeasurementChart::Patches48,
+         LinesOf(48, "70,1,2", {{1, "60\t5\t6"}, {2, ""}, {3, "not a number"}}),
+         {{0, 70, 1, 2}, {1, 60, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}}},
+        {"tab on the first line", MeasurementChart::Patches48, LinesOf(48, "70\t1\t2", {{1, "60,5,6"}}),
+         {{0, 70, 1, 2}, {1, 60, 0, 0}}},
+        {"blank first line", MeasurementChart::Patches48, LinesOf(48, "70,1,2", {{0, ""}, {1, "60\t5\t6"}}),
+         {{0, 0, 0, 0}, {1, 60, 5, 6}, {2, 70, 0, 0}}},
+        {"Velvra block, decided on line fifty", MeasurementChart::Velvra48,
+         [] {
+             std::vector<QByteArray> lines = LinesOf(97, "1\t2\t3", {{48, "separator, with a comma"}});
+             std::fill_n(lines.begin(), 48, QByteArray("9,8,7"));
+             return lines;
+         }(),
+         {{0, 1, 2, 3}, {47, 1, 2, 3}}},
+        {"non-finite and huge numbers", MeasurementChart::Patches48,
+         LinesOf(48, "50,1,2", {{0, "nan,inf,-inf"}, {1, "1e999,-1e999,1e39"}, {2, "3.4e38,-3.4e38,0"}}),
+         {{0, 0, 0, 0}, {1, 0, 0, 0}, {2, 3.4e38f, -3.4e38f, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chart chart;
+        ASSERT_TRUE(chart.Load(MeasurementFile::FromBytes(JoinLines(c.lines)), c.chart).ok);
+        for (const Record& r : c.records) {
+            SCOPED_TRACE("record " + std::to_string(r.index));
+            ExpectLab(chart.squares48[r.index]->fRawMeasuredLabColor, r.L, r.a, r.b);
+        }
+    }
 }
 
 TEST(MeasurementFile, MissingFileLeavesTheRecordsAlone)

@@ -3,7 +3,7 @@
 // private X server of this test process.
 #include "colour/IccProfile.h"
 #include "support/Files.h"
-#include "mainwindow/WindowSandbox.h"
+#include "support/WindowSandbox.h"
 
 #include <QGuiApplication>
 

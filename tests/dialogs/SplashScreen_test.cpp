@@ -3,7 +3,7 @@
 #include "foundation/ButtonPushTimer.h"
 #include "foundation/InterfacePictures.h"
 
-#include "../foundation/FakeAppServices.h"
+#include "support/FakeAppServices.h"
 #include "support/UserInput.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "dialogs/ModalAnswers.h"
 #include "dialogs/TextPromptWindowModal.h"
 
-#include "../foundation/FakeAppServices.h"
+#include "support/FakeAppServices.h"
 #include "support/UserInput.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/PatchRectangle.h"
 
-#include "FakeAppServices.h"
+#include "support/FakeAppServices.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

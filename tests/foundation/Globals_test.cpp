@@ -1,7 +1,7 @@
 #include "foundation/Globals.h"
 
 #include "foundation/Exceptions.h"
-#include "FakeAppServices.h"
+#include "support/FakeAppServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "foundation/LocalizedText.h"
 
-#include "TableTranslator.h"
+#include "support/TableTranslator.h"
 
 #include <QString>
 #include <gtest/gtest.h>

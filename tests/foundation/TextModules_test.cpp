@@ -4,7 +4,7 @@
 #include "foundation/TarnixStringsExtra.h"
 #include "foundation/TarnixStringsToTranslate.h"
 
-#include "TableTranslator.h"
+#include "support/TableTranslator.h"
 
 #include <QByteArray>
 #include <QSet>

@@ -4,7 +4,7 @@
 #include "foundation/Tarnix11StringsToTranslate.h"
 #include "foundation/TarnixStringsToTranslate.h"
 
-#include "TableTranslator.h"
+#include "support/TableTranslator.h"
 
 #include <QString>
 #include <gtest/gtest.h>

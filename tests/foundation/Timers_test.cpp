@@ -5,8 +5,8 @@
 #include "foundation/WindowMovedTimer.h"
 #include "platform/MouseButtons.h"
 
-#include "FakeAppServices.h"
-#include "ThrowingButtonPushTimer.h"
+#include "support/FakeAppServices.h"
+#include "support/ThrowingButtonPushTimer.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The main window's correction run: the pipeline over sampling, reference
 // values, tone linearisation and corrections, and the correction step itself
 // over the window's chart records.
-#include "WindowSandbox.h"
+#include "support/WindowSandbox.h"
 
 #include "foundation/Exceptions.h"
 #include "foundation/Globals.h"

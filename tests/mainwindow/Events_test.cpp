@@ -1,5 +1,5 @@
 // The main window's own events: the magnifier key, closing and moving.
-#include "WindowSandbox.h"
+#include "support/WindowSandbox.h"
 
 #include "foundation/WindowMovedTimer.h"
 #include "mainwindow/PatchCenter.h"

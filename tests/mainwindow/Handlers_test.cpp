@@ -1,11 +1,13 @@
 // The handlers of the main window's controls, driven as the user drives
 // them: clicks, choices in popups and presses on captions.
-#include "WindowSandbox.h"
+#include "support/WindowSandbox.h"
 
 #include "foundation/Exceptions.h"
 #include "support/UserInput.h"
 
 #include <QApplication>
+
+#include <string>
 
 namespace {
 
@@ -41,41 +43,36 @@ qint64 OtherThan(qint64 value)
     return (value + 1) % 3;
 }
 
-TEST_F(HandlersTest, AClickOnAnOutputStoresItAndRunsThePipelineOnce)
+// The button and its caption are two ways to the same choice.
+struct OutputWay
 {
-    for (const OutputCase& c : kOutputs) {
-        SCOPED_TRACE(c.name);
-        app.fPresetType = OtherThan(c.value);
-        CountingCheckerWindow& w = Open();
-        w.fPrintPreviewPicture = Photo();
-        RemovePreferencesFile();
+    const char* name;
+    void (*choose)(CheckerWindow& w, const OutputCase& c);
+};
 
-        (w.*c.button)()->click();
+const OutputWay kOutputWays[] = {
+    {"click on the button", [](CheckerWindow& w, const OutputCase& c) { (w.*c.button)()->click(); }},
+    {"press on the caption", [](CheckerWindow& w, const OutputCase& c) { PressOn((w.*c.caption)()); }},
+};
 
-        EXPECT_EQ(app.fPresetType, c.value);
-        EXPECT_EQ(StoredPreferences().fPresetType, c.value);
-        EXPECT_EQ(w.pipelineRuns, 1);
-        for (const OutputCase& other : kOutputs)
-            EXPECT_EQ((w.*other.button)()->isChecked(), other.value == c.value) << other.name;
-    }
-}
-
-TEST_F(HandlersTest, ACaptionPressActsAsAClickOnItsButton)
+TEST_F(HandlersTest, AClickOnAnOutputOrItsCaptionStoresItAndRunsThePipelineOnce)
 {
-    for (const OutputCase& c : kOutputs) {
-        SCOPED_TRACE(c.name);
-        app.fPresetType = OtherThan(c.value);
-        CountingCheckerWindow& w = Open();
-        w.fPrintPreviewPicture = Photo();
-        RemovePreferencesFile();
+    for (const OutputWay& way : kOutputWays) {
+        for (const OutputCase& c : kOutputs) {
+            SCOPED_TRACE(std::string(c.name) + ", " + way.name);
+            app.fPresetType = OtherThan(c.value);
+            CountingCheckerWindow& w = Open();
+            w.fPrintPreviewPicture = Photo();
+            RemovePreferencesFile();
 
-        PressOn((w.*c.caption)());
+            way.choose(w, c);
 
-        EXPECT_EQ(app.fPresetType, c.value);
-        EXPECT_EQ(StoredPreferences().fPresetType, c.value);
-        EXPECT_EQ(w.pipelineRuns, 1);
-        for (const OutputCase& other : kOutputs)
-            EXPECT_EQ((w.*other.button)()->isChecked(), other.value == c.value) << other.name;
+            EXPECT_EQ(app.fPresetType, c.value);
+            EXPECT_EQ(StoredPreferences().fPresetType, c.value);
+            EXPECT_EQ(w.pipelineRuns, 1);
+            for (const OutputCase& other : kOutputs)
+                EXPECT_EQ((w.*other.button)()->isChecked(), other.value == c.value) << other.name;
+        }
     }
 }
 

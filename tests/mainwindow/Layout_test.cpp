@@ -1,7 +1,7 @@
 // The main window as it stands after its opening: every control under its
 // name, with its text, font size, visibility and enabled state, and the
 // arrangement the design gives the controls.
-#include "WindowSandbox.h"
+#include "support/WindowSandbox.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

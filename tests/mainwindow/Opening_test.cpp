@@ -1,7 +1,7 @@
 // The main window's opening: the drop prompt and title for each chart, the
 // output and mode from the preferences, the chart records and their
 // markers, the working-space profiles.
-#include "WindowSandbox.h"
+#include "support/WindowSandbox.h"
 
 #include "mainwindow/PatchCenter.h"
 

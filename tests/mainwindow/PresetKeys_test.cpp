@@ -1,8 +1,8 @@
 // The 24 corrections as the preset writers read them: each getter hands out
 // its field with the Lightroom and Camera Raw setting name as its key.
-#include "WindowSandbox.h"
+#include "support/WindowSandbox.h"
 
-#include "../foundation/TableTranslator.h"
+#include "support/TableTranslator.h"
 #include "mainwindow/PatchCenter.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The main window's small queries: the photo's name, the magnifier switch,
 // the picture to draw, and the switches of all markers.
-#include "WindowSandbox.h"
+#include "support/WindowSandbox.h"
 
 #include "dialogs/FileChooser.h"
 #include "foundation/Exceptions.h"

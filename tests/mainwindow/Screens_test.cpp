@@ -1,6 +1,6 @@
 // The start and finish screens and the information column beside the
 // preview.
-#include "WindowSandbox.h"
+#include "support/WindowSandbox.h"
 
 #include "foundation/Globals.h"
 

@@ -2,7 +2,7 @@
 #include "foundation/PreferenceProperties.h"
 #include "preferences/OldPreferences.h"
 
-#include "../foundation/FakeAppServices.h"
+#include "support/FakeAppServices.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDateTime>

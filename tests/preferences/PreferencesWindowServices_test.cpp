@@ -1,12 +1,13 @@
 // The Preferences window on nothing but WindowServices: what it reads from
 // the application object, what it hands back, and when it saves.
-#include "../foundation/FakeAppServices.h"
-#include "../foundation/FakeWindowServices.h"
+#include "support/FakeAppServices.h"
+#include "support/FakeWindowServices.h"
 #include "dialogs/ModalAnswers.h"
 #include "foundation/Globals.h"
 #include "preferences/PathLabel.h"
 #include "preferences/PreferencesDialog.h"
 #include "preferences/XmlPreferences.h"
+#include "support/ScopedEnv.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -138,8 +139,7 @@ TEST(WindowServicesWithoutTheApplication, EachOperationReportsItsOwnLocation)
 {
     QTemporaryDir config;
     ASSERT_TRUE(config.isValid());
-    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    const ScopedEnv configHome("XDG_CONFIG_HOME", config.path());
     ASSERT_EQ(windowServices(), nullptr);
 
     const auto xml = [] {
@@ -173,11 +173,6 @@ TEST(WindowServicesWithoutTheApplication, EachOperationReportsItsOwnLocation)
         EXPECT_EQ(services.handled[0].location, c.location);
         EXPECT_TRUE(services.handled[0].quit);
     }
-
-    if (savedConfig.isNull())
-        qunsetenv("XDG_CONFIG_HOME");
-    else
-        qputenv("XDG_CONFIG_HOME", savedConfig);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "presets/PresetKinds.h"
 
-#include "../foundation/TableTranslator.h"
+#include "support/TableTranslator.h"
 #include "support/ScopedEnv.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // What the readers take from a photo's Exif data: a JPEG's APP1 block through
 // libexif, a TIFF's Exif directory through libtiff, and the space an untagged
 // photo is then read in.
-#include "ImageFixtures.h"
+#include "support/ImageFixtures.h"
 #include "sampling/ExifData.h"
 #include "sampling/ImageLoader.h"
 

@@ -1,5 +1,6 @@
 #include "FakePreviewHost.h"
-#include "ImageFixtures.h"
+#include "support/ImageFixtures.h"
+#include "support/LogCapture.h"
 #include "sampling/ImageLoader.h"
 
 #include <QFile>
@@ -23,27 +24,6 @@
 using namespace ImageFixtures;
 
 namespace {
-
-// Warnings of the image category, as a user would find them in the log.
-class ImageLog
-{
-public:
-    ImageLog() { fPrevious = qInstallMessageHandler(&ImageLog::Record); }
-    ~ImageLog() { qInstallMessageHandler(fPrevious); }
-    static QStringList& Lines()
-    {
-        static QStringList lines;
-        return lines;
-    }
-
-private:
-    static void Record(QtMsgType type, const QMessageLogContext& context, const QString& text)
-    {
-        if (type == QtWarningMsg && context.category && QByteArray(context.category) == "korveltarnix.image")
-            Lines().append(text);
-    }
-    QtMessageHandler fPrevious = nullptr;
-};
 
 // Bytes this process has read so far, from the kernel's own count.
 qint64 BytesReadByThisProcess()
@@ -103,12 +83,21 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ImageLog::Lines().clear();
     }
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
+    // Warnings of the image category, as a user would find them in the log.
+    QStringList ImageWarnings() const
+    {
+        QStringList lines;
+        for (const LogCapture::Message& message : log.In(QStringLiteral("korveltarnix.image")))
+            if (message.type == QtWarningMsg)
+                lines << message.text;
+        return lines;
+    }
+
     QTemporaryDir dir;
-    ImageLog log;
+    LogCapture log;
 };
 
 } // namespace
@@ -139,9 +128,9 @@ TEST_F(HostilePhotos, APipeGivenToTheWindowShowsTheUsualMessage)
     ASSERT_EQ(host.alerts.size(), 1u);
     EXPECT_EQ(host.alerts[0], QStringLiteral("Couldn't open the image!"));
     // The window's text stays; the reason goes to the log, with the file.
-    ASSERT_EQ(ImageLog::Lines().size(), 1);
-    EXPECT_TRUE(ImageLog::Lines()[0].contains(fifo));
-    EXPECT_TRUE(ImageLog::Lines()[0].contains(QStringLiteral("not a regular file")));
+    ASSERT_EQ(ImageWarnings().size(), 1);
+    EXPECT_TRUE(ImageWarnings()[0].contains(fifo));
+    EXPECT_TRUE(ImageWarnings()[0].contains(QStringLiteral("not a regular file")));
 }
 
 TEST_F(HostilePhotos, DevicesAndFoldersBehindAPhotosNameAreNotRead)
@@ -158,7 +147,7 @@ TEST_F(HostilePhotos, DevicesAndFoldersBehindAPhotosNameAreNotRead)
         EXPECT_FALSE(loaded.ok()) << name;
         EXPECT_LT(read, 1024 * 1024) << name;
     }
-    EXPECT_EQ(ImageLog::Lines().size(), 4);
+    EXPECT_EQ(ImageWarnings().size(), 4);
 }
 
 TEST_F(HostilePhotos, DamagedJpegsAreRefusedAndSoundOnesOpen)
@@ -207,7 +196,7 @@ TEST_F(HostilePhotos, DamagedJpegsAreRefusedAndSoundOnesOpen)
     for (const Case& c : cases) {
         const QString path = Path(c.name);
         ASSERT_TRUE(WriteBytes(path, c.bytes)) << c.name;
-        ImageLog::Lines().clear();
+        log.Clear();
         for (const bool preview : {true, false}) {
             const LoadedImage loaded = preview ? LoadPreviewImage(path, ImageFileKind::Jpeg, QSize(570, 422))
                                                : LoadImageFile(path, ImageFileKind::Jpeg);
@@ -216,6 +205,6 @@ TEST_F(HostilePhotos, DamagedJpegsAreRefusedAndSoundOnesOpen)
                 EXPECT_TRUE(loaded.error.contains(QLatin1String(c.reason))) << c.name << ": " << loaded.error.toStdString();
             }
         }
-        EXPECT_EQ(ImageLog::Lines().size(), c.opens ? 0 : 2) << c.name;
+        EXPECT_EQ(ImageWarnings().size(), c.opens ? 0 : 2) << c.name;
     }
 }

@@ -1,4 +1,4 @@
-#include "ImageFixtures.h"
+#include "support/ImageFixtures.h"
 #include "foundation/FileTypes.h"
 #include "sampling/AreaReducer.h"
 #include "sampling/ImageLoader.h"

@@ -1,7 +1,7 @@
 // A JPEG whose ICC markers do not add up to a profile: its pixels are whole,
 // so it opens untagged, as a photo whose profile does not open, and the log
 // says why its colours were not converted.
-#include "ImageFixtures.h"
+#include "support/ImageFixtures.h"
 #include "sampling/ImageLoader.h"
 #include "support/LogCapture.h"
 

@@ -1,5 +1,5 @@
 #include "FakePreviewHost.h"
-#include "ImageFixtures.h"
+#include "support/ImageFixtures.h"
 #include "sampling/ImageLoader.h"
 #include "sampling/PatchGeometry.h"
 #include "sampling/PreviewPlacement.h"

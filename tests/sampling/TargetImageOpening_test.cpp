@@ -1,5 +1,5 @@
 #include "FakePreviewHost.h"
-#include "ImageFixtures.h"
+#include "support/ImageFixtures.h"
 #include "foundation/Globals.h"
 
 #include <QDir>

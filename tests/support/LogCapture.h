@@ -38,6 +38,13 @@ public:
         return fMessages;
     }
 
+    // Forgets what was caught so far.
+    void Clear()
+    {
+        std::lock_guard lock(fMutex);
+        fMessages.clear();
+    }
+
     // The messages of one category ("korveltarnix.update").
     QList<Message> In(const QString& category) const
     {

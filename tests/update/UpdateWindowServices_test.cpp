@@ -1,6 +1,6 @@
 // The update windows on nothing but WindowServices: the version they show is
 // the registered application object's, and none runs once it is quitting.
-#include "../foundation/FakeWindowServices.h"
+#include "support/FakeWindowServices.h"
 #include "dialogs/ModalAnswers.h"
 #include "foundation/Exceptions.h"
 #include "update/SoftwareUpdateAvailable.h"

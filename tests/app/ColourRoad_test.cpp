@@ -3,8 +3,8 @@
 // is measured must not depend on the monitor, on the profile the photo was
 // saved with (as long as it holds the colours), nor on a margin around the
 // chart once the grid has been fitted to it with the mouse.
-#include "ImageFixtures.h"
-#include "app/AppSandbox.h"
+#include "support/ImageFixtures.h"
+#include "AppSandbox.h"
 #include "colour/PictureConversion.h"
 #include "foundation/CorrectionNames.h"
 #include "platform/DisplayProfileSource.h"

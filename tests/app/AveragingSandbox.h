@@ -4,7 +4,7 @@
 // preset folders in a temporary place, beeps and quits counted, and every
 // name prompt and message box answered by the test.
 
-#include "PresetFixtures.h"
+#include "support/PresetFixtures.h"
 
 #include "app/KorvelTarnixApp.h"
 #include "averaging/AverageDialog.h"
