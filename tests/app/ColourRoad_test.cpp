@@ -4,7 +4,7 @@
 // saved with (as long as it holds the colours), nor on a margin around the
 // chart once the grid has been fitted to it with the mouse.
 #include "support/ImageFixtures.h"
-#include "AppSandbox.h"
+#include "support/AppSandbox.h"
 #include "colour/PictureConversion.h"
 #include "foundation/CorrectionNames.h"
 #include "platform/DisplayProfileSource.h"

@@ -1,7 +1,7 @@
 // A preferences file that cannot be read at start-up: replaced only once a
 // copy of it is kept, and the user is told once that the settings were reset
 // and where the copy is.
-#include "AppSandbox.h"
+#include "support/AppSandbox.h"
 #include "preferences/OldPreferences.h"
 #include "support/FileSizeLimit.h"
 

@@ -1,7 +1,7 @@
 // A pipe named like a photo, given to the running application as a user
 // would give it (Open Image, a drop, a document handed over): refused at
 // once with the usual message, the window's photo left as it was.
-#include "AppSandbox.h"
+#include "support/AppSandbox.h"
 
 #include <atomic>
 #include <chrono>

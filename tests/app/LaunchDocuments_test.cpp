@@ -1,5 +1,5 @@
 // Documents handed over by the desktop, activation and shut-down.
-#include "AppSandbox.h"
+#include "support/AppSandbox.h"
 #include "dialogs/FileChooser.h"
 #include "foundation/CheckerStrings.h"
 #include "platform/DisplayProfileSource.h"

@@ -1,5 +1,5 @@
 // The menu bar, its automatic enabling and the menu commands.
-#include "AppSandbox.h"
+#include "support/AppSandbox.h"
 #include "app/Menu.h"
 #include "averaging/AverageDialog.h"
 #include "dialogs/FileChooser.h"

@@ -1,7 +1,7 @@
 // Where no folder can be had that only the user may enter, the program runs
 // without the single-instance lock and the hand-over rather than keep them
 // where another user could take them.
-#include "AppSandbox.h"
+#include "support/AppSandbox.h"
 #include "app/DocumentHandOver.h"
 
 #include <QDir>

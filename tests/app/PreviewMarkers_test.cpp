@@ -1,5 +1,5 @@
 // The patch markers stay inside the preview, whatever photo opened last.
-#include "AppSandbox.h"
+#include "support/AppSandbox.h"
 #include "foundation/PatchRectangle.h"
 #include "mainwindow/CheckerWindow.h"
 

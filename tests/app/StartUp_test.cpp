@@ -1,4 +1,4 @@
-#include "AppSandbox.h"
+#include "support/AppSandbox.h"
 #include "preferences/OldPreferences.h"
 #include "help/UniHelpEngine.h"
 #include "dialogs/AlertDialog.h"

@@ -1,6 +1,6 @@
 // The main workflow from end to end: open a chart photo, and Save Calibration
 // writes a preset into the editor's folder.
-#include "AppSandbox.h"
+#include "support/AppSandbox.h"
 #include "dialogs/FileChooser.h"
 #include "dialogs/TextPromptWindowModal.h"
 #include "dialogs/YesOrNoDialog.h"

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace X11Windows;
@@ -74,8 +76,18 @@ TEST_F(DesktopIdentityTest, TheProgramsWindowsCarryTheLaunchersClassAndTheIcon)
     program.start(renamed, {});
     ASSERT_TRUE(program.waitForStarted(10000));
 
+    // Qt sets a new window's properties one request after another: the class
+    // can be there a moment before the icon.
     QList<xcb_window_t> windows;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(windows = ClientWindowsOf(program.processId())).isEmpty(); }, 20000));
+    QTest::qWaitFor(
+        [&] {
+            windows = ClientWindowsOf(program.processId());
+            return !windows.isEmpty() && std::all_of(windows.begin(), windows.end(), [](xcb_window_t window) {
+                return !Property32(window, "_NET_WM_ICON").isEmpty();
+            });
+        },
+        20000);
+    ASSERT_FALSE(windows.isEmpty());
     const QString wmClass = DesktopEntry(QStringLiteral("StartupWMClass"));
     ASSERT_FALSE(wmClass.isEmpty());
     for (xcb_window_t window : windows) {
@@ -103,7 +115,7 @@ TEST_F(DesktopIdentityTest, TheSplashAndAboutWindowHasNoCloseMinimiseOrMaximiseB
         // The window manager says what it allows once it manages the window.
         QList<quint32> allowed;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !(allowed = Property32(id, "_NET_WM_ALLOWED_ACTIONS")).isEmpty(); },
-                                    5000));
+                                    20000));
         for (const char* action : {"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
                                    "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_FULLSCREEN"})
             EXPECT_FALSE(allowed.contains(Atom(action))) << action;

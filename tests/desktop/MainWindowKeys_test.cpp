@@ -2,7 +2,7 @@
 // Tab visits the controls as they stand, row by row from the top and from
 // left to right, and the control with the focus wears a ring that stands out
 // from the dark window.
-#include "app/AppSandbox.h"
+#include "support/AppSandbox.h"
 #include "dialogs/KeyboardFocus.h"
 #include "mainwindow/CheckerWindow.h"
 
