@@ -545,6 +545,27 @@ QByteArray ExifSegmentOf(const jpeg_decompress_struct& cinfo)
     return {};
 }
 
+// Whether a progressive Huffman-coded file is too short for the picture it
+// declares. Such a photo is held whole as coefficients (128 bytes a block),
+// laid out before its first scan is read. Every block's DC coefficient is
+// coded once in a first DC scan with a Huffman code of at least one bit (DC
+// scans have no end-of-band runs), so a whole file holds at least a bit for
+// every block of every component; one holding fewer bits than its picture
+// has blocks is cut short or bogus and would fail its decode anyway, after
+// taking up to 1,024 times its size in memory. Arithmetic coding has no such
+// floor: a block may cost far less than a bit, and by that coding's own
+// convention a scan cut short at a marker goes on as zeros, so its files are
+// left to libjpeg's memory bound.
+bool TooShortForItsBlocks(const jpeg_decompress_struct& cinfo, qint64 fileBytes)
+{
+    if (!cinfo.progressive_mode || cinfo.arith_code)
+        return false;
+    qint64 blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        blocks += static_cast<qint64>(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;
+    return blocks > fileBytes * 8;
+}
+
 LoadedImage Failure(const QString& why)
 {
     LoadedImage result;
@@ -591,6 +612,10 @@ LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize)
         const qint64 height = s.cinfo.image_height;
         if (width < 1 || height < 1 || width * height > kMaxImagePixels) {
             fail(QStringLiteral("unsupported picture size"));
+            break;
+        }
+        if (TooShortForItsBlocks(s.cinfo, file.Size())) {
+            fail(QStringLiteral("progressive JPEG too short for the picture it declares"));
             break;
         }
         if (RunJpegStep(s, StepReadProfile) && s.icc && s.iccLength > 0)
