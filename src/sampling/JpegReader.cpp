@@ -150,15 +150,38 @@ void OnJpegMessage(j_common_ptr cinfo, int level)
     }
 }
 
+// Whether a marker may end a scan's coded data: a restart, the end of the
+// picture, or one of the segments allowed between scans. libjpeg refuses
+// every other marker (a second frame or start of image, an unknown one) once
+// it reads it.
+bool MayFollowCodedData(int marker)
+{
+    return (marker >= 0xD0 && marker <= 0xDD) || (marker >= 0xE0 && marker <= 0xEF) || marker == 0xC4 ||
+           marker == 0xCC || marker == 0xFE || marker == 0x01;
+}
+
 void OnJpegProgress(j_common_ptr cinfo)
 {
     if (!cinfo->is_decompressor)
         return;
     const auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+    auto* progress = reinterpret_cast<JpegProgress*>(cinfo->progress);
     if (dinfo->input_scan_number > kMaxScans) {
-        auto* progress = reinterpret_cast<JpegProgress*>(cinfo->progress);
         std::snprintf(progress->err->message, sizeof progress->err->message,
                       "more than %d scans in a progressive JPEG", kMaxScans);
+        JumpBack(progress->err);
+    }
+    // An arithmetic decoder that meets a marker inside a scan goes on with
+    // zeros to the scan's end, without a warning: legal when the marker is
+    // the scan's own end (the encoder drops trailing zeros), but a marker
+    // that may not follow coded data means the data was cut there and the
+    // rest of the picture would be made up, over as many rows as the file
+    // declares. Such a file fails when libjpeg reads that marker; here it
+    // fails at once. (A Huffman decoder warns at any marker, which counts as
+    // damage already.)
+    if (dinfo->unread_marker != 0 && !MayFollowCodedData(dinfo->unread_marker)) {
+        std::snprintf(progress->err->message, sizeof progress->err->message,
+                      "marker 0x%02x inside a scan's coded data", dinfo->unread_marker);
         JumpBack(progress->err);
     }
 }
