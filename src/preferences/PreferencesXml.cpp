@@ -183,7 +183,9 @@ WriteResult WriteDocument(const QString& appName, const QList<Entry>& entries,
     writer.writeAttribute(QStringLiteral("App"), appName);
     // A prefixed key needs its prefix declared, or the file is no longer
     // namespace-well-formed and strict readers refuse it.
-    for (const auto& [prefix, name] : namespaces) {
+    for (const auto& declaration : namespaces) {
+        const QString& prefix = declaration.first;
+        const QString& name = declaration.second;
         const bool used = std::any_of(entries.cbegin(), entries.cend(), [&](const Entry& entry) {
             return entry.first.startsWith(prefix + QLatin1Char(':'));
         });

@@ -150,15 +150,38 @@ void OnJpegMessage(j_common_ptr cinfo, int level)
     }
 }
 
+// Whether a marker may end a scan's coded data: a restart, the end of the
+// picture, or one of the segments allowed between scans. libjpeg refuses
+// every other marker (a second frame or start of image, an unknown one) once
+// it reads it.
+bool MayFollowCodedData(int marker)
+{
+    return (marker >= 0xD0 && marker <= 0xDD) || (marker >= 0xE0 && marker <= 0xEF) || marker == 0xC4 ||
+           marker == 0xCC || marker == 0xFE || marker == 0x01;
+}
+
 void OnJpegProgress(j_common_ptr cinfo)
 {
     if (!cinfo->is_decompressor)
         return;
     const auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+    auto* progress = reinterpret_cast<JpegProgress*>(cinfo->progress);
     if (dinfo->input_scan_number > kMaxScans) {
-        auto* progress = reinterpret_cast<JpegProgress*>(cinfo->progress);
         std::snprintf(progress->err->message, sizeof progress->err->message,
                       "more than %d scans in a progressive JPEG", kMaxScans);
+        JumpBack(progress->err);
+    }
+    // An arithmetic decoder that meets a marker inside a scan goes on with
+    // zeros to the scan's end, without a warning: legal when the marker is
+    // the scan's own end (the encoder drops trailing zeros), but a marker
+    // that may not follow coded data means the data was cut there and the
+    // rest of the picture would be made up, over as many rows as the file
+    // declares. Such a file fails when libjpeg reads that marker; here it
+    // fails at once. (A Huffman decoder warns at any marker, which counts as
+    // damage already.)
+    if (dinfo->unread_marker != 0 && !MayFollowCodedData(dinfo->unread_marker)) {
+        std::snprintf(progress->err->message, sizeof progress->err->message,
+                      "marker 0x%02x inside a scan's coded data", dinfo->unread_marker);
         JumpBack(progress->err);
     }
 }
@@ -545,6 +568,27 @@ QByteArray ExifSegmentOf(const jpeg_decompress_struct& cinfo)
     return {};
 }
 
+// Whether a progressive Huffman-coded file is too short for the picture it
+// declares. Such a photo is held whole as coefficients (128 bytes a block),
+// laid out before its first scan is read. Every block's DC coefficient is
+// coded once in a first DC scan with a Huffman code of at least one bit (DC
+// scans have no end-of-band runs), so a whole file holds at least a bit for
+// every block of every component; one holding fewer bits than its picture
+// has blocks is cut short or bogus and would fail its decode anyway, after
+// taking up to 1,024 times its size in memory. Arithmetic coding has no such
+// floor: a block may cost far less than a bit, and by that coding's own
+// convention a scan cut short at a marker goes on as zeros, so its files are
+// left to libjpeg's memory bound.
+bool TooShortForItsBlocks(const jpeg_decompress_struct& cinfo, qint64 fileBytes)
+{
+    if (!cinfo.progressive_mode || cinfo.arith_code)
+        return false;
+    qint64 blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        blocks += static_cast<qint64>(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;
+    return blocks > fileBytes * 8;
+}
+
 LoadedImage Failure(const QString& why)
 {
     LoadedImage result;
@@ -591,6 +635,10 @@ LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize)
         const qint64 height = s.cinfo.image_height;
         if (width < 1 || height < 1 || width * height > kMaxImagePixels) {
             fail(QStringLiteral("unsupported picture size"));
+            break;
+        }
+        if (TooShortForItsBlocks(s.cinfo, file.Size())) {
+            fail(QStringLiteral("progressive JPEG too short for the picture it declares"));
             break;
         }
         if (RunJpegStep(s, StepReadProfile) && s.icc && s.iccLength > 0)

@@ -66,10 +66,11 @@ void PrepareHandle(TIFF* tif, const TiffLayout& l)
         TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
 }
 
-// The most one tile (all its planes), or a strip read whole by libtiff's
+// The most one tile (all its planes), one row of a strip (all its planes;
+// the least libtiff decodes of a strip), or a strip read whole by libtiff's
 // RGBA reader, may take decoded: real files use tiles of a few hundred
-// pixels a side, and larger ones would make memory an opening adds depend on
-// what the file declares.
+// pixels a side and rows of at most a few megabytes, and larger ones would
+// make memory an opening adds depend on what the file declares.
 constexpr qint64 kMaxTileBytes = 32 * 1024 * 1024;
 
 bool IsRgb(const TiffLayout& l)
@@ -296,7 +297,8 @@ bool ReadStrips(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
     const qint64 stripsPerPlane = (l.height + rps - 1) / rps;
     const qint64 bytesPerSample = l.bitsPerSample / 8;
     const qint64 minLineBytes = static_cast<qint64>(l.width) * (separate ? 1 : l.samplesPerPixel) * bytesPerSample;
-    if (lineBytes <= 0 || lineBytes < minLineBytes || !FitsOneBuffer(rps, lineBytes))
+    if (lineBytes <= 0 || lineBytes < minLineBytes || !FitsOneBuffer(rps, lineBytes) ||
+        lineBytes > kMaxTileBytes / planeCount)
         return false;
     if (static_cast<qint64>(TIFFNumberOfStrips(tif)) < stripsPerPlane * (separate ? l.samplesPerPixel : 1))
         return false;
@@ -500,7 +502,7 @@ bool ReadThroughRgba(TIFF* tif, const TiffLayout& l, PictureBuilder& builder)
     const qint64 lineBytes = static_cast<qint64>(TIFFScanlineSize64(tif));
     const bool byScanline = !l.tiled && l.planar == PLANARCONFIG_CONTIG && l.photometric != PHOTOMETRIC_YCBCR &&
                             image.isContig && image.put.contig != nullptr && lineBytes > 0 &&
-                            FitsOneBuffer(1, lineBytes);
+                            lineBytes <= kMaxTileBytes;
     // libtiff's band reader holds a whole strip or tile decoded.
     const qint64 unitBytes = l.tiled ? static_cast<qint64>(TIFFTileSize64(tif)) : static_cast<qint64>(TIFFStripSize64(tif));
     if (!byScanline && unitBytes * (l.planar == PLANARCONFIG_SEPARATE ? l.samplesPerPixel : 1) > kMaxTileBytes) {

@@ -276,8 +276,9 @@ TEST_F(DocumentHandOverTest, RunningOutOfDescriptorsDoesNotStopTheHandOver)
     EXPECT_TRUE(WaitForMessage(5000));
     QCoreApplication::processEvents();
     EXPECT_FALSE(received.empty());
-    if (!received.empty())
+    if (!received.empty()) {
         EXPECT_EQ(received.back(), QStringList{photo});
+    }
     EXPECT_TRUE(server.IsListening());
 }
 

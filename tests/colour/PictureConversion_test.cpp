@@ -195,8 +195,9 @@ TEST(PictureConversion, LargePictureConvertsAsItsRowsDoOneByOne)
         ASSERT_EQ(convertPictureToWorkingSpace(picture, embedded, srgb), PictureConversionResult::Converted);
         EXPECT_TRUE(samePixels(picture, expected));
         EXPECT_TRUE(allOpaque(picture));
-        if (shared)
+        if (shared) {
             EXPECT_TRUE(samePixels(other, original));
+        }
     }
 }
 

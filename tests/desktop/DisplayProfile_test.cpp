@@ -28,7 +28,7 @@ xcb_atom_t Atom(const QByteArray& name)
 {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         Connection(), xcb_intern_atom(Connection(), 0, quint16(name.size()), name.constData()), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
 }

@@ -324,29 +324,58 @@ TEST_F(ImageLoaderTest, ProgressivePreviewIsTheFullDecodeSampleForSample)
 TEST_F(ImageLoaderTest, ProgressiveJpegBeyondTheDecoderBoundIsRefusedBeforeItsMemoryIsTaken)
 {
     // A progressive photo is held whole as coefficients, about 3 bytes a
-    // pixel. One declaring 200 megapixels (600 MB of them) is refused when
-    // libjpeg lays out its memory; one of 20 megapixels gets past that and
-    // is refused only for its missing data.
-    JpegOptions options;
-    options.progressive = true;
-    const QByteArray small = JpegBytes(Uniform(64, 64, qRgb(90, 90, 90)), options);
-    auto declaring = [&small](int width, int height) {
-        QByteArray bytes = small;
-        const qsizetype frame = bytes.indexOf(QByteArray("\xFF\xC2", 2));
+    // pixel, laid out before its first scan is read. A Huffman-coded file
+    // codes at least a bit for every block, so one declaring more blocks
+    // than eight times its bytes is refused before that; an arithmetic-coded
+    // one, which has no such floor, is refused when libjpeg lays out more
+    // memory than its bound. The most compressible whole files, of one
+    // colour, still open.
+    const QString tooShort = QStringLiteral("progressive JPEG too short for the picture it declares");
+    const QString beyondMemory = QStringLiteral("Backing store not supported");
+    auto progressive = [](JpegKind kind, bool arithmetic) {
+        JpegOptions options;
+        options.kind = kind;
+        options.progressive = true;
+        options.arithmetic = arithmetic;
+        return options;
+    };
+    auto declaring = [](QByteArray bytes, int width, int height) {
+        qsizetype frame = bytes.indexOf(QByteArray("\xFF\xC2", 2));
+        if (frame < 0)
+            frame = bytes.indexOf(QByteArray("\xFF\xCA", 2));
         bytes[frame + 5] = static_cast<char>((height >> 8) & 0xFF);
         bytes[frame + 6] = static_cast<char>(height & 0xFF);
         bytes[frame + 7] = static_cast<char>((width >> 8) & 0xFF);
         bytes[frame + 8] = static_cast<char>(width & 0xFF);
         return bytes;
     };
-    WriteBytes(QStringLiteral("bound.jpg"), declaring(20000, 10000));
-    const LoadedImage huge = LoadPreviewImage(Path(QStringLiteral("bound.jpg")), ImageFileKind::Jpeg, QSize(570, 422));
-    EXPECT_FALSE(huge.ok());
-    EXPECT_EQ(huge.error.toStdString(), "Backing store not supported");
-    WriteBytes(QStringLiteral("within.jpg"), declaring(5000, 4000));
-    const LoadedImage within = LoadPreviewImage(Path(QStringLiteral("within.jpg")), ImageFileKind::Jpeg, QSize(570, 422));
-    EXPECT_FALSE(within.ok());
-    EXPECT_NE(within.error.toStdString(), "Backing store not supported");
+    const QImage small = Uniform(64, 64, qRgb(90, 90, 90));
+    const QByteArray huffman = JpegBytes(small, progressive(JpegKind::Rgb, false));
+    const QByteArray arithmetic = JpegBytes(small, progressive(JpegKind::Rgb, true));
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QString error; // empty: the photo opens
+    };
+    const Case cases[] = {
+        {"200MP-huffman.jpg", declaring(huffman, 20000, 10000), tooShort},
+        {"20MP-huffman.jpg", declaring(huffman, 5000, 4000), tooShort},
+        {"200MP-arithmetic.jpg", declaring(arithmetic, 20000, 10000), beyondMemory},
+        {"one-colour.jpg", JpegBytes(Uniform(3000, 2000, qRgb(90, 90, 90)), progressive(JpegKind::Rgb, false)), {}},
+        {"one-grey.jpg", JpegBytes(Uniform(3000, 2000, qRgb(90, 90, 90)), progressive(JpegKind::Grey, false)), {}},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        WriteBytes(name, c.bytes);
+        const LoadedImage loaded = LoadPreviewImage(Path(name), ImageFileKind::Jpeg, QSize(570, 422));
+        if (c.error.isEmpty()) {
+            EXPECT_TRUE(loaded.ok()) << c.name << ": " << loaded.error.toStdString();
+        } else {
+            EXPECT_FALSE(loaded.ok()) << c.name;
+            EXPECT_EQ(loaded.error.toStdString(), c.error.toStdString()) << c.name;
+        }
+    }
 }
 
 TEST_F(ImageLoaderTest, DamagedJpegsAreRefused)

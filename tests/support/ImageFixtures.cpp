@@ -58,6 +58,7 @@ QByteArray JpegBytes(const QImage& source, const JpegOptions& options)
         cinfo.comp_info[0].v_samp_factor = 1;
     }
     cinfo.restart_in_rows = options.restartRows;
+    cinfo.arith_code = options.arithmetic ? TRUE : FALSE;
     if (options.progressive)
         jpeg_simple_progression(&cinfo);
     // Each coefficient's bits sent from the tenth (libjpeg's highest for

@@ -29,6 +29,7 @@ struct JpegOptions
     QByteArray exif;       // an APP1 segment's data ("Exif\0\0" and on) when set
     bool fullChroma = false; // colour sampled 4:4:4 instead of libjpeg's 4:2:0
     int restartRows = 0;     // a restart marker every this many rows of blocks
+    bool arithmetic = false; // arithmetic coding instead of Huffman coding
 };
 
 // Writes `picture` (CMYK: each pixel's RGB turned into inverted Adobe inks,
