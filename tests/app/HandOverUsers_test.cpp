@@ -84,6 +84,7 @@ TEST_F(HandOverUsersTest, ALockAndSocketLaidOutByAnotherUserAreNeverUsed)
     const std::string theirFolder = Native(OwnFolderIn(shared));
     NameHolder attacker(theirFolder, {theirFolder + "/KorvelTarnix.lock", Native(shared) + "/KorvelTarnix.lock"},
                         {theirFolder + "/KorvelTarnix.socket", Native(shared) + "/KorvelTarnix.socket"});
+    ASSERT_TRUE(attacker.Started());
     if (!attacker.Dropped())
         GTEST_SKIP() << "this process may not change its uid";
 

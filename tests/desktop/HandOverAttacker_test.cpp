@@ -32,6 +32,7 @@ TEST(HandOverAttacker, AnotherUsersLockAndSocketsInTheSharedFolderTakeNothing)
     const std::string ownFolder = sharedNative + "/KorvelTarnix-" + std::to_string(::geteuid());
     NameHolder attacker(ownFolder, {sharedNative + "/KorvelTarnix.lock", ownFolder + "/KorvelTarnix.lock"},
                         {sharedNative + "/KorvelTarnix.socket", ownFolder + "/KorvelTarnix.socket"});
+    ASSERT_TRUE(attacker.Started());
     if (!attacker.Dropped())
         GTEST_SKIP() << "this process may not change its uid";
 

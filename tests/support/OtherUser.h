@@ -241,6 +241,8 @@ public:
     NameHolder(const NameHolder&) = delete;
     NameHolder& operator=(const NameHolder&) = delete;
 
+    // The pipe that ends the watch was made (the other user was started).
+    bool Started() const { return fUser != nullptr; }
     bool Dropped() const { return fUser && fUser->Dropped(); }
 
     // Ends the other user's watch: the connections it was offered, or -1
