@@ -1,21 +1,6 @@
 #include "colour/DisplayColourMap.h"
 
-#include <QtEndian>
-
 #include <lcms2.h>
-
-namespace {
-
-// The pixel layout of a Format_RGB32 picture, as the picture conversion hands
-// it to lcms2: the same format gives the same optimised transform, and so the
-// very values the preview's pixels were given.
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-constexpr cmsUInt32Number kRGB32Format = TYPE_BGRA_8;
-#else
-constexpr cmsUInt32Number kRGB32Format = TYPE_ARGB_8;
-#endif
-
-} // namespace
 
 void DisplayColourMap::Use(const IccProfile& workingSpace, const IccProfile& displayProfile)
 {
@@ -24,8 +9,9 @@ void DisplayColourMap::Use(const IccProfile& workingSpace, const IccProfile& dis
     Clear();
     if (!workingSpace.isUsableAsRGBSpace() || !displayProfile.isUsableAsRGBSpace())
         return;
-    IccTransform transform = IccTransform::adopt(cmsCreateTransform(
-        workingSpace.handle(), kRGB32Format, displayProfile.handle(), kRGB32Format, INTENT_RELATIVE_COLORIMETRIC, 0));
+    // The picture conversion's own kind of transform, which gives the
+    // preview's pixels their values.
+    IccTransform transform = IccTransform::forRGB32(workingSpace, displayProfile, 0);
     if (!transform)
         return;
     fWorkingSpace = workingSpace;

@@ -1,5 +1,7 @@
 #include "colour/IccTransform.h"
 
+#include <QtEndian>
+
 #include <lcms2.h>
 
 void IccTransform::Deleter::operator()(void* handle) const
@@ -12,6 +14,19 @@ IccTransform IccTransform::adopt(cmsHTRANSFORM handle)
     IccTransform transform;
     transform.fHandle.reset(handle);
     return transform;
+}
+
+IccTransform IccTransform::forRGB32(const IccProfile& source, const IccProfile& destination, uint32_t flags)
+{
+    // These describe the bytes of a Format_RGB32 pixel to lcms2, the fourth
+    // byte being an extra channel it passes over.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    constexpr cmsUInt32Number kRGB32Format = TYPE_BGRA_8;
+#else
+    constexpr cmsUInt32Number kRGB32Format = TYPE_ARGB_8;
+#endif
+    return adopt(cmsCreateTransform(source.handle(), kRGB32Format, destination.handle(), kRGB32Format,
+                                    INTENT_RELATIVE_COLORIMETRIC, flags));
 }
 
 uint32_t IccTransform::inputFormat() const

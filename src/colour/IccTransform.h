@@ -15,6 +15,13 @@ public:
 
     // Takes ownership of a handle lcms2 gave; a null handle gives nothing.
     static IccTransform adopt(cmsHTRANSFORM handle);
+    // A relative colorimetric transform from `source` to `destination` of
+    // Format_RGB32 pixels (the 32-bit word 0xffRRGGBB in host byte order),
+    // converted in place or into another such picture, with lcms2's
+    // cmsFLAGS_* `flags`; nothing when lcms2 refuses the pair. One format for
+    // every such transform gives the same optimised transform, and so the
+    // very same values, to the picture and to single colours.
+    static IccTransform forRGB32(const IccProfile& source, const IccProfile& destination, uint32_t flags);
 
     bool isNull() const { return !fHandle; }
     explicit operator bool() const { return static_cast<bool>(fHandle); }

@@ -1,7 +1,5 @@
 #include "colour/PictureConversion.h"
 
-#include <QtEndian>
-
 #include <lcms2.h>
 
 #include <algorithm>
@@ -15,15 +13,6 @@
 #include <sched.h>
 
 namespace {
-
-// Format_RGB32 keeps each pixel as the 32-bit word 0xffRRGGBB in host byte
-// order; these describe the same bytes to lcms2, the fourth byte being an
-// extra channel it passes over.
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-constexpr cmsUInt32Number kRGB32Format = TYPE_BGRA_8;
-#else
-constexpr cmsUInt32Number kRGB32Format = TYPE_ARGB_8;
-#endif
 
 // A working space, an embedded profile and a display each take a few
 // entries: a photo's own profile, the working space to the monitor the window
@@ -60,9 +49,7 @@ IccTransform BuildTransform(const IccProfile& source, const IccProfile& destinat
     // Without lcms2's one-pixel cache a transform keeps no state between
     // calls, so that several threads may run it at once; the fourth byte of
     // each pixel is copied through, so the converted picture needs no fill.
-    return IccTransform::adopt(cmsCreateTransform(source.handle(), kRGB32Format, destination.handle(), kRGB32Format,
-                                                  INTENT_RELATIVE_COLORIMETRIC,
-                                                  cmsFLAGS_NOCACHE | cmsFLAGS_COPY_ALPHA));
+    return IccTransform::forRGB32(source, destination, cmsFLAGS_NOCACHE | cmsFLAGS_COPY_ALPHA);
 }
 
 // The transform between the profiles whose bytes are given; `open` makes the

@@ -3,6 +3,7 @@
 #include <QSysInfo>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -94,6 +95,25 @@ inline void AccumulateRuns(quint32* __restrict sums, const uchar* __restrict sam
     }
 }
 
+// Adds `rows` rows of n bytes, `rowBytes` apart, to n 16-bit counts; at
+// most 256 rows may be counted before the counts are moved on.
+inline void CountBytesPlain(quint16* __restrict counts, const uchar* __restrict samples, qint64 rowBytes,
+                            qint64 rows, qint64 n)
+{
+    for (qint64 r = 0; r < rows; ++r, samples += rowBytes)
+        for (qint64 i = 0; i < n; ++i)
+            counts[i] = static_cast<quint16>(counts[i] + samples[i]);
+}
+
+// Adds n counts times `weight` to n sums and clears the counts.
+inline void MoveCountsPlain(quint32* __restrict sums, quint16* __restrict counts, qint64 n, quint32 weight)
+{
+    for (qint64 i = 0; i < n; ++i) {
+        sums[i] += static_cast<quint32>(counts[i]) * weight;
+        counts[i] = 0;
+    }
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 // GCC does not widen bytes to 32-bit lanes with one instruction from the
 // generic vector code above (it does for 16-bit samples), so the 8-bit loop
@@ -133,16 +153,6 @@ __attribute__((target("avx2"))) void AccumulateBytesAvx2(quint32* sums, const uc
     AccumulateRuns<quint8>(sums + i, samples + i, rowBytes, rows, n - i, weight);
 }
 
-// Adds `rows` rows of n bytes, `rowBytes` apart, to n 16-bit counts; at
-// most 256 rows may be counted before the counts are moved on.
-inline void CountBytesPlain(quint16* __restrict counts, const uchar* __restrict samples, qint64 rowBytes,
-                            qint64 rows, qint64 n)
-{
-    for (qint64 r = 0; r < rows; ++r, samples += rowBytes)
-        for (qint64 i = 0; i < n; ++i)
-            counts[i] = static_cast<quint16>(counts[i] + samples[i]);
-}
-
 __attribute__((target("avx2"))) void CountBytesAvx2(quint16* counts, const uchar* samples, qint64 rowBytes,
                                                     qint64 rows, qint64 n)
 {
@@ -161,15 +171,6 @@ __attribute__((target("avx2"))) void CountBytesAvx2(quint16* counts, const uchar
         _mm256_storeu_si256(high, b);
     }
     CountBytesPlain(counts + i, samples + i, rowBytes, rows, n - i);
-}
-
-// Adds n counts times `weight` to n sums and clears the counts.
-inline void MoveCountsPlain(quint32* __restrict sums, quint16* __restrict counts, qint64 n, quint32 weight)
-{
-    for (qint64 i = 0; i < n; ++i) {
-        sums[i] += static_cast<quint32>(counts[i]) * weight;
-        counts[i] = 0;
-    }
 }
 
 __attribute__((target("avx2"))) void MoveCountsAvx2(quint32* sums, quint16* counts, qint64 n, quint32 weight)
@@ -220,17 +221,12 @@ void AccumulateBytes(quint32* sums, const uchar* samples, qint64 rowBytes, qint6
 
 void CountBytes(quint16* counts, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n)
 {
-    for (qint64 r = 0; r < rows; ++r, samples += rowBytes)
-        for (qint64 i = 0; i < n; ++i)
-            counts[i] = static_cast<quint16>(counts[i] + samples[i]);
+    CountBytesPlain(counts, samples, rowBytes, rows, n);
 }
 
 void MoveCountsInto(quint32* sums, quint16* counts, qint64 n, quint32 weight)
 {
-    for (qint64 i = 0; i < n; ++i) {
-        sums[i] += static_cast<quint32>(counts[i]) * weight;
-        counts[i] = 0;
-    }
+    MoveCountsPlain(sums, counts, n, weight);
 }
 #endif
 
@@ -247,6 +243,65 @@ __attribute__((target_clones("avx2", "default"))) void AccumulateWords(quint32* 
 // Rows handed over together that are summed in one pass.
 constexpr qint64 kMaxRun = 256;
 
+// Row r of rows laid out as `first` and each `rowBytes` after the one before.
+SampleRow RowAt(const SampleRow& first, qint64 r, qint64 rowBytes)
+{
+    SampleRow row = first;
+    row.red += r * rowBytes;
+    row.green += r * rowBytes;
+    row.blue += r * rowBytes;
+    return row;
+}
+
+// Where the summed planes of `row` start: with three planes, each
+// channel's; with one, the lowest of the three, where one run over all
+// of them starts.
+std::array<const uchar*, 3> PlaneStarts(const SampleRow& row, qint64 planes)
+{
+    if (planes == 3)
+        return {row.red, row.green, row.blue};
+    return {std::min({row.red, row.green, row.blue}), nullptr, nullptr};
+}
+
+// The three weighted sums of target column `c` (see AreaReducer::Column)
+// over source pixels [x0, x1) only, whose sums of samples lie from
+// `samples` on (pixel x0 first), `stride` apart, channel k at offset[k]. A
+// whole pixel weighs `wholeColumn`.
+template <typename Column>
+inline std::array<quint64, 3> SumColumn(const Column& c, const quint32* samples, qint64 x0, qint64 x1, qint64 stride,
+                                        const qint64 (&offset)[3], quint64 wholeColumn)
+{
+    const qint64 o0 = offset[0];
+    const qint64 o1 = offset[1];
+    const qint64 o2 = offset[2];
+    quint64 s0 = 0;
+    quint64 s1 = 0;
+    quint64 s2 = 0;
+    const qint64 begin = std::max<qint64>(c.first, x0);
+    const qint64 end = std::min<qint64>(c.end, x1);
+    for (qint64 i = begin; i < end; ++i) {
+        const quint32* p = samples + (i - x0) * stride;
+        s0 += p[o0];
+        s1 += p[o1];
+        s2 += p[o2];
+    }
+    s0 *= wholeColumn;
+    s1 *= wholeColumn;
+    s2 *= wholeColumn;
+    if (c.left >= x0 && c.left < x1) {
+        const quint32* q = samples + (c.left - x0) * stride;
+        s0 += c.leftWeight * q[o0];
+        s1 += c.leftWeight * q[o1];
+        s2 += c.leftWeight * q[o2];
+    }
+    if (c.right >= x0 && c.right < x1) {
+        const quint32* q = samples + (c.right - x0) * stride;
+        s0 += c.rightWeight * q[o0];
+        s1 += c.rightWeight * q[o1];
+        s2 += c.rightWeight * q[o2];
+    }
+    return {s0, s1, s2};
+}
 
 } // namespace
 
@@ -405,12 +460,7 @@ bool AreaReducer::Lay(const SampleRow& row, PendingLayout& layout) const
 void AreaReducer::Accumulate(quint32* sums, const SampleRow& row, const PendingLayout& layout, qint64 rows,
                              qint64 rowBytes, quint32 weight) const
 {
-    const uchar* planes[3] = {std::min({row.red, row.green, row.blue}), nullptr, nullptr};
-    if (layout.planes == 3) {
-        planes[0] = row.red;
-        planes[1] = row.green;
-        planes[2] = row.blue;
-    }
+    const std::array<const uchar*, 3> planes = PlaneStarts(row, layout.planes);
     const qint64 planeLength = layout.length / layout.planes;
     for (qint64 p = 0; p < layout.planes; ++p) {
         if (fSixteenBit)
@@ -423,39 +473,12 @@ void AreaReducer::Accumulate(quint32* sums, const SampleRow& row, const PendingL
 void AreaReducer::ReduceAcross(const quint32* samples, const PendingLayout& l)
 {
     const quint64 wholeColumn = static_cast<quint64>(fColumns.size());
-    const qint64 stride = l.stride;
-    const qint64 o0 = l.offset[0];
-    const qint64 o1 = l.offset[1];
-    const qint64 o2 = l.offset[2];
     quint64* out = fRowScratch.data();
     for (const Column& c : fColumns) {
-        quint64 s0 = 0;
-        quint64 s1 = 0;
-        quint64 s2 = 0;
-        const quint32* p = samples + c.first * stride;
-        for (qint64 i = c.first; i < c.end; ++i, p += stride) {
-            s0 += p[o0];
-            s1 += p[o1];
-            s2 += p[o2];
-        }
-        s0 *= wholeColumn;
-        s1 *= wholeColumn;
-        s2 *= wholeColumn;
-        if (c.left >= 0) {
-            const quint32* q = samples + c.left * stride;
-            s0 += c.leftWeight * q[o0];
-            s1 += c.leftWeight * q[o1];
-            s2 += c.leftWeight * q[o2];
-        }
-        if (c.right >= 0) {
-            const quint32* q = samples + c.right * stride;
-            s0 += c.rightWeight * q[o0];
-            s1 += c.rightWeight * q[o1];
-            s2 += c.rightWeight * q[o2];
-        }
-        out[0] = s0;
-        out[1] = s1;
-        out[2] = s2;
+        const std::array<quint64, 3> sums = SumColumn(c, samples, 0, fSource.width(), l.stride, l.offset, wholeColumn);
+        out[0] = sums[0];
+        out[1] = sums[1];
+        out[2] = sums[2];
         out += 3;
     }
 }
@@ -505,9 +528,7 @@ void AreaReducer::Gather(const SampleRow& first, const PendingLayout& layout, qi
             MoveCounts(*slot);
         if (slot->counts.size() != slot->sums.size())
             slot->counts.assign(slot->sums.size(), 0);
-        const uchar* planes[3] = {std::min({first.red, first.green, first.blue}), first.green, first.blue};
-        if (layout.planes == 3)
-            planes[0] = first.red;
+        const std::array<const uchar*, 3> planes = PlaneStarts(first, layout.planes);
         const qint64 planeLength = layout.length / layout.planes;
         for (qint64 p = 0; p < layout.planes; ++p)
             CountBytes(slot->counts.data() + p * planeLength, planes[p], rowBytes, rows, planeLength);
@@ -527,13 +548,6 @@ void AreaReducer::AddRows(qint64 y, qint64 count, const SampleRow& first, qint64
     const quint64 wholeRow = static_cast<quint64>(fTarget.height());
     // Rows summed in one pass before the 32-bit sums could overflow.
     const qint64 maxRun = laidOut ? static_cast<qint64>(std::min<quint64>(kMaxRun, WeightLimit() / wholeRow)) : 1;
-    auto nth = [&first, rowBytes](qint64 r) {
-        SampleRow row = first;
-        row.red += r * rowBytes;
-        row.green += r * rowBytes;
-        row.blue += r * rowBytes;
-        return row;
-    };
     qint64 r = 0;
     while (r < count) {
         const qint64 at = y + r;
@@ -542,24 +556,31 @@ void AreaReducer::AddRows(qint64 y, qint64 count, const SampleRow& first, qint64
         if (at >= 0 && at < fSource.height())
             Split(at, fSource.height(), fTarget.height(), targetRow, weight);
         if (!laidOut || weight != wholeRow || !Holds(targetRow)) {
-            AddRow(at, nth(r));
+            AddRow(at, RowAt(first, r, rowBytes));
             ++r;
             continue;
         }
         // The following rows that lie wholly in the same target row go in
         // the same pass.
-        qint64 run = 1;
-        while (r + run < count && run < maxRun && at + run < fSource.height()) {
-            qint64 nextRow = 0;
-            quint64 nextWeight = 0;
-            Split(at + run, fSource.height(), fTarget.height(), nextRow, nextWeight);
-            if (nextRow != targetRow || nextWeight != wholeRow)
-                break;
-            ++run;
-        }
-        Gather(nth(r), layout, run, rowBytes, targetRow, wholeRow);
+        const qint64 run = WholeRowsFrom(at, targetRow, std::min(count - r, maxRun));
+        Gather(RowAt(first, r, rowBytes), layout, run, rowBytes, targetRow, wholeRow);
         r += run;
     }
+}
+
+qint64 AreaReducer::WholeRowsFrom(qint64 at, qint64 targetRow, qint64 limit) const
+{
+    const quint64 wholeRow = static_cast<quint64>(fTarget.height());
+    qint64 run = 1;
+    while (run < limit && at + run < fSource.height()) {
+        qint64 nextRow = 0;
+        quint64 nextWeight = 0;
+        Split(at + run, fSource.height(), fTarget.height(), nextRow, nextWeight);
+        if (nextRow != targetRow || nextWeight != wholeRow)
+            break;
+        ++run;
+    }
+    return run;
 }
 
 bool AreaReducer::TakesParts(const SampleRow& first) const
@@ -574,47 +595,17 @@ void AreaReducer::ReduceAcrossPart(const quint32* samples, const PendingLayout& 
     const qint64 n = fSource.width();
     const qint64 m = static_cast<qint64>(fColumns.size());
     const quint64 wholeColumn = static_cast<quint64>(m);
-    const qint64 stride = l.stride;
-    const qint64 o0 = l.offset[0];
-    const qint64 o1 = l.offset[1];
-    const qint64 o2 = l.offset[2];
     // Source pixel i lies in target columns floor(i m / n) to
     // floor(((i + 1) m - 1) / n).
     const qint64 firstColumn = x0 * m / n;
     const qint64 lastColumn = std::min(m - 1, (x1 * m - 1) / n);
-    auto at = [&](qint64 i) { return samples + (i - x0) * stride; };
     for (qint64 X = firstColumn; X <= lastColumn; ++X) {
         const Column& c = fColumns[static_cast<size_t>(X)];
-        quint64 s0 = 0;
-        quint64 s1 = 0;
-        quint64 s2 = 0;
-        const qint64 begin = std::max<qint64>(c.first, x0);
-        const qint64 end = std::min<qint64>(c.end, x1);
-        for (qint64 i = begin; i < end; ++i) {
-            const quint32* p = at(i);
-            s0 += p[o0];
-            s1 += p[o1];
-            s2 += p[o2];
-        }
-        s0 *= wholeColumn;
-        s1 *= wholeColumn;
-        s2 *= wholeColumn;
-        if (c.left >= x0 && c.left < x1) {
-            const quint32* q = at(c.left);
-            s0 += c.leftWeight * q[o0];
-            s1 += c.leftWeight * q[o1];
-            s2 += c.leftWeight * q[o2];
-        }
-        if (c.right >= x0 && c.right < x1) {
-            const quint32* q = at(c.right);
-            s0 += c.rightWeight * q[o0];
-            s1 += c.rightWeight * q[o1];
-            s2 += c.rightWeight * q[o2];
-        }
+        const std::array<quint64, 3> sums = SumColumn(c, samples, x0, x1, l.stride, l.offset, wholeColumn);
         quint64* into = out + 3 * X;
-        into[0] += s0;
-        into[1] += s1;
-        into[2] += s2;
+        into[0] += sums[0];
+        into[1] += sums[1];
+        into[2] += sums[2];
     }
 }
 
@@ -666,13 +657,6 @@ bool AreaReducer::AddRowsPart(qint64 y, qint64 count, qint64 column, qint64 colu
     const bool completes = x1 == width;
     const quint64 wholeRow = static_cast<quint64>(fTarget.height());
     const qint64 maxRun = static_cast<qint64>(std::min<quint64>(kMaxRun, WeightLimit() / wholeRow));
-    auto nth = [&first, rowBytes](qint64 r) {
-        SampleRow row = first;
-        row.red += r * rowBytes;
-        row.green += r * rowBytes;
-        row.blue += r * rowBytes;
-        return row;
-    };
     qint64 r = 0;
     while (r < count) {
         const qint64 at = y + r;
@@ -686,21 +670,13 @@ bool AreaReducer::AddRowsPart(qint64 y, qint64 count, qint64 column, qint64 colu
         if (weight != wholeRow) {
             // A row split between two target rows goes to each with its
             // share.
-            AddPart(nth(r), layout, 1, rowBytes, x0, x1, targetRow, weight, completes);
-            AddPart(nth(r), layout, 1, rowBytes, x0, x1, targetRow + 1, wholeRow - weight, completes);
+            AddPart(RowAt(first, r, rowBytes), layout, 1, rowBytes, x0, x1, targetRow, weight, completes);
+            AddPart(RowAt(first, r, rowBytes), layout, 1, rowBytes, x0, x1, targetRow + 1, wholeRow - weight, completes);
             ++r;
             continue;
         }
-        qint64 run = 1;
-        while (r + run < count && run < maxRun && at + run < fSource.height()) {
-            qint64 nextRow = 0;
-            quint64 nextWeight = 0;
-            Split(at + run, fSource.height(), fTarget.height(), nextRow, nextWeight);
-            if (nextRow != targetRow || nextWeight != wholeRow)
-                break;
-            ++run;
-        }
-        AddPart(nth(r), layout, run, rowBytes, x0, x1, targetRow, wholeRow, completes);
+        const qint64 run = WholeRowsFrom(at, targetRow, std::min(count - r, maxRun));
+        AddPart(RowAt(first, r, rowBytes), layout, run, rowBytes, x0, x1, targetRow, wholeRow, completes);
         r += run;
     }
     return true;

@@ -133,6 +133,10 @@ private:
                  qint64 x1, qint64 targetRow, quint64 rowWeight, bool completes);
     void Gather(const SampleRow& first, const PendingLayout& layout, qint64 rows, qint64 rowBytes,
                 qint64 targetRow, quint64 rowWeight);
+    // How many source rows from row `at` on (`at` itself, which lies wholly
+    // in target row `targetRow`, and `limit` at most) lie wholly in that
+    // target row.
+    qint64 WholeRowsFrom(qint64 at, qint64 targetRow, qint64 limit) const;
     void FlushOne(Pending& pending);
     void MoveCounts(Pending& pending);
     void FlushPending();

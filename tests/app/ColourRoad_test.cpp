@@ -129,11 +129,20 @@ protected:
         const QString blank = root.filePath(QStringLiteral("blank.tif"));
         ASSERT_TRUE(ImageFixtures::WriteTiff(blank, Filled(qRgb(128, 128, 128))));
         ASSERT_TRUE(app.DoOpenImage(blank));
-        const QPoint canvas = Window().OurCanvas()->pos();
         ASSERT_EQ(Window().OurCanvas()->size(), QSize(570, 395));
+        PlanPatches(Window().fCheckerSquares, centres, colours);
+    }
+
+    // Where the grid puts each of `squares` (in preview coordinates), and
+    // the colours they should have: the reference values, brought into the
+    // smallest of the three spaces so that every photo holds them.
+    template <typename Squares>
+    void PlanPatches(const Squares& squares, std::vector<QPointF>& patchCentres, std::vector<cmsCIELab>& patchColours)
+    {
+        const QPoint canvas = Window().OurCanvas()->pos();
         const LabCoder srgb(spaces[0].bytes);
-        for (const auto& square : Window().fCheckerSquares) {
-            centres.push_back(QPointF(square->fXCenter - canvas.x(), square->fYCenter - canvas.y()));
+        for (const auto& square : squares) {
+            patchCentres.push_back(QPointF(square->fXCenter - canvas.x(), square->fYCenter - canvas.y()));
             const LabColor reference = square->GetMeasuredLabColor(true);
             cmsCIELab lab = {reference.L, reference.a, reference.b};
             const cmsCIELab full = lab;
@@ -141,7 +150,7 @@ protected:
                 lab.a = full.a * s;
                 lab.b = full.b * s;
             }
-            colours.push_back(lab);
+            patchColours.push_back(lab);
         }
     }
 
@@ -559,21 +568,8 @@ protected:
         EXPECT_TRUE(ImageFixtures::WriteTiff(path, blank));
         EXPECT_TRUE(app.DoOpenImage(path));
         CheckerWindow& w = Window();
-        const QPoint canvas = w.OurCanvas()->pos();
         plan.preview = w.OurCanvas()->size();
-        const LabCoder srgb(spaces[0].bytes);
-        const auto& squares = v.is24 ? w.fCheckerSquares24 : w.fCheckerSquares;
-        for (const auto& square : squares) {
-            plan.centres.push_back(QPointF(square->fXCenter - canvas.x(), square->fYCenter - canvas.y()));
-            const LabColor reference = square->GetMeasuredLabColor(true);
-            cmsCIELab lab = {reference.L, reference.a, reference.b};
-            const cmsCIELab full = lab;
-            for (double f = 1.0; !srgb.Holds(lab) && f > 0; f -= 0.02) {
-                lab.a = full.a * f;
-                lab.b = full.b * f;
-            }
-            plan.colours.push_back(lab);
-        }
+        PlanPatches(v.is24 ? w.fCheckerSquares24 : w.fCheckerSquares, plan.centres, plan.colours);
         return plan;
     }
 

@@ -2,6 +2,7 @@
 // what one message may hold, and both ends over a real local socket.
 #include "app/DocumentHandOver.h"
 #include "platform/NativeFileNames.h"
+#include "support/OtherThread.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,21 +52,6 @@ protected:
         for (const QByteArray& path : paths)
             message += path + '\0';
         return message + '\0';
-    }
-
-    // Runs `send` on a thread of its own while this thread's event loop
-    // serves the socket; gives what `send` gave.
-    template <typename Send> bool SendFromAnotherThread(Send send)
-    {
-        bool result = false;
-        QEventLoop loop;
-        QThread* thread = QThread::create([&] { result = send(); });
-        QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-        thread->start();
-        loop.exec();
-        thread->wait();
-        delete thread;
-        return result;
     }
 
     // Every message the server raised, kept as it arrives.
@@ -145,7 +131,7 @@ TEST_F(DocumentHandOverTest, PhotosSentArriveOnceAndTheSenderHearsSo)
     DocumentHandOver server;
     ASSERT_TRUE(server.Listen(serverPath));
     Record(server);
-    EXPECT_TRUE(SendFromAnotherThread([&] { return DocumentHandOver::Send(serverPath, {photo, other}); }));
+    EXPECT_TRUE(RunOnAnotherThread([&] { return DocumentHandOver::Send(serverPath, {photo, other}); }));
     EXPECT_TRUE(WaitForMessage(5000));
     QCoreApplication::processEvents();
     ASSERT_EQ(received.size(), 1u);
@@ -161,7 +147,7 @@ TEST_F(DocumentHandOverTest, AnOversizedMessageIsCutOffUnread)
     DocumentHandOver server;
     ASSERT_TRUE(server.Listen(serverPath));
     Record(server);
-    const bool answered = SendFromAnotherThread([&] {
+    const bool answered = RunOnAnotherThread([&] {
         QLocalSocket socket;
         socket.connectToServer(serverPath);
         if (!socket.waitForConnected(5000))
@@ -272,7 +258,7 @@ TEST_F(DocumentHandOverTest, RunningOutOfDescriptorsDoesNotStopTheHandOver)
         ::close(fd);
 
     // Later photos still arrive.
-    EXPECT_TRUE(SendFromAnotherThread([&] { return DocumentHandOver::Send(serverPath, {photo}); }));
+    EXPECT_TRUE(RunOnAnotherThread([&] { return DocumentHandOver::Send(serverPath, {photo}); }));
     EXPECT_TRUE(WaitForMessage(5000));
     QCoreApplication::processEvents();
     EXPECT_FALSE(received.empty());

@@ -4,6 +4,7 @@
 // to uid 65534; the tests skip where the process may not change its uid.
 #include "app/DocumentHandOver.h"
 #include "support/LogCapture.h"
+#include "support/OtherThread.h"
 #include "support/OtherUser.h"
 #include "support/ScopedEnv.h"
 
@@ -27,60 +28,7 @@
 
 namespace {
 
-// --- What the other user does: plain system calls -----------------------------
-
-int ListenAt(const std::string& path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (fd < 0 || path.size() >= sizeof address.sun_path)
-        return -1;
-    path.copy(address.sun_path, path.size());
-    ::unlink(path.c_str());
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::chmod(path.c_str(), 0777) != 0
-        || ::listen(fd, 16) != 0)
-        return -1;
-    return fd;
-}
-
-int ConnectTo(const std::string& path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (fd < 0 || path.size() >= sizeof address.sun_path)
-        return -1;
-    path.copy(address.sun_path, path.size());
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-        return -1;
-    return fd;
-}
-
-bool MakeFile(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0)
-        return false;
-    const char lock[] = "1\nKorvelTarnix\nelsewhere\n";
-    const bool written = ::write(fd, lock, sizeof lock - 1) == ssize_t(sizeof lock - 1);
-    ::fchmod(fd, 0666);
-    ::close(fd);
-    return written;
-}
-
-// Bytes readable on `fd` within `timeoutMs`: -1 for none by then, 0 for the
-// end of the connection.
-ssize_t ReadWithin(int fd, char* buffer, size_t size, int timeoutMs)
-{
-    pollfd wait{fd, POLLIN, 0};
-    if (::poll(&wait, 1, timeoutMs) != 1)
-        return -1;
-    const ssize_t got = ::read(fd, buffer, size);
-    return got < 0 ? 0 : got;
-}
-
-// --- The tests ----------------------------------------------------------------
+using namespace OtherUserCalls;
 
 class HandOverUsersTest : public ::testing::Test
 {
@@ -89,10 +37,8 @@ protected:
     {
         ASSERT_TRUE(base.isValid());
         // The other user must reach the shared folder, as it reaches /tmp.
-        ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
         shared = base.filePath(QStringLiteral("tmp"));
-        ASSERT_TRUE(QDir().mkdir(shared));
-        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        ASSERT_TRUE(MakeSharedFolder(Native(base.path()), Native(shared)));
         cache = base.filePath(QStringLiteral("cache"));
         photo = base.filePath(QStringLiteral("chart.jpg"));
         QFile file(photo);
@@ -118,19 +64,6 @@ protected:
         EXPECT_EQ(info.st_mode & 07777, 0700u);
     }
 
-    template <typename Send> bool SendFromAnotherThread(Send send)
-    {
-        bool result = false;
-        QEventLoop loop;
-        QThread* thread = QThread::create([&] { result = send(); });
-        QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-        thread->start();
-        loop.exec();
-        thread->wait();
-        delete thread;
-        return result;
-    }
-
     QTemporaryDir base;
     QString shared;
     QString cache;
@@ -149,40 +82,11 @@ TEST_F(HandOverUsersTest, ALockAndSocketLaidOutByAnotherUserAreNeverUsed)
     // own folder's (open to all), and the lock and socket in it and beside it,
     // listening.
     const std::string theirFolder = Native(OwnFolderIn(shared));
-    const std::string paths[] = {theirFolder + "/KorvelTarnix.lock", Native(shared) + "/KorvelTarnix.lock"};
-    const std::string sockets[] = {theirFolder + "/KorvelTarnix.socket", Native(shared) + "/KorvelTarnix.socket"};
-    int stop[2];
-    ASSERT_EQ(::pipe2(stop, O_CLOEXEC), 0);
-    OtherUser attacker([&](int ready) {
-        ::close(stop[1]);
-        if (::mkdir(theirFolder.c_str(), 0777) != 0 || ::chmod(theirFolder.c_str(), 0777) != 0)
-            return 10;
-        for (const std::string& path : paths)
-            if (!MakeFile(path))
-                return 11;
-        pollfd waits[3] = {{stop[0], POLLIN, 0}, {ListenAt(sockets[0]), POLLIN, 0}, {ListenAt(sockets[1]), POLLIN, 0}};
-        if (waits[1].fd < 0 || waits[2].fd < 0)
-            return 12;
-        OtherUser::SayReady(ready);
-        int connections = 0;
-        while (::poll(waits, 3, 30000) > 0 && waits[0].revents == 0) {
-            for (int i = 1; i < 3; ++i) {
-                if (waits[i].revents & POLLIN) {
-                    const int peer = ::accept(waits[i].fd, nullptr, nullptr);
-                    if (peer >= 0) {
-                        ++connections;
-                        ::close(peer);
-                    }
-                }
-            }
-        }
-        return connections;
-    });
-    ::close(stop[0]);
-    if (!attacker.Dropped()) {
-        ::close(stop[1]);
+    NameHolder attacker(theirFolder, {theirFolder + "/KorvelTarnix.lock", Native(shared) + "/KorvelTarnix.lock"},
+                        {theirFolder + "/KorvelTarnix.socket", Native(shared) + "/KorvelTarnix.socket"});
+    ASSERT_TRUE(attacker.Started());
+    if (!attacker.Dropped())
         GTEST_SKIP() << "this process may not change its uid";
-    }
 
     const QString folder = DocumentHandOver::PrivateRuntimeFolder();
     ASSERT_FALSE(folder.isEmpty());
@@ -200,15 +104,14 @@ TEST_F(HandOverUsersTest, ALockAndSocketLaidOutByAnotherUserAreNeverUsed)
     ASSERT_TRUE(server.Listen(serverPath));
     QStringList received;
     QObject::connect(&server, &DocumentHandOver::DocumentsReceived, [&](const QStringList& paths) { received = paths; });
-    EXPECT_TRUE(SendFromAnotherThread([&] { return DocumentHandOver::Send(serverPath, {photo}); }));
+    EXPECT_TRUE(RunOnAnotherThread([&] { return DocumentHandOver::Send(serverPath, {photo}); }));
     for (int i = 0; i < 100 && received.isEmpty(); ++i) {
         QCoreApplication::processEvents();
         QThread::msleep(10);
     }
     EXPECT_EQ(received, QStringList{photo});
 
-    ::close(stop[1]);
-    EXPECT_EQ(attacker.Wait(10000), 0) << "connections the other user received";
+    EXPECT_EQ(attacker.Release(), 0) << "connections the other user received";
 }
 
 TEST_F(HandOverUsersTest, TheRuntimeFolderIsUsedOnlyWhenItIsTheUsersAlone)

@@ -12,13 +12,7 @@ namespace {
 // A wide-gamut display: D50 white, ProPhoto's primaries, gamma 1.8.
 IccProfile WideDisplay()
 {
-    const cmsCIExyY white = {0.3457, 0.3585, 1.0};
-    const cmsCIExyYTRIPLE primaries = {{0.7347, 0.2653, 1.0}, {0.1596, 0.8404, 1.0}, {0.0366, 0.0001, 1.0}};
-    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 1.8);
-    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
-    const IccProfile profile = IccProfile::adopt(cmsCreateRGBProfile(&white, &primaries, curves));
-    cmsFreeToneCurve(gamma);
-    return profile;
+    return IccProfile::adopt(ProfileBytes::NewProPhoto());
 }
 
 } // namespace

@@ -14,32 +14,6 @@
 
 namespace {
 
-// ProPhoto RGB from its published definition: D50 white, primaries
-// 0.7347/0.2653, 0.1596/0.8404, 0.0366/0.0001, gamma 1.8.
-cmsHPROFILE createProPhoto()
-{
-    const cmsCIExyY white = {0.3457, 0.3585, 1.0};
-    const cmsCIExyYTRIPLE primaries = {{0.7347, 0.2653, 1.0}, {0.1596, 0.8404, 1.0}, {0.0366, 0.0001, 1.0}};
-    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 1.8);
-    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
-    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-    cmsFreeToneCurve(gamma);
-    return profile;
-}
-
-QByteArray proPhotoBytes()
-{
-    return ProfileBytes::Saved(createProPhoto());
-}
-
-QByteArray greyBytes()
-{
-    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
-    cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
-    cmsFreeToneCurve(gamma);
-    return ProfileBytes::Saved(profile);
-}
-
 QByteArray labBytes()
 {
     return ProfileBytes::Saved(cmsCreateLab4Profile(nullptr));
@@ -152,7 +126,7 @@ bool allOpaque(const QImage& picture)
 
 TEST(PictureConversion, TaggedPictureGetsTheColoursLcmsGivesPixelByPixel)
 {
-    const QByteArray embedded = proPhotoBytes();
+    const QByteArray embedded = ProfileBytes::ProPhoto();
     const QImage original = testPicture();
     QImage picture = original;
     const IccProfile srgb = IccProfile::builtInSRGB();
@@ -179,7 +153,7 @@ TEST(PictureConversion, LargePictureConvertsAsItsRowsDoOneByOne)
     // Large enough to be shared among threads, converted where it lies when
     // it is its own and into new pixels when it shares them: neither may
     // change a value, and a shared original stays as it was.
-    const QByteArray embedded = proPhotoBytes();
+    const QByteArray embedded = ProfileBytes::ProPhoto();
     const IccProfile srgb = IccProfile::builtInSRGB();
     const QImage original = testPicture(701, 503);
     QImage expected(original.size(), QImage::Format_RGB32);
@@ -207,7 +181,7 @@ TEST(PictureConversion, ProPhotoGreyBecomesTheSRGBGreyOfTheSameLuminance)
     for (const int level : {0, 32, 64, 128, 200, 255}) {
         QImage picture(3, 2, QImage::Format_RGB32);
         picture.fill(qRgb(level, level, level));
-        ASSERT_EQ(convertPictureToDisplayProfile(picture, proPhotoBytes(), srgb, srgb),
+        ASSERT_EQ(convertPictureToDisplayProfile(picture, ProfileBytes::ProPhoto(), srgb, srgb),
                   PictureConversionResult::Converted);
         // Luminance of a ProPhoto grey (gamma 1.8), encoded with the sRGB
         // tone curve of IEC 61966-2.1.
@@ -247,9 +221,9 @@ TEST(PictureConversion, RowsLongerThanTheirPixelsAreSteppedOver)
 
     QImage fromPacked = packed;
     const IccProfile srgb = IccProfile::builtInSRGB();
-    ASSERT_EQ(convertPictureToDisplayProfile(fromPacked, proPhotoBytes(), srgb, srgb),
+    ASSERT_EQ(convertPictureToDisplayProfile(fromPacked, ProfileBytes::ProPhoto(), srgb, srgb),
               PictureConversionResult::Converted);
-    ASSERT_EQ(convertPictureToDisplayProfile(padded, proPhotoBytes(), srgb, srgb), PictureConversionResult::Converted);
+    ASSERT_EQ(convertPictureToDisplayProfile(padded, ProfileBytes::ProPhoto(), srgb, srgb), PictureConversionResult::Converted);
     EXPECT_TRUE(samePixels(padded, fromPacked));
     EXPECT_TRUE(allOpaque(padded));
 }
@@ -300,14 +274,14 @@ INSTANTIATE_TEST_SUITE_P(
                       UnchangedCase{"Noise", noiseBytes, true, ProfileBytes::SRGB},
                       UnchangedCase{"NoiseBehindValidHeader", noiseBehindHeader, true, ProfileBytes::SRGB},
                       UnchangedCase{"HeaderOnly", [] { return ProfileBytes::SRGB().left(128); }, true, ProfileBytes::SRGB},
-                      UnchangedCase{"HalfAProfile", [] { return proPhotoBytes().left(proPhotoBytes().size() / 2); },
+                      UnchangedCase{"HalfAProfile", [] { return ProfileBytes::ProPhoto().left(ProfileBytes::ProPhoto().size() / 2); },
                                     true, ProfileBytes::SRGB},
-                      UnchangedCase{"GreyEmbedded", greyBytes, true, ProfileBytes::SRGB},
+                      UnchangedCase{"GreyEmbedded", ProfileBytes::Grey, true, ProfileBytes::SRGB},
                       UnchangedCase{"LabEmbedded", labBytes, true, ProfileBytes::SRGB},
                       UnchangedCase{"DeviceLinkEmbedded", deviceLinkBytes, true, ProfileBytes::SRGB},
-                      UnchangedCase{"NoDisplayProfile", proPhotoBytes, true, nullptr},
-                      UnchangedCase{"GreyDisplayProfile", proPhotoBytes, true, greyBytes},
-                      UnchangedCase{"NoWorkingSpace", proPhotoBytes, false, ProfileBytes::SRGB}),
+                      UnchangedCase{"NoDisplayProfile", ProfileBytes::ProPhoto, true, nullptr},
+                      UnchangedCase{"GreyDisplayProfile", ProfileBytes::ProPhoto, true, ProfileBytes::Grey},
+                      UnchangedCase{"NoWorkingSpace", ProfileBytes::ProPhoto, false, ProfileBytes::SRGB}),
     [](const ::testing::TestParamInfo<UnchangedCase>& info) { return info.param.name; });
 
 TEST(PictureConversion, NullPictureStaysNull)
@@ -320,7 +294,7 @@ TEST(PictureConversion, NullPictureStaysNull)
 
 TEST(PictureConversion, EveryTruncationOfAProfileIsSafe)
 {
-    const QByteArray whole = proPhotoBytes();
+    const QByteArray whole = ProfileBytes::ProPhoto();
     const IccProfile srgb = IccProfile::builtInSRGB();
     const QImage original = testPicture();
     for (qsizetype length = 1; length < whole.size(); ++length) {
@@ -362,7 +336,7 @@ std::vector<qsizetype> sensitiveOffsets(const QByteArray& profile)
 
 TEST(PictureConversion, DamageWhereItHurtsIsSafe)
 {
-    const QByteArray whole = proPhotoBytes();
+    const QByteArray whole = ProfileBytes::ProPhoto();
     const IccProfile srgb = IccProfile::builtInSRGB();
     const QImage original = testPicture();
     for (const qsizetype offset : sensitiveOffsets(whole)) {
@@ -384,7 +358,7 @@ TEST(PictureConversion, EachPairOfProfilesIsBuiltOnceAndKept)
 {
     PictureTransformCache::Clear();
     const QImage original = testPicture();
-    const QByteArray proPhoto = proPhotoBytes();
+    const QByteArray proPhoto = ProfileBytes::ProPhoto();
     QImage converted;
     auto convertForScreen = [&](const IccProfile& display) {
         converted = original;

@@ -2,16 +2,12 @@
 // manager: its windows' class is the launcher's StartupWMClass and they
 // carry the icon; the splash and About window is a window the user cannot
 // close, minimise or maximise.
+#include "ProgramHome.h"
 #include "X11Windows.h"
 #include "dialogs/SplashScreen.h"
-#include "foundation/Globals.h"
-#include "preferences/OldPreferences.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -48,30 +44,15 @@ protected:
 
 TEST_F(DesktopIdentityTest, TheProgramsWindowsCarryTheLaunchersClassAndTheIcon)
 {
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const QString runtime = root.filePath(QStringLiteral("runtime"));
-    ASSERT_TRUE(QDir().mkpath(runtime));
-    ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    PreferenceProperties stored;
-    stored.fCheckForUpdates = false;
-    stored.fCheckForUpgrades = false;
-    stored.fDSATargetTypeNag = false;
-    stored.fMeasurementFilePath = Globals::AbsolutePathRS(QStringLiteral(KT_BUILD_SUPPORT_DIR))
-                                  + QStringLiteral("KorvelTarnix Default Measurements.txt");
-    const QString prefs = root.filePath(QStringLiteral("config/Brannoway/KorvelTarnix"));
-    ASSERT_TRUE(QDir().mkpath(prefs));
-    ASSERT_TRUE(OldPreferences::OldPrefsWrite(prefs, QStringLiteral("KorvelTarnix"), stored));
+    ProgramHome home;
+    ASSERT_TRUE(home.Make());
+    ASSERT_TRUE(home.WriteQuietPreferences());
 
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(home.Environment());
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     // Under another file name, as a linked or renamed copy runs.
-    const QString renamed = root.filePath(QStringLiteral("chart-tool"));
+    const QString renamed = home.FilePath(QStringLiteral("chart-tool"));
     ASSERT_TRUE(QFile::link(QStringLiteral(KT_APP_EXECUTABLE), renamed));
     program.start(renamed, {});
     ASSERT_TRUE(program.waitForStarted(10000));
@@ -101,8 +82,7 @@ TEST_F(DesktopIdentityTest, TheProgramsWindowsCarryTheLaunchersClassAndTheIcon)
         EXPECT_GE(icon.at(0), 16u);
         EXPECT_EQ(quint64(icon.size()) >= 2 + quint64(icon.at(0)) * icon.at(1), true);
     }
-    program.kill();
-    program.waitForFinished(5000);
+    EndCopy(program);
 }
 
 TEST_F(DesktopIdentityTest, TheSplashAndAboutWindowHasNoCloseMinimiseOrMaximiseButton)

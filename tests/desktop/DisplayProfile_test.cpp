@@ -1,11 +1,10 @@
 // The monitor's profile as an X11 colour daemon publishes it: the
 // _ICC_PROFILE property of the root window, read by the main window on the
 // private X server of this test process.
+#include "X11Windows.h"
 #include "colour/IccProfile.h"
 #include "support/Files.h"
 #include "support/WindowSandbox.h"
-
-#include <QGuiApplication>
 
 #include <xcb/xcb.h>
 
@@ -13,25 +12,9 @@
 
 namespace {
 
-xcb_connection_t* Connection()
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t Root()
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root;
-}
-
-xcb_atom_t Atom(const QByteArray& name)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        Connection(), xcb_intern_atom(Connection(), 0, quint16(name.size()), name.constData()), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
+using X11Windows::Atom;
+using X11Windows::Connection;
+using X11Windows::Root;
 
 void SetRootProperty(const QByteArray& name, xcb_atom_t type, quint8 format, const QByteArray& bytes)
 {

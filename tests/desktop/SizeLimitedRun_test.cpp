@@ -1,12 +1,11 @@
 // The real program under a file-size limit (ulimit -f), with the signal such
 // a write raises left at its default, which ends a process: a write past the
 // limit must fail like any other failed save instead of ending the program.
+#include "ProgramHome.h"
+
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,14 +16,11 @@ namespace {
 
 TEST(SizeLimitedRun, AWritePastTheLimitFailsWithoutEndingTheProgram)
 {
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const QString runtime = root.filePath(QStringLiteral("runtime"));
-    ASSERT_TRUE(QDir().mkpath(runtime));
-    ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ProgramHome home;
+    ASSERT_TRUE(home.Make());
     // A preferences file of a newer version, larger than the limit: keeping
     // its copy is the first write that crosses it, at every start.
-    const QString prefs = root.filePath(QStringLiteral("config/Brannoway/KorvelTarnix"));
+    const QString prefs = home.PreferencesFolder();
     ASSERT_TRUE(QDir().mkpath(prefs));
     const QByteArray damaged = QByteArray("\x00\x0b", 2) + QByteArray(4000, 'x');
     {
@@ -34,14 +30,10 @@ TEST(SizeLimitedRun, AWritePastTheLimitFailsWithoutEndingTheProgram)
     }
 
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
+    QProcessEnvironment environment = home.Environment();
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("korveltarnix.*=true"));
     program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(root.path());
+    program.setWorkingDirectory(home.Path());
     program.setChildProcessModifier([] {
         // Only the program's own handling may keep it alive.
         std::signal(SIGXFSZ, SIG_DFL);
@@ -56,20 +48,11 @@ TEST(SizeLimitedRun, AWritePastTheLimitFailsWithoutEndingTheProgram)
     // It tells the user about the file it could not keep a copy of, and
     // waits for an answer.
     QByteArray log;
-    QElapsedTimer clock;
-    clock.start();
-    while (!log.contains("No copy of it could be kept") && program.state() == QProcess::Running
-           && clock.elapsed() < 20000) {
-        program.waitForReadyRead(100);
-        log += program.readAllStandardError();
-    }
-    log += program.readAllStandardError();
-    EXPECT_TRUE(log.contains("No copy of it could be kept")) << log.constData();
+    EXPECT_TRUE(WaitForLog(program, log, "No copy of it could be kept")) << log.constData();
     EXPECT_FALSE(program.waitForFinished(1000)) << "exit code " << program.exitCode() << ", "
                                                 << (program.exitStatus() == QProcess::CrashExit ? "killed" : "ended");
     EXPECT_EQ(program.state(), QProcess::Running);
-    program.kill();
-    program.waitForFinished(5000);
+    EndCopy(program);
 
     QFile file(QDir(prefs).filePath(QStringLiteral("KorvelTarnix Prefs")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

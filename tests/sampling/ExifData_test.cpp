@@ -13,13 +13,6 @@ using namespace ImageFixtures;
 
 namespace {
 
-QImage Uniform(int w, int h, QRgb colour)
-{
-    QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(colour);
-    return picture;
-}
-
 // A stored picture with a red block at its first pixel.
 QImage RedCorner(int w, int h)
 {

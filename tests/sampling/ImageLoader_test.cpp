@@ -32,13 +32,6 @@ QImage Pattern(int w, int h)
     return picture;
 }
 
-QImage Uniform(int w, int h, QRgb colour)
-{
-    QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(colour);
-    return picture;
-}
-
 void ExpectNear(QRgb actual, QRgb expected, int tolerance)
 {
     EXPECT_NEAR(qRed(actual), qRed(expected), tolerance);
@@ -122,6 +115,21 @@ std::string FirstDifference(const QImage& actual, const QImage& expected)
                 return std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(actual.pixel(x, y)) +
                        " instead of " + std::to_string(expected.pixel(x, y));
     return {};
+}
+
+// Opens the TIFF at `path` whole, which must be `picture`, and as a preview
+// of 570 x 422 at most, which must be `reduced`; the whole into `whole` when
+// given.
+void ExpectTiffOpensAs(const QString& path, const QImage& picture, const QImage& reduced, LoadedImage* whole = nullptr)
+{
+    const LoadedImage full = LoadImageFile(path, ImageFileKind::Tiff);
+    ASSERT_TRUE(full.ok()) << full.error.toStdString();
+    EXPECT_EQ(FirstDifference(full.picture, picture), "");
+    const LoadedImage preview = LoadPreviewImage(path, ImageFileKind::Tiff, QSize(570, 422));
+    ASSERT_TRUE(preview.ok()) << preview.error.toStdString();
+    EXPECT_EQ(FirstDifference(preview.picture, reduced), "");
+    if (whole)
+        *whole = full;
 }
 
 } // namespace
@@ -619,12 +627,7 @@ TEST_F(ImageLoaderTest, EveryTiffLayoutReducesToTheSamePicture)
         options.bigEndian = c.bigEndian;
         const QString path = Path(QStringLiteral("layout.tif"));
         ASSERT_TRUE(WriteTiff(path, pattern, options));
-        const LoadedImage full = LoadImageFile(path, ImageFileKind::Tiff);
-        ASSERT_TRUE(full.ok()) << full.error.toStdString();
-        EXPECT_EQ(FirstDifference(full.picture, pattern), "");
-        const LoadedImage preview = LoadPreviewImage(path, ImageFileKind::Tiff, QSize(570, 422));
-        ASSERT_TRUE(preview.ok()) << preview.error.toStdString();
-        EXPECT_EQ(FirstDifference(preview.picture, expected), "");
+        ASSERT_NO_FATAL_FAILURE(ExpectTiffOpensAs(path, pattern, expected));
     }
 }
 
@@ -663,12 +666,7 @@ TEST_F(ImageLoaderTest, TiffsThroughTheGeneralReaderReduceToTheSamePicture)
         options.rowsPerStrip = c.rowsPerStrip;
         const QString path = Path(QStringLiteral("general.tif"));
         ASSERT_TRUE(WriteTiff(path, picture, options));
-        const LoadedImage full = LoadImageFile(path, ImageFileKind::Tiff);
-        ASSERT_TRUE(full.ok()) << full.error.toStdString();
-        EXPECT_EQ(FirstDifference(full.picture, picture), "");
-        const LoadedImage preview = LoadPreviewImage(path, ImageFileKind::Tiff, QSize(570, 422));
-        ASSERT_TRUE(preview.ok()) << preview.error.toStdString();
-        EXPECT_EQ(FirstDifference(preview.picture, expected), "");
+        ASSERT_NO_FATAL_FAILURE(ExpectTiffOpensAs(path, picture, expected));
     }
 }
 
@@ -737,13 +735,9 @@ TEST_F(ImageLoaderTest, JpegInTiffReadsAsLibtiffsRgbaReaderDoes)
                     decoded.setPixel(x, y, qRgb(TIFFGetR(v), TIFFGetG(v), TIFFGetB(v)));
                 }
         }
-        const LoadedImage full = LoadImageFile(path, ImageFileKind::Tiff);
-        ASSERT_TRUE(full.ok()) << full.error.toStdString();
+        LoadedImage full;
+        ASSERT_NO_FATAL_FAILURE(ExpectTiffOpensAs(path, decoded, ReferenceReduction(decoded, QSize(570, 237)), &full));
         EXPECT_TRUE(full.profileDescribesPicture);
-        EXPECT_EQ(FirstDifference(full.picture, decoded), "");
-        const LoadedImage preview = LoadPreviewImage(path, ImageFileKind::Tiff, QSize(570, 422));
-        ASSERT_TRUE(preview.ok()) << preview.error.toStdString();
-        EXPECT_EQ(FirstDifference(preview.picture, ReferenceReduction(decoded, QSize(570, 237))), "");
     }
 }
 

@@ -1,15 +1,11 @@
+#include "ImageFixtures.h"
 #include "sampling/PatchSampler.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QImage Uniform(int w, int h, QRgb colour)
-{
-    QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(colour);
-    return picture;
-}
+using ImageFixtures::Uniform;
 
 } // namespace
 

@@ -11,12 +11,7 @@
 
 namespace {
 
-QImage Uniform(int w, int h, QRgb colour)
-{
-    QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(colour);
-    return picture;
-}
+using ImageFixtures::Uniform;
 
 // Patch k's colour: the first light, the last dark, all different.
 QRgb PatchColour(int k, int count)

@@ -12,13 +12,6 @@ using namespace ImageFixtures;
 
 namespace {
 
-QImage Uniform(int w, int h, QRgb colour)
-{
-    QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(colour);
-    return picture;
-}
-
 class TargetImageOpeningTest : public testing::Test
 {
 protected:

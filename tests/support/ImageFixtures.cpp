@@ -15,6 +15,13 @@
 
 namespace ImageFixtures {
 
+QImage Uniform(int w, int h, QRgb colour)
+{
+    QImage picture(w, h, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+}
+
 QByteArray SRGBProfileBytes()
 {
     return ProfileBytes::SRGB();

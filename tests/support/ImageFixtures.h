@@ -11,6 +11,9 @@
 // them with, for the reader tests.
 namespace ImageFixtures {
 
+// A picture of one colour, Format_RGB32.
+QImage Uniform(int w, int h, QRgb colour);
+
 // lcms2's sRGB profile and a grey gamma 2.2 profile, as ICC bytes.
 QByteArray SRGBProfileBytes();
 QByteArray GreyProfileBytes();

@@ -29,4 +29,20 @@ QByteArray Grey()
     return Saved(profile);
 }
 
+cmsHPROFILE NewProPhoto()
+{
+    const cmsCIExyY white = {0.3457, 0.3585, 1.0};
+    const cmsCIExyYTRIPLE primaries = {{0.7347, 0.2653, 1.0}, {0.1596, 0.8404, 1.0}, {0.0366, 0.0001, 1.0}};
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 1.8);
+    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(gamma);
+    return profile;
+}
+
+QByteArray ProPhoto()
+{
+    return Saved(NewProPhoto());
+}
+
 } // namespace ProfileBytes
