@@ -60,7 +60,7 @@ TEST_F(DesktopIdentityTest, TheProgramsWindowsCarryTheLaunchersClassAndTheIcon)
     // Qt sets a new window's properties one request after another: the class
     // can be there a moment before the icon.
     QList<xcb_window_t> windows;
-    QTest::qWaitFor(
+    const bool shown = QTest::qWaitFor(
         [&] {
             windows = ClientWindowsOf(program.processId());
             return !windows.isEmpty() && std::all_of(windows.begin(), windows.end(), [](xcb_window_t window) {
@@ -69,6 +69,8 @@ TEST_F(DesktopIdentityTest, TheProgramsWindowsCarryTheLaunchersClassAndTheIcon)
         },
         20000);
     ASSERT_FALSE(windows.isEmpty());
+    // Without an icon on every window the checks below say which one lacks it.
+    Q_UNUSED(shown);
     const QString wmClass = DesktopEntry(QStringLiteral("StartupWMClass"));
     ASSERT_FALSE(wmClass.isEmpty());
     for (xcb_window_t window : windows) {

@@ -1,4 +1,4 @@
-#include "ImageFixtures.h"
+#include "support/ImageFixtures.h"
 #include "sampling/PatchSampler.h"
 
 #include <gtest/gtest.h>
