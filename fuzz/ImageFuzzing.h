@@ -34,6 +34,6 @@ inline void FuzzPhotoFile(const uint8_t* data, size_t size, const char* fileName
     if (!loaded.iccProfile.isEmpty()) {
         IccProfile::openMemory(loaded.iccProfile).description();
         if (loaded.profileDescribesPicture)
-            convertPictureToDisplayProfile(loaded.picture, loaded.iccProfile, sRGB, sRGB);
+            convertPictureToWorkingSpace(loaded.picture, loaded.iccProfile, sRGB);
     }
 }

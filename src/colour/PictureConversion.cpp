@@ -195,23 +195,6 @@ PictureConversionResult convertPictureToDisplay(QImage& picture, const IccProfil
     return Apply(picture, *transform);
 }
 
-PictureConversionResult convertPictureToDisplayProfile(QImage& picture, const QByteArray& embeddedProfile,
-                                                       const IccProfile& workingSpace,
-                                                       const IccProfile& displayProfile)
-{
-    if (!displayProfile.isUsableAsRGBSpace())
-        return PictureConversionResult::Unchanged;
-    QImage converted = picture;
-    const PictureConversionResult toWorking = convertPictureToWorkingSpace(converted, embeddedProfile, workingSpace);
-    if (toWorking != PictureConversionResult::Converted)
-        return toWorking;
-    const PictureConversionResult toDisplay = convertPictureToDisplay(converted, workingSpace, displayProfile);
-    if (toDisplay == PictureConversionResult::ApplyFailed)
-        return toDisplay;
-    picture = converted;
-    return PictureConversionResult::Converted;
-}
-
 namespace PictureTransformCache {
 
 int Builds()

@@ -47,12 +47,6 @@ PictureConversionResult convertPictureToWorkingSpace(QImage& picture, const QByt
 PictureConversionResult convertPictureToDisplay(QImage& picture, const IccProfile& workingSpace,
                                                 const IccProfile& displayProfile);
 
-// Both steps in turn: what a tagged photo looks like on the display. A photo
-// whose profile cannot be used stays as it was.
-PictureConversionResult convertPictureToDisplayProfile(QImage& picture, const QByteArray& embeddedProfile,
-                                                       const IccProfile& workingSpace,
-                                                       const IccProfile& displayProfile);
-
 // The picture transforms are built once and kept, keyed by the contents of
 // their two profiles, so that opening another photo with the same embedded
 // profile, or moving back to a monitor, costs no new transform (building one

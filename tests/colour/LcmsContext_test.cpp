@@ -132,7 +132,7 @@ TEST(LcmsContext, ACraftedProfileFromOutsideIsReadWithoutTheHugeAllocation)
     QImage picture(4, 2, QImage::Format_RGB32);
     picture.fill(qRgb(200, 120, 40));
     QImage converted = picture;
-    convertPictureToDisplayProfile(converted, crafted, sRGB, sRGB);
+    convertPictureToWorkingSpace(converted, crafted, sRGB);
     const QRgb pixel = converted.pixel(1, 1);
     EXPECT_NEAR(qRed(pixel), 200, 1);
     EXPECT_NEAR(qGreen(pixel), 120, 1);

@@ -156,7 +156,7 @@ TEST(PictureConversion, TaggedPictureGetsTheColoursLcmsGivesPixelByPixel)
     const QImage original = testPicture();
     QImage picture = original;
     const IccProfile srgb = IccProfile::builtInSRGB();
-    ASSERT_EQ(convertPictureToDisplayProfile(picture, embedded, srgb, srgb), PictureConversionResult::Converted);
+    ASSERT_EQ(convertPictureToWorkingSpace(picture, embedded, srgb), PictureConversionResult::Converted);
     ASSERT_EQ(picture.size(), original.size());
     EXPECT_EQ(picture.format(), QImage::Format_RGB32);
     EXPECT_TRUE(allOpaque(picture));
@@ -206,7 +206,7 @@ TEST(PictureConversion, ProPhotoGreyBecomesTheSRGBGreyOfTheSameLuminance)
     for (const int level : {0, 32, 64, 128, 200, 255}) {
         QImage picture(3, 2, QImage::Format_RGB32);
         picture.fill(qRgb(level, level, level));
-        ASSERT_EQ(convertPictureToDisplayProfile(picture, proPhotoBytes(), srgb, srgb),
+        ASSERT_EQ(convertPictureToWorkingSpace(picture, proPhotoBytes(), srgb),
                   PictureConversionResult::Converted);
         // Luminance of a ProPhoto grey (gamma 1.8), encoded with the sRGB
         // tone curve of IEC 61966-2.1.
@@ -225,7 +225,7 @@ TEST(PictureConversion, SameProfileEverywhereKeepsThePixels)
     const QImage original = testPicture(17, 9);
     QImage picture = original;
     const IccProfile srgb = IccProfile::builtInSRGB();
-    ASSERT_EQ(convertPictureToDisplayProfile(picture, ProfileBytes::SRGB(), srgb, srgb), PictureConversionResult::Converted);
+    ASSERT_EQ(convertPictureToWorkingSpace(picture, ProfileBytes::SRGB(), srgb), PictureConversionResult::Converted);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x)
             EXPECT_LE(channelDistance(picture.pixel(x, y), original.pixel(x, y)), 1) << x << "," << y;
@@ -246,9 +246,9 @@ TEST(PictureConversion, RowsLongerThanTheirPixelsAreSteppedOver)
 
     QImage fromPacked = packed;
     const IccProfile srgb = IccProfile::builtInSRGB();
-    ASSERT_EQ(convertPictureToDisplayProfile(fromPacked, proPhotoBytes(), srgb, srgb),
+    ASSERT_EQ(convertPictureToWorkingSpace(fromPacked, proPhotoBytes(), srgb),
               PictureConversionResult::Converted);
-    ASSERT_EQ(convertPictureToDisplayProfile(padded, proPhotoBytes(), srgb, srgb), PictureConversionResult::Converted);
+    ASSERT_EQ(convertPictureToWorkingSpace(padded, proPhotoBytes(), srgb), PictureConversionResult::Converted);
     EXPECT_TRUE(samePixels(padded, fromPacked));
     EXPECT_TRUE(allOpaque(padded));
 }
@@ -257,7 +257,7 @@ TEST(PictureConversion, PictureOfAnotherFormatComesBackAsRGB32)
 {
     QImage picture = testPicture().convertToFormat(QImage::Format_ARGB32);
     const IccProfile srgb = IccProfile::builtInSRGB();
-    ASSERT_EQ(convertPictureToDisplayProfile(picture, ProfileBytes::SRGB(), srgb, srgb), PictureConversionResult::Converted);
+    ASSERT_EQ(convertPictureToWorkingSpace(picture, ProfileBytes::SRGB(), srgb), PictureConversionResult::Converted);
     EXPECT_EQ(picture.format(), QImage::Format_RGB32);
     EXPECT_EQ(picture.size(), testPicture().size());
 }
@@ -265,6 +265,8 @@ TEST(PictureConversion, PictureOfAnotherFormatComesBackAsRGB32)
 struct UnchangedCase
 {
     const char* name;
+    // The profile embedded in the photo; nullptr: the case is about the
+    // second step, from the working space to the display.
     QByteArray (*embedded)();
     bool withWorkingSpace;
     QByteArray (*display)(); // nullptr: no display profile
@@ -287,8 +289,10 @@ TEST_P(UnconvertiblePicture, StaysAsItWas)
     const uchar* pixelsBefore = picture.constBits();
     const IccProfile workingSpace = c.withWorkingSpace ? IccProfile::builtInSRGB() : IccProfile();
     const IccProfile display = c.display ? IccProfile::openMemory(c.display()) : IccProfile();
-    EXPECT_EQ(convertPictureToDisplayProfile(picture, c.embedded(), workingSpace, display),
-              PictureConversionResult::Unchanged);
+    const PictureConversionResult result = c.embedded
+                                               ? convertPictureToWorkingSpace(picture, c.embedded(), workingSpace)
+                                               : convertPictureToDisplay(picture, workingSpace, display);
+    EXPECT_EQ(result, PictureConversionResult::Unchanged);
     EXPECT_EQ(picture.constBits(), pixelsBefore) << "the caller's picture was replaced";
     EXPECT_TRUE(samePixels(picture, original));
 }
@@ -304,8 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UnchangedCase{"GreyEmbedded", greyBytes, true, ProfileBytes::SRGB},
                       UnchangedCase{"LabEmbedded", labBytes, true, ProfileBytes::SRGB},
                       UnchangedCase{"DeviceLinkEmbedded", deviceLinkBytes, true, ProfileBytes::SRGB},
-                      UnchangedCase{"NoDisplayProfile", proPhotoBytes, true, nullptr},
-                      UnchangedCase{"GreyDisplayProfile", proPhotoBytes, true, greyBytes},
+                      UnchangedCase{"NoDisplayProfile", nullptr, true, nullptr},
+                      UnchangedCase{"GreyDisplayProfile", nullptr, true, greyBytes},
                       UnchangedCase{"NoWorkingSpace", proPhotoBytes, false, ProfileBytes::SRGB}),
     [](const ::testing::TestParamInfo<UnchangedCase>& info) { return info.param.name; });
 
@@ -313,7 +317,7 @@ TEST(PictureConversion, NullPictureStaysNull)
 {
     QImage picture;
     const IccProfile srgb = IccProfile::builtInSRGB();
-    EXPECT_EQ(convertPictureToDisplayProfile(picture, ProfileBytes::SRGB(), srgb, srgb), PictureConversionResult::Unchanged);
+    EXPECT_EQ(convertPictureToWorkingSpace(picture, ProfileBytes::SRGB(), srgb), PictureConversionResult::Unchanged);
     EXPECT_TRUE(picture.isNull());
 }
 
@@ -325,7 +329,7 @@ TEST(PictureConversion, EveryTruncationOfAProfileIsSafe)
     for (qsizetype length = 1; length < whole.size(); ++length) {
         QImage picture = original;
         const PictureConversionResult result =
-            convertPictureToDisplayProfile(picture, whole.left(length), srgb, srgb);
+            convertPictureToWorkingSpace(picture, whole.left(length), srgb);
         EXPECT_NE(result, PictureConversionResult::ApplyFailed) << length;
         if (result == PictureConversionResult::Unchanged)
             EXPECT_TRUE(samePixels(picture, original)) << length;
@@ -370,7 +374,7 @@ TEST(PictureConversion, DamageWhereItHurtsIsSafe)
             QByteArray bytes = whole;
             bytes[offset] = bytes[offset] == damage ? char(~damage) : damage;
             QImage picture = original;
-            const PictureConversionResult result = convertPictureToDisplayProfile(picture, bytes, srgb, srgb);
+            const PictureConversionResult result = convertPictureToWorkingSpace(picture, bytes, srgb);
             if (result == PictureConversionResult::Unchanged)
                 EXPECT_TRUE(samePixels(picture, original)) << offset;
             else
@@ -388,8 +392,13 @@ TEST(PictureConversion, EachPairOfProfilesIsBuiltOnceAndKept)
     auto convertForScreen = [&](const IccProfile& display) {
         converted = original;
         // Every conversion opens its working space anew, as each start-up
-        // and each move of the window does.
-        return convertPictureToDisplayProfile(converted, proPhoto, IccProfile::openMemory(ProfileBytes::SRGB()), display);
+        // and each move of the window does, and takes both steps the window
+        // takes: into the working space, then to the display.
+        const IccProfile workingSpace = IccProfile::openMemory(ProfileBytes::SRGB());
+        const PictureConversionResult toWorking = convertPictureToWorkingSpace(converted, proPhoto, workingSpace);
+        if (toWorking != PictureConversionResult::Converted)
+            return toWorking;
+        return convertPictureToDisplay(converted, workingSpace, display);
     };
     ASSERT_EQ(convertForScreen(IccProfile::builtInSRGB()), PictureConversionResult::Converted);
     EXPECT_EQ(PictureTransformCache::Builds(), 2) << "embedded to working space, working space to display";
