@@ -32,9 +32,9 @@ inline volatile double gSink = 0;
 // read as Adobe RGB (1998), the monitor is sRGB.
 struct Colour
 {
-    IccProfile workingSpace = IccProfile::openMemory(BenchProfiles::AdobeRgb());
-    IccProfile display = IccProfile::builtInSRGB();
-    IccProfile lab = IccProfile::builtInLab2();
+    IccProfile workingSpace = IccProfile::OpenMemory(BenchProfiles::AdobeRgb());
+    IccProfile display = IccProfile::BuiltInSRGB();
+    IccProfile lab = IccProfile::BuiltInLab2();
     IccTransform toLab = makeTransform(workingSpace, lab);
 };
 

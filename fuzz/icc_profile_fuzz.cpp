@@ -12,15 +12,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     StartFuzzApplication();
-    static const IccProfile sRGB = IccProfile::builtInSRGB();
+    static const IccProfile sRGB = IccProfile::BuiltInSRGB();
 
     const QByteArray bytes = FuzzBytes(data, size);
-    const IccProfile profile = IccProfile::openMemory(bytes);
+    const IccProfile profile = IccProfile::OpenMemory(bytes);
     if (!profile)
         return 0;
-    profile.description();
-    profile.colourSpace();
-    const bool usable = profile.isUsableAsRGBSpace();
+    profile.Description();
+    profile.ColourSpace();
+    const bool usable = profile.IsUsableAsRGBSpace();
 
     QImage picture(5, 3, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y)

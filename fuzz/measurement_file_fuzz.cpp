@@ -35,7 +35,7 @@ struct Records
         }
         cmsHPROFILE lab = cmsCreateLab2Profile(nullptr);
         cmsHPROFILE rgb = cmsCreate_sRGBProfile();
-        labToRGB = IccTransform::adopt(
+        labToRGB = IccTransform::Adopt(
             cmsCreateTransform(lab, TYPE_Lab_DBL, rgb, TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC, 0));
         cmsCloseProfile(lab);
         cmsCloseProfile(rgb);

@@ -19,13 +19,13 @@ constexpr cmsUInt32Number kRGB32Format = TYPE_ARGB_8;
 
 void DisplayColourMap::Use(const IccProfile& workingSpace, const IccProfile& displayProfile)
 {
-    if (fTransform && fWorkingSpace.isSameProfile(workingSpace) && fDisplayProfile.isSameProfile(displayProfile))
+    if (fTransform && fWorkingSpace.IsSameProfile(workingSpace) && fDisplayProfile.IsSameProfile(displayProfile))
         return;
     Clear();
-    if (!workingSpace.isUsableAsRGBSpace() || !displayProfile.isUsableAsRGBSpace())
+    if (!workingSpace.IsUsableAsRGBSpace() || !displayProfile.IsUsableAsRGBSpace())
         return;
-    IccTransform transform = IccTransform::adopt(cmsCreateTransform(
-        workingSpace.handle(), kRGB32Format, displayProfile.handle(), kRGB32Format, INTENT_RELATIVE_COLORIMETRIC, 0));
+    IccTransform transform = IccTransform::Adopt(cmsCreateTransform(
+        workingSpace.Handle(), kRGB32Format, displayProfile.Handle(), kRGB32Format, INTENT_RELATIVE_COLORIMETRIC, 0));
     if (!transform)
         return;
     fWorkingSpace = workingSpace;

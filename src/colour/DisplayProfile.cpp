@@ -29,12 +29,12 @@ constexpr cmsTagSignature tagSignature(const char (&text)[5])
 
 QString copyrightText(const IccProfile& profile)
 {
-    if (!cmsIsTag(profile.handle(), cmsSigCopyrightTag))
+    if (!cmsIsTag(profile.Handle(), cmsSigCopyrightTag))
         return {};
     // lcms2 hands every text type the tag may hold (text, textDescription,
     // multiLocalizedUnicode) back as one multi-localised record, or nothing
     // when the tag is damaged or of a type the tag may not hold.
-    const auto* mlu = static_cast<const cmsMLU*>(cmsReadTag(profile.handle(), cmsSigCopyrightTag));
+    const auto* mlu = static_cast<const cmsMLU*>(cmsReadTag(profile.Handle(), cmsSigCopyrightTag));
     if (!mlu)
         return {};
     const cmsUInt32Number size = cmsMLUgetASCII(mlu, cmsNoLanguage, cmsNoCountry, nullptr, 0);
@@ -69,16 +69,16 @@ QString windowProfile(const DisplayProfileSource& displays, int left, int top, i
     const std::optional<QByteArray> data = displays.ScreenIccData(index);
     // The assumption that a screen nobody profiled shows sRGB is better than
     // showing the photo with no colour management at all.
-    IccProfile opened = data ? IccProfile::openMemory(*data) : IccProfile::builtInSRGB();
+    IccProfile opened = data ? IccProfile::OpenMemory(*data) : IccProfile::BuiltInSRGB();
     // The display is the last profile of the picture transforms, whose
     // buffers hold three channels a pixel: a grey, CMYK or device-link
     // profile there would have lcms2 write past them.
-    if (!opened.isUsableAsRGBSpace()) {
+    if (!opened.IsUsableAsRGBSpace()) {
         profile = IccProfile();
         return kProfileCannotBeOpened;
     }
     profile = opened;
-    return profile.description();
+    return profile.Description();
 }
 
 IccProfile displayProfileOf(const DisplayProfileSource& displays, const std::optional<QRect>& windowFrame)
@@ -101,15 +101,15 @@ std::optional<QRect> windowFrameOf(const QWidget* window)
 std::optional<DisplayProfileFlags> testForBrannowayDisplayProfile(const IccProfile& profile,
                                                                  const QString& companyName)
 {
-    if (profile.isNull())
+    if (profile.IsNull())
         return std::nullopt;
     DisplayProfileFlags result;
     // The tag directory first: it is in memory already, while the copyright
     // text is read (and, in a profile any X client may have set, possibly
     // crafted) only for a profile that could pass the test.
-    const bool hasVcgt = cmsIsTag(profile.handle(), tagSignature("vcgt"));
-    const bool hasTCPt = hasVcgt && cmsIsTag(profile.handle(), tagSignature("TCPt"));
-    const bool hasBW03 = hasVcgt && cmsIsTag(profile.handle(), tagSignature("BW03"));
+    const bool hasVcgt = cmsIsTag(profile.Handle(), tagSignature("vcgt"));
+    const bool hasTCPt = hasVcgt && cmsIsTag(profile.Handle(), tagSignature("TCPt"));
+    const bool hasBW03 = hasVcgt && cmsIsTag(profile.Handle(), tagSignature("BW03"));
     // An empty name would be found in every copyright text.
     if (!(hasTCPt || hasBW03) || companyName.isEmpty()
         || !copyrightText(profile).contains(companyName, Qt::CaseInsensitive))
@@ -124,7 +124,7 @@ void updateDisplayProfileDisplay(const DisplayProfileSource& displays, const Icc
                                  IccProfile& displayProfile, bool& isBrannoway, bool& isVireloq)
 {
     const IccProfile* tested = &given;
-    if (given.isNull()) {
+    if (given.IsNull()) {
         if (mainWindowFrame)
             displayProfile = displayProfileOf(displays, mainWindowFrame);
         tested = &displayProfile;

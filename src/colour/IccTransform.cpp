@@ -7,27 +7,27 @@ void IccTransform::Deleter::operator()(void* handle) const
     cmsDeleteTransform(handle);
 }
 
-IccTransform IccTransform::adopt(cmsHTRANSFORM handle)
+IccTransform IccTransform::Adopt(cmsHTRANSFORM handle)
 {
     IccTransform transform;
     transform.fHandle.reset(handle);
     return transform;
 }
 
-uint32_t IccTransform::inputFormat() const
+uint32_t IccTransform::InputFormat() const
 {
-    return fHandle ? cmsGetTransformInputFormat(handle()) : 0;
+    return fHandle ? cmsGetTransformInputFormat(Handle()) : 0;
 }
 
-uint32_t IccTransform::outputFormat() const
+uint32_t IccTransform::OutputFormat() const
 {
-    return fHandle ? cmsGetTransformOutputFormat(handle()) : 0;
+    return fHandle ? cmsGetTransformOutputFormat(Handle()) : 0;
 }
 
-bool IccTransform::apply(const void* input, void* output, uint32_t pixelCount) const
+bool IccTransform::Apply(const void* input, void* output, uint32_t pixelCount) const
 {
     if (!fHandle || !input || !output)
         return false;
-    cmsDoTransform(handle(), input, output, pixelCount);
+    cmsDoTransform(Handle(), input, output, pixelCount);
     return true;
 }

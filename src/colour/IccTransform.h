@@ -14,21 +14,21 @@ public:
     IccTransform() = default;
 
     // Takes ownership of a handle lcms2 gave; a null handle gives nothing.
-    static IccTransform adopt(cmsHTRANSFORM handle);
+    static IccTransform Adopt(cmsHTRANSFORM handle);
 
-    bool isNull() const { return !fHandle; }
+    bool IsNull() const { return !fHandle; }
     explicit operator bool() const { return static_cast<bool>(fHandle); }
-    cmsHTRANSFORM handle() const { return fHandle.get(); }
+    cmsHTRANSFORM Handle() const { return fHandle.get(); }
 
     // The lcms2 pixel-format words the transform reads and writes; 0 for
     // nothing.
-    uint32_t inputFormat() const;
-    uint32_t outputFormat() const;
+    uint32_t InputFormat() const;
+    uint32_t OutputFormat() const;
 
     // Converts `pixelCount` pixels from `input` to `output`. With nothing to
     // run, returns false and touches neither buffer (lcms2 itself would crash
     // on a null transform).
-    bool apply(const void* input, void* output, uint32_t pixelCount) const;
+    bool Apply(const void* input, void* output, uint32_t pixelCount) const;
 
 private:
     struct Deleter

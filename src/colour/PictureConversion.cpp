@@ -55,12 +55,12 @@ Cache& TheCache()
 IccTransform BuildTransform(const IccProfile& source, const IccProfile& destination)
 {
     // Both ends stand for three 8-bit channels of an RGB picture.
-    if (!source.isUsableAsRGBSpace() || !destination.isUsableAsRGBSpace())
+    if (!source.IsUsableAsRGBSpace() || !destination.IsUsableAsRGBSpace())
         return {};
     // Without lcms2's one-pixel cache a transform keeps no state between
     // calls, so that several threads may run it at once; the fourth byte of
     // each pixel is copied through, so the converted picture needs no fill.
-    return IccTransform::adopt(cmsCreateTransform(source.handle(), kRGB32Format, destination.handle(), kRGB32Format,
+    return IccTransform::Adopt(cmsCreateTransform(source.Handle(), kRGB32Format, destination.Handle(), kRGB32Format,
                                                   INTENT_RELATIVE_COLORIMETRIC,
                                                   cmsFLAGS_NOCACHE | cmsFLAGS_COPY_ALPHA));
 }
@@ -106,7 +106,7 @@ void TransformRows(const IccTransform& transform, const uchar* from, qsizetype f
 {
     if (end <= first)
         return;
-    cmsDoTransformLineStride(transform.handle(), from + first * fromStride, to + first * toStride,
+    cmsDoTransformLineStride(transform.Handle(), from + first * fromStride, to + first * toStride,
                              cmsUInt32Number(width), cmsUInt32Number(end - first), cmsUInt32Number(fromStride),
                              cmsUInt32Number(toStride), 0, 0);
 }
@@ -173,10 +173,10 @@ PictureConversionResult Apply(QImage& picture, const IccTransform& transform)
 PictureConversionResult convertPictureToWorkingSpace(QImage& picture, const QByteArray& embeddedProfile,
                                                      const IccProfile& workingSpace)
 {
-    if (picture.isNull() || embeddedProfile.isEmpty() || workingSpace.isNull())
+    if (picture.isNull() || embeddedProfile.isEmpty() || workingSpace.IsNull())
         return PictureConversionResult::Unchanged;
-    const SharedTransform transform = KeptOrBuilt(embeddedProfile, workingSpace.contentBytes(), [&] {
-        return std::pair(IccProfile::openMemory(embeddedProfile), workingSpace);
+    const SharedTransform transform = KeptOrBuilt(embeddedProfile, workingSpace.ContentBytes(), [&] {
+        return std::pair(IccProfile::OpenMemory(embeddedProfile), workingSpace);
     });
     if (!transform)
         return PictureConversionResult::Unchanged;
@@ -186,10 +186,10 @@ PictureConversionResult convertPictureToWorkingSpace(QImage& picture, const QByt
 PictureConversionResult convertPictureToDisplay(QImage& picture, const IccProfile& workingSpace,
                                                 const IccProfile& displayProfile)
 {
-    if (picture.isNull() || workingSpace.isNull() || displayProfile.isNull())
+    if (picture.isNull() || workingSpace.IsNull() || displayProfile.IsNull())
         return PictureConversionResult::Unchanged;
     const SharedTransform transform =
-        KeptOrBuilt(workingSpace.contentBytes(), displayProfile.contentBytes(), [&] { return std::pair(workingSpace, displayProfile); });
+        KeptOrBuilt(workingSpace.ContentBytes(), displayProfile.ContentBytes(), [&] { return std::pair(workingSpace, displayProfile); });
     if (!transform)
         return PictureConversionResult::Unchanged;
     return Apply(picture, *transform);

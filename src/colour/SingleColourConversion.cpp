@@ -17,8 +17,8 @@ bool takesThreeDoubles(uint32_t format, int colourSpace)
 
 bool convertsBetween(const IccTransform& transform, int fromSpace, int toSpace)
 {
-    return transform && takesThreeDoubles(transform.inputFormat(), fromSpace)
-           && takesThreeDoubles(transform.outputFormat(), toSpace);
+    return transform && takesThreeDoubles(transform.InputFormat(), fromSpace)
+           && takesThreeDoubles(transform.OutputFormat(), toSpace);
 }
 
 // A Lab component the record can hold: finite and within float range.
@@ -49,7 +49,7 @@ bool matchRGBtoLab(const IccTransform& transform, OnePixel& fmi, OnePixel& fmo, 
     fmi[0] = qRed(colour) / 255.0;
     fmi[1] = qGreen(colour) / 255.0;
     fmi[2] = qBlue(colour) / 255.0;
-    if (!transform.apply(fmi.data(), fmo.data(), 1))
+    if (!transform.Apply(fmi.data(), fmo.data(), 1))
         return false;
     if (!fitsLabRecord(fmo[0]) || !fitsLabRecord(fmo[1]) || !fitsLabRecord(fmo[2]))
         return false;
@@ -67,7 +67,7 @@ bool matchLabToRGB(const IccTransform& transform, OnePixel& fmi, OnePixel& fmo, 
     fmi[0] = lab.L;
     fmi[1] = lab.a;
     fmi[2] = lab.b;
-    if (!transform.apply(fmi.data(), fmo.data(), 1))
+    if (!transform.Apply(fmi.data(), fmo.data(), 1))
         return false;
     colour = qRgb(channelFrom(fmo[0]), channelFrom(fmo[1]), channelFrom(fmo[2]));
     return true;

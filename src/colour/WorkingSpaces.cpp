@@ -13,7 +13,7 @@ namespace {
 // bits and gives a wrong layout for colour spaces with an even channel count.
 cmsUInt32Number doubleFormatOf(const IccProfile& profile)
 {
-    const cmsUInt32Number format = cmsFormatterForColorspaceOfProfile(profile.handle(), 0, TRUE);
+    const cmsUInt32Number format = cmsFormatterForColorspaceOfProfile(profile.Handle(), 0, TRUE);
     return T_CHANNELS(format) == 0 ? 0 : format;
 }
 
@@ -22,8 +22,8 @@ cmsUInt32Number doubleFormatOf(const IccProfile& profile)
 // three values a pixel.
 IccProfile openRGBProfile(const QString& path)
 {
-    IccProfile profile = IccProfile::openFile(path);
-    return profile.isUsableAsRGBSpace() ? profile : IccProfile();
+    IccProfile profile = IccProfile::OpenFile(path);
+    return profile.IsUsableAsRGBSpace() ? profile : IccProfile();
 }
 
 } // namespace
@@ -40,14 +40,14 @@ WorkingSpaceFiles WorkingSpaceFiles::inFolder(const QString& defsFolder)
 
 IccTransform makeTransform(const IccProfile& source, const IccProfile& destination)
 {
-    if (source.isNull() || destination.isNull())
+    if (source.IsNull() || destination.IsNull())
         return {};
     const cmsUInt32Number inputFormat = doubleFormatOf(source);
     const cmsUInt32Number outputFormat = doubleFormatOf(destination);
     if (inputFormat == 0 || outputFormat == 0)
         return {};
-    cmsHPROFILE profiles[2] = {source.handle(), destination.handle()};
-    return IccTransform::adopt(
+    cmsHPROFILE profiles[2] = {source.Handle(), destination.Handle()};
+    return IccTransform::Adopt(
         cmsCreateMultiprofileTransform(profiles, 2, inputFormat, outputFormat, INTENT_PERCEPTUAL, 0));
 }
 
@@ -57,7 +57,7 @@ ColourSettingsResult buildColourSettings(const WorkingSpaceFiles& files, const I
     ColourSettings& s = result.settings;
 
     s.fDisplayProfile = displayProfile;
-    s.fSRGBProfile = IccProfile::builtInSRGB();
+    s.fSRGBProfile = IccProfile::BuiltInSRGB();
 
     if (files.adobeRGB)
         s.fAdobeRGBProfile = openRGBProfile(*files.adobeRGB);
@@ -82,7 +82,7 @@ ColourSettingsResult buildColourSettings(const WorkingSpaceFiles& files, const I
     }
 
     s.fCalibrationWorkingSpace = s.fProPhotoRGBProfile;
-    s.fLab2IdProfile = IccProfile::builtInLab2();
+    s.fLab2IdProfile = IccProfile::BuiltInLab2();
 
     s.fTransformAdobeRGBtoLab = makeTransform(s.fAdobeRGBProfile, s.fLab2IdProfile);
     if (s.fTransformAdobeRGBtoLab) {

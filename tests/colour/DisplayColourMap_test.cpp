@@ -16,7 +16,7 @@ IccProfile WideDisplay()
     const cmsCIExyYTRIPLE primaries = {{0.7347, 0.2653, 1.0}, {0.1596, 0.8404, 1.0}, {0.0366, 0.0001, 1.0}};
     cmsToneCurve* gamma = cmsBuildGamma(nullptr, 1.8);
     cmsToneCurve* curves[3] = {gamma, gamma, gamma};
-    const IccProfile profile = IccProfile::adopt(cmsCreateRGBProfile(&white, &primaries, curves));
+    const IccProfile profile = IccProfile::Adopt(cmsCreateRGBProfile(&white, &primaries, curves));
     cmsFreeToneCurve(gamma);
     return profile;
 }
@@ -25,7 +25,7 @@ IccProfile WideDisplay()
 
 TEST(DisplayColourMap, AColourIsShownAsThePictureConversionShowsThatPixel)
 {
-    const IccProfile working = IccProfile::builtInSRGB();
+    const IccProfile working = IccProfile::BuiltInSRGB();
     const IccProfile display = WideDisplay();
     DisplayColourMap map;
     map.Use(working, display);
@@ -59,12 +59,12 @@ TEST(DisplayColourMap, WithoutAConversionColoursPassUnchanged)
     EXPECT_EQ(map.Shown(qRgb(10, 200, 30)), qRgb(10, 200, 30));
 
     // A display that is not an RGB space, or none, converts nothing.
-    map.Use(IccProfile::builtInSRGB(), IccProfile::openMemory(ProfileBytes::Grey()));
+    map.Use(IccProfile::BuiltInSRGB(), IccProfile::OpenMemory(ProfileBytes::Grey()));
     EXPECT_FALSE(map.Converts());
-    map.Use(IccProfile::builtInSRGB(), IccProfile());
+    map.Use(IccProfile::BuiltInSRGB(), IccProfile());
     EXPECT_FALSE(map.Converts());
 
-    map.Use(IccProfile::builtInSRGB(), WideDisplay());
+    map.Use(IccProfile::BuiltInSRGB(), WideDisplay());
     ASSERT_TRUE(map.Converts());
     map.Clear();
     EXPECT_EQ(map.Shown(qRgb(10, 200, 30)), qRgb(10, 200, 30));

@@ -155,7 +155,7 @@ TEST(PictureConversion, TaggedPictureGetsTheColoursLcmsGivesPixelByPixel)
     const QByteArray embedded = proPhotoBytes();
     const QImage original = testPicture();
     QImage picture = original;
-    const IccProfile srgb = IccProfile::builtInSRGB();
+    const IccProfile srgb = IccProfile::BuiltInSRGB();
     ASSERT_EQ(convertPictureToWorkingSpace(picture, embedded, srgb), PictureConversionResult::Converted);
     ASSERT_EQ(picture.size(), original.size());
     EXPECT_EQ(picture.format(), QImage::Format_RGB32);
@@ -180,7 +180,7 @@ TEST(PictureConversion, LargePictureConvertsAsItsRowsDoOneByOne)
     // it is its own and into new pixels when it shares them: neither may
     // change a value, and a shared original stays as it was.
     const QByteArray embedded = proPhotoBytes();
-    const IccProfile srgb = IccProfile::builtInSRGB();
+    const IccProfile srgb = IccProfile::BuiltInSRGB();
     const QImage original = testPicture(701, 503);
     QImage expected(original.size(), QImage::Format_RGB32);
     for (int y = 0; y < original.height(); ++y) {
@@ -202,7 +202,7 @@ TEST(PictureConversion, LargePictureConvertsAsItsRowsDoOneByOne)
 
 TEST(PictureConversion, ProPhotoGreyBecomesTheSRGBGreyOfTheSameLuminance)
 {
-    const IccProfile srgb = IccProfile::builtInSRGB();
+    const IccProfile srgb = IccProfile::BuiltInSRGB();
     for (const int level : {0, 32, 64, 128, 200, 255}) {
         QImage picture(3, 2, QImage::Format_RGB32);
         picture.fill(qRgb(level, level, level));
@@ -224,7 +224,7 @@ TEST(PictureConversion, SameProfileEverywhereKeepsThePixels)
 {
     const QImage original = testPicture(17, 9);
     QImage picture = original;
-    const IccProfile srgb = IccProfile::builtInSRGB();
+    const IccProfile srgb = IccProfile::BuiltInSRGB();
     ASSERT_EQ(convertPictureToWorkingSpace(picture, ProfileBytes::SRGB(), srgb), PictureConversionResult::Converted);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x)
@@ -245,7 +245,7 @@ TEST(PictureConversion, RowsLongerThanTheirPixelsAreSteppedOver)
     QImage padded(memory.data(), width, height, bytesPerLine, QImage::Format_RGB32);
 
     QImage fromPacked = packed;
-    const IccProfile srgb = IccProfile::builtInSRGB();
+    const IccProfile srgb = IccProfile::BuiltInSRGB();
     ASSERT_EQ(convertPictureToWorkingSpace(fromPacked, proPhotoBytes(), srgb),
               PictureConversionResult::Converted);
     ASSERT_EQ(convertPictureToWorkingSpace(padded, proPhotoBytes(), srgb), PictureConversionResult::Converted);
@@ -256,7 +256,7 @@ TEST(PictureConversion, RowsLongerThanTheirPixelsAreSteppedOver)
 TEST(PictureConversion, PictureOfAnotherFormatComesBackAsRGB32)
 {
     QImage picture = testPicture().convertToFormat(QImage::Format_ARGB32);
-    const IccProfile srgb = IccProfile::builtInSRGB();
+    const IccProfile srgb = IccProfile::BuiltInSRGB();
     ASSERT_EQ(convertPictureToWorkingSpace(picture, ProfileBytes::SRGB(), srgb), PictureConversionResult::Converted);
     EXPECT_EQ(picture.format(), QImage::Format_RGB32);
     EXPECT_EQ(picture.size(), testPicture().size());
@@ -287,8 +287,8 @@ TEST_P(UnconvertiblePicture, StaysAsItWas)
     const QImage original = testPicture();
     QImage picture = original;
     const uchar* pixelsBefore = picture.constBits();
-    const IccProfile workingSpace = c.withWorkingSpace ? IccProfile::builtInSRGB() : IccProfile();
-    const IccProfile display = c.display ? IccProfile::openMemory(c.display()) : IccProfile();
+    const IccProfile workingSpace = c.withWorkingSpace ? IccProfile::BuiltInSRGB() : IccProfile();
+    const IccProfile display = c.display ? IccProfile::OpenMemory(c.display()) : IccProfile();
     const PictureConversionResult result = c.embedded
                                                ? convertPictureToWorkingSpace(picture, c.embedded(), workingSpace)
                                                : convertPictureToDisplay(picture, workingSpace, display);
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PictureConversion, NullPictureStaysNull)
 {
     QImage picture;
-    const IccProfile srgb = IccProfile::builtInSRGB();
+    const IccProfile srgb = IccProfile::BuiltInSRGB();
     EXPECT_EQ(convertPictureToWorkingSpace(picture, ProfileBytes::SRGB(), srgb), PictureConversionResult::Unchanged);
     EXPECT_TRUE(picture.isNull());
 }
@@ -324,7 +324,7 @@ TEST(PictureConversion, NullPictureStaysNull)
 TEST(PictureConversion, EveryTruncationOfAProfileIsSafe)
 {
     const QByteArray whole = proPhotoBytes();
-    const IccProfile srgb = IccProfile::builtInSRGB();
+    const IccProfile srgb = IccProfile::BuiltInSRGB();
     const QImage original = testPicture();
     for (qsizetype length = 1; length < whole.size(); ++length) {
         QImage picture = original;
@@ -366,7 +366,7 @@ std::vector<qsizetype> sensitiveOffsets(const QByteArray& profile)
 TEST(PictureConversion, DamageWhereItHurtsIsSafe)
 {
     const QByteArray whole = proPhotoBytes();
-    const IccProfile srgb = IccProfile::builtInSRGB();
+    const IccProfile srgb = IccProfile::BuiltInSRGB();
     const QImage original = testPicture();
     for (const qsizetype offset : sensitiveOffsets(whole)) {
         ASSERT_LT(offset, whole.size());
@@ -394,31 +394,31 @@ TEST(PictureConversion, EachPairOfProfilesIsBuiltOnceAndKept)
         // Every conversion opens its working space anew, as each start-up
         // and each move of the window does, and takes both steps the window
         // takes: into the working space, then to the display.
-        const IccProfile workingSpace = IccProfile::openMemory(ProfileBytes::SRGB());
+        const IccProfile workingSpace = IccProfile::OpenMemory(ProfileBytes::SRGB());
         const PictureConversionResult toWorking = convertPictureToWorkingSpace(converted, proPhoto, workingSpace);
         if (toWorking != PictureConversionResult::Converted)
             return toWorking;
         return convertPictureToDisplay(converted, workingSpace, display);
     };
-    ASSERT_EQ(convertForScreen(IccProfile::builtInSRGB()), PictureConversionResult::Converted);
+    ASSERT_EQ(convertForScreen(IccProfile::BuiltInSRGB()), PictureConversionResult::Converted);
     EXPECT_EQ(PictureTransformCache::Builds(), 2) << "embedded to working space, working space to display";
     const QImage first = converted;
 
     // The same profiles again, each a handle of its own: nothing is built,
     // and the colours are the same.
     for (int i = 0; i < 3; ++i) {
-        ASSERT_EQ(convertForScreen(IccProfile::builtInSRGB()), PictureConversionResult::Converted);
+        ASSERT_EQ(convertForScreen(IccProfile::BuiltInSRGB()), PictureConversionResult::Converted);
         EXPECT_TRUE(samePixels(converted, first));
     }
     EXPECT_EQ(PictureTransformCache::Builds(), 2);
 
     // Another display takes one transform more; a pair lcms2 cannot use is
     // remembered too.
-    ASSERT_EQ(convertForScreen(IccProfile::openMemory(proPhoto)), PictureConversionResult::Converted);
+    ASSERT_EQ(convertForScreen(IccProfile::OpenMemory(proPhoto)), PictureConversionResult::Converted);
     EXPECT_EQ(PictureTransformCache::Builds(), 3);
     QImage picture = original;
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(convertPictureToWorkingSpace(picture, QByteArray("not a profile"), IccProfile::builtInSRGB()),
+        EXPECT_EQ(convertPictureToWorkingSpace(picture, QByteArray("not a profile"), IccProfile::BuiltInSRGB()),
                   PictureConversionResult::Unchanged);
     EXPECT_EQ(PictureTransformCache::Builds(), 4);
     EXPECT_TRUE(samePixels(picture, original));

@@ -268,7 +268,7 @@ TEST_F(ColourRoadTest, TheCorrectionsDependNeitherOnTheMonitorNorOnTheSavedProfi
             SCOPED_TRACE(testing::Message() << "saved in " << saved.name << ", shown on " << spaces[size_t(screen)].name);
             MoveToScreen(screen);
             ASSERT_TRUE(app.DoOpenImage(photo));
-            EXPECT_EQ(Window().TagText()->text(), QStringLiteral("Tag: ") + IccProfile::openMemory(saved.bytes).description());
+            EXPECT_EQ(Window().TagText()->text(), QStringLiteral("Tag: ") + IccProfile::OpenMemory(saved.bytes).Description());
             EXPECT_EQ(CurrentCorrections(), expected);
         }
     }
