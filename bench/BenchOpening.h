@@ -35,7 +35,7 @@ struct Colour
     IccProfile workingSpace = IccProfile::OpenMemory(BenchProfiles::AdobeRgb());
     IccProfile display = IccProfile::BuiltInSRGB();
     IccProfile lab = IccProfile::BuiltInLab2();
-    IccTransform toLab = makeTransform(workingSpace, lab);
+    IccTransform toLab = MakeTransform(workingSpace, lab);
 };
 
 inline const Colour& TheColour()
@@ -62,7 +62,7 @@ inline double SampleChart(const QImage& preview)
         const QRgb colour = AverageSquare(&preview, preview.width(), preview.height(), c.x - kCanvasLeft,
                                           c.y - kCanvasTop, kSampleSquareSize);
         LabColor lab;
-        matchRGBtoLab(TheColour().toLab, in, out, colour, lab);
+        MatchRGBtoLab(TheColour().toLab, in, out, colour, lab);
         sum += lab.L;
     }
     return sum;

@@ -66,9 +66,9 @@ BENCHMARK(BM_FourProfileChain)->Arg(1)->Arg(570)->Unit(benchmark::kMillisecond);
 void Convert(const Profiles& p, const QImage& preview)
 {
     QImage sampled = preview;
-    convertPictureToWorkingSpace(sampled, p.embedded, p.workingSpace);
+    ConvertPictureToWorkingSpace(sampled, p.embedded, p.workingSpace);
     QImage shown = sampled;
-    convertPictureToDisplay(shown, p.workingSpace, p.display);
+    ConvertPictureToDisplay(shown, p.workingSpace, p.display);
     benchmark::DoNotOptimize(shown.constBits());
 }
 

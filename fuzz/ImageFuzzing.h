@@ -34,6 +34,6 @@ inline void FuzzPhotoFile(const uint8_t* data, size_t size, const char* fileName
     if (!loaded.iccProfile.isEmpty()) {
         IccProfile::OpenMemory(loaded.iccProfile).Description();
         if (loaded.profileDescribesPicture)
-            convertPictureToWorkingSpace(loaded.picture, loaded.iccProfile, sRGB);
+            ConvertPictureToWorkingSpace(loaded.picture, loaded.iccProfile, sRGB);
     }
 }

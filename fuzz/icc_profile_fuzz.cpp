@@ -28,12 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             picture.setPixel(x, y, qRgb(x * 60, y * 120, 255 - x * 50));
     // Embedded in a photo (checked inside).
     QImage embedded = picture;
-    convertPictureToWorkingSpace(embedded, bytes, sRGB);
+    ConvertPictureToWorkingSpace(embedded, bytes, sRGB);
     // The display end of the chain, which callers check first.
     if (usable) {
-        testForBrannowayDisplayProfile(profile, QStringLiteral("Brannoway"));
+        TestForBrannowayDisplayProfile(profile, QStringLiteral("Brannoway"));
         QImage shown = picture;
-        convertPictureToDisplay(shown, sRGB, profile);
+        ConvertPictureToDisplay(shown, sRGB, profile);
     }
     return 0;
 }

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             OnePixel fmo{};
             file.LoadIntoRecords(chart, QStringLiteral("KorvelTarnix"), records.squares48, records.squares24,
                                  [&](const LabColor& lab, QRgb& colour) {
-                                     return matchLabToRGB(records.labToRGB, fmi, fmo, lab, colour);
+                                     return MatchLabToRGB(records.labToRGB, fmi, fmo, lab, colour);
                                  });
         }
     }

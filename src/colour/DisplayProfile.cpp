@@ -47,7 +47,7 @@ QString copyrightText(const IccProfile& profile)
 
 } // namespace
 
-QString windowProfile(const DisplayProfileSource& displays, int left, int top, int width, int height,
+QString WindowProfile(const DisplayProfileSource& displays, int left, int top, int width, int height,
                       IccProfile& profile)
 {
     const double x = left + width / 2.0;
@@ -81,24 +81,24 @@ QString windowProfile(const DisplayProfileSource& displays, int left, int top, i
     return profile.Description();
 }
 
-IccProfile displayProfileOf(const DisplayProfileSource& displays, const std::optional<QRect>& windowFrame)
+IccProfile DisplayProfileOf(const DisplayProfileSource& displays, const std::optional<QRect>& windowFrame)
 {
     if (!windowFrame)
         return {};
     IccProfile profile;
-    windowProfile(displays, windowFrame->left(), windowFrame->top(), windowFrame->width(),
+    WindowProfile(displays, windowFrame->left(), windowFrame->top(), windowFrame->width(),
                   windowFrame->height(), profile);
     return profile;
 }
 
-std::optional<QRect> windowFrameOf(const QWidget* window)
+std::optional<QRect> WindowFrameOf(const QWidget* window)
 {
     if (!window)
         return std::nullopt;
     return QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
 }
 
-std::optional<DisplayProfileFlags> testForBrannowayDisplayProfile(const IccProfile& profile,
+std::optional<DisplayProfileFlags> TestForBrannowayDisplayProfile(const IccProfile& profile,
                                                                  const QString& companyName)
 {
     if (profile.IsNull())
@@ -119,17 +119,17 @@ std::optional<DisplayProfileFlags> testForBrannowayDisplayProfile(const IccProfi
     return result;
 }
 
-void updateDisplayProfileDisplay(const DisplayProfileSource& displays, const IccProfile& given,
+void UpdateDisplayProfileDisplay(const DisplayProfileSource& displays, const IccProfile& given,
                                  const std::optional<QRect>& mainWindowFrame, const QString& companyName,
                                  IccProfile& displayProfile, bool& isBrannoway, bool& isVireloq)
 {
     const IccProfile* tested = &given;
     if (given.IsNull()) {
         if (mainWindowFrame)
-            displayProfile = displayProfileOf(displays, mainWindowFrame);
+            displayProfile = DisplayProfileOf(displays, mainWindowFrame);
         tested = &displayProfile;
     }
-    if (const std::optional<DisplayProfileFlags> test = testForBrannowayDisplayProfile(*tested, companyName)) {
+    if (const std::optional<DisplayProfileFlags> test = TestForBrannowayDisplayProfile(*tested, companyName)) {
         isBrannoway = test->isBrannoway;
         isVireloq = test->isVireloq;
     }

@@ -170,7 +170,7 @@ PictureConversionResult Apply(QImage& picture, const IccTransform& transform)
 
 } // namespace
 
-PictureConversionResult convertPictureToWorkingSpace(QImage& picture, const QByteArray& embeddedProfile,
+PictureConversionResult ConvertPictureToWorkingSpace(QImage& picture, const QByteArray& embeddedProfile,
                                                      const IccProfile& workingSpace)
 {
     if (picture.isNull() || embeddedProfile.isEmpty() || workingSpace.IsNull())
@@ -183,7 +183,7 @@ PictureConversionResult convertPictureToWorkingSpace(QImage& picture, const QByt
     return Apply(picture, *transform);
 }
 
-PictureConversionResult convertPictureToDisplay(QImage& picture, const IccProfile& workingSpace,
+PictureConversionResult ConvertPictureToDisplay(QImage& picture, const IccProfile& workingSpace,
                                                 const IccProfile& displayProfile)
 {
     if (picture.isNull() || workingSpace.IsNull() || displayProfile.IsNull())

@@ -41,7 +41,7 @@ int channelFrom(double v)
 
 } // namespace
 
-bool matchRGBtoLab(const IccTransform& transform, OnePixel& fmi, OnePixel& fmo, const QRgb& colour,
+bool MatchRGBtoLab(const IccTransform& transform, OnePixel& fmi, OnePixel& fmo, const QRgb& colour,
                    LabColor& lab)
 {
     if (!convertsBetween(transform, PT_RGB, PT_Lab))
@@ -59,7 +59,7 @@ bool matchRGBtoLab(const IccTransform& transform, OnePixel& fmi, OnePixel& fmo, 
     return true;
 }
 
-bool matchLabToRGB(const IccTransform& transform, OnePixel& fmi, OnePixel& fmo, const LabColor& lab,
+bool MatchLabToRGB(const IccTransform& transform, OnePixel& fmi, OnePixel& fmo, const LabColor& lab,
                    QRgb& colour)
 {
     if (!convertsBetween(transform, PT_Lab, PT_RGB))

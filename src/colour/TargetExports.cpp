@@ -52,17 +52,17 @@ QString rowLine(int row)
 
 } // namespace
 
-QString previewTiffFileName(const QString& previewPictureName, qint64 savedPictureCount)
+QString PreviewTiffFileName(const QString& previewPictureName, qint64 savedPictureCount)
 {
     return previewPictureName + QLatin1Char(' ') + QString::number(savedPictureCount) + QStringLiteral(".tif");
 }
 
-QString rgbLabListingFileName(qint64 savedRGBsCount)
+QString RGBLabListingFileName(qint64 savedRGBsCount)
 {
     return QStringLiteral("RGB-Lab values ") + QString::number(savedRGBsCount) + QStringLiteral(".txt");
 }
 
-QString formatLabComponent(double value, LabSign sign)
+QString FormatLabComponent(double value, LabSign sign)
 {
     // QString::number formats in the C locale whatever the user's locale.
     QString digits = QString::number(std::fabs(value), 'f', 1);
@@ -72,7 +72,7 @@ QString formatLabComponent(double value, LabSign sign)
     return sign == LabSign::Shown && value < 0 && !roundsToZero ? QLatin1Char('-') + digits : digits;
 }
 
-QByteArray rgbLabListing(const ListedSquares& squares)
+QByteArray RGBLabListing(const ListedSquares& squares)
 {
     QByteArray text;
     appendLine(text, QStringLiteral("**** RGB Colors ****"));
@@ -90,8 +90,8 @@ QByteArray rgbLabListing(const ListedSquares& squares)
         appendLine(text, rowLine(row));
         for (int column = 0; column < kColumns; ++column) {
             const LabColor& lab = squares[size_t(row * kColumns + column)].photoLab;
-            appendLine(text, QLatin1Char('(') + formatLabComponent(lab.L, LabSign::Dropped) + QStringLiteral(", ")
-                                 + formatLabComponent(lab.a) + QStringLiteral(", ") + formatLabComponent(lab.b)
+            appendLine(text, QLatin1Char('(') + FormatLabComponent(lab.L, LabSign::Dropped) + QStringLiteral(", ")
+                                 + FormatLabComponent(lab.a) + QStringLiteral(", ") + FormatLabComponent(lab.b)
                                  + QLatin1Char(')'));
         }
         appendLine(text);
@@ -99,12 +99,12 @@ QByteArray rgbLabListing(const ListedSquares& squares)
     return text;
 }
 
-bool writeRGBLabListing(const QString& path, const ListedSquares& squares, QString* errorString)
+bool WriteRGBLabListing(const QString& path, const ListedSquares& squares, QString* errorString)
 {
-    return SafeSave::WriteFile(path, rgbLabListing(squares), errorString);
+    return SafeSave::WriteFile(path, RGBLabListing(squares), errorString);
 }
 
-bool writeRGBTiff(QIODevice& device, const QImage& picture, QString* errorString)
+bool WriteRGBTiff(QIODevice& device, const QImage& picture, QString* errorString)
 {
     QString error;
     const QImage rgb = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB888);
@@ -126,14 +126,14 @@ bool writeRGBTiff(QIODevice& device, const QImage& picture, QString* errorString
     return ok;
 }
 
-PreviewTiffResult savePreviewTiff(const QString& path, const QImage& picture, QString* errorString)
+PreviewTiffResult SavePreviewTiff(const QString& path, const QImage& picture, QString* errorString)
 {
     bool created = false;
     const bool written = SafeSave::WriteFileWith(
         path,
         [&](QIODevice& device, QString* reason) {
             created = true;
-            return writeRGBTiff(device, picture, reason);
+            return WriteRGBTiff(device, picture, reason);
         },
         errorString);
     if (written)
@@ -141,7 +141,7 @@ PreviewTiffResult savePreviewTiff(const QString& path, const QImage& picture, QS
     return created ? PreviewTiffResult::WriteFailed : PreviewTiffResult::CannotCreate;
 }
 
-QString cantWriteImageFileMessage(const QString& path)
+QString CantWriteImageFileMessage(const QString& path)
 {
     return CheckerStrings::kErrCantWriteImageFile() + QFileInfo(path).fileName();
 }

@@ -28,7 +28,7 @@ IccProfile openRGBProfile(const QString& path)
 
 } // namespace
 
-WorkingSpaceFiles WorkingSpaceFiles::inFolder(const QString& defsFolder)
+WorkingSpaceFiles WorkingSpaceFiles::InFolder(const QString& defsFolder)
 {
     const QDir folder(defsFolder);
     WorkingSpaceFiles files;
@@ -38,7 +38,7 @@ WorkingSpaceFiles WorkingSpaceFiles::inFolder(const QString& defsFolder)
     return files;
 }
 
-IccTransform makeTransform(const IccProfile& source, const IccProfile& destination)
+IccTransform MakeTransform(const IccProfile& source, const IccProfile& destination)
 {
     if (source.IsNull() || destination.IsNull())
         return {};
@@ -51,7 +51,7 @@ IccTransform makeTransform(const IccProfile& source, const IccProfile& destinati
         cmsCreateMultiprofileTransform(profiles, 2, inputFormat, outputFormat, INTENT_PERCEPTUAL, 0));
 }
 
-ColourSettingsResult buildColourSettings(const WorkingSpaceFiles& files, const IccProfile& displayProfile)
+ColourSettingsResult BuildColourSettings(const WorkingSpaceFiles& files, const IccProfile& displayProfile)
 {
     ColourSettingsResult result;
     ColourSettings& s = result.settings;
@@ -84,7 +84,7 @@ ColourSettingsResult buildColourSettings(const WorkingSpaceFiles& files, const I
     s.fCalibrationWorkingSpace = s.fProPhotoRGBProfile;
     s.fLab2IdProfile = IccProfile::BuiltInLab2();
 
-    s.fTransformAdobeRGBtoLab = makeTransform(s.fAdobeRGBProfile, s.fLab2IdProfile);
+    s.fTransformAdobeRGBtoLab = MakeTransform(s.fAdobeRGBProfile, s.fLab2IdProfile);
     if (s.fTransformAdobeRGBtoLab) {
         result.ok = true;
     } else {
@@ -93,14 +93,14 @@ ColourSettingsResult buildColourSettings(const WorkingSpaceFiles& files, const I
                            : QStringLiteral("The Adobe RGB (1998) profile could not be opened as an RGB profile.");
     }
 
-    s.fTransformProPhotoToDisplay = makeTransform(s.fProPhotoRGBProfile, s.fDisplayProfile);
-    s.fTransformAdobeRGBtoDisplay = makeTransform(s.fAdobeRGBProfile, s.fDisplayProfile);
-    s.fTransformRGBWorkingSpaceToDisplay = makeTransform(s.fRGBWorkingSpace, s.fDisplayProfile);
-    s.fTransformSRGBtoDisplay = makeTransform(s.fSRGBProfileFromFile, s.fDisplayProfile);
-    s.fTransformProPhotoToSRGB = makeTransform(s.fProPhotoRGBProfile, s.fSRGBProfileFromFile);
-    s.fTransformAdobeRGBtoSRGB = makeTransform(s.fAdobeRGBProfile, s.fSRGBProfileFromFile);
-    s.fTransformLabToSRGB = makeTransform(s.fLab2IdProfile, s.fSRGBProfile);
-    s.fTransformSRGBToLab = makeTransform(s.fSRGBProfile, s.fLab2IdProfile);
-    s.fTransformLabToAdobeRGB = makeTransform(s.fLab2IdProfile, s.fAdobeRGBProfile);
+    s.fTransformProPhotoToDisplay = MakeTransform(s.fProPhotoRGBProfile, s.fDisplayProfile);
+    s.fTransformAdobeRGBtoDisplay = MakeTransform(s.fAdobeRGBProfile, s.fDisplayProfile);
+    s.fTransformRGBWorkingSpaceToDisplay = MakeTransform(s.fRGBWorkingSpace, s.fDisplayProfile);
+    s.fTransformSRGBtoDisplay = MakeTransform(s.fSRGBProfileFromFile, s.fDisplayProfile);
+    s.fTransformProPhotoToSRGB = MakeTransform(s.fProPhotoRGBProfile, s.fSRGBProfileFromFile);
+    s.fTransformAdobeRGBtoSRGB = MakeTransform(s.fAdobeRGBProfile, s.fSRGBProfileFromFile);
+    s.fTransformLabToSRGB = MakeTransform(s.fLab2IdProfile, s.fSRGBProfile);
+    s.fTransformSRGBToLab = MakeTransform(s.fSRGBProfile, s.fLab2IdProfile);
+    s.fTransformLabToAdobeRGB = MakeTransform(s.fLab2IdProfile, s.fAdobeRGBProfile);
     return result;
 }

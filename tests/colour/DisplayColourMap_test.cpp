@@ -43,7 +43,7 @@ TEST(DisplayColourMap, AColourIsShownAsThePictureConversionShowsThatPixel)
     QImage picture(int(colours.size()), 1, QImage::Format_RGB32);
     for (int x = 0; x < picture.width(); ++x)
         picture.setPixel(x, 0, colours[size_t(x)]);
-    ASSERT_EQ(convertPictureToDisplay(picture, working, display), PictureConversionResult::Converted);
+    ASSERT_EQ(ConvertPictureToDisplay(picture, working, display), PictureConversionResult::Converted);
     int changed = 0;
     for (int x = 0; x < picture.width(); ++x) {
         EXPECT_EQ(map.Shown(colours[size_t(x)]), picture.pixel(x, 0)) << x;

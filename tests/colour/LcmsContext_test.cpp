@@ -118,7 +118,7 @@ TEST(LcmsContext, ACraftedProfileFromOutsideIsReadWithoutTheHugeAllocation)
         ASSERT_TRUE(c.profile);
         LogCapture log;
         EXPECT_TRUE(c.profile.Description().isEmpty());
-        const std::optional<DisplayProfileFlags> flags = testForBrannowayDisplayProfile(c.profile, "Brannoway");
+        const std::optional<DisplayProfileFlags> flags = TestForBrannowayDisplayProfile(c.profile, "Brannoway");
         ASSERT_TRUE(flags.has_value());
         EXPECT_FALSE(flags->isBrannoway);
         EXPECT_FALSE(flags->isVireloq);
@@ -132,7 +132,7 @@ TEST(LcmsContext, ACraftedProfileFromOutsideIsReadWithoutTheHugeAllocation)
     QImage picture(4, 2, QImage::Format_RGB32);
     picture.fill(qRgb(200, 120, 40));
     QImage converted = picture;
-    convertPictureToWorkingSpace(converted, crafted, sRGB);
+    ConvertPictureToWorkingSpace(converted, crafted, sRGB);
     const QRgb pixel = converted.pixel(1, 1);
     EXPECT_NEAR(qRed(pixel), 200, 1);
     EXPECT_NEAR(qGreen(pixel), 120, 1);
@@ -148,7 +148,7 @@ TEST(LcmsContext, TheDisplayTestReadsTheCopyrightTextOnlyWhenTheTagsCouldPass)
     const IccProfile uncalibrated = IccProfile::OpenMemory(ProfileBytes::Saved(handle));
     ASSERT_TRUE(uncalibrated);
     LogCapture log;
-    const std::optional<DisplayProfileFlags> flags = testForBrannowayDisplayProfile(uncalibrated, "Brannoway");
+    const std::optional<DisplayProfileFlags> flags = TestForBrannowayDisplayProfile(uncalibrated, "Brannoway");
     ASSERT_TRUE(flags.has_value());
     EXPECT_FALSE(flags->isBrannoway);
     EXPECT_EQ(refusals(log), 0);

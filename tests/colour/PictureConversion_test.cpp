@@ -156,7 +156,7 @@ TEST(PictureConversion, TaggedPictureGetsTheColoursLcmsGivesPixelByPixel)
     const QImage original = testPicture();
     QImage picture = original;
     const IccProfile srgb = IccProfile::BuiltInSRGB();
-    ASSERT_EQ(convertPictureToWorkingSpace(picture, embedded, srgb), PictureConversionResult::Converted);
+    ASSERT_EQ(ConvertPictureToWorkingSpace(picture, embedded, srgb), PictureConversionResult::Converted);
     ASSERT_EQ(picture.size(), original.size());
     EXPECT_EQ(picture.format(), QImage::Format_RGB32);
     EXPECT_TRUE(allOpaque(picture));
@@ -185,14 +185,14 @@ TEST(PictureConversion, LargePictureConvertsAsItsRowsDoOneByOne)
     QImage expected(original.size(), QImage::Format_RGB32);
     for (int y = 0; y < original.height(); ++y) {
         QImage row = original.copy(0, y, original.width(), 1);
-        ASSERT_EQ(convertPictureToWorkingSpace(row, embedded, srgb), PictureConversionResult::Converted);
+        ASSERT_EQ(ConvertPictureToWorkingSpace(row, embedded, srgb), PictureConversionResult::Converted);
         std::memcpy(expected.scanLine(y), row.constScanLine(0), size_t(original.width()) * 4);
     }
     for (const bool shared : {false, true}) {
         SCOPED_TRACE(shared ? "shared" : "its own");
         QImage picture = original.copy();
         const QImage other = shared ? picture : QImage();
-        ASSERT_EQ(convertPictureToWorkingSpace(picture, embedded, srgb), PictureConversionResult::Converted);
+        ASSERT_EQ(ConvertPictureToWorkingSpace(picture, embedded, srgb), PictureConversionResult::Converted);
         EXPECT_TRUE(samePixels(picture, expected));
         EXPECT_TRUE(allOpaque(picture));
         if (shared)
@@ -206,7 +206,7 @@ TEST(PictureConversion, ProPhotoGreyBecomesTheSRGBGreyOfTheSameLuminance)
     for (const int level : {0, 32, 64, 128, 200, 255}) {
         QImage picture(3, 2, QImage::Format_RGB32);
         picture.fill(qRgb(level, level, level));
-        ASSERT_EQ(convertPictureToWorkingSpace(picture, proPhotoBytes(), srgb),
+        ASSERT_EQ(ConvertPictureToWorkingSpace(picture, proPhotoBytes(), srgb),
                   PictureConversionResult::Converted);
         // Luminance of a ProPhoto grey (gamma 1.8), encoded with the sRGB
         // tone curve of IEC 61966-2.1.
@@ -225,7 +225,7 @@ TEST(PictureConversion, SameProfileEverywhereKeepsThePixels)
     const QImage original = testPicture(17, 9);
     QImage picture = original;
     const IccProfile srgb = IccProfile::BuiltInSRGB();
-    ASSERT_EQ(convertPictureToWorkingSpace(picture, ProfileBytes::SRGB(), srgb), PictureConversionResult::Converted);
+    ASSERT_EQ(ConvertPictureToWorkingSpace(picture, ProfileBytes::SRGB(), srgb), PictureConversionResult::Converted);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x)
             EXPECT_LE(channelDistance(picture.pixel(x, y), original.pixel(x, y)), 1) << x << "," << y;
@@ -246,9 +246,9 @@ TEST(PictureConversion, RowsLongerThanTheirPixelsAreSteppedOver)
 
     QImage fromPacked = packed;
     const IccProfile srgb = IccProfile::BuiltInSRGB();
-    ASSERT_EQ(convertPictureToWorkingSpace(fromPacked, proPhotoBytes(), srgb),
+    ASSERT_EQ(ConvertPictureToWorkingSpace(fromPacked, proPhotoBytes(), srgb),
               PictureConversionResult::Converted);
-    ASSERT_EQ(convertPictureToWorkingSpace(padded, proPhotoBytes(), srgb), PictureConversionResult::Converted);
+    ASSERT_EQ(ConvertPictureToWorkingSpace(padded, proPhotoBytes(), srgb), PictureConversionResult::Converted);
     EXPECT_TRUE(samePixels(padded, fromPacked));
     EXPECT_TRUE(allOpaque(padded));
 }
@@ -257,7 +257,7 @@ TEST(PictureConversion, PictureOfAnotherFormatComesBackAsRGB32)
 {
     QImage picture = testPicture().convertToFormat(QImage::Format_ARGB32);
     const IccProfile srgb = IccProfile::BuiltInSRGB();
-    ASSERT_EQ(convertPictureToWorkingSpace(picture, ProfileBytes::SRGB(), srgb), PictureConversionResult::Converted);
+    ASSERT_EQ(ConvertPictureToWorkingSpace(picture, ProfileBytes::SRGB(), srgb), PictureConversionResult::Converted);
     EXPECT_EQ(picture.format(), QImage::Format_RGB32);
     EXPECT_EQ(picture.size(), testPicture().size());
 }
@@ -290,8 +290,8 @@ TEST_P(UnconvertiblePicture, StaysAsItWas)
     const IccProfile workingSpace = c.withWorkingSpace ? IccProfile::BuiltInSRGB() : IccProfile();
     const IccProfile display = c.display ? IccProfile::OpenMemory(c.display()) : IccProfile();
     const PictureConversionResult result = c.embedded
-                                               ? convertPictureToWorkingSpace(picture, c.embedded(), workingSpace)
-                                               : convertPictureToDisplay(picture, workingSpace, display);
+                                               ? ConvertPictureToWorkingSpace(picture, c.embedded(), workingSpace)
+                                               : ConvertPictureToDisplay(picture, workingSpace, display);
     EXPECT_EQ(result, PictureConversionResult::Unchanged);
     EXPECT_EQ(picture.constBits(), pixelsBefore) << "the caller's picture was replaced";
     EXPECT_TRUE(samePixels(picture, original));
@@ -317,7 +317,7 @@ TEST(PictureConversion, NullPictureStaysNull)
 {
     QImage picture;
     const IccProfile srgb = IccProfile::BuiltInSRGB();
-    EXPECT_EQ(convertPictureToWorkingSpace(picture, ProfileBytes::SRGB(), srgb), PictureConversionResult::Unchanged);
+    EXPECT_EQ(ConvertPictureToWorkingSpace(picture, ProfileBytes::SRGB(), srgb), PictureConversionResult::Unchanged);
     EXPECT_TRUE(picture.isNull());
 }
 
@@ -329,7 +329,7 @@ TEST(PictureConversion, EveryTruncationOfAProfileIsSafe)
     for (qsizetype length = 1; length < whole.size(); ++length) {
         QImage picture = original;
         const PictureConversionResult result =
-            convertPictureToWorkingSpace(picture, whole.left(length), srgb);
+            ConvertPictureToWorkingSpace(picture, whole.left(length), srgb);
         EXPECT_NE(result, PictureConversionResult::ApplyFailed) << length;
         if (result == PictureConversionResult::Unchanged)
             EXPECT_TRUE(samePixels(picture, original)) << length;
@@ -374,7 +374,7 @@ TEST(PictureConversion, DamageWhereItHurtsIsSafe)
             QByteArray bytes = whole;
             bytes[offset] = bytes[offset] == damage ? char(~damage) : damage;
             QImage picture = original;
-            const PictureConversionResult result = convertPictureToWorkingSpace(picture, bytes, srgb);
+            const PictureConversionResult result = ConvertPictureToWorkingSpace(picture, bytes, srgb);
             if (result == PictureConversionResult::Unchanged)
                 EXPECT_TRUE(samePixels(picture, original)) << offset;
             else
@@ -395,10 +395,10 @@ TEST(PictureConversion, EachPairOfProfilesIsBuiltOnceAndKept)
         // and each move of the window does, and takes both steps the window
         // takes: into the working space, then to the display.
         const IccProfile workingSpace = IccProfile::OpenMemory(ProfileBytes::SRGB());
-        const PictureConversionResult toWorking = convertPictureToWorkingSpace(converted, proPhoto, workingSpace);
+        const PictureConversionResult toWorking = ConvertPictureToWorkingSpace(converted, proPhoto, workingSpace);
         if (toWorking != PictureConversionResult::Converted)
             return toWorking;
-        return convertPictureToDisplay(converted, workingSpace, display);
+        return ConvertPictureToDisplay(converted, workingSpace, display);
     };
     ASSERT_EQ(convertForScreen(IccProfile::BuiltInSRGB()), PictureConversionResult::Converted);
     EXPECT_EQ(PictureTransformCache::Builds(), 2) << "embedded to working space, working space to display";
@@ -418,7 +418,7 @@ TEST(PictureConversion, EachPairOfProfilesIsBuiltOnceAndKept)
     EXPECT_EQ(PictureTransformCache::Builds(), 3);
     QImage picture = original;
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(convertPictureToWorkingSpace(picture, QByteArray("not a profile"), IccProfile::BuiltInSRGB()),
+        EXPECT_EQ(ConvertPictureToWorkingSpace(picture, QByteArray("not a profile"), IccProfile::BuiltInSRGB()),
                   PictureConversionResult::Unchanged);
     EXPECT_EQ(PictureTransformCache::Builds(), 4);
     EXPECT_TRUE(samePixels(picture, original));

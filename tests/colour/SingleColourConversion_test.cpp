@@ -26,7 +26,7 @@ AdobeTransforms adobeTransforms()
 {
     const IccProfile adobe = IccProfile::OpenFile(workingSpaceFile(CheckerStrings::kAdobeRGBName()));
     const IccProfile lab = IccProfile::BuiltInLab2();
-    return {makeTransform(adobe, lab), makeTransform(lab, adobe)};
+    return {MakeTransform(adobe, lab), MakeTransform(lab, adobe)};
 }
 
 class SingleColourConversion : public ::testing::Test
@@ -39,8 +39,8 @@ protected:
         ASSERT_FALSE(fTransforms.fromLab.IsNull());
     }
 
-    bool toLab(QRgb colour, LabColor& lab) { return matchRGBtoLab(fTransforms.toLab, fmi, fmo, colour, lab); }
-    bool toRGB(const LabColor& lab, QRgb& colour) { return matchLabToRGB(fTransforms.fromLab, fmi, fmo, lab, colour); }
+    bool toLab(QRgb colour, LabColor& lab) { return MatchRGBtoLab(fTransforms.toLab, fmi, fmo, colour, lab); }
+    bool toRGB(const LabColor& lab, QRgb& colour) { return MatchLabToRGB(fTransforms.fromLab, fmi, fmo, lab, colour); }
 
     AdobeTransforms fTransforms;
     OnePixel fmi{};
@@ -196,7 +196,7 @@ TEST(SingleColourConversionFailure, NoSuitableTransformLeavesTheOutputAsItWas)
     };
     std::vector<Case> cases;
     cases.push_back({"no transform", IccTransform(), IccTransform()});
-    cases.push_back({"the wrong direction", makeTransform(lab, srgb), makeTransform(srgb, lab)});
+    cases.push_back({"the wrong direction", MakeTransform(lab, srgb), MakeTransform(srgb, lab)});
     cases.push_back({"eight-bit pixels",
                      IccTransform::Adopt(cmsCreateTransform(srgb.Handle(), TYPE_RGB_8, lab.Handle(), TYPE_Lab_8,
                                                             INTENT_PERCEPTUAL, 0)),
@@ -213,13 +213,13 @@ TEST(SingleColourConversionFailure, NoSuitableTransformLeavesTheOutputAsItWas)
         OnePixel fmi{};
         OnePixel fmo{};
         LabColor record(12.5f, -3.25f, 7.75f);
-        EXPECT_FALSE(matchRGBtoLab(c.toLab, fmi, fmo, qRgb(200, 100, 50), record));
+        EXPECT_FALSE(MatchRGBtoLab(c.toLab, fmi, fmo, qRgb(200, 100, 50), record));
         EXPECT_EQ(record.L, 12.5f);
         EXPECT_EQ(record.a, -3.25f);
         EXPECT_EQ(record.b, 7.75f);
 
         QRgb colour = qRgb(1, 2, 3);
-        EXPECT_FALSE(matchLabToRGB(c.toRGB, fmi, fmo, LabColor(50, 10, 10), colour));
+        EXPECT_FALSE(MatchLabToRGB(c.toRGB, fmi, fmo, LabColor(50, 10, 10), colour));
         EXPECT_EQ(colour, qRgb(1, 2, 3));
     }
 }

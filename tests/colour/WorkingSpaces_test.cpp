@@ -69,7 +69,7 @@ IccProfile displayProfile()
 TEST(WorkingSpaces, AllFilesAndAMonitorGiveEveryTransform)
 {
     const ColourSettingsResult result =
-        buildColourSettings(WorkingSpaceFiles::inFolder(workingSpaceDefsFolder()), displayProfile());
+        BuildColourSettings(WorkingSpaceFiles::InFolder(workingSpaceDefsFolder()), displayProfile());
     const ColourSettings& s = result.settings;
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.messages.isEmpty());
@@ -97,7 +97,7 @@ TEST(WorkingSpaces, AllFilesAndAMonitorGiveEveryTransform)
 TEST(WorkingSpaces, TransformsTakeOneDoublePerChannel)
 {
     const ColourSettingsResult result =
-        buildColourSettings(WorkingSpaceFiles::inFolder(workingSpaceDefsFolder()), displayProfile());
+        BuildColourSettings(WorkingSpaceFiles::InFolder(workingSpaceDefsFolder()), displayProfile());
     const ColourSettings& s = result.settings;
     EXPECT_EQ(s.fTransformAdobeRGBtoLab.InputFormat(), static_cast<uint32_t>(TYPE_RGB_DBL));
     EXPECT_EQ(s.fTransformAdobeRGBtoLab.OutputFormat(), static_cast<uint32_t>(TYPE_Lab_DBL));
@@ -117,7 +117,7 @@ TEST(WorkingSpaces, TransformsTakeOneDoublePerChannel)
 TEST(WorkingSpaces, TransformsAgreeWithTransiccOnTheFiles)
 {
     const ColourSettingsResult result =
-        buildColourSettings(WorkingSpaceFiles::inFolder(workingSpaceDefsFolder()), displayProfile());
+        BuildColourSettings(WorkingSpaceFiles::InFolder(workingSpaceDefsFolder()), displayProfile());
     const ColourSettings& s = result.settings;
     struct Case
     {
@@ -155,7 +155,7 @@ TEST(WorkingSpaces, TransformsAgreeWithTransiccOnTheFiles)
 TEST(WorkingSpaces, MissingSRGBFileFallsBackToBuiltInWithOneMessage)
 {
     DefsFolder defs(allBut(kSRGBFileName));
-    const ColourSettingsResult result = buildColourSettings(WorkingSpaceFiles::inFolder(defs.path()), displayProfile());
+    const ColourSettingsResult result = BuildColourSettings(WorkingSpaceFiles::InFolder(defs.path()), displayProfile());
     const ColourSettings& s = result.settings;
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.messages, QStringList{kFailedSRGB});
@@ -172,7 +172,7 @@ TEST(WorkingSpaces, MissingSRGBFileFallsBackToBuiltInWithOneMessage)
 TEST(WorkingSpaces, MissingProPhotoFileIsSilent)
 {
     DefsFolder defs(allBut(kProPhotoRGBFileName));
-    const ColourSettingsResult result = buildColourSettings(WorkingSpaceFiles::inFolder(defs.path()), displayProfile());
+    const ColourSettingsResult result = BuildColourSettings(WorkingSpaceFiles::InFolder(defs.path()), displayProfile());
     const ColourSettings& s = result.settings;
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.messages.isEmpty());
@@ -186,7 +186,7 @@ TEST(WorkingSpaces, MissingProPhotoFileIsSilent)
 TEST(WorkingSpaces, NoMonitorProfileLeavesOnlyTheDisplayTransformsEmpty)
 {
     const ColourSettingsResult result =
-        buildColourSettings(WorkingSpaceFiles::inFolder(workingSpaceDefsFolder()), IccProfile());
+        BuildColourSettings(WorkingSpaceFiles::InFolder(workingSpaceDefsFolder()), IccProfile());
     const ColourSettings& s = result.settings;
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.messages.isEmpty());
@@ -202,7 +202,7 @@ TEST(WorkingSpaces, NoMonitorProfileLeavesOnlyTheDisplayTransformsEmpty)
 
 TEST(WorkingSpaces, NoFileReferencesGiveTheMessagesInOrder)
 {
-    const ColourSettingsResult result = buildColourSettings(WorkingSpaceFiles{}, displayProfile());
+    const ColourSettingsResult result = BuildColourSettings(WorkingSpaceFiles{}, displayProfile());
     EXPECT_EQ(result.messages,
               (QStringList{QStringLiteral("Unexpected error trying to get the Adobe RGB profile from a file."),
                            QStringLiteral("Unexpected error trying to get the ProPhotoRGB profile from a file."),
@@ -243,7 +243,7 @@ TEST(WorkingSpaces, UnusableAdobeRGBFileIsRefusedWithoutAMessage)
         DefsFolder defs(allBut(CheckerStrings::kAdobeRGBName()));
         c.prepare(defs);
         const ColourSettingsResult result =
-            buildColourSettings(WorkingSpaceFiles::inFolder(defs.path()), displayProfile());
+            BuildColourSettings(WorkingSpaceFiles::InFolder(defs.path()), displayProfile());
         EXPECT_FALSE(result.ok);
         EXPECT_FALSE(result.error.isEmpty());
         EXPECT_TRUE(result.messages.isEmpty());
@@ -260,7 +260,7 @@ TEST(WorkingSpaces, NonRGBSRGBFileTakesTheBuiltInPath)
 {
     DefsFolder defs(allBut(kSRGBFileName));
     defs.writeGray(kSRGBFileName);
-    const ColourSettingsResult result = buildColourSettings(WorkingSpaceFiles::inFolder(defs.path()), displayProfile());
+    const ColourSettingsResult result = BuildColourSettings(WorkingSpaceFiles::InFolder(defs.path()), displayProfile());
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.messages, QStringList{kFailedSRGB});
     EXPECT_TRUE(result.settings.fSRGBProfileFromFile.IsNull());
@@ -271,11 +271,11 @@ TEST(WorkingSpaces, MakeTransformNeedsBothProfiles)
 {
     const IccProfile srgb = IccProfile::BuiltInSRGB();
     const IccProfile lab = IccProfile::BuiltInLab2();
-    EXPECT_TRUE(makeTransform(IccProfile(), lab).IsNull());
-    EXPECT_TRUE(makeTransform(srgb, IccProfile()).IsNull());
-    EXPECT_TRUE(makeTransform(IccProfile(), IccProfile()).IsNull());
-    EXPECT_FALSE(makeTransform(srgb, lab).IsNull());
-    EXPECT_FALSE(makeTransform(lab, srgb).IsNull());
+    EXPECT_TRUE(MakeTransform(IccProfile(), lab).IsNull());
+    EXPECT_TRUE(MakeTransform(srgb, IccProfile()).IsNull());
+    EXPECT_TRUE(MakeTransform(IccProfile(), IccProfile()).IsNull());
+    EXPECT_FALSE(MakeTransform(srgb, lab).IsNull());
+    EXPECT_FALSE(MakeTransform(lab, srgb).IsNull());
 }
 
 TEST(WorkingSpaces, MakeTransformGivesDoublesForEveryChannelCount)
@@ -283,7 +283,7 @@ TEST(WorkingSpaces, MakeTransformGivesDoublesForEveryChannelCount)
     // Four-channel data must come out as four doubles, not five.
     const IccProfile cmyk = IccProfile::Adopt(cmsCreateInkLimitingDeviceLink(cmsSigCmykData, 300));
     ASSERT_FALSE(cmyk.IsNull());
-    const IccTransform link = makeTransform(cmyk, cmyk);
+    const IccTransform link = MakeTransform(cmyk, cmyk);
     ASSERT_FALSE(link.IsNull());
     EXPECT_EQ(T_CHANNELS(link.InputFormat()), 4u);
     EXPECT_EQ(T_BYTES(link.InputFormat()), 0u);
@@ -292,7 +292,7 @@ TEST(WorkingSpaces, MakeTransformGivesDoublesForEveryChannelCount)
     cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
     const IccProfile gray = IccProfile::Adopt(cmsCreateGrayProfile(cmsD50_xyY(), gamma));
     cmsFreeToneCurve(gamma);
-    const IccTransform toGray = makeTransform(IccProfile::BuiltInLab2(), gray);
+    const IccTransform toGray = MakeTransform(IccProfile::BuiltInLab2(), gray);
     ASSERT_FALSE(toGray.IsNull());
     EXPECT_EQ(toGray.OutputFormat(), static_cast<uint32_t>(TYPE_GRAY_DBL));
 }

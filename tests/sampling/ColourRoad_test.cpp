@@ -315,7 +315,7 @@ TEST_F(ColourRoadTest, AnotherMonitorChangesWhatIsShownAndNothingThatIsMeasured)
     ASSERT_TRUE(w.fLinearized);
     QImage adjustedShown = *w.PictureToDraw();
     EXPECT_NE(adjustedShown, sampled);
-    convertPictureToDisplay(adjustedShown, app.fAdobeRGBProfile, w.fDisplayProfile);
+    ConvertPictureToDisplay(adjustedShown, app.fAdobeRGBProfile, w.fDisplayProfile);
     EXPECT_EQ(*w.PictureToShow(), adjustedShown);
     w.PictureSwitch()->setCurrentIndex(0);
 
