@@ -43,8 +43,8 @@ QString variantName(int row)
     }
 }
 
-// fIsDoingOpenDialog is true exactly while the open dialog runs, also when
-// the dialog throws.
+// Tells the application an open dialog is running (SetDoingOpenDialog) for
+// exactly as long as it runs, also when the dialog throws.
 class OpenDialogFlag
 {
 public:
