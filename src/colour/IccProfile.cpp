@@ -66,11 +66,6 @@ bool IccProfile::IsRGB() const
     return ColourSpace() == cmsSigRgbData;
 }
 
-bool IccProfile::IsLab() const
-{
-    return ColourSpace() == cmsSigLabData;
-}
-
 bool IccProfile::IsUsableAsRGBSpace() const
 {
     if (!IsRGB())

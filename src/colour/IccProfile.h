@@ -48,7 +48,6 @@ public:
     uint32_t DeviceClass() const;
 
     bool IsRGB() const;
-    bool IsLab() const;
     // Fit to stand for an RGB colour space (working space, source or display
     // of a picture): RGB data, a device class that describes colour data
     // (input, display, output or colour space, not a link, an abstract or a

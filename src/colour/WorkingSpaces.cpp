@@ -1,9 +1,5 @@
 #include "colour/WorkingSpaces.h"
 
-#include "foundation/CheckerStrings.h"
-
-#include <QDir>
-
 #include <lcms2.h>
 
 namespace {
@@ -27,16 +23,6 @@ IccProfile openRGBProfile(const QString& path)
 }
 
 } // namespace
-
-WorkingSpaceFiles WorkingSpaceFiles::InFolder(const QString& defsFolder)
-{
-    const QDir folder(defsFolder);
-    WorkingSpaceFiles files;
-    files.adobeRGB = folder.filePath(CheckerStrings::kAdobeRGBName());
-    files.proPhotoRGB = folder.filePath(kProPhotoRGBFileName);
-    files.sRGB = folder.filePath(kSRGBFileName);
-    return files;
-}
 
 IccTransform MakeTransform(const IccProfile& source, const IccProfile& destination)
 {

@@ -23,9 +23,6 @@ struct WorkingSpaceFiles
     std::optional<QString> adobeRGB;
     std::optional<QString> proPhotoRGB;
     std::optional<QString> sRGB;
-
-    // All three references, into the given Defs folder.
-    static WorkingSpaceFiles InFolder(const QString& defsFolder);
 };
 
 // Every profile and transform the colour work needs for the run. Profiles are

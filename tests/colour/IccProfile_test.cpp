@@ -108,7 +108,7 @@ TEST(IccProfile, RoleCheckTakesOnlyRGBColourProfiles)
         EXPECT_EQ(c.profile.IsRGB(), c.rgb);
         EXPECT_EQ(c.profile.IsUsableAsRGBSpace(), c.usable);
     }
-    EXPECT_TRUE(IccProfile::BuiltInLab2().IsLab());
+    EXPECT_TRUE(IccProfile::BuiltInLab2().ColourSpace() == cmsSigLabData);
 }
 
 TEST(IccTransform, NothingRunsNothing)

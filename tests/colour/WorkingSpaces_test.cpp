@@ -16,6 +16,17 @@ namespace {
 
 const QString kFailedSRGB = QStringLiteral("Failed to get sRGB from the support file, using built-in instead!");
 
+// The three working-space files as a Defs folder holds them.
+WorkingSpaceFiles FilesInFolder(const QString& defsFolder)
+{
+    const QDir folder(defsFolder);
+    WorkingSpaceFiles files;
+    files.adobeRGB = folder.filePath(CheckerStrings::kAdobeRGBName());
+    files.proPhotoRGB = folder.filePath(kProPhotoRGBFileName);
+    files.sRGB = folder.filePath(kSRGBFileName);
+    return files;
+}
+
 // A Defs folder of our own, holding copies of the chosen generated profiles.
 class DefsFolder
 {
@@ -69,7 +80,7 @@ IccProfile displayProfile()
 TEST(WorkingSpaces, AllFilesAndAMonitorGiveEveryTransform)
 {
     const ColourSettingsResult result =
-        BuildColourSettings(WorkingSpaceFiles::InFolder(workingSpaceDefsFolder()), displayProfile());
+        BuildColourSettings(FilesInFolder(workingSpaceDefsFolder()), displayProfile());
     const ColourSettings& s = result.settings;
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.messages.isEmpty());
@@ -90,14 +101,14 @@ TEST(WorkingSpaces, AllFilesAndAMonitorGiveEveryTransform)
     EXPECT_TRUE(s.fCalibrationWorkingSpace.IsSameProfile(s.fProPhotoRGBProfile));
     EXPECT_EQ(s.fAdobeRGBProfile.Description(), QStringLiteral("Adobe RGB (1998)"));
     EXPECT_EQ(s.fSRGBProfileFromFile.Description(), QStringLiteral("sRGB IEC61966-2.1"));
-    EXPECT_TRUE(s.fLab2IdProfile.IsLab());
+    EXPECT_TRUE(s.fLab2IdProfile.ColourSpace() == cmsSigLabData);
     EXPECT_EQ(cmsGetEncodedICCversion(s.fLab2IdProfile.Handle()) >> 24, 2u);
 }
 
 TEST(WorkingSpaces, TransformsTakeOneDoublePerChannel)
 {
     const ColourSettingsResult result =
-        BuildColourSettings(WorkingSpaceFiles::InFolder(workingSpaceDefsFolder()), displayProfile());
+        BuildColourSettings(FilesInFolder(workingSpaceDefsFolder()), displayProfile());
     const ColourSettings& s = result.settings;
     EXPECT_EQ(s.fTransformAdobeRGBtoLab.InputFormat(), static_cast<uint32_t>(TYPE_RGB_DBL));
     EXPECT_EQ(s.fTransformAdobeRGBtoLab.OutputFormat(), static_cast<uint32_t>(TYPE_Lab_DBL));
@@ -117,7 +128,7 @@ TEST(WorkingSpaces, TransformsTakeOneDoublePerChannel)
 TEST(WorkingSpaces, TransformsAgreeWithTransiccOnTheFiles)
 {
     const ColourSettingsResult result =
-        BuildColourSettings(WorkingSpaceFiles::InFolder(workingSpaceDefsFolder()), displayProfile());
+        BuildColourSettings(FilesInFolder(workingSpaceDefsFolder()), displayProfile());
     const ColourSettings& s = result.settings;
     struct Case
     {
@@ -155,7 +166,7 @@ TEST(WorkingSpaces, TransformsAgreeWithTransiccOnTheFiles)
 TEST(WorkingSpaces, MissingSRGBFileFallsBackToBuiltInWithOneMessage)
 {
     DefsFolder defs(allBut(kSRGBFileName));
-    const ColourSettingsResult result = BuildColourSettings(WorkingSpaceFiles::InFolder(defs.path()), displayProfile());
+    const ColourSettingsResult result = BuildColourSettings(FilesInFolder(defs.path()), displayProfile());
     const ColourSettings& s = result.settings;
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.messages, QStringList{kFailedSRGB});
@@ -172,7 +183,7 @@ TEST(WorkingSpaces, MissingSRGBFileFallsBackToBuiltInWithOneMessage)
 TEST(WorkingSpaces, MissingProPhotoFileIsSilent)
 {
     DefsFolder defs(allBut(kProPhotoRGBFileName));
-    const ColourSettingsResult result = BuildColourSettings(WorkingSpaceFiles::InFolder(defs.path()), displayProfile());
+    const ColourSettingsResult result = BuildColourSettings(FilesInFolder(defs.path()), displayProfile());
     const ColourSettings& s = result.settings;
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.messages.isEmpty());
@@ -186,7 +197,7 @@ TEST(WorkingSpaces, MissingProPhotoFileIsSilent)
 TEST(WorkingSpaces, NoMonitorProfileLeavesOnlyTheDisplayTransformsEmpty)
 {
     const ColourSettingsResult result =
-        BuildColourSettings(WorkingSpaceFiles::InFolder(workingSpaceDefsFolder()), IccProfile());
+        BuildColourSettings(FilesInFolder(workingSpaceDefsFolder()), IccProfile());
     const ColourSettings& s = result.settings;
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.messages.isEmpty());
@@ -243,7 +254,7 @@ TEST(WorkingSpaces, UnusableAdobeRGBFileIsRefusedWithoutAMessage)
         DefsFolder defs(allBut(CheckerStrings::kAdobeRGBName()));
         c.prepare(defs);
         const ColourSettingsResult result =
-            BuildColourSettings(WorkingSpaceFiles::InFolder(defs.path()), displayProfile());
+            BuildColourSettings(FilesInFolder(defs.path()), displayProfile());
         EXPECT_FALSE(result.ok);
         EXPECT_FALSE(result.error.isEmpty());
         EXPECT_TRUE(result.messages.isEmpty());
@@ -260,7 +271,7 @@ TEST(WorkingSpaces, NonRGBSRGBFileTakesTheBuiltInPath)
 {
     DefsFolder defs(allBut(kSRGBFileName));
     defs.writeGray(kSRGBFileName);
-    const ColourSettingsResult result = BuildColourSettings(WorkingSpaceFiles::InFolder(defs.path()), displayProfile());
+    const ColourSettingsResult result = BuildColourSettings(FilesInFolder(defs.path()), displayProfile());
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.messages, QStringList{kFailedSRGB});
     EXPECT_TRUE(result.settings.fSRGBProfileFromFile.IsNull());
