@@ -46,6 +46,6 @@ QRgb DisplayColourMap::Shown(QRgb measured) const
         return measured;
     const quint32 in = measured | 0xff000000u;
     quint32 out = 0xff000000u;
-    cmsDoTransform(fTransform->handle(), &in, &out, 1);
+    cmsDoTransform(fTransform->Handle(), &in, &out, 1);
     return out | 0xff000000u;
 }

@@ -14,18 +14,18 @@ struct ToColonCase
     QString colon;
 };
 
-class ColonPathFromPosix : public ::testing::TestWithParam<ToColonCase>
+class PosixToColonPath : public ::testing::TestWithParam<ToColonCase>
 {
 };
 
-TEST_P(ColonPathFromPosix, GivesTheColonForm)
+TEST_P(PosixToColonPath, GivesTheColonForm)
 {
     const ToColonCase& c = GetParam();
     EXPECT_EQ(ColonPathFromPosix(c.posix, c.isFolder), c.colon);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ColonPathFromPosix,
+    Cases, PosixToColonPath,
     ::testing::Values(
         ToColonCase{"RootFolder", "/", true, "Linux:"},
         ToColonCase{"RootAskedAsFile", "/", false, "Linux:"},
