@@ -13,13 +13,13 @@ namespace {
 
 using DisplayId = DisplayProfileSource::DisplayId;
 
-DisplayId firstOrNone(const std::vector<DisplayId>& displays)
+DisplayId FirstOrNone(const std::vector<DisplayId>& displays)
 {
     return displays.empty() ? 0 : displays.front();
 }
 
 // Signatures are four ASCII characters read big-endian (ICC.1 section 4.1).
-constexpr cmsTagSignature tagSignature(const char (&text)[5])
+constexpr cmsTagSignature TagSignature(const char (&text)[5])
 {
     return cmsTagSignature((cmsUInt32Number(cmsUInt8Number(text[0])) << 24)
                            | (cmsUInt32Number(cmsUInt8Number(text[1])) << 16)
@@ -27,7 +27,7 @@ constexpr cmsTagSignature tagSignature(const char (&text)[5])
                            | cmsUInt32Number(cmsUInt8Number(text[3])));
 }
 
-QString copyrightText(const IccProfile& profile)
+QString CopyrightText(const IccProfile& profile)
 {
     if (!cmsIsTag(profile.Handle(), cmsSigCopyrightTag))
         return {};
@@ -52,9 +52,9 @@ QString WindowProfile(const DisplayProfileSource& displays, int left, int top, i
 {
     const double x = left + width / 2.0;
     const double y = top + height / 2.0;
-    DisplayId display = firstOrNone(displays.DisplaysWithPoint(x, y, kMaxDisplays));
+    DisplayId display = FirstOrNone(displays.DisplaysWithPoint(x, y, kMaxDisplays));
     if (display == 0)
-        display = firstOrNone(displays.DisplaysWithRect(left, top, width, height, kMaxDisplays));
+        display = FirstOrNone(displays.DisplaysWithRect(left, top, width, height, kMaxDisplays));
     if (display == 0)
         return kCannotIdentifyMonitor;
 
@@ -107,12 +107,12 @@ std::optional<DisplayProfileFlags> TestForBrannowayDisplayProfile(const IccProfi
     // The tag directory first: it is in memory already, while the copyright
     // text is read (and, in a profile any X client may have set, possibly
     // crafted) only for a profile that could pass the test.
-    const bool hasVcgt = cmsIsTag(profile.Handle(), tagSignature("vcgt"));
-    const bool hasTCPt = hasVcgt && cmsIsTag(profile.Handle(), tagSignature("TCPt"));
-    const bool hasBW03 = hasVcgt && cmsIsTag(profile.Handle(), tagSignature("BW03"));
+    const bool hasVcgt = cmsIsTag(profile.Handle(), TagSignature("vcgt"));
+    const bool hasTCPt = hasVcgt && cmsIsTag(profile.Handle(), TagSignature("TCPt"));
+    const bool hasBW03 = hasVcgt && cmsIsTag(profile.Handle(), TagSignature("BW03"));
     // An empty name would be found in every copyright text.
     if (!(hasTCPt || hasBW03) || companyName.isEmpty()
-        || !copyrightText(profile).contains(companyName, Qt::CaseInsensitive))
+        || !CopyrightText(profile).contains(companyName, Qt::CaseInsensitive))
         return result;
     result.isBrannoway = hasTCPt;
     result.isVireloq = hasBW03;

@@ -15,7 +15,7 @@ namespace {
 constexpr int kRows = 6;
 constexpr int kColumns = 8;
 
-bool writeRows(TIFF* tiff, const QImage& rgb)
+bool WriteRows(TIFF* tiff, const QImage& rgb)
 {
     const uint32_t width = uint32_t(rgb.width());
     const uint32_t height = uint32_t(rgb.height());
@@ -39,13 +39,13 @@ bool writeRows(TIFF* tiff, const QImage& rgb)
     return ok && TIFFFlush(tiff) == 1;
 }
 
-void appendLine(QByteArray& text, const QString& line = {})
+void AppendLine(QByteArray& text, const QString& line = {})
 {
     text += line.toUtf8();
     text += '\n';
 }
 
-QString rowLine(int row)
+QString RowLine(int row)
 {
     return QStringLiteral("Row %1:").arg(row + 1);
 }
@@ -75,26 +75,26 @@ QString FormatLabComponent(double value, LabSign sign)
 QByteArray RGBLabListing(const ListedSquares& squares)
 {
     QByteArray text;
-    appendLine(text, QStringLiteral("**** RGB Colors ****"));
+    AppendLine(text, QStringLiteral("**** RGB Colors ****"));
     for (int row = 0; row < kRows; ++row) {
-        appendLine(text, rowLine(row));
+        AppendLine(text, RowLine(row));
         for (int column = 0; column < kColumns; ++column) {
             const QRgb colour = squares[size_t(row * kColumns + column)].fillColor;
-            appendLine(text, QStringLiteral("(%1, %2, %3)").arg(qRed(colour)).arg(qGreen(colour)).arg(qBlue(colour)));
+            AppendLine(text, QStringLiteral("(%1, %2, %3)").arg(qRed(colour)).arg(qGreen(colour)).arg(qBlue(colour)));
         }
-        appendLine(text);
+        AppendLine(text);
     }
-    appendLine(text);
-    appendLine(text, QStringLiteral("**** Lab Colors ****"));
+    AppendLine(text);
+    AppendLine(text, QStringLiteral("**** Lab Colors ****"));
     for (int row = 0; row < kRows; ++row) {
-        appendLine(text, rowLine(row));
+        AppendLine(text, RowLine(row));
         for (int column = 0; column < kColumns; ++column) {
             const LabColor& lab = squares[size_t(row * kColumns + column)].photoLab;
-            appendLine(text, QLatin1Char('(') + FormatLabComponent(lab.L, LabSign::Dropped) + QStringLiteral(", ")
+            AppendLine(text, QLatin1Char('(') + FormatLabComponent(lab.L, LabSign::Dropped) + QStringLiteral(", ")
                                  + FormatLabComponent(lab.a) + QStringLiteral(", ") + FormatLabComponent(lab.b)
                                  + QLatin1Char(')'));
         }
-        appendLine(text);
+        AppendLine(text);
     }
     return text;
 }
@@ -113,7 +113,7 @@ bool WriteRGBTiff(QIODevice& device, const QImage& picture, QString* errorString
         error = QStringLiteral("There is no picture to write.");
     } else {
         TiffFile tiff = TiffFile::OnDevice(device, "w");
-        ok = tiff.IsOpen() && writeRows(tiff.get(), rgb);
+        ok = tiff.IsOpen() && WriteRows(tiff.get(), rgb);
         // Closing flushes what is left; by then a failure has been noted.
         tiff.Close();
         error = tiff.FirstError();

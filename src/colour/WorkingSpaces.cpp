@@ -7,7 +7,7 @@ namespace {
 // One double per channel in the profile's own colour space. lcms2 marks
 // doubles with a byte count of 0: asking for 8 spills into the channel-count
 // bits and gives a wrong layout for colour spaces with an even channel count.
-cmsUInt32Number doubleFormatOf(const IccProfile& profile)
+cmsUInt32Number DoubleFormatOf(const IccProfile& profile)
 {
     const cmsUInt32Number format = cmsFormatterForColorspaceOfProfile(profile.Handle(), 0, TRUE);
     return T_CHANNELS(format) == 0 ? 0 : format;
@@ -16,7 +16,7 @@ cmsUInt32Number doubleFormatOf(const IccProfile& profile)
 // A profile file fit to stand for an RGB space, or nothing: a file whose
 // profile holds other than RGB data would have lcms2 read or write other than
 // three values a pixel.
-IccProfile openRGBProfile(const QString& path)
+IccProfile OpenRGBProfile(const QString& path)
 {
     IccProfile profile = IccProfile::OpenFile(path);
     return profile.IsUsableAsRGBSpace() ? profile : IccProfile();
@@ -28,8 +28,8 @@ IccTransform MakeTransform(const IccProfile& source, const IccProfile& destinati
 {
     if (source.IsNull() || destination.IsNull())
         return {};
-    const cmsUInt32Number inputFormat = doubleFormatOf(source);
-    const cmsUInt32Number outputFormat = doubleFormatOf(destination);
+    const cmsUInt32Number inputFormat = DoubleFormatOf(source);
+    const cmsUInt32Number outputFormat = DoubleFormatOf(destination);
     if (inputFormat == 0 || outputFormat == 0)
         return {};
     cmsHPROFILE profiles[2] = {source.Handle(), destination.Handle()};
@@ -46,17 +46,17 @@ ColourSettingsResult BuildColourSettings(const WorkingSpaceFiles& files, const I
     s.fSRGBProfile = IccProfile::BuiltInSRGB();
 
     if (files.adobeRGB)
-        s.fAdobeRGBProfile = openRGBProfile(*files.adobeRGB);
+        s.fAdobeRGBProfile = OpenRGBProfile(*files.adobeRGB);
     else
         result.messages << QStringLiteral("Unexpected error trying to get the Adobe RGB profile from a file.");
 
     if (files.proPhotoRGB)
-        s.fProPhotoRGBProfile = openRGBProfile(*files.proPhotoRGB);
+        s.fProPhotoRGBProfile = OpenRGBProfile(*files.proPhotoRGB);
     else
         result.messages << QStringLiteral("Unexpected error trying to get the ProPhotoRGB profile from a file.");
 
     if (files.sRGB)
-        s.fSRGBProfileFromFile = openRGBProfile(*files.sRGB);
+        s.fSRGBProfileFromFile = OpenRGBProfile(*files.sRGB);
     else
         result.messages << QStringLiteral("Unexpected error trying to get the sRGB profile from a file.");
 
