@@ -24,12 +24,16 @@ void MagnifierCanvas::HookInto(PreviewState* state, PreviewHost* owner)
     fOwner = state ? owner : nullptr;
 }
 
+void MagnifierCanvas::FollowMe(qint64 /*x*/, qint64 /*y*/)
+{
+}
+
 QRgb MagnifierCanvas::GetThisGridColor(qint64 cx, qint64 cy) const
 {
     const QImage* picture = fOwner ? fState->PictureToDraw() : nullptr;
     const CheckerProofCanvas* canvas = fOwner ? fOwner->Controls().fOurCanvas : nullptr;
     if (!picture || !canvas)
-        return kOutOfBoundsColor;
+        return fOutOfBoundsColor;
     return SquareCellColor(*picture, canvas->width(), canvas->height(), cx, cy);
 }
 
@@ -43,6 +47,8 @@ QRgb MagnifierCanvas::GetAveragedRGB(qint64 x, qint64 y, qint64 n)
     ChannelSums sums;
     fAveragedColor = AverageSquare(picture, canvasWidth, canvasHeight, x, y, n, &sums);
     fRSum = sums.r;
+    fGSum = sums.g;
+    fBSum = sums.b;
     return fAveragedColor;
 }
 

@@ -20,12 +20,15 @@ public:
 
     // The window the canvas works for: its state and its host, both or neither.
     void HookInto(PreviewState* state, PreviewHost* owner);
+    void Redraw() {}
+    // Not part of the working system: nothing moves the magnifier.
+    void FollowMe(qint64 x, qint64 y);
 
     // The mean colour of the n x n square (n odd, 3 to 13) centred on the
     // preview point (x, y), each channel's mean rounded up. Cells outside the
     // preview count as black; a square entirely off the picture, or no
-    // picture (or no owner) at all, gives kOutOfPreviewColor (PatchSampler.h).
-    // The result is also kept for AveragedColor and the label.
+    // picture (or no owner) at all, gives the out-of-preview colour (red). The
+    // result is also kept for AveragedColor and the label.
     QRgb GetAveragedRGB(qint64 x, qint64 y, qint64 n);
     // The colour of one cell of the square, as GetAveragedRGB counts it.
     QRgb GetThisGridColor(qint64 cx, qint64 cy) const;
@@ -46,4 +49,8 @@ private:
     QImage fPicture;
     QRgb fAveragedColor = qRgb(0, 0, 0);
     qint64 fRSum = 0;
+    qint64 fGSum = 0;
+    qint64 fBSum = 0;
+    QRgb fOutOfBoundsColor = qRgb(0, 0, 0);
+    QRgb fOutOfPreviewColor = qRgb(255, 0, 0);
 };
