@@ -32,10 +32,10 @@ inline volatile double gSink = 0;
 // read as Adobe RGB (1998), the monitor is sRGB.
 struct Colour
 {
-    IccProfile workingSpace = IccProfile::openMemory(BenchProfiles::AdobeRgb());
-    IccProfile display = IccProfile::builtInSRGB();
-    IccProfile lab = IccProfile::builtInLab2();
-    IccTransform toLab = makeTransform(workingSpace, lab);
+    IccProfile workingSpace = IccProfile::OpenMemory(BenchProfiles::AdobeRgb());
+    IccProfile display = IccProfile::BuiltInSRGB();
+    IccProfile lab = IccProfile::BuiltInLab2();
+    IccTransform toLab = MakeTransform(workingSpace, lab);
 };
 
 inline const Colour& TheColour()
@@ -62,7 +62,7 @@ inline double SampleChart(const QImage& preview)
         const QRgb colour = AverageSquare(&preview, preview.width(), preview.height(), c.x - kCanvasLeft,
                                           c.y - kCanvasTop, kSampleSquareSize);
         LabColor lab;
-        matchRGBtoLab(TheColour().toLab, in, out, colour, lab);
+        MatchRGBtoLab(TheColour().toLab, in, out, colour, lab);
         sum += lab.L;
     }
     return sum;

@@ -23,8 +23,8 @@ namespace {
 struct Profiles
 {
     QByteArray embedded = BenchProfiles::ProPhotoRgb();
-    IccProfile workingSpace = IccProfile::openMemory(BenchProfiles::AdobeRgb());
-    IccProfile display = IccProfile::builtInSRGB();
+    IccProfile workingSpace = IccProfile::OpenMemory(BenchProfiles::AdobeRgb());
+    IccProfile display = IccProfile::BuiltInSRGB();
 };
 
 const Profiles& TheProfiles()
@@ -47,9 +47,9 @@ void BM_FourProfileChain(benchmark::State& state)
     const Profiles& p = TheProfiles();
     const QImage preview = Preview(int(state.range(0)));
     for (auto _ : state) {
-        const IccProfile embedded = IccProfile::openMemory(p.embedded);
-        cmsHPROFILE chain[4] = {embedded.handle(), p.workingSpace.handle(), p.workingSpace.handle(),
-                                p.display.handle()};
+        const IccProfile embedded = IccProfile::OpenMemory(p.embedded);
+        cmsHPROFILE chain[4] = {embedded.Handle(), p.workingSpace.Handle(), p.workingSpace.Handle(),
+                                p.display.Handle()};
         cmsHTRANSFORM transform =
             cmsCreateMultiprofileTransform(chain, 4, TYPE_BGRA_8, TYPE_BGRA_8, INTENT_RELATIVE_COLORIMETRIC, 0);
         QImage converted(preview.size(), QImage::Format_RGB32);
@@ -66,9 +66,9 @@ BENCHMARK(BM_FourProfileChain)->Arg(1)->Arg(570)->Unit(benchmark::kMillisecond);
 void Convert(const Profiles& p, const QImage& preview)
 {
     QImage sampled = preview;
-    convertPictureToWorkingSpace(sampled, p.embedded, p.workingSpace);
+    ConvertPictureToWorkingSpace(sampled, p.embedded, p.workingSpace);
     QImage shown = sampled;
-    convertPictureToDisplay(shown, p.workingSpace, p.display);
+    ConvertPictureToDisplay(shown, p.workingSpace, p.display);
     benchmark::DoNotOptimize(shown.constBits());
 }
 

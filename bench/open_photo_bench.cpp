@@ -155,7 +155,7 @@ OpenCosts OpenToSampledChart(const QString& path)
     QImage shown;
     QImage shownAdjusted;
     costs.convert = Measure([&] {
-        const bool inWorkingSpace = convertPictureToWorkingSpace(loaded.picture, profile,
+        const bool inWorkingSpace = ConvertPictureToWorkingSpace(loaded.picture, profile,
                                                                  TheColour().workingSpace) ==
                                     PictureConversionResult::Converted;
         adjusted = loaded.picture.copy();
@@ -163,11 +163,11 @@ OpenCosts OpenToSampledChart(const QString& path)
         shownAdjusted = adjusted;
         if (!inWorkingSpace)
             return;
-        convertPictureToDisplay(shown, TheColour().workingSpace, TheColour().display);
+        ConvertPictureToDisplay(shown, TheColour().workingSpace, TheColour().display);
         if (adjusted == loaded.picture)
             shownAdjusted = shown;
         else
-            convertPictureToDisplay(shownAdjusted, TheColour().workingSpace, TheColour().display);
+            ConvertPictureToDisplay(shownAdjusted, TheColour().workingSpace, TheColour().display);
     });
     costs.sample = Measure([&] { gSink = gSink + SampleChart(loaded.picture); });
     gSink = gSink + qRed(shown.pixel(0, 0)) + qRed(shownAdjusted.pixel(0, 0));

@@ -149,9 +149,9 @@ QImage OpenToSampledPreview(const QString& path, ImageFileKind kind, OpenTimes* 
     LoadedImage loaded = LoadPreviewImage(path, kind, kBase);
     const double read = Seconds(start);
     start = std::chrono::steady_clock::now();
-    convertPictureToWorkingSpace(loaded.picture, loaded.iccProfile, TheColour().workingSpace);
+    ConvertPictureToWorkingSpace(loaded.picture, loaded.iccProfile, TheColour().workingSpace);
     QImage shown = loaded.picture.copy();
-    convertPictureToDisplay(shown, TheColour().workingSpace, TheColour().display);
+    ConvertPictureToDisplay(shown, TheColour().workingSpace, TheColour().display);
     const double convert = Seconds(start);
     start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(SampleChart(loaded.picture));

@@ -20,7 +20,7 @@ inline void FuzzPhotoFile(const uint8_t* data, size_t size, const char* fileName
     StartFuzzApplication();
     static QTemporaryDir folder;
     static const QString path = folder.filePath(QString::fromLatin1(fileName));
-    static const IccProfile sRGB = IccProfile::builtInSRGB();
+    static const IccProfile sRGB = IccProfile::BuiltInSRGB();
 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -32,8 +32,8 @@ inline void FuzzPhotoFile(const uint8_t* data, size_t size, const char* fileName
     if (!loaded.ok())
         return;
     if (!loaded.iccProfile.isEmpty()) {
-        IccProfile::openMemory(loaded.iccProfile).description();
+        IccProfile::OpenMemory(loaded.iccProfile).Description();
         if (loaded.profileDescribesPicture)
-            convertPictureToDisplayProfile(loaded.picture, loaded.iccProfile, sRGB, sRGB);
+            ConvertPictureToWorkingSpace(loaded.picture, loaded.iccProfile, sRGB);
     }
 }

@@ -9,27 +9,18 @@
 
 #include <QImage>
 
-#include <lcms2.h>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     StartFuzzApplication();
-    static const IccProfile sRGB = IccProfile::builtInSRGB();
-    static const QByteArray sRGBBytes = [] {
-        cmsUInt32Number needed = 0;
-        cmsSaveProfileToMem(sRGB.handle(), nullptr, &needed);
-        QByteArray bytes(qsizetype(needed), '\0');
-        cmsSaveProfileToMem(sRGB.handle(), bytes.data(), &needed);
-        return bytes;
-    }();
+    static const IccProfile sRGB = IccProfile::BuiltInSRGB();
 
     const QByteArray bytes = FuzzBytes(data, size);
-    const IccProfile profile = IccProfile::openMemory(bytes);
+    const IccProfile profile = IccProfile::OpenMemory(bytes);
     if (!profile)
         return 0;
-    profile.description();
-    profile.colourSpace();
-    const bool usable = profile.isUsableAsRGBSpace();
+    profile.Description();
+    profile.ColourSpace();
+    const bool usable = profile.IsUsableAsRGBSpace();
 
     QImage picture(5, 3, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y)
@@ -37,12 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             picture.setPixel(x, y, qRgb(x * 60, y * 120, 255 - x * 50));
     // Embedded in a photo (checked inside).
     QImage embedded = picture;
-    convertPictureToDisplayProfile(embedded, bytes, sRGB, sRGB);
+    ConvertPictureToWorkingSpace(embedded, bytes, sRGB);
     // The display end of the chain, which callers check first.
     if (usable) {
-        testForBrannowayDisplayProfile(profile, QStringLiteral("Brannoway"));
+        TestForBrannowayDisplayProfile(profile, QStringLiteral("Brannoway"));
         QImage shown = picture;
-        convertPictureToDisplayProfile(shown, sRGBBytes, sRGB, profile);
+        ConvertPictureToDisplay(shown, sRGB, profile);
     }
     return 0;
 }

@@ -35,7 +35,7 @@ struct Records
         }
         cmsHPROFILE lab = cmsCreateLab2Profile(nullptr);
         cmsHPROFILE rgb = cmsCreate_sRGBProfile();
-        labToRGB = IccTransform::adopt(
+        labToRGB = IccTransform::Adopt(
             cmsCreateTransform(lab, TYPE_Lab_DBL, rgb, TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC, 0));
         cmsCloseProfile(lab);
         cmsCloseProfile(rgb);
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             OnePixel fmo{};
             file.LoadIntoRecords(chart, QStringLiteral("KorvelTarnix"), records.squares48, records.squares24,
                                  [&](const LabColor& lab, QRgb& colour) {
-                                     return matchLabToRGB(records.labToRGB, fmi, fmo, lab, colour);
+                                     return MatchLabToRGB(records.labToRGB, fmi, fmo, lab, colour);
                                  });
         }
     }

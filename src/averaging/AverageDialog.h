@@ -19,17 +19,15 @@ class QTextStream;
 // new presets, the first preset counting one quarter, one half and three
 // quarters.
 //
-// The kind comes from the application object's fAverageType (0 Lightroom,
-// 1 Camera Raw, 2 Phocus), which the opener sets before it creates the
-// window. The window lists, in both popups, the presets of that kind in the
+// The kind is the window services' AverageType() (0 Lightroom, 1 Camera Raw,
+// 2 Phocus), read when the window opens; the opener sets it first. The window lists, in both popups, the presets of that kind in the
 // kind's preset folder that have exactly the writer's number of lines. OK asks
 // for the name of each new preset in turn (low, med, hi), writes it into the
 // same folder and stops at the first cancelled prompt, refused replacement or
 // failure; Cancel writes nothing. Both only hide the window, which ends its
 // modal run; the opener then closes and releases it.
 //
-// Use (the opener):
-//     App()->fAverageType = kind;
+// Use (the opener, once the average type is set to the kind):
 //     auto window = std::make_unique<AverageDialog>();   // shows itself
 //     window->ShowModal();                                // until OK or Cancel
 //     window->close();

@@ -4,14 +4,14 @@
 
 void DisplayColourMap::Use(const IccProfile& workingSpace, const IccProfile& displayProfile)
 {
-    if (fTransform && fWorkingSpace.isSameProfile(workingSpace) && fDisplayProfile.isSameProfile(displayProfile))
+    if (fTransform && fWorkingSpace.IsSameProfile(workingSpace) && fDisplayProfile.IsSameProfile(displayProfile))
         return;
     Clear();
-    if (!workingSpace.isUsableAsRGBSpace() || !displayProfile.isUsableAsRGBSpace())
+    if (!workingSpace.IsUsableAsRGBSpace() || !displayProfile.IsUsableAsRGBSpace())
         return;
     // The picture conversion's own kind of transform, which gives the
     // preview's pixels their values.
-    IccTransform transform = IccTransform::forRGB32(workingSpace, displayProfile, 0);
+    IccTransform transform = IccTransform::ForRGB32(workingSpace, displayProfile, 0);
     if (!transform)
         return;
     fWorkingSpace = workingSpace;
@@ -32,6 +32,6 @@ QRgb DisplayColourMap::Shown(QRgb measured) const
         return measured;
     const quint32 in = measured | 0xff000000u;
     quint32 out = 0xff000000u;
-    cmsDoTransform(fTransform->handle(), &in, &out, 1);
+    cmsDoTransform(fTransform->Handle(), &in, &out, 1);
     return out | 0xff000000u;
 }

@@ -13,13 +13,13 @@ namespace {
 
 using DisplayId = DisplayProfileSource::DisplayId;
 
-DisplayId firstOrNone(const std::vector<DisplayId>& displays)
+DisplayId FirstOrNone(const std::vector<DisplayId>& displays)
 {
     return displays.empty() ? 0 : displays.front();
 }
 
 // Signatures are four ASCII characters read big-endian (ICC.1 section 4.1).
-constexpr cmsTagSignature tagSignature(const char (&text)[5])
+constexpr cmsTagSignature TagSignature(const char (&text)[5])
 {
     return cmsTagSignature((cmsUInt32Number(cmsUInt8Number(text[0])) << 24)
                            | (cmsUInt32Number(cmsUInt8Number(text[1])) << 16)
@@ -27,14 +27,14 @@ constexpr cmsTagSignature tagSignature(const char (&text)[5])
                            | cmsUInt32Number(cmsUInt8Number(text[3])));
 }
 
-QString copyrightText(const IccProfile& profile)
+QString CopyrightText(const IccProfile& profile)
 {
-    if (!cmsIsTag(profile.handle(), cmsSigCopyrightTag))
+    if (!cmsIsTag(profile.Handle(), cmsSigCopyrightTag))
         return {};
     // lcms2 hands every text type the tag may hold (text, textDescription,
     // multiLocalizedUnicode) back as one multi-localised record, or nothing
     // when the tag is damaged or of a type the tag may not hold.
-    const auto* mlu = static_cast<const cmsMLU*>(cmsReadTag(profile.handle(), cmsSigCopyrightTag));
+    const auto* mlu = static_cast<const cmsMLU*>(cmsReadTag(profile.Handle(), cmsSigCopyrightTag));
     if (!mlu)
         return {};
     const cmsUInt32Number size = cmsMLUgetASCII(mlu, cmsNoLanguage, cmsNoCountry, nullptr, 0);
@@ -47,14 +47,14 @@ QString copyrightText(const IccProfile& profile)
 
 } // namespace
 
-QString windowProfile(const DisplayProfileSource& displays, int left, int top, int width, int height,
+QString WindowProfile(const DisplayProfileSource& displays, int left, int top, int width, int height,
                       IccProfile& profile)
 {
     const double x = left + width / 2.0;
     const double y = top + height / 2.0;
-    DisplayId display = firstOrNone(displays.DisplaysWithPoint(x, y, kMaxDisplays));
+    DisplayId display = FirstOrNone(displays.DisplaysWithPoint(x, y, kMaxDisplays));
     if (display == 0)
-        display = firstOrNone(displays.DisplaysWithRect(left, top, width, height, kMaxDisplays));
+        display = FirstOrNone(displays.DisplaysWithRect(left, top, width, height, kMaxDisplays));
     if (display == 0)
         return kCannotIdentifyMonitor;
 
@@ -69,67 +69,67 @@ QString windowProfile(const DisplayProfileSource& displays, int left, int top, i
     const std::optional<QByteArray> data = displays.ScreenIccData(index);
     // The assumption that a screen nobody profiled shows sRGB is better than
     // showing the photo with no colour management at all.
-    IccProfile opened = data ? IccProfile::openMemory(*data) : IccProfile::builtInSRGB();
+    IccProfile opened = data ? IccProfile::OpenMemory(*data) : IccProfile::BuiltInSRGB();
     // The display is the last profile of the picture transforms, whose
     // buffers hold three channels a pixel: a grey, CMYK or device-link
     // profile there would have lcms2 write past them.
-    if (!opened.isUsableAsRGBSpace()) {
+    if (!opened.IsUsableAsRGBSpace()) {
         profile = IccProfile();
         return kProfileCannotBeOpened;
     }
     profile = opened;
-    return profile.description();
+    return profile.Description();
 }
 
-IccProfile displayProfileOf(const DisplayProfileSource& displays, const std::optional<QRect>& windowFrame)
+IccProfile DisplayProfileOf(const DisplayProfileSource& displays, const std::optional<QRect>& windowFrame)
 {
     if (!windowFrame)
         return {};
     IccProfile profile;
-    windowProfile(displays, windowFrame->left(), windowFrame->top(), windowFrame->width(),
+    WindowProfile(displays, windowFrame->left(), windowFrame->top(), windowFrame->width(),
                   windowFrame->height(), profile);
     return profile;
 }
 
-std::optional<QRect> windowFrameOf(const QWidget* window)
+std::optional<QRect> WindowFrameOf(const QWidget* window)
 {
     if (!window)
         return std::nullopt;
     return QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
 }
 
-std::optional<DisplayProfileFlags> testForBrannowayDisplayProfile(const IccProfile& profile,
+std::optional<DisplayProfileFlags> TestForBrannowayDisplayProfile(const IccProfile& profile,
                                                                  const QString& companyName)
 {
-    if (profile.isNull())
+    if (profile.IsNull())
         return std::nullopt;
     DisplayProfileFlags result;
     // The tag directory first: it is in memory already, while the copyright
     // text is read (and, in a profile any X client may have set, possibly
     // crafted) only for a profile that could pass the test.
-    const bool hasVcgt = cmsIsTag(profile.handle(), tagSignature("vcgt"));
-    const bool hasTCPt = hasVcgt && cmsIsTag(profile.handle(), tagSignature("TCPt"));
-    const bool hasBW03 = hasVcgt && cmsIsTag(profile.handle(), tagSignature("BW03"));
+    const bool hasVcgt = cmsIsTag(profile.Handle(), TagSignature("vcgt"));
+    const bool hasTCPt = hasVcgt && cmsIsTag(profile.Handle(), TagSignature("TCPt"));
+    const bool hasBW03 = hasVcgt && cmsIsTag(profile.Handle(), TagSignature("BW03"));
     // An empty name would be found in every copyright text.
     if (!(hasTCPt || hasBW03) || companyName.isEmpty()
-        || !copyrightText(profile).contains(companyName, Qt::CaseInsensitive))
+        || !CopyrightText(profile).contains(companyName, Qt::CaseInsensitive))
         return result;
     result.isBrannoway = hasTCPt;
     result.isVireloq = hasBW03;
     return result;
 }
 
-void updateDisplayProfileDisplay(const DisplayProfileSource& displays, const IccProfile& given,
+void UpdateDisplayProfileDisplay(const DisplayProfileSource& displays, const IccProfile& given,
                                  const std::optional<QRect>& mainWindowFrame, const QString& companyName,
                                  IccProfile& displayProfile, bool& isBrannoway, bool& isVireloq)
 {
     const IccProfile* tested = &given;
-    if (given.isNull()) {
+    if (given.IsNull()) {
         if (mainWindowFrame)
-            displayProfile = displayProfileOf(displays, mainWindowFrame);
+            displayProfile = DisplayProfileOf(displays, mainWindowFrame);
         tested = &displayProfile;
     }
-    if (const std::optional<DisplayProfileFlags> test = testForBrannowayDisplayProfile(*tested, companyName)) {
+    if (const std::optional<DisplayProfileFlags> test = TestForBrannowayDisplayProfile(*tested, companyName)) {
         isBrannoway = test->isBrannoway;
         isVireloq = test->isVireloq;
     }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class DisplayProfileSource;
 class QWidget;
@@ -14,7 +15,7 @@ class QWidget;
 // a display profile for the maker's calibration tags. The application object
 // keeps the results; these functions take and give values only.
 
-// What windowProfile answers instead of a profile name.
+// What WindowProfile answers instead of a profile name.
 inline const QString kCannotIdentifyMonitor = QStringLiteral("(Cannot identify the monitor)");
 inline const QString kProfileCannotBeOpened = QStringLiteral("(profile cannot be opened)");
 
@@ -32,16 +33,16 @@ inline constexpr int kMaxDisplays = 32;
 // do not open as an RGB profile that can describe a display; or returns
 // kCannotIdentifyMonitor and leaves `profile` as it was when no display lies
 // under the window or the display is not among the first kMaxDisplays.
-QString windowProfile(const DisplayProfileSource& displays, int left, int top, int width, int height,
+QString WindowProfile(const DisplayProfileSource& displays, int left, int top, int width, int height,
                       IccProfile& profile);
 
 // The profile of the display under the window frame, or nothing. With no
 // window nothing is asked of the display services.
-IccProfile displayProfileOf(const DisplayProfileSource& displays, const std::optional<QRect>& windowFrame);
+IccProfile DisplayProfileOf(const DisplayProfileSource& displays, const std::optional<QRect>& windowFrame);
 
 // A window's frame as the display queries take it: the top-left corner of its
 // contents in global coordinates and their size. Nothing for no window.
-std::optional<QRect> windowFrameOf(const QWidget* window);
+std::optional<QRect> WindowFrameOf(const QWidget* window);
 
 // Result of the display-profile test.
 struct DisplayProfileFlags
@@ -55,7 +56,7 @@ struct DisplayProfileFlags
 // tags 'vcgt' and 'TCPt' (isBrannoway) or 'vcgt' and 'BW03' (isVireloq).
 // Nothing is tested for no profile: the result is then nothing, and the
 // caller keeps its flags.
-std::optional<DisplayProfileFlags> testForBrannowayDisplayProfile(const IccProfile& profile,
+std::optional<DisplayProfileFlags> TestForBrannowayDisplayProfile(const IccProfile& profile,
                                                                  const QString& companyName);
 
 // The refresh of the application's display profile on activation. With a
@@ -63,6 +64,13 @@ std::optional<DisplayProfileFlags> testForBrannowayDisplayProfile(const IccProfi
 // the profile under the main window when there is a main window (it may
 // become nothing), then tests `displayProfile`. Flags change only when a
 // profile is tested.
-void updateDisplayProfileDisplay(const DisplayProfileSource& displays, const IccProfile& given,
+void UpdateDisplayProfileDisplay(const DisplayProfileSource& displays, const IccProfile& given,
                                  const std::optional<QRect>& mainWindowFrame, const QString& companyName,
                                  IccProfile& displayProfile, bool& isBrannoway, bool& isVireloq);
+
+// The former names, for the application's and the main window's callers
+// until they use the ones above.
+template <typename... Args> auto displayProfileOf(Args&&... args) { return DisplayProfileOf(std::forward<Args>(args)...); }
+template <typename... Args> auto windowFrameOf(Args&&... args) { return WindowFrameOf(std::forward<Args>(args)...); }
+template <typename... Args> auto testForBrannowayDisplayProfile(Args&&... args) { return TestForBrannowayDisplayProfile(std::forward<Args>(args)...); }
+template <typename... Args> auto updateDisplayProfileDisplay(Args&&... args) { return UpdateDisplayProfileDisplay(std::forward<Args>(args)...); }

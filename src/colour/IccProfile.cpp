@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-IccProfile IccProfile::adopt(cmsHPROFILE handle)
+IccProfile IccProfile::Adopt(cmsHPROFILE handle)
 {
     IccProfile profile;
     if (handle)
@@ -17,65 +17,60 @@ IccProfile IccProfile::adopt(cmsHPROFILE handle)
     return profile;
 }
 
-IccProfile IccProfile::openFile(const QString& path)
+IccProfile IccProfile::OpenFile(const QString& path)
 {
     if (path.isEmpty())
         return {};
     const QByteArray name = QFile::encodeName(path);
-    return adopt(cmsOpenProfileFromFileTHR(OutsideProfileContext(), name.constData(), "r"));
+    return Adopt(cmsOpenProfileFromFileTHR(OutsideProfileContext(), name.constData(), "r"));
 }
 
-IccProfile IccProfile::openMemory(const QByteArray& bytes)
+IccProfile IccProfile::OpenMemory(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return {};
         // lcms2 takes the size as 32 bits.
     if (bytes.size() > qsizetype(UINT32_MAX))
         return {};
-    return adopt(cmsOpenProfileFromMemTHR(OutsideProfileContext(), bytes.constData(),
+    return Adopt(cmsOpenProfileFromMemTHR(OutsideProfileContext(), bytes.constData(),
                                           static_cast<cmsUInt32Number>(bytes.size())));
 }
 
-IccProfile IccProfile::builtInSRGB()
+IccProfile IccProfile::BuiltInSRGB()
 {
-    return adopt(cmsCreate_sRGBProfile());
+    return Adopt(cmsCreate_sRGBProfile());
 }
 
-IccProfile IccProfile::builtInLab2()
+IccProfile IccProfile::BuiltInLab2()
 {
-    return adopt(cmsCreateLab2Profile(nullptr));
+    return Adopt(cmsCreateLab2Profile(nullptr));
 }
 
-uint32_t IccProfile::colourSpace() const
+uint32_t IccProfile::ColourSpace() const
 {
-    return fHandle ? static_cast<uint32_t>(cmsGetColorSpace(handle())) : 0;
+    return fHandle ? static_cast<uint32_t>(cmsGetColorSpace(Handle())) : 0;
 }
 
-uint32_t IccProfile::connectionSpace() const
+uint32_t IccProfile::ConnectionSpace() const
 {
-    return fHandle ? static_cast<uint32_t>(cmsGetPCS(handle())) : 0;
+    return fHandle ? static_cast<uint32_t>(cmsGetPCS(Handle())) : 0;
 }
 
-uint32_t IccProfile::deviceClass() const
+uint32_t IccProfile::DeviceClass() const
 {
-    return fHandle ? static_cast<uint32_t>(cmsGetDeviceClass(handle())) : 0;
+    return fHandle ? static_cast<uint32_t>(cmsGetDeviceClass(Handle())) : 0;
 }
 
-bool IccProfile::isRGB() const
+bool IccProfile::IsRGB() const
 {
-    return colourSpace() == cmsSigRgbData;
+    return ColourSpace() == cmsSigRgbData;
 }
 
-bool IccProfile::isLab() const
+bool IccProfile::IsUsableAsRGBSpace() const
 {
-    return colourSpace() == cmsSigLabData;
-}
-
-bool IccProfile::isUsableAsRGBSpace() const
-{
-    if (!isRGB())
+    if (!IsRGB())
         return false;
-    switch (deviceClass()) {
+    switch (DeviceClass()) {
     case cmsSigInputClass:
     case cmsSigDisplayClass:
     case cmsSigOutputClass:
@@ -84,32 +79,32 @@ bool IccProfile::isUsableAsRGBSpace() const
     default:
         return false;
     }
-    const uint32_t pcs = connectionSpace();
+    const uint32_t pcs = ConnectionSpace();
     return pcs == cmsSigXYZData || pcs == cmsSigLabData;
 }
 
-QString IccProfile::description() const
+QString IccProfile::Description() const
 {
     if (!fHandle)
         return {};
-    const cmsUInt32Number bytes = cmsGetProfileInfo(handle(), cmsInfoDescription, "en", "US", nullptr, 0);
+    const cmsUInt32Number bytes = cmsGetProfileInfo(Handle(), cmsInfoDescription, "en", "US", nullptr, 0);
     if (bytes < sizeof(wchar_t))
         return {};
     std::vector<wchar_t> text(bytes / sizeof(wchar_t) + 1, L'\0');
-    cmsGetProfileInfo(handle(), cmsInfoDescription, "en", "US", text.data(),
+    cmsGetProfileInfo(Handle(), cmsInfoDescription, "en", "US", text.data(),
                       static_cast<cmsUInt32Number>(text.size() * sizeof(wchar_t)));
     return QString::fromWCharArray(text.data());
 }
 
-QByteArray IccProfile::contentBytes() const
+QByteArray IccProfile::ContentBytes() const
 {
     if (!fHandle)
         return {};
     cmsUInt32Number size = 0;
-    if (!cmsSaveProfileToMem(handle(), nullptr, &size) || size == 0)
+    if (!cmsSaveProfileToMem(Handle(), nullptr, &size) || size == 0)
         return {};
     QByteArray data(qsizetype(size), Qt::Uninitialized);
-    if (!cmsSaveProfileToMem(handle(), data.data(), &size))
+    if (!cmsSaveProfileToMem(Handle(), data.data(), &size))
         return {};
     data.truncate(qsizetype(size));
     // ICC.1 header: date and time at bytes 24 to 35, profile ID at 84 to 99.

@@ -21,51 +21,53 @@ public:
     IccProfile() = default;
 
     // Takes ownership of a handle lcms2 gave; a null handle gives nothing.
-    static IccProfile adopt(cmsHPROFILE handle);
+    static IccProfile Adopt(cmsHPROFILE handle);
     // Profiles from a file or from memory come from outside: they are read in
     // OutsideProfileContext (colour/LcmsContext.h), where no single allocation
     // of lcms2 may pass a sane size.
     // Nothing when the file is missing, unreadable or not a profile.
-    static IccProfile openFile(const QString& path);
+    static IccProfile OpenFile(const QString& path);
     // Nothing when the bytes are empty or not a profile.
-    static IccProfile openMemory(const QByteArray& bytes);
+    static IccProfile OpenMemory(const QByteArray& bytes);
     // lcms2's own sRGB profile.
-    static IccProfile builtInSRGB();
+    static IccProfile BuiltInSRGB();
     // lcms2's own Lab identity profile, ICC version 2, D50 white.
-    static IccProfile builtInLab2();
+    static IccProfile BuiltInLab2();
 
-    bool isNull() const { return !fHandle; }
+    bool IsNull() const { return !fHandle; }
     explicit operator bool() const { return static_cast<bool>(fHandle); }
-    cmsHPROFILE handle() const { return fHandle.get(); }
+    cmsHPROFILE Handle() const { return fHandle.get(); }
 
     // Two holders of the same opened profile (not merely equal contents).
-    bool isSameProfile(const IccProfile& other) const { return fHandle == other.fHandle; }
+    bool IsSameProfile(const IccProfile& other) const { return fHandle == other.fHandle; }
 
     // The header's colour-space, connection-space and device-class
     // signatures; 0 for nothing.
-    uint32_t colourSpace() const;
-    uint32_t connectionSpace() const;
-    uint32_t deviceClass() const;
+    uint32_t ColourSpace() const;
+    uint32_t ConnectionSpace() const;
+    uint32_t DeviceClass() const;
 
-    bool isRGB() const;
-    bool isLab() const;
+    bool IsRGB() const;
     // Fit to stand for an RGB colour space (working space, source or display
     // of a picture): RGB data, a device class that describes colour data
     // (input, display, output or colour space, not a link, an abstract or a
     // named-colour profile) and XYZ or Lab as connection space. A profile that
     // fails this would make lcms2 read or write other than three channels a
     // pixel, or refuse the transform.
-    bool isUsableAsRGBSpace() const;
+    bool IsUsableAsRGBSpace() const;
 
     // The profile as lcms2 writes it out, with the header's creation time and
     // profile ID blanked: equal for profiles of equal content (lcms2 stamps
     // every profile it builds, its own sRGB too, with the time of building);
     // empty for nothing.
-    QByteArray contentBytes() const;
+    QByteArray ContentBytes() const;
+    // The former name, for the main window's callers until they use the one
+    // above.
+    QByteArray contentBytes() const { return ContentBytes(); }
 
     // The description text (English where there is a choice); empty for
     // nothing or when the profile has none.
-    QString description() const;
+    QString Description() const;
 
 private:
     std::shared_ptr<void> fHandle;

@@ -9,14 +9,14 @@ void IccTransform::Deleter::operator()(void* handle) const
     cmsDeleteTransform(handle);
 }
 
-IccTransform IccTransform::adopt(cmsHTRANSFORM handle)
+IccTransform IccTransform::Adopt(cmsHTRANSFORM handle)
 {
     IccTransform transform;
     transform.fHandle.reset(handle);
     return transform;
 }
 
-IccTransform IccTransform::forRGB32(const IccProfile& source, const IccProfile& destination, uint32_t flags)
+IccTransform IccTransform::ForRGB32(const IccProfile& source, const IccProfile& destination, uint32_t flags)
 {
     // These describe the bytes of a Format_RGB32 pixel to lcms2, the fourth
     // byte being an extra channel it passes over.
@@ -25,24 +25,24 @@ IccTransform IccTransform::forRGB32(const IccProfile& source, const IccProfile& 
 #else
     constexpr cmsUInt32Number kRGB32Format = TYPE_ARGB_8;
 #endif
-    return adopt(cmsCreateTransform(source.handle(), kRGB32Format, destination.handle(), kRGB32Format,
+    return Adopt(cmsCreateTransform(source.Handle(), kRGB32Format, destination.Handle(), kRGB32Format,
                                     INTENT_RELATIVE_COLORIMETRIC, flags));
 }
 
-uint32_t IccTransform::inputFormat() const
+uint32_t IccTransform::InputFormat() const
 {
-    return fHandle ? cmsGetTransformInputFormat(handle()) : 0;
+    return fHandle ? cmsGetTransformInputFormat(Handle()) : 0;
 }
 
-uint32_t IccTransform::outputFormat() const
+uint32_t IccTransform::OutputFormat() const
 {
-    return fHandle ? cmsGetTransformOutputFormat(handle()) : 0;
+    return fHandle ? cmsGetTransformOutputFormat(Handle()) : 0;
 }
 
-bool IccTransform::apply(const void* input, void* output, uint32_t pixelCount) const
+bool IccTransform::Apply(const void* input, void* output, uint32_t pixelCount) const
 {
     if (!fHandle || !input || !output)
         return false;
-    cmsDoTransform(handle(), input, output, pixelCount);
+    cmsDoTransform(Handle(), input, output, pixelCount);
     return true;
 }

@@ -14,28 +14,28 @@ public:
     IccTransform() = default;
 
     // Takes ownership of a handle lcms2 gave; a null handle gives nothing.
-    static IccTransform adopt(cmsHTRANSFORM handle);
+    static IccTransform Adopt(cmsHTRANSFORM handle);
     // A relative colorimetric transform from `source` to `destination` of
     // Format_RGB32 pixels (the 32-bit word 0xffRRGGBB in host byte order),
     // converted in place or into another such picture, with lcms2's
     // cmsFLAGS_* `flags`; nothing when lcms2 refuses the pair. One format for
     // every such transform gives the same optimised transform, and so the
     // very same values, to the picture and to single colours.
-    static IccTransform forRGB32(const IccProfile& source, const IccProfile& destination, uint32_t flags);
+    static IccTransform ForRGB32(const IccProfile& source, const IccProfile& destination, uint32_t flags);
 
-    bool isNull() const { return !fHandle; }
+    bool IsNull() const { return !fHandle; }
     explicit operator bool() const { return static_cast<bool>(fHandle); }
-    cmsHTRANSFORM handle() const { return fHandle.get(); }
+    cmsHTRANSFORM Handle() const { return fHandle.get(); }
 
     // The lcms2 pixel-format words the transform reads and writes; 0 for
     // nothing.
-    uint32_t inputFormat() const;
-    uint32_t outputFormat() const;
+    uint32_t InputFormat() const;
+    uint32_t OutputFormat() const;
 
     // Converts `pixelCount` pixels from `input` to `output`. With nothing to
     // run, returns false and touches neither buffer (lcms2 itself would crash
     // on a null transform).
-    bool apply(const void* input, void* output, uint32_t pixelCount) const;
+    bool Apply(const void* input, void* output, uint32_t pixelCount) const;
 
 private:
     struct Deleter

@@ -8,30 +8,30 @@
 
 namespace {
 
-void logRefusal(cmsUInt32Number size)
+void LogRefusal(cmsUInt32Number size)
 {
     qCWarning(lcColour) << "Little CMS asked for" << size
                         << "bytes at once for a profile from outside; refused as damaged";
 }
 
-void* cappedMalloc(cmsContext, cmsUInt32Number size)
+void* CappedMalloc(cmsContext, cmsUInt32Number size)
 {
     if (size > kMaxLcmsAllocationBytes) {
-        logRefusal(size);
+        LogRefusal(size);
         return nullptr;
     }
     return std::malloc(size);
 }
 
-void cappedFree(cmsContext, void* pointer)
+void CappedFree(cmsContext, void* pointer)
 {
     std::free(pointer);
 }
 
-void* cappedRealloc(cmsContext, void* pointer, cmsUInt32Number size)
+void* CappedRealloc(cmsContext, void* pointer, cmsUInt32Number size)
 {
     if (size > kMaxLcmsAllocationBytes) {
-        logRefusal(size);
+        LogRefusal(size);
         return nullptr;
     }
     return std::realloc(pointer, size);
@@ -49,9 +49,9 @@ cmsContext OutsideProfileContext()
         memory.base.ExpectedVersion = LCMS_VERSION;
         memory.base.Type = cmsPluginMemHandlerSig;
         memory.base.Next = nullptr;
-        memory.MallocPtr = cappedMalloc;
-        memory.FreePtr = cappedFree;
-        memory.ReallocPtr = cappedRealloc;
+        memory.MallocPtr = CappedMalloc;
+        memory.FreePtr = CappedFree;
+        memory.ReallocPtr = CappedRealloc;
         return memory;
     }();
     static const cmsContext context = cmsCreateContext(&plugin, nullptr);

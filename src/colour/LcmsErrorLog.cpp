@@ -8,7 +8,7 @@
 
 namespace {
 
-void logLcmsError(cmsContext, cmsUInt32Number code, const char* text)
+void LogLcmsError(cmsContext, cmsUInt32Number code, const char* text)
 {
     qCWarning(lcColour).noquote() << "Little CMS error" << code << ":" << QString::fromUtf8(text ? text : "");
 }
@@ -20,7 +20,7 @@ void InstallLcmsErrorLog()
     // The default context's handler serves every call made without a context
     // of its own; profiles from outside are read in a context of their own,
     // which takes no handler from the default one.
-    cmsSetLogErrorHandler(logLcmsError);
+    cmsSetLogErrorHandler(LogLcmsError);
     if (const cmsContext outside = OutsideProfileContext())
-        cmsSetLogErrorHandlerTHR(outside, logLcmsError);
+        cmsSetLogErrorHandlerTHR(outside, LogLcmsError);
 }

@@ -107,7 +107,7 @@ MeasurementFile MeasurementFile::ReadFile(const QString& posixPath)
 
 MeasurementFile MeasurementFile::ReadColonPath(const QString& colonPath)
 {
-    return ReadFile(posixPathFromColon(colonPath));
+    return ReadFile(PosixPathFromColon(colonPath));
 }
 
 void MeasurementFile::SplitLines()

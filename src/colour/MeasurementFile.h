@@ -38,8 +38,11 @@ struct MeasurementLoadOutcome
     bool result = true;
     bool ok = false;
     QStringList alerts;
-    bool has48Patches = false; // set the main window's fHas48Patches
-    bool labsLoaded = false;   // set fLabsLoaded
+    // True once the file passed its text and length checks: from then on the
+    // main window counts its chart as 48 patches.
+    bool has48Patches = false;
+    // True when every reference value was read into the records.
+    bool labsLoaded = false;
     std::optional<MeasurementNormalisation> normalisation;
 };
 

@@ -44,12 +44,12 @@ Cache& TheCache()
 IccTransform BuildTransform(const IccProfile& source, const IccProfile& destination)
 {
     // Both ends stand for three 8-bit channels of an RGB picture.
-    if (!source.isUsableAsRGBSpace() || !destination.isUsableAsRGBSpace())
+    if (!source.IsUsableAsRGBSpace() || !destination.IsUsableAsRGBSpace())
         return {};
     // Without lcms2's one-pixel cache a transform keeps no state between
     // calls, so that several threads may run it at once; the fourth byte of
     // each pixel is copied through, so the converted picture needs no fill.
-    return IccTransform::forRGB32(source, destination, cmsFLAGS_NOCACHE | cmsFLAGS_COPY_ALPHA);
+    return IccTransform::ForRGB32(source, destination, cmsFLAGS_NOCACHE | cmsFLAGS_COPY_ALPHA);
 }
 
 // The transform between the profiles whose bytes are given; `open` makes the
@@ -93,7 +93,7 @@ void TransformRows(const IccTransform& transform, const uchar* from, qsizetype f
 {
     if (end <= first)
         return;
-    cmsDoTransformLineStride(transform.handle(), from + first * fromStride, to + first * toStride,
+    cmsDoTransformLineStride(transform.Handle(), from + first * fromStride, to + first * toStride,
                              cmsUInt32Number(width), cmsUInt32Number(end - first), cmsUInt32Number(fromStride),
                              cmsUInt32Number(toStride), 0, 0);
 }
@@ -157,46 +157,29 @@ PictureConversionResult Apply(QImage& picture, const IccTransform& transform)
 
 } // namespace
 
-PictureConversionResult convertPictureToWorkingSpace(QImage& picture, const QByteArray& embeddedProfile,
+PictureConversionResult ConvertPictureToWorkingSpace(QImage& picture, const QByteArray& embeddedProfile,
                                                      const IccProfile& workingSpace)
 {
-    if (picture.isNull() || embeddedProfile.isEmpty() || workingSpace.isNull())
+    if (picture.isNull() || embeddedProfile.isEmpty() || workingSpace.IsNull())
         return PictureConversionResult::Unchanged;
-    const SharedTransform transform = KeptOrBuilt(embeddedProfile, workingSpace.contentBytes(), [&] {
-        return std::pair(IccProfile::openMemory(embeddedProfile), workingSpace);
+    const SharedTransform transform = KeptOrBuilt(embeddedProfile, workingSpace.ContentBytes(), [&] {
+        return std::pair(IccProfile::OpenMemory(embeddedProfile), workingSpace);
     });
     if (!transform)
         return PictureConversionResult::Unchanged;
     return Apply(picture, *transform);
 }
 
-PictureConversionResult convertPictureToDisplay(QImage& picture, const IccProfile& workingSpace,
+PictureConversionResult ConvertPictureToDisplay(QImage& picture, const IccProfile& workingSpace,
                                                 const IccProfile& displayProfile)
 {
-    if (picture.isNull() || workingSpace.isNull() || displayProfile.isNull())
+    if (picture.isNull() || workingSpace.IsNull() || displayProfile.IsNull())
         return PictureConversionResult::Unchanged;
     const SharedTransform transform =
-        KeptOrBuilt(workingSpace.contentBytes(), displayProfile.contentBytes(), [&] { return std::pair(workingSpace, displayProfile); });
+        KeptOrBuilt(workingSpace.ContentBytes(), displayProfile.ContentBytes(), [&] { return std::pair(workingSpace, displayProfile); });
     if (!transform)
         return PictureConversionResult::Unchanged;
     return Apply(picture, *transform);
-}
-
-PictureConversionResult convertPictureToDisplayProfile(QImage& picture, const QByteArray& embeddedProfile,
-                                                       const IccProfile& workingSpace,
-                                                       const IccProfile& displayProfile)
-{
-    if (!displayProfile.isUsableAsRGBSpace())
-        return PictureConversionResult::Unchanged;
-    QImage converted = picture;
-    const PictureConversionResult toWorking = convertPictureToWorkingSpace(converted, embeddedProfile, workingSpace);
-    if (toWorking != PictureConversionResult::Converted)
-        return toWorking;
-    const PictureConversionResult toDisplay = convertPictureToDisplay(converted, workingSpace, displayProfile);
-    if (toDisplay == PictureConversionResult::ApplyFailed)
-        return toDisplay;
-    picture = converted;
-    return PictureConversionResult::Converted;
 }
 
 namespace PictureTransformCache {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 // The message for a conversion that could not be carried out once the
 // transform existed.
@@ -39,19 +40,13 @@ enum class PictureConversionResult {
 // named-colour profile), so that lcms2 reads three channels a pixel.
 
 // Converts `picture` from the embedded profile into the working space.
-PictureConversionResult convertPictureToWorkingSpace(QImage& picture, const QByteArray& embeddedProfile,
+PictureConversionResult ConvertPictureToWorkingSpace(QImage& picture, const QByteArray& embeddedProfile,
                                                      const IccProfile& workingSpace);
 
 // Converts `picture`, taken to be in the working space, to the display
 // profile.
-PictureConversionResult convertPictureToDisplay(QImage& picture, const IccProfile& workingSpace,
+PictureConversionResult ConvertPictureToDisplay(QImage& picture, const IccProfile& workingSpace,
                                                 const IccProfile& displayProfile);
-
-// Both steps in turn: what a tagged photo looks like on the display. A photo
-// whose profile cannot be used stays as it was.
-PictureConversionResult convertPictureToDisplayProfile(QImage& picture, const QByteArray& embeddedProfile,
-                                                       const IccProfile& workingSpace,
-                                                       const IccProfile& displayProfile);
 
 // The picture transforms are built once and kept, keyed by the contents of
 // their two profiles, so that opening another photo with the same embedded
@@ -65,3 +60,8 @@ int Builds();
 // Drops every kept transform.
 void Clear();
 } // namespace PictureTransformCache
+
+// The former names, for the application's and the main window's callers
+// until they use the ones above.
+template <typename... Args> auto convertPictureToWorkingSpace(Args&&... args) { return ConvertPictureToWorkingSpace(std::forward<Args>(args)...); }
+template <typename... Args> auto convertPictureToDisplay(Args&&... args) { return ConvertPictureToDisplay(std::forward<Args>(args)...); }

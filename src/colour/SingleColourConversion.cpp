@@ -9,25 +9,25 @@ namespace {
 
 // The work buffers hold exactly one pixel of three doubles; a transform of any
 // other layout would read or write past them.
-bool takesThreeDoubles(uint32_t format, int colourSpace)
+bool TakesThreeDoubles(uint32_t format, int colourSpace)
 {
     return T_FLOAT(format) == 1 && T_BYTES(format) == 0 && T_CHANNELS(format) == 3 && T_EXTRA(format) == 0
            && T_PLANAR(format) == 0 && static_cast<int>(T_COLORSPACE(format)) == colourSpace;
 }
 
-bool convertsBetween(const IccTransform& transform, int fromSpace, int toSpace)
+bool ConvertsBetween(const IccTransform& transform, int fromSpace, int toSpace)
 {
-    return transform && takesThreeDoubles(transform.inputFormat(), fromSpace)
-           && takesThreeDoubles(transform.outputFormat(), toSpace);
+    return transform && TakesThreeDoubles(transform.InputFormat(), fromSpace)
+           && TakesThreeDoubles(transform.OutputFormat(), toSpace);
 }
 
 // A Lab component the record can hold: finite and within float range.
-bool fitsLabRecord(double v)
+bool FitsLabRecord(double v)
 {
     return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
 }
 
-int channelFrom(double v)
+int ChannelFrom(double v)
 {
     if (std::isnan(v))
         return 0;
@@ -41,17 +41,17 @@ int channelFrom(double v)
 
 } // namespace
 
-bool matchRGBtoLab(const IccTransform& transform, OnePixel& fmi, OnePixel& fmo, const QRgb& colour,
+bool MatchRGBtoLab(const IccTransform& transform, OnePixel& fmi, OnePixel& fmo, const QRgb& colour,
                    LabColor& lab)
 {
-    if (!convertsBetween(transform, PT_RGB, PT_Lab))
+    if (!ConvertsBetween(transform, PT_RGB, PT_Lab))
         return false;
     fmi[0] = qRed(colour) / 255.0;
     fmi[1] = qGreen(colour) / 255.0;
     fmi[2] = qBlue(colour) / 255.0;
-    if (!transform.apply(fmi.data(), fmo.data(), 1))
+    if (!transform.Apply(fmi.data(), fmo.data(), 1))
         return false;
-    if (!fitsLabRecord(fmo[0]) || !fitsLabRecord(fmo[1]) || !fitsLabRecord(fmo[2]))
+    if (!FitsLabRecord(fmo[0]) || !FitsLabRecord(fmo[1]) || !FitsLabRecord(fmo[2]))
         return false;
     lab.L = static_cast<float>(fmo[0]);
     lab.a = static_cast<float>(fmo[1]);
@@ -59,16 +59,16 @@ bool matchRGBtoLab(const IccTransform& transform, OnePixel& fmi, OnePixel& fmo, 
     return true;
 }
 
-bool matchLabToRGB(const IccTransform& transform, OnePixel& fmi, OnePixel& fmo, const LabColor& lab,
+bool MatchLabToRGB(const IccTransform& transform, OnePixel& fmi, OnePixel& fmo, const LabColor& lab,
                    QRgb& colour)
 {
-    if (!convertsBetween(transform, PT_Lab, PT_RGB))
+    if (!ConvertsBetween(transform, PT_Lab, PT_RGB))
         return false;
     fmi[0] = lab.L;
     fmi[1] = lab.a;
     fmi[2] = lab.b;
-    if (!transform.apply(fmi.data(), fmo.data(), 1))
+    if (!transform.Apply(fmi.data(), fmo.data(), 1))
         return false;
-    colour = qRgb(channelFrom(fmo[0]), channelFrom(fmo[1]), channelFrom(fmo[2]));
+    colour = qRgb(ChannelFrom(fmo[0]), ChannelFrom(fmo[1]), ChannelFrom(fmo[2]));
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QRgb>
 
 #include <array>
+#include <utility>
 
 // One pixel of three doubles, the layout of the application's work buffers
 // `fmi` and `fmo`: red, green and blue from 0 to 1, or L (0 to 100), a and b.
@@ -16,7 +17,7 @@ using OnePixel = std::array<double, 3>;
 // `fmo` as the work buffers. On success writes L, a and b into `lab` and
 // returns true. Without a suitable transform, or when the transform gives no
 // finite Lab value, returns false and leaves `lab` as it was.
-bool matchRGBtoLab(const IccTransform& transform, OnePixel& fmi, OnePixel& fmo, const QRgb& colour,
+bool MatchRGBtoLab(const IccTransform& transform, OnePixel& fmi, OnePixel& fmo, const QRgb& colour,
                    LabColor& lab);
 
 // `lab` to an opaque Adobe RGB (1998) colour through `transform` (one Lab
@@ -24,5 +25,10 @@ bool matchRGBtoLab(const IccTransform& transform, OnePixel& fmi, OnePixel& fmo, 
 // the work buffers. Channels outside the Adobe RGB range are clipped to 0 and
 // 255, a channel that comes out as no number to 0. Without a suitable
 // transform returns false and leaves `colour` as it was.
-bool matchLabToRGB(const IccTransform& transform, OnePixel& fmi, OnePixel& fmo, const LabColor& lab,
+bool MatchLabToRGB(const IccTransform& transform, OnePixel& fmi, OnePixel& fmo, const LabColor& lab,
                    QRgb& colour);
+
+// The former names, for the application's and the main window's callers
+// until they use the ones above.
+template <typename... Args> auto matchRGBtoLab(Args&&... args) { return MatchRGBtoLab(std::forward<Args>(args)...); }
+template <typename... Args> auto matchLabToRGB(Args&&... args) { return MatchLabToRGB(std::forward<Args>(args)...); }

@@ -15,7 +15,7 @@ namespace {
 constexpr int kRows = 6;
 constexpr int kColumns = 8;
 
-bool writeRows(TIFF* tiff, const QImage& rgb)
+bool WriteRows(TIFF* tiff, const QImage& rgb)
 {
     const uint32_t width = uint32_t(rgb.width());
     const uint32_t height = uint32_t(rgb.height());
@@ -39,30 +39,30 @@ bool writeRows(TIFF* tiff, const QImage& rgb)
     return ok && TIFFFlush(tiff) == 1;
 }
 
-void appendLine(QByteArray& text, const QString& line = {})
+void AppendLine(QByteArray& text, const QString& line = {})
 {
     text += line.toUtf8();
     text += '\n';
 }
 
-QString rowLine(int row)
+QString RowLine(int row)
 {
     return QStringLiteral("Row %1:").arg(row + 1);
 }
 
 } // namespace
 
-QString previewTiffFileName(const QString& previewPictureName, qint64 savedPictureCount)
+QString PreviewTiffFileName(const QString& previewPictureName, qint64 savedPictureCount)
 {
     return previewPictureName + QLatin1Char(' ') + QString::number(savedPictureCount) + QStringLiteral(".tif");
 }
 
-QString rgbLabListingFileName(qint64 savedRGBsCount)
+QString RGBLabListingFileName(qint64 savedRGBsCount)
 {
     return QStringLiteral("RGB-Lab values ") + QString::number(savedRGBsCount) + QStringLiteral(".txt");
 }
 
-QString formatLabComponent(double value, LabSign sign)
+QString FormatLabComponent(double value, LabSign sign)
 {
     // QString::number formats in the C locale whatever the user's locale.
     QString digits = QString::number(std::fabs(value), 'f', 1);
@@ -72,39 +72,39 @@ QString formatLabComponent(double value, LabSign sign)
     return sign == LabSign::Shown && value < 0 && !roundsToZero ? QLatin1Char('-') + digits : digits;
 }
 
-QByteArray rgbLabListing(const ListedSquares& squares)
+QByteArray RGBLabListing(const ListedSquares& squares)
 {
     QByteArray text;
-    appendLine(text, QStringLiteral("**** RGB Colors ****"));
+    AppendLine(text, QStringLiteral("**** RGB Colors ****"));
     for (int row = 0; row < kRows; ++row) {
-        appendLine(text, rowLine(row));
+        AppendLine(text, RowLine(row));
         for (int column = 0; column < kColumns; ++column) {
             const QRgb colour = squares[size_t(row * kColumns + column)].fillColor;
-            appendLine(text, QStringLiteral("(%1, %2, %3)").arg(qRed(colour)).arg(qGreen(colour)).arg(qBlue(colour)));
+            AppendLine(text, QStringLiteral("(%1, %2, %3)").arg(qRed(colour)).arg(qGreen(colour)).arg(qBlue(colour)));
         }
-        appendLine(text);
+        AppendLine(text);
     }
-    appendLine(text);
-    appendLine(text, QStringLiteral("**** Lab Colors ****"));
+    AppendLine(text);
+    AppendLine(text, QStringLiteral("**** Lab Colors ****"));
     for (int row = 0; row < kRows; ++row) {
-        appendLine(text, rowLine(row));
+        AppendLine(text, RowLine(row));
         for (int column = 0; column < kColumns; ++column) {
             const LabColor& lab = squares[size_t(row * kColumns + column)].photoLab;
-            appendLine(text, QLatin1Char('(') + formatLabComponent(lab.L, LabSign::Dropped) + QStringLiteral(", ")
-                                 + formatLabComponent(lab.a) + QStringLiteral(", ") + formatLabComponent(lab.b)
+            AppendLine(text, QLatin1Char('(') + FormatLabComponent(lab.L, LabSign::Dropped) + QStringLiteral(", ")
+                                 + FormatLabComponent(lab.a) + QStringLiteral(", ") + FormatLabComponent(lab.b)
                                  + QLatin1Char(')'));
         }
-        appendLine(text);
+        AppendLine(text);
     }
     return text;
 }
 
-bool writeRGBLabListing(const QString& path, const ListedSquares& squares, QString* errorString)
+bool WriteRGBLabListing(const QString& path, const ListedSquares& squares, QString* errorString)
 {
-    return SafeSave::WriteFile(path, rgbLabListing(squares), errorString);
+    return SafeSave::WriteFile(path, RGBLabListing(squares), errorString);
 }
 
-bool writeRGBTiff(QIODevice& device, const QImage& picture, QString* errorString)
+bool WriteRGBTiff(QIODevice& device, const QImage& picture, QString* errorString)
 {
     QString error;
     const QImage rgb = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB888);
@@ -113,7 +113,7 @@ bool writeRGBTiff(QIODevice& device, const QImage& picture, QString* errorString
         error = QStringLiteral("There is no picture to write.");
     } else {
         TiffFile tiff = TiffFile::OnDevice(device, "w");
-        ok = tiff.IsOpen() && writeRows(tiff.get(), rgb);
+        ok = tiff.IsOpen() && WriteRows(tiff.get(), rgb);
         // Closing flushes what is left; by then a failure has been noted.
         tiff.Close();
         error = tiff.FirstError();
@@ -126,14 +126,14 @@ bool writeRGBTiff(QIODevice& device, const QImage& picture, QString* errorString
     return ok;
 }
 
-PreviewTiffResult savePreviewTiff(const QString& path, const QImage& picture, QString* errorString)
+PreviewTiffResult SavePreviewTiff(const QString& path, const QImage& picture, QString* errorString)
 {
     bool created = false;
     const bool written = SafeSave::WriteFileWith(
         path,
         [&](QIODevice& device, QString* reason) {
             created = true;
-            return writeRGBTiff(device, picture, reason);
+            return WriteRGBTiff(device, picture, reason);
         },
         errorString);
     if (written)
@@ -141,7 +141,7 @@ PreviewTiffResult savePreviewTiff(const QString& path, const QImage& picture, QS
     return created ? PreviewTiffResult::WriteFailed : PreviewTiffResult::CannotCreate;
 }
 
-QString cantWriteImageFileMessage(const QString& path)
+QString CantWriteImageFileMessage(const QString& path)
 {
     return CheckerStrings::kErrCantWriteImageFile() + QFileInfo(path).fileName();
 }

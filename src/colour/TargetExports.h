@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 
 class QIODevice;
 
@@ -28,8 +29,8 @@ using ListedSquares = std::array<ListedSquare, 48>;
 
 // The names the save dialogs offer: "<picture name> <count>.tif" and
 // "RGB-Lab values <count>.txt".
-QString previewTiffFileName(const QString& previewPictureName, qint64 savedPictureCount);
-QString rgbLabListingFileName(qint64 savedRGBsCount);
+QString PreviewTiffFileName(const QString& previewPictureName, qint64 savedPictureCount);
+QString RGBLabListingFileName(qint64 savedRGBsCount);
 
 // Whether a listed number carries a minus sign when negative: a and b do,
 // L (formatted as "###.0", a pattern with no sign) prints its magnitude only.
@@ -39,32 +40,40 @@ enum class LabSign { Shown, Dropped };
 // LabSign::Shown, with a minus sign for negative values: 52.34 -> "52.3",
 // 0.46 -> ".5", -3.21 -> "-3.2", 0 -> ".0". A value that rounds to zero prints
 // without a sign.
-QString formatLabComponent(double value, LabSign sign = LabSign::Shown);
+QString FormatLabComponent(double value, LabSign sign = LabSign::Shown);
 
 // The listing: the RGB half, then the Lab half, each with a block of eight
 // lines per chart row. Lines end in "\n".
-QByteArray rgbLabListing(const ListedSquares& squares);
+QByteArray RGBLabListing(const ListedSquares& squares);
 
 // Writes the listing to `path`, replacing any file there. False with the
 // reason in `errorString` when the file cannot be created or written.
-bool writeRGBLabListing(const QString& path, const ListedSquares& squares, QString* errorString = nullptr);
+bool WriteRGBLabListing(const QString& path, const ListedSquares& squares, QString* errorString = nullptr);
 
 // Writes `picture` as an 8-bit RGB TIFF to `device`, which must be open for
 // writing and able to seek. False with libtiff's reason in `errorString` when
 // the picture is null or the device refuses the data.
-bool writeRGBTiff(QIODevice& device, const QImage& picture, QString* errorString = nullptr);
+bool WriteRGBTiff(QIODevice& device, const QImage& picture, QString* errorString = nullptr);
 
 enum class PreviewTiffResult {
     Written,
     // No file could be started at the place: nothing written, nothing shown.
     CannotCreate,
     // The picture could not be written: the caller shows
-    // cantWriteImageFileMessage.
+    // CantWriteImageFileMessage.
     WriteFailed,
 };
 
 // Saves the preview picture as a TIFF file at `path`, replacing any file there.
-PreviewTiffResult savePreviewTiff(const QString& path, const QImage& picture, QString* errorString = nullptr);
+PreviewTiffResult SavePreviewTiff(const QString& path, const QImage& picture, QString* errorString = nullptr);
 
 // "Can't write image file " followed by the file's name.
-QString cantWriteImageFileMessage(const QString& path);
+QString CantWriteImageFileMessage(const QString& path);
+
+// The former names, for the application's and the main window's callers
+// until they use the ones above.
+template <typename... Args> auto previewTiffFileName(Args&&... args) { return PreviewTiffFileName(std::forward<Args>(args)...); }
+template <typename... Args> auto rgbLabListingFileName(Args&&... args) { return RGBLabListingFileName(std::forward<Args>(args)...); }
+template <typename... Args> auto writeRGBLabListing(Args&&... args) { return WriteRGBLabListing(std::forward<Args>(args)...); }
+template <typename... Args> auto savePreviewTiff(Args&&... args) { return SavePreviewTiff(std::forward<Args>(args)...); }
+template <typename... Args> auto cantWriteImageFileMessage(Args&&... args) { return CantWriteImageFileMessage(std::forward<Args>(args)...); }

@@ -10,7 +10,7 @@ namespace {
 
 // Messages raised before a handle has its own handlers (there should be none)
 // are dropped as well.
-void silenceLibtiffOnce()
+void SilenceLibtiffOnce()
 {
     static const bool silenced = [] {
         TIFFSetErrorHandler(nullptr);
@@ -26,18 +26,18 @@ struct OptionsFreer
 };
 
 // libtiff talks to a device through these.
-tmsize_t readDevice(thandle_t handle, void* data, tmsize_t size)
+tmsize_t ReadDevice(thandle_t handle, void* data, tmsize_t size)
 {
     auto* device = static_cast<QIODevice*>(handle);
     return device->isReadable() ? tmsize_t(device->read(static_cast<char*>(data), qint64(size))) : -1;
 }
 
-tmsize_t writeDevice(thandle_t handle, void* data, tmsize_t size)
+tmsize_t WriteDevice(thandle_t handle, void* data, tmsize_t size)
 {
     return tmsize_t(static_cast<QIODevice*>(handle)->write(static_cast<const char*>(data), qint64(size)));
 }
 
-toff_t seekDevice(thandle_t handle, toff_t offset, int whence)
+toff_t SeekDevice(thandle_t handle, toff_t offset, int whence)
 {
     auto* device = static_cast<QIODevice*>(handle);
     qint64 target = qint64(offset);
@@ -50,22 +50,22 @@ toff_t seekDevice(thandle_t handle, toff_t offset, int whence)
     return toff_t(target);
 }
 
-int leaveDeviceOpen(thandle_t)
+int LeaveDeviceOpen(thandle_t)
 {
     return 0;
 }
 
-toff_t deviceSize(thandle_t handle)
+toff_t DeviceSize(thandle_t handle)
 {
     return toff_t(static_cast<QIODevice*>(handle)->size());
 }
 
-int mapNothing(thandle_t, void**, toff_t*)
+int MapNothing(thandle_t, void**, toff_t*)
 {
     return 0;
 }
 
-void unmapNothing(thandle_t, void*, toff_t)
+void UnmapNothing(thandle_t, void*, toff_t)
 {
 }
 
@@ -103,7 +103,7 @@ int TiffFile::OnWarning(TIFF*, void*, const char*, const char*, va_list)
 template <class Open>
 TiffFile TiffFile::OpenWith(Open open)
 {
-    silenceLibtiffOnce();
+    SilenceLibtiffOnce();
     TiffFile file;
     file.fMessages = std::make_unique<Messages>();
     std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
@@ -127,8 +127,8 @@ TiffFile TiffFile::FromDescriptor(int fd, const QString& path, const char* mode,
 TiffFile TiffFile::OnDevice(QIODevice& device, const char* mode)
 {
     return OpenWith([&](TIFFOpenOptions* options) {
-        return TIFFClientOpenExt("picture", mode, &device, readDevice, writeDevice, seekDevice, leaveDeviceOpen,
-                                 deviceSize, mapNothing, unmapNothing, options);
+        return TIFFClientOpenExt("picture", mode, &device, ReadDevice, WriteDevice, SeekDevice, LeaveDeviceOpen,
+                                 DeviceSize, MapNothing, UnmapNothing, options);
     });
 }
 

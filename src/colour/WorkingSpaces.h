@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 // File names of the working-space profiles in Support/Resources/Defs
 // ("Adobe RGB (1998).icc" and "Lab.icc" are CheckerStrings.kAdobeRGBName and
@@ -22,9 +23,6 @@ struct WorkingSpaceFiles
     std::optional<QString> adobeRGB;
     std::optional<QString> proPhotoRGB;
     std::optional<QString> sRGB;
-
-    // All three references, into the given Defs folder.
-    static WorkingSpaceFiles inFolder(const QString& defsFolder);
 };
 
 // Every profile and transform the colour work needs for the run. Profiles are
@@ -75,8 +73,13 @@ struct ColourSettingsResult
 // working-space transform shares (one double per channel in each profile's
 // own colour space, perceptual intent, no flags); nothing when either profile
 // is nothing or lcms2 cannot make it. Shows nothing.
-IccTransform makeTransform(const IccProfile& source, const IccProfile& destination);
+IccTransform MakeTransform(const IccProfile& source, const IccProfile& destination);
 
 // Opens the working-space profiles and builds the ten transforms, to and from
 // `displayProfile` (nothing when no monitor profile was found).
-ColourSettingsResult buildColourSettings(const WorkingSpaceFiles& files, const IccProfile& displayProfile);
+ColourSettingsResult BuildColourSettings(const WorkingSpaceFiles& files, const IccProfile& displayProfile);
+
+// The former names, for the application's and the main window's callers
+// until they use the ones above.
+template <typename... Args> auto makeTransform(Args&&... args) { return MakeTransform(std::forward<Args>(args)...); }
+template <typename... Args> auto buildColourSettings(Args&&... args) { return BuildColourSettings(std::forward<Args>(args)...); }

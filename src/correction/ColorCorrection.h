@@ -38,8 +38,8 @@ PatchValues PatchValuesFrom(const CheckerSquare& square, bool raw);
 // is read, on either 48-patch chart only squares48.
 struct ChartValues
 {
-    std::array<PatchValues, 48> squares48{}; // fCheckerSquares
-    std::array<PatchValues, 24> squares24{}; // fCheckerSquares24
+    std::array<PatchValues, 48> squares48{}; // the 48-patch chart's records
+    std::array<PatchValues, 24> squares24{}; // the 24-patch chart's records
 };
 
 // The colour ranges in the order they are computed; the index also picks the

@@ -115,11 +115,6 @@ void FileChooser::SetNextSaveFile(const QString& posixPath)
     state().nextSaveFiles.push_back(posixPath);
 }
 
-int FileChooser::PendingSaveFiles()
-{
-    return int(state().nextSaveFiles.size());
-}
-
 FileChooser::Request FileChooser::LastSaveFileRequest()
 {
     return state().lastSaveFile;

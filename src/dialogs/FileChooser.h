@@ -53,7 +53,6 @@ public:
     // --- Test seam ------------------------------------------------------------
     static void SetNextOpenFile(const QString& posixPath);
     static void SetNextSaveFile(const QString& posixPath);
-    static int PendingSaveFiles();
     static Request LastSaveFileRequest(); // the suggested name is its initialFolder
     static void SetNextFolder(const QString& posixPath);
     static int PendingOpenFiles();

@@ -180,24 +180,24 @@ QString AbsolutePathRS(const QString& posixPath)
 {
     if (posixPath.isEmpty())
         return {};
-    return colonPathFromPosix(posixPath, QFileInfo(posixPath).isDir());
+    return ColonPathFromPosix(posixPath, QFileInfo(posixPath).isDir());
 }
 
 QString FolderItemFromAbsolutePath(const QString& colonPath)
 {
     if (colonPath.startsWith(QLatin1Char('/')))
         return QDir::cleanPath(colonPath);
-    return posixPathFromColon(colonPath);
+    return PosixPathFromColon(colonPath);
 }
 
 QString ShownPath(const QString& colonPath)
 {
-    return shownPathFromColon(colonPath);
+    return ShownPathFromColon(colonPath);
 }
 
 QString ShownPathOf(const QString& posixPath)
 {
-    return shownPathFromPosix(posixPath);
+    return ShownPathFromPosix(posixPath);
 }
 
 } // namespace Globals

@@ -126,7 +126,7 @@ bool PatchRectangle::event(QEvent* event)
     return result;
 }
 
-void PatchRectangle::SetShownColour(std::shared_ptr<const ShownColour> shown)
+void PatchRectangle::SetShownColor(std::shared_ptr<const ShownColour> shown)
 {
     fShownColour = std::move(shown);
     update();

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 
 // The small square that marks a chart patch on the preview. It is a pure
 // display element: its look is set entirely through the properties below, it
@@ -41,7 +42,10 @@ public:
     // The colours above are colours of the measuring space; `shown` turns
     // them into what is painted (none: painted as they are). The owner
     // repaints the marker when the conversion changes.
-    void SetShownColour(std::shared_ptr<const ShownColour> shown);
+    void SetShownColor(std::shared_ptr<const ShownColour> shown);
+    // The former name, for the main window's callers until they use the one
+    // above.
+    void SetShownColour(std::shared_ptr<const ShownColour> shown) { SetShownColor(std::move(shown)); }
     // What the fill colour is painted as.
     QRgb PaintedFillColor() const;
 

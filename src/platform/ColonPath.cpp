@@ -21,7 +21,7 @@ QString posixNameFromColonName(QString name)
 
 } // namespace
 
-QString colonPathFromPosix(const QString& posixPath, bool isFolder)
+QString ColonPathFromPosix(const QString& posixPath, bool isFolder)
 {
     if (posixPath.isEmpty())
         return {};
@@ -40,7 +40,7 @@ QString colonPathFromPosix(const QString& posixPath, bool isFolder)
     return result;
 }
 
-QString posixPathFromColon(const QString& colonPath)
+QString PosixPathFromColon(const QString& colonPath)
 {
     const QString prefix = kRootVolumeName + kColon;
     if (!colonPath.startsWith(prefix))
@@ -64,13 +64,13 @@ QString posixPathFromColon(const QString& colonPath)
     return result.isEmpty() ? QString(kSlash) : result;
 }
 
-QString shownPathFromColon(const QString& colonPath)
+QString ShownPathFromColon(const QString& colonPath)
 {
-    const QString posixPath = posixPathFromColon(colonPath);
+    const QString posixPath = PosixPathFromColon(colonPath);
     return posixPath.isEmpty() ? colonPath : posixPath;
 }
 
-QString shownPathFromPosix(const QString& posixPath)
+QString ShownPathFromPosix(const QString& posixPath)
 {
     if (posixPath.isEmpty())
         return {};

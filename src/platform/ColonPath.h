@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <utility>
+
 // The colon-separated form in which the application shows and stores every
 // path: the volume name first, then each folder down to the item, joined by
 // ":"; a folder's path ends in ":". Linux has one file tree, so "/" is a single
@@ -14,20 +16,25 @@ inline const QString kRootVolumeName = QStringLiteral("Linux");
 // cleaned of "." and ".." (symbolic links are kept as they are). `isFolder`
 // asks for the trailing ":"; the root folder is always "Linux:". An empty path
 // gives the empty text.
-QString colonPathFromPosix(const QString& posixPath, bool isFolder);
+QString ColonPathFromPosix(const QString& posixPath, bool isFolder);
 
 // The absolute POSIX path that `colonPath` stands for, without a trailing "/"
 // (except for the root, "/"). A text that is not one of our colon paths — not
 // starting with "Linux:", or holding an empty, "." or ".." level — gives the
 // empty text.
-QString posixPathFromColon(const QString& colonPath);
+QString PosixPathFromColon(const QString& colonPath);
 
 // The path a person reads for `colonPath`: the POSIX path it stands for, as
 // a shell or a file manager takes it. A text that is not one of our colon
 // paths (a placeholder, a path written by another system) is shown as it
 // stands rather than hidden.
-QString shownPathFromColon(const QString& colonPath);
+QString ShownPathFromColon(const QString& colonPath);
 
 // The path a person reads for the file or folder at `posixPath`: absolute
 // and cleaned of "." and "..", without a trailing "/". Empty stays empty.
-QString shownPathFromPosix(const QString& posixPath);
+QString ShownPathFromPosix(const QString& posixPath);
+
+// The former names, for the application's callers until they use the ones
+// above.
+template <typename... Args> auto posixPathFromColon(Args&&... args) { return PosixPathFromColon(std::forward<Args>(args)...); }
+template <typename... Args> auto shownPathFromColon(Args&&... args) { return ShownPathFromColon(std::forward<Args>(args)...); }

@@ -271,7 +271,7 @@ private:
 // not lead into an existing folder (the preferences folder has gone).
 std::optional<QString> ResolveFile(const QString& colonPath)
 {
-    const QString posixPath = posixPathFromColon(colonPath);
+    const QString posixPath = PosixPathFromColon(colonPath);
     if (posixPath.isEmpty())
         return std::nullopt;
     if (!QFileInfo(QFileInfo(posixPath).absolutePath()).isDir())
@@ -282,7 +282,7 @@ std::optional<QString> ResolveFile(const QString& colonPath)
 QString FolderGoneText(const QString& preferencesFolder)
 {
     return QStringLiteral("The preferences folder \"%1\" does not exist.")
-        .arg(shownPathFromPosix(preferencesFolder));
+        .arg(ShownPathFromPosix(preferencesFolder));
 }
 
 // What a damaged file held, for its copy: the bytes already read, or all of
@@ -409,7 +409,7 @@ QString OldPrefsFileAbsolutePath(const QString& preferencesFolder, const QString
             throw NilObjectException("no preferences folder");
         // Always in folder form: a folder that has gone would otherwise lose
         // its final ":" and the name would be glued onto the folder's own.
-        path = colonPathFromPosix(preferencesFolder, true) + appName + QLatin1Char(' ') + kPrefsFileEndName();
+        path = ColonPathFromPosix(preferencesFolder, true) + appName + QLatin1Char(' ') + kPrefsFileEndName();
     });
     return path;
 }
@@ -435,7 +435,7 @@ bool OldPrefsWrite(const QString& preferencesFolder, const QString& appName, con
             while (why.endsWith(QLatin1Char('.')))
                 why.chop(1);
             return FillPlaceholders(kErrCantSavePrefsFile(),
-                                    {{QStringLiteral("#1"), shownPathFromColon(colonPath)}, {QStringLiteral("#2"), why}});
+                                    {{QStringLiteral("#1"), ShownPathFromColon(colonPath)}, {QStringLiteral("#2"), why}});
         };
 
         QString problem;
@@ -488,7 +488,7 @@ bool OldPrefsDelete(const QString& preferencesFolder, const QString& appName, QS
         QFile stored(*file);
         if (!stored.remove()) {
             SetError(error, QStringLiteral("The preferences file \"%1\" could not be deleted: %2")
-                                .arg(shownPathFromColon(colonPath), stored.errorString()));
+                                .arg(ShownPathFromColon(colonPath), stored.errorString()));
             return;
         }
         SetError(error, {});
@@ -521,15 +521,15 @@ bool OldPrefsOpen(const QString& preferencesFolder, const QString& appName, bool
         if (info.exists() || info.isSymLink()) {
             QFile stored(*file);
             if (!info.isFile()) {
-                problem = QStringLiteral("The preferences file \"%1\" is not a file.").arg(shownPathFromColon(colonPath));
+                problem = QStringLiteral("The preferences file \"%1\" is not a file.").arg(ShownPathFromColon(colonPath));
             } else if (!stored.open(QIODevice::ReadOnly)) {
                 problem = QStringLiteral("The preferences file \"%1\" could not be opened: %2")
-                              .arg(shownPathFromColon(colonPath), stored.errorString());
+                              .arg(ShownPathFromColon(colonPath), stored.errorString());
             } else {
                 const QByteArray bytes = stored.read(kLargestFile);
                 if (stored.error() != QFileDevice::NoError) {
                     problem = QStringLiteral("The preferences file \"%1\" could not be read: %2")
-                                  .arg(shownPathFromColon(colonPath), stored.errorString());
+                                  .arg(ShownPathFromColon(colonPath), stored.errorString());
                 } else if (DecodePreferences(bytes, values, &problem)) {
                     // Read whole: the file stays as it is, also when older.
                     SetError(error, {});
@@ -558,7 +558,7 @@ bool OldPrefsOpen(const QString& preferencesFolder, const QString& appName, bool
         // in memory in its place, so the next start finds one.
         QString writeProblem;
         const bool written = OldPrefsWrite(preferencesFolder, appName, values, &writeProblem);
-        const QString shownCopy = shownPathFromPosix(keptCopy);
+        const QString shownCopy = ShownPathFromPosix(keptCopy);
         if (!written) {
             if (!keptCopy.isEmpty())
                 problem += QLatin1Char(' ')

@@ -15,10 +15,26 @@
 
 namespace {
 
+// The "where=" line of a failure message says how far the read or the write
+// had come, so that a user's report of the message points at one place in
+// this file. The numbers are part of the message and do not change from one
+// version to the next. They are not consecutive: the missing ones stood for
+// places the writer no longer has, as it writes a new file beside the old one
+// and renames it over it, so it never empties the old file or writes into it.
+
 // Where ReadFile failed: in reading and parsing the file, or in taking the
 // parsed values over.
 constexpr int kWhereParsing = 4;
 constexpr int kWhereTakingOver = 5;
+
+// Where WriteFile failed.
+constexpr int kWhereStarting = 1;         // before anything was done
+constexpr int kWhereMakingDocument = 2;   // turning the entries into XML
+constexpr int kWhereFindingFile = 3;      // no folder for the preferences file
+constexpr int kWhereLookingForFile = 4;   // asking whether the file exists
+constexpr int kWhereCreatingFile = 9;     // opening the new file, no old one
+constexpr int kWhereReplacingFile = 10;   // opening the new file beside the old one
+constexpr int kWhereWritingFile = 15;     // writing, flushing and renaming it
 
 QString diagnostic(const char* method, qint64 error, qint64 where, const QString* name)
 {
@@ -175,7 +191,8 @@ QByteArray Preferences::WriteFields()
     const PreferencesXml::WriteResult written =
         PreferencesXml::WriteDocument(Globals::GetApplicationName(), entries, mNamespaces);
     if (written.firstRejected >= 0) {
-        // The step number is the entry count plus one, whichever entry it was.
+        // The message names no entry: its "where=" is the number of entries
+        // plus one, the place after the last entry, whichever was refused.
         ShowPlainMessage(diagnostic("Preferences.WriteFields", PreferencesXml::kInvalidCharacterError,
                                     entries.size() + 1, nullptr));
     }
@@ -184,15 +201,15 @@ QByteArray Preferences::WriteFields()
 
 void Preferences::WriteFile()
 {
-    int step = 1;
+    int step = kWhereStarting;
     qint64 lastError = 0;
     const auto report = [&] { ShowPlainMessage(diagnostic("Preferences.WritePrefs", lastError, step, &mFileName)); };
 
     try {
-        step = 2;
+        step = kWhereMakingDocument;
         const QByteArray document = WriteFields();
 
-        step = 3;
+        step = kWhereFindingFile;
         const QString path = PreferencesUtils::GetFolderItemForPreferencesFile(mCompanyName, mApplicationName,
                                                                                mFileName);
         if (path.isEmpty()) {
@@ -200,16 +217,15 @@ void Preferences::WriteFile()
             return;
         }
 
-        step = 4;
+        step = kWhereLookingForFile;
         const bool exists = QFileInfo::exists(path);
         // Written beside the old file and renamed over it: a failure leaves
-        // the old file whole, and the new one never holds old bytes (step 13,
-        // emptying the file, has nothing to do).
-        step = exists ? 10 : 9;
+        // the old file whole, and the new file never holds old bytes.
+        step = exists ? kWhereReplacingFile : kWhereCreatingFile;
         bool opened = false;
         const bool written = SafeSave::WriteFileWith(path, [&](QIODevice& device, QString*) {
             opened = true;
-            step = 15;
+            step = kWhereWritingFile;
             return device.write(document) == document.size();
         });
         if (!written) {

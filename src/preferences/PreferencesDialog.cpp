@@ -43,8 +43,8 @@ QString variantName(int row)
     }
 }
 
-// fIsDoingOpenDialog is true exactly while the open dialog runs, also when
-// the dialog throws.
+// Tells the application an open dialog is running (SetDoingOpenDialog) for
+// exactly as long as it runs, also when the dialog throws.
 class OpenDialogFlag
 {
 public:
@@ -189,7 +189,7 @@ bool PreferencesDialog::TakePath(QString& pathProperty, PathLabel* pathLabel, co
         // The limit holds for the stored form; the user reads the shown one,
         // so both numbers are given for that: the limit less what the stored
         // form adds to this path (the volume name, a folder's closing ":").
-        const QString shown = shownPathFromColon(colonPath);
+        const QString shown = ShownPathFromColon(colonPath);
         const qsizetype shownBytes = shown.toUtf8().size();
         const qsizetype storedExtra = colonPath.toUtf8().size() - shownBytes;
         checkedWindowServices().DoAlert(

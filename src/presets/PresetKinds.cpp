@@ -87,7 +87,7 @@ QString PresetKinds::ApplicationSupportColonPath()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     // Asked for as a folder, so the ":" that separates the tail is there even
     // before anything has created the folder.
-    return colonPathFromPosix(folder, true);
+    return ColonPathFromPosix(folder, true);
 }
 
 QString PresetKinds::DefaultPhocusFolderPath()

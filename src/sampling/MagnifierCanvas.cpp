@@ -34,7 +34,7 @@ QRgb MagnifierCanvas::GetThisGridColor(qint64 cx, qint64 cy) const
     const CheckerProofCanvas* canvas = fOwner ? fOwner->Controls().fOurCanvas : nullptr;
     if (!picture || !canvas)
         return fOutOfBoundsColor;
-    return SquareCellColour(*picture, canvas->width(), canvas->height(), cx, cy);
+    return SquareCellColor(*picture, canvas->width(), canvas->height(), cx, cy);
 }
 
 QRgb MagnifierCanvas::GetAveragedRGB(qint64 x, qint64 y, qint64 n)

@@ -27,18 +27,15 @@ public:
     // The mean colour of the n x n square (n odd, 3 to 13) centred on the
     // preview point (x, y), each channel's mean rounded up. Cells outside the
     // preview count as black; a square entirely off the picture, or no
-    // picture (or no owner) at all, gives fOutOfPreviewColor. The result is
-    // also kept in fAveragedColor.
+    // picture (or no owner) at all, gives the out-of-preview colour (red). The
+    // result is also kept for AveragedColor and the label.
     QRgb GetAveragedRGB(qint64 x, qint64 y, qint64 n);
     // The colour of one cell of the square, as GetAveragedRGB counts it.
     QRgb GetThisGridColor(qint64 cx, qint64 cy) const;
 
     QRgb AveragedColor() const { return fAveragedColor; }
+    // The red channel's sum over the square of the last average.
     qint64 RSum() const { return fRSum; }
-    qint64 GSum() const { return fGSum; }
-    qint64 BSum() const { return fBSum; }
-    QRgb OutOfBoundsColor() const { return fOutOfBoundsColor; }
-    QRgb OutOfPreviewColor() const { return fOutOfPreviewColor; }
 
     // "Avg = (r, g, b)" for the last average.
     QString AverageLabelText() const;

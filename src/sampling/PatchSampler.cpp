@@ -16,7 +16,7 @@ int CeilOfMean(qint64 sum, qint64 cells)
 
 } // namespace
 
-QRgb SquareCellColour(const QImage& picture, qint64 canvasWidth, qint64 canvasHeight, qint64 cx, qint64 cy)
+QRgb SquareCellColor(const QImage& picture, qint64 canvasWidth, qint64 canvasHeight, qint64 cx, qint64 cy)
 {
     if (cx < 0 || cy < 0 || cx > canvasWidth - 1 || cy > canvasHeight - 1)
         return kOutOfBoundsColor;
@@ -54,7 +54,7 @@ QRgb AverageSquare(const QImage* picture, qint64 canvasWidth, qint64 canvasHeigh
             if (line && cx >= 0 && cx < canvasWidth && cx < picture->width())
                 c = line[cx];
             else
-                c = SquareCellColour(*picture, canvasWidth, canvasHeight, cx, cy);
+                c = SquareCellColor(*picture, canvasWidth, canvasHeight, cx, cy);
             s.r += qRed(c);
             s.g += qGreen(c);
             s.b += qBlue(c);

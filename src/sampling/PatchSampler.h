@@ -29,4 +29,4 @@ QRgb AverageSquare(const QImage* picture, qint64 canvasWidth, qint64 canvasHeigh
                    qint64 n, ChannelSums* sums = nullptr);
 
 // The colour of cell (cx, cy) as the average counts it.
-QRgb SquareCellColour(const QImage& picture, qint64 canvasWidth, qint64 canvasHeight, qint64 cx, qint64 cy);
+QRgb SquareCellColor(const QImage& picture, qint64 canvasWidth, qint64 canvasHeight, qint64 cx, qint64 cy);

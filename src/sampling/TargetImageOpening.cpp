@@ -56,8 +56,8 @@ QByteArray SourceProfileOf(const LoadedImage& loaded, const IccProfile& embedded
         qCInfo(lcColour).noquote() << name << "is not RGB data: measured as decoded";
         return {};
     }
-    if (embedded && embedded.isUsableAsRGBSpace()) {
-        qCInfo(lcColour).noquote() << name << "measured from its embedded profile" << embedded.description();
+    if (embedded && embedded.IsUsableAsRGBSpace()) {
+        qCInfo(lcColour).noquote() << name << "measured from its embedded profile" << embedded.Description();
         return loaded.iccProfile;
     }
     const UntaggedSpaceChoice choice = ChooseUntaggedSpace(loaded.exif);
@@ -143,14 +143,14 @@ bool OpenImage(PreviewState& state, PreviewHost& host, const QString& path)
     state.fProfileMBS = IccProfile();
     state.fTagProfileDataString = loaded.iccProfile;
     if (!loaded.iccProfile.isEmpty()) {
-        state.fProfileMBS = IccProfile::openMemory(loaded.iccProfile);
+        state.fProfileMBS = IccProfile::OpenMemory(loaded.iccProfile);
         state.fTagProfile = Sampling::TagProfilePath(host);
         WriteTagProfile(state.fTagProfile, loaded.iccProfile);
     }
 
     if (QLabel* tag = controls.fTagText) {
         tag->setVisible(host.ShowTestControls());
-        tag->setText(state.fProfileMBS ? QStringLiteral("Tag: ") + state.fProfileMBS.description()
+        tag->setText(state.fProfileMBS ? QStringLiteral("Tag: ") + state.fProfileMBS.Description()
                                        : QStringLiteral("Untagged"));
     }
 

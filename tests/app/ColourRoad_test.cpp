@@ -277,7 +277,7 @@ TEST_F(ColourRoadTest, TheCorrectionsDependNeitherOnTheMonitorNorOnTheSavedProfi
             SCOPED_TRACE(testing::Message() << "saved in " << saved.name << ", shown on " << spaces[size_t(screen)].name);
             MoveToScreen(screen);
             ASSERT_TRUE(app.DoOpenImage(photo));
-            EXPECT_EQ(Window().TagText()->text(), QStringLiteral("Tag: ") + IccProfile::openMemory(saved.bytes).description());
+            EXPECT_EQ(Window().TagText()->text(), QStringLiteral("Tag: ") + IccProfile::OpenMemory(saved.bytes).Description());
             EXPECT_EQ(CurrentCorrections(), expected);
         }
     }
@@ -324,7 +324,7 @@ TEST_F(ColourRoadTest, AnotherMonitorChangesWhatIsShownAndNothingThatIsMeasured)
     ASSERT_TRUE(w.fLinearized);
     QImage adjustedShown = *w.PictureToDraw();
     EXPECT_NE(adjustedShown, sampled);
-    convertPictureToDisplay(adjustedShown, app.fAdobeRGBProfile, w.fDisplayProfile);
+    ConvertPictureToDisplay(adjustedShown, app.fAdobeRGBProfile, w.fDisplayProfile);
     EXPECT_EQ(*w.PictureToShow(), adjustedShown);
     w.PictureSwitch()->setCurrentIndex(0);
 

@@ -372,7 +372,7 @@ TEST_F(MenuCommandTest, PresetsFolderCommandsOpenOnlyExistingFolders)
     const Case cases[] = {
         {Globals::AbsolutePathRS(folder), true},
         {Globals::AbsolutePathRS(root.filePath(QStringLiteral("deleted"))), false},
-        {colonPathFromPosix(file, false), false}, // a file is never handed over
+        {ColonPathFromPosix(file, false), false}, // a file is never handed over
         {QString(), false},
         {QStringLiteral("not a path"), false},
     };

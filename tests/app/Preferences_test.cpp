@@ -332,7 +332,7 @@ TEST_F(PreferencesStoreTest, WithoutAPreferencesFolderTheCallerHearsOfIt)
     EXPECT_THROW(prefs->GetValue(QStringLiteral("K")), NilObjectException);
     EXPECT_THROW(prefs->DeleteFile(), NilObjectException);
     EXPECT_THROW(Open(), NilObjectException);
-    // A write reports it instead, as step 3.
+    // A write reports it instead, where=3: no folder for the file.
     plainMessages.clear();
     prefs->WriteFile();
     ASSERT_EQ(plainMessages.size(), 1);

@@ -12,14 +12,14 @@ namespace {
 // A wide-gamut display: D50 white, ProPhoto's primaries, gamma 1.8.
 IccProfile WideDisplay()
 {
-    return IccProfile::adopt(ProfileBytes::NewProPhoto());
+    return IccProfile::Adopt(ProfileBytes::NewProPhoto());
 }
 
 } // namespace
 
 TEST(DisplayColourMap, AColourIsShownAsThePictureConversionShowsThatPixel)
 {
-    const IccProfile working = IccProfile::builtInSRGB();
+    const IccProfile working = IccProfile::BuiltInSRGB();
     const IccProfile display = WideDisplay();
     DisplayColourMap map;
     map.Use(working, display);
@@ -37,7 +37,7 @@ TEST(DisplayColourMap, AColourIsShownAsThePictureConversionShowsThatPixel)
     QImage picture(int(colours.size()), 1, QImage::Format_RGB32);
     for (int x = 0; x < picture.width(); ++x)
         picture.setPixel(x, 0, colours[size_t(x)]);
-    ASSERT_EQ(convertPictureToDisplay(picture, working, display), PictureConversionResult::Converted);
+    ASSERT_EQ(ConvertPictureToDisplay(picture, working, display), PictureConversionResult::Converted);
     int changed = 0;
     for (int x = 0; x < picture.width(); ++x) {
         EXPECT_EQ(map.Shown(colours[size_t(x)]), picture.pixel(x, 0)) << x;
@@ -53,12 +53,12 @@ TEST(DisplayColourMap, WithoutAConversionColoursPassUnchanged)
     EXPECT_EQ(map.Shown(qRgb(10, 200, 30)), qRgb(10, 200, 30));
 
     // A display that is not an RGB space, or none, converts nothing.
-    map.Use(IccProfile::builtInSRGB(), IccProfile::openMemory(ProfileBytes::Grey()));
+    map.Use(IccProfile::BuiltInSRGB(), IccProfile::OpenMemory(ProfileBytes::Grey()));
     EXPECT_FALSE(map.Converts());
-    map.Use(IccProfile::builtInSRGB(), IccProfile());
+    map.Use(IccProfile::BuiltInSRGB(), IccProfile());
     EXPECT_FALSE(map.Converts());
 
-    map.Use(IccProfile::builtInSRGB(), WideDisplay());
+    map.Use(IccProfile::BuiltInSRGB(), WideDisplay());
     ASSERT_TRUE(map.Converts());
     map.Clear();
     EXPECT_EQ(map.Shown(qRgb(10, 200, 30)), qRgb(10, 200, 30));

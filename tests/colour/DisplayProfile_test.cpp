@@ -58,16 +58,16 @@ IccProfile calibratedProfile(const char* copyright, const std::vector<const char
     const char payload[12] = "private";
     for (const char* tag : privateTags)
         cmsWriteRawTag(profile, signature(tag), payload, sizeof payload);
-    return IccProfile::openMemory(ProfileBytes::Saved(profile));
+    return IccProfile::OpenMemory(ProfileBytes::Saved(profile));
 }
 
 // The red colorant of sRGB adapted to D50 (IEC 61966-2.1 with the Bradford
 // adaptation the ICC prescribes).
 bool hasSRGBRedColorant(const IccProfile& profile)
 {
-    if (profile.isNull() || !cmsIsTag(profile.handle(), cmsSigRedColorantTag))
+    if (profile.IsNull() || !cmsIsTag(profile.Handle(), cmsSigRedColorantTag))
         return false;
-    const auto* red = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile.handle(), cmsSigRedColorantTag));
+    const auto* red = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile.Handle(), cmsSigRedColorantTag));
     return red && std::fabs(red->X - 0.4361) < 2e-3 && std::fabs(red->Y - 0.2225) < 2e-3
         && std::fabs(red->Z - 0.0139) < 2e-3;
 }
@@ -122,15 +122,15 @@ TEST_P(WindowPlacement, PicksTheMonitorUnderTheWindow)
 {
     const PlacementCase& c = GetParam();
     useScreens(c.screens());
-    const IccProfile before = IccProfile::builtInLab2();
+    const IccProfile before = IccProfile::BuiltInLab2();
     IccProfile profile = before;
-    const QString text = windowProfile(DisplayProfileSource::Current(), c.window.left(), c.window.top(),
+    const QString text = WindowProfile(DisplayProfileSource::Current(), c.window.left(), c.window.top(),
                                        c.window.width(), c.window.height(), profile);
     EXPECT_EQ(text, c.expected);
     if (c.expected == kCannotIdentifyMonitor)
-        EXPECT_TRUE(profile.isSameProfile(before)) << "the profile argument is not set";
+        EXPECT_TRUE(profile.IsSameProfile(before)) << "the profile argument is not set";
     else
-        EXPECT_EQ(profile.description(), c.expected);
+        EXPECT_EQ(profile.Description(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,20 +172,20 @@ TEST_F(DisplayProfileLookup, TheThirtySecondDisplayIsFoundTheThirtyThirdIsNot)
 {
     useScreens(manyScreensInARow(33));
     IccProfile profile;
-    EXPECT_EQ(windowProfile(DisplayProfileSource::Current(), 3110, 10, 80, 80, profile), "Screen 31");
+    EXPECT_EQ(WindowProfile(DisplayProfileSource::Current(), 3110, 10, 80, 80, profile), "Screen 31");
     IccProfile untouched;
-    EXPECT_EQ(windowProfile(DisplayProfileSource::Current(), 3210, 10, 80, 80, untouched),
+    EXPECT_EQ(WindowProfile(DisplayProfileSource::Current(), 3210, 10, 80, 80, untouched),
               kCannotIdentifyMonitor);
-    EXPECT_TRUE(untouched.isNull());
+    EXPECT_TRUE(untouched.IsNull());
 }
 
 TEST_F(DisplayProfileLookup, ScreenWithoutIccDataIsTakenAsSRGB)
 {
     useScreens({{QRect(0, 0, 1024, 768), std::nullopt}});
     IccProfile profile;
-    const QString text = windowProfile(DisplayProfileSource::Current(), 10, 10, 100, 100, profile);
+    const QString text = WindowProfile(DisplayProfileSource::Current(), 10, 10, 100, 100, profile);
     EXPECT_TRUE(hasSRGBRedColorant(profile));
-    EXPECT_EQ(text, profile.description());
+    EXPECT_EQ(text, profile.Description());
     EXPECT_FALSE(text.isEmpty());
 }
 
@@ -207,9 +207,9 @@ class UnusableScreenData : public DisplayProfileLookup, public ::testing::WithPa
 TEST_P(UnusableScreenData, GiveNoProfile)
 {
     useScreens({{QRect(0, 0, 1024, 768), GetParam().data()}});
-    IccProfile profile = IccProfile::builtInSRGB();
-    EXPECT_EQ(windowProfile(DisplayProfileSource::Current(), 10, 10, 100, 100, profile), kProfileCannotBeOpened);
-    EXPECT_TRUE(profile.isNull());
+    IccProfile profile = IccProfile::BuiltInSRGB();
+    EXPECT_EQ(WindowProfile(DisplayProfileSource::Current(), 10, 10, 100, 100, profile), kProfileCannotBeOpened);
+    EXPECT_TRUE(profile.IsNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -244,9 +244,9 @@ protected:
 TEST_F(DisplayProfileLookup, NoWindowAsksNothingAndGivesNothing)
 {
     CountingSource source;
-    EXPECT_TRUE(displayProfileOf(source, std::nullopt).isNull());
+    EXPECT_TRUE(DisplayProfileOf(source, std::nullopt).IsNull());
     EXPECT_EQ(source.queries, 0);
-    EXPECT_FALSE(displayProfileOf(source, QRect(10, 10, 100, 100)).isNull());
+    EXPECT_FALSE(DisplayProfileOf(source, QRect(10, 10, 100, 100)).IsNull());
     EXPECT_GT(source.queries, 0);
 }
 
@@ -255,7 +255,7 @@ TEST_F(DisplayProfileLookup, OffscreenPlatformHasNoAtomAndGivesSRGB)
     const DisplayProfileSource& system = DisplayProfileSource::Current();
     ASSERT_GE(system.ScreenCount(), 1);
     EXPECT_FALSE(system.ScreenIccData(0).has_value());
-    EXPECT_TRUE(hasSRGBRedColorant(displayProfileOf(system, QRect(100, 100, 200, 150))));
+    EXPECT_TRUE(hasSRGBRedColorant(DisplayProfileOf(system, QRect(100, 100, 200, 150))));
 }
 
 TEST_F(DisplayProfileLookup, ScreenIccDataOutsideTheListIsNothing)
@@ -281,15 +281,15 @@ TEST_F(DisplayProfileLookup, OverrideFileStandsForEveryScreen)
 
     // The window system's own screens (offscreen: one, without an atom).
     IccProfile profile;
-    EXPECT_EQ(windowProfile(DisplayProfileSource::Current(), 10, 10, 100, 100, profile), "Override profile");
+    EXPECT_EQ(WindowProfile(DisplayProfileSource::Current(), 10, 10, 100, 100, profile), "Override profile");
 
     // Screens that carry profiles of their own, and one that has none.
     useScreens({{QRect(0, 0, 1000, 800), namedSRGB("Left monitor")}, {QRect(1000, 0, 1000, 800), std::nullopt}});
     for (const QRect& window : {QRect(10, 10, 100, 100), QRect(1500, 10, 100, 100)})
-        EXPECT_EQ(displayProfileOf(DisplayProfileSource::Current(), window).description(), "Override profile");
+        EXPECT_EQ(DisplayProfileOf(DisplayProfileSource::Current(), window).Description(), "Override profile");
     // No screen under the window: the override does not invent one.
     IccProfile outside;
-    EXPECT_EQ(windowProfile(DisplayProfileSource::Current(), 5000, 10, 100, 100, outside), kCannotIdentifyMonitor);
+    EXPECT_EQ(WindowProfile(DisplayProfileSource::Current(), 5000, 10, 100, 100, outside), kCannotIdentifyMonitor);
 }
 
 TEST_F(DisplayProfileLookup, UnreadableOverrideFileGivesNoProfile)
@@ -300,25 +300,25 @@ TEST_F(DisplayProfileLookup, UnreadableOverrideFileGivesNoProfile)
     for (const QString& path : {folder.filePath("missing.icc"), folder.path()}) {
         const ScopedEnv overrideFile(DisplayProfileSource::kOverrideVariable, path);
         IccProfile profile;
-        EXPECT_EQ(windowProfile(DisplayProfileSource::Current(), 10, 10, 100, 100, profile), kProfileCannotBeOpened)
+        EXPECT_EQ(WindowProfile(DisplayProfileSource::Current(), 10, 10, 100, 100, profile), kProfileCannotBeOpened)
             << path.toStdString();
     }
     // An empty variable counts as unset.
     const ScopedEnv empty(DisplayProfileSource::kOverrideVariable, QString());
     IccProfile profile;
-    EXPECT_EQ(windowProfile(DisplayProfileSource::Current(), 10, 10, 100, 100, profile), "Left monitor");
+    EXPECT_EQ(WindowProfile(DisplayProfileSource::Current(), 10, 10, 100, 100, profile), "Left monitor");
 }
 
 TEST_F(DisplayProfileLookup, WindowFrameIsItsContentsInGlobalCoordinates)
 {
-    EXPECT_FALSE(windowFrameOf(nullptr).has_value());
+    EXPECT_FALSE(WindowFrameOf(nullptr).has_value());
     QWidget window;
     window.setGeometry(50, 60, 300, 200);
     window.show();
-    EXPECT_EQ(windowFrameOf(&window), QRect(50, 60, 300, 200));
+    EXPECT_EQ(WindowFrameOf(&window), QRect(50, 60, 300, 200));
     QWidget child(&window);
     child.setGeometry(10, 20, 30, 40);
-    EXPECT_EQ(windowFrameOf(&child), QRect(60, 80, 30, 40));
+    EXPECT_EQ(WindowFrameOf(&child), QRect(60, 80, 30, 40));
 }
 
 struct CalibrationCase
@@ -344,7 +344,7 @@ TEST_P(CalibrationTest, FlagsFollowCopyrightAndTags)
 {
     const CalibrationCase& c = GetParam();
     const std::optional<DisplayProfileFlags> result =
-        testForBrannowayDisplayProfile(calibratedProfile(c.copyright, c.tags, c.version), "Brannoway");
+        TestForBrannowayDisplayProfile(calibratedProfile(c.copyright, c.tags, c.version), "Brannoway");
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->isBrannoway, c.isBrannoway);
     EXPECT_EQ(result->isVireloq, c.isVireloq);
@@ -369,13 +369,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DisplayProfileCalibration, NothingToTestGivesNothing)
 {
-    EXPECT_FALSE(testForBrannowayDisplayProfile(IccProfile(), "Brannoway").has_value());
+    EXPECT_FALSE(TestForBrannowayDisplayProfile(IccProfile(), "Brannoway").has_value());
 }
 
 TEST(DisplayProfileCalibration, EmptyCompanyNameMatchesNoProfile)
 {
     const std::optional<DisplayProfileFlags> result =
-        testForBrannowayDisplayProfile(calibratedProfile("Brannoway", {"vcgt", "TCPt", "BW03"}), QString());
+        TestForBrannowayDisplayProfile(calibratedProfile("Brannoway", {"vcgt", "TCPt", "BW03"}), QString());
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->isBrannoway);
     EXPECT_FALSE(result->isVireloq);
@@ -392,7 +392,7 @@ TEST(DisplayProfileCalibration, CopyrightTagOfAnotherTypeIsNoMatch)
     cmsWriteRawTag(handle, signature("vcgt"), payload, sizeof payload);
     cmsWriteRawTag(handle, signature("TCPt"), payload, sizeof payload);
     const std::optional<DisplayProfileFlags> result =
-        testForBrannowayDisplayProfile(IccProfile::openMemory(ProfileBytes::Saved(handle)), "Brannoway");
+        TestForBrannowayDisplayProfile(IccProfile::OpenMemory(ProfileBytes::Saved(handle)), "Brannoway");
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->isBrannoway);
 }
@@ -400,14 +400,14 @@ TEST(DisplayProfileCalibration, CopyrightTagOfAnotherTypeIsNoMatch)
 TEST_F(DisplayProfileLookup, UpdateWithAProfileOnlyTestsIt)
 {
     useScreens({{QRect(0, 0, 1000, 800), namedSRGB("Left monitor")}});
-    const IccProfile current = IccProfile::builtInSRGB();
+    const IccProfile current = IccProfile::BuiltInSRGB();
     IccProfile displayProfile = current;
     bool isBrannoway = false;
     bool isVireloq = true;
-    updateDisplayProfileDisplay(DisplayProfileSource::Current(),
+    UpdateDisplayProfileDisplay(DisplayProfileSource::Current(),
                                 calibratedProfile("Brannoway", {"vcgt", "TCPt"}), QRect(10, 10, 100, 100),
                                 "Brannoway", displayProfile, isBrannoway, isVireloq);
-    EXPECT_TRUE(displayProfile.isSameProfile(current));
+    EXPECT_TRUE(displayProfile.IsSameProfile(current));
     EXPECT_TRUE(isBrannoway);
     EXPECT_FALSE(isVireloq);
 }
@@ -419,9 +419,9 @@ TEST_F(DisplayProfileLookup, UpdateWithoutProfileOrMainWindowKeepsTheProfile)
     bool isBrannoway = true;
     bool isVireloq = false;
     CountingSource source;
-    updateDisplayProfileDisplay(source, IccProfile(), std::nullopt, "Brannoway", displayProfile, isBrannoway,
+    UpdateDisplayProfileDisplay(source, IccProfile(), std::nullopt, "Brannoway", displayProfile, isBrannoway,
                                 isVireloq);
-    EXPECT_TRUE(displayProfile.isSameProfile(current));
+    EXPECT_TRUE(displayProfile.IsSameProfile(current));
     EXPECT_EQ(source.queries, 0);
     // The kept profile is tested all the same.
     EXPECT_FALSE(isBrannoway);
@@ -439,12 +439,12 @@ TEST_F(DisplayProfileLookup, UpdateWithoutProfileTakesTheMonitorUnderTheMainWind
     useScreens({{QRect(0, 0, 1000, 800), namedSRGB("Left monitor")},
                 {QRect(1000, 0, 1000, 800), ProfileBytes::Saved(handle)}});
 
-    IccProfile displayProfile = IccProfile::builtInSRGB();
+    IccProfile displayProfile = IccProfile::BuiltInSRGB();
     bool isBrannoway = false;
     bool isVireloq = false;
-    updateDisplayProfileDisplay(DisplayProfileSource::Current(), IccProfile(), QRect(1200, 100, 400, 300),
+    UpdateDisplayProfileDisplay(DisplayProfileSource::Current(), IccProfile(), QRect(1200, 100, 400, 300),
                                 "Brannoway", displayProfile, isBrannoway, isVireloq);
-    EXPECT_EQ(displayProfile.description(), "Calibrated monitor");
+    EXPECT_EQ(displayProfile.Description(), "Calibrated monitor");
     EXPECT_TRUE(isBrannoway);
     EXPECT_FALSE(isVireloq);
 }
@@ -452,12 +452,12 @@ TEST_F(DisplayProfileLookup, UpdateWithoutProfileTakesTheMonitorUnderTheMainWind
 TEST_F(DisplayProfileLookup, UpdateWithMainWindowOffEveryScreenLeavesNoProfileAndTheFlags)
 {
     useScreens({{QRect(0, 0, 1000, 800), namedSRGB("Left monitor")}});
-    IccProfile displayProfile = IccProfile::builtInSRGB();
+    IccProfile displayProfile = IccProfile::BuiltInSRGB();
     bool isBrannoway = true;
     bool isVireloq = true;
-    updateDisplayProfileDisplay(DisplayProfileSource::Current(), IccProfile(), QRect(5000, 5000, 100, 100),
+    UpdateDisplayProfileDisplay(DisplayProfileSource::Current(), IccProfile(), QRect(5000, 5000, 100, 100),
                                 "Brannoway", displayProfile, isBrannoway, isVireloq);
-    EXPECT_TRUE(displayProfile.isNull());
+    EXPECT_TRUE(displayProfile.IsNull());
     EXPECT_TRUE(isBrannoway);
     EXPECT_TRUE(isVireloq);
 }

@@ -18,7 +18,7 @@ namespace {
 IccProfile grayProfile()
 {
     cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
-    IccProfile profile = IccProfile::adopt(cmsCreateGrayProfile(cmsD50_xyY(), gamma));
+    IccProfile profile = IccProfile::Adopt(cmsCreateGrayProfile(cmsD50_xyY(), gamma));
     cmsFreeToneCurve(gamma);
     return profile;
 }
@@ -26,7 +26,7 @@ IccProfile grayProfile()
 IccProfile cmykProfile()
 {
     // An ink-limiting link is the simplest CMYK profile lcms2 can build.
-    return IccProfile::adopt(cmsCreateInkLimitingDeviceLink(cmsSigCmykData, 300));
+    return IccProfile::Adopt(cmsCreateInkLimitingDeviceLink(cmsSigCmykData, 300));
 }
 
 } // namespace
@@ -34,27 +34,27 @@ IccProfile cmykProfile()
 TEST(IccProfile, NothingIsNull)
 {
     const IccProfile none;
-    EXPECT_TRUE(none.isNull());
+    EXPECT_TRUE(none.IsNull());
     EXPECT_FALSE(none);
-    EXPECT_EQ(none.handle(), nullptr);
-    EXPECT_EQ(none.colourSpace(), 0u);
-    EXPECT_EQ(none.deviceClass(), 0u);
-    EXPECT_FALSE(none.isRGB());
-    EXPECT_FALSE(none.isUsableAsRGBSpace());
-    EXPECT_TRUE(none.description().isEmpty());
-    EXPECT_TRUE(IccProfile::adopt(nullptr).isNull());
+    EXPECT_EQ(none.Handle(), nullptr);
+    EXPECT_EQ(none.ColourSpace(), 0u);
+    EXPECT_EQ(none.DeviceClass(), 0u);
+    EXPECT_FALSE(none.IsRGB());
+    EXPECT_FALSE(none.IsUsableAsRGBSpace());
+    EXPECT_TRUE(none.Description().isEmpty());
+    EXPECT_TRUE(IccProfile::Adopt(nullptr).IsNull());
 }
 
 TEST(IccProfile, CopiesShareOneProfile)
 {
-    IccProfile first = IccProfile::builtInSRGB();
+    IccProfile first = IccProfile::BuiltInSRGB();
     IccProfile second = first;
-    EXPECT_TRUE(second.isSameProfile(first));
-    EXPECT_EQ(second.handle(), first.handle());
+    EXPECT_TRUE(second.IsSameProfile(first));
+    EXPECT_EQ(second.Handle(), first.Handle());
     first = IccProfile();
     // The copy still holds a working profile after the first holder let go.
-    EXPECT_TRUE(second.isRGB());
-    EXPECT_FALSE(second.isSameProfile(IccProfile::builtInSRGB()));
+    EXPECT_TRUE(second.IsRGB());
+    EXPECT_FALSE(second.IsSameProfile(IccProfile::BuiltInSRGB()));
 }
 
 TEST(IccProfile, UnreadableSourcesGiveNothing)
@@ -69,21 +69,21 @@ TEST(IccProfile, UnreadableSourcesGiveNothing)
     garbage.write("this is no ICC profile at all, only some text of no use");
     garbage.close();
 
-    EXPECT_TRUE(IccProfile::openFile(QString()).isNull());
-    EXPECT_TRUE(IccProfile::openFile(dir.filePath(QStringLiteral("missing.icc"))).isNull());
-    EXPECT_TRUE(IccProfile::openFile(dir.path()).isNull());
-    EXPECT_TRUE(IccProfile::openFile(garbage.fileName()).isNull());
-    EXPECT_TRUE(IccProfile::openMemory(QByteArray()).isNull());
-    EXPECT_TRUE(IccProfile::openMemory(QByteArray("nonsense")).isNull());
-    EXPECT_TRUE(IccProfile::openMemory(good.left(100)).isNull());
-    EXPECT_FALSE(IccProfile::openMemory(good).isNull());
+    EXPECT_TRUE(IccProfile::OpenFile(QString()).IsNull());
+    EXPECT_TRUE(IccProfile::OpenFile(dir.filePath(QStringLiteral("missing.icc"))).IsNull());
+    EXPECT_TRUE(IccProfile::OpenFile(dir.path()).IsNull());
+    EXPECT_TRUE(IccProfile::OpenFile(garbage.fileName()).IsNull());
+    EXPECT_TRUE(IccProfile::OpenMemory(QByteArray()).IsNull());
+    EXPECT_TRUE(IccProfile::OpenMemory(QByteArray("nonsense")).IsNull());
+    EXPECT_TRUE(IccProfile::OpenMemory(good.left(100)).IsNull());
+    EXPECT_FALSE(IccProfile::OpenMemory(good).IsNull());
 }
 
 TEST(IccProfile, OpensFileNamesWithSpacesAndParentheses)
 {
-    const IccProfile adobe = IccProfile::openFile(workingSpaceFile(CheckerStrings::kAdobeRGBName()));
-    ASSERT_FALSE(adobe.isNull());
-    EXPECT_EQ(adobe.description(), QStringLiteral("Adobe RGB (1998)"));
+    const IccProfile adobe = IccProfile::OpenFile(workingSpaceFile(CheckerStrings::kAdobeRGBName()));
+    ASSERT_FALSE(adobe.IsNull());
+    EXPECT_EQ(adobe.Description(), QStringLiteral("Adobe RGB (1998)"));
 }
 
 TEST(IccProfile, RoleCheckTakesOnlyRGBColourProfiles)
@@ -96,50 +96,50 @@ TEST(IccProfile, RoleCheckTakesOnlyRGBColourProfiles)
         bool usable;
     };
     const std::vector<Case> cases = {
-        {"built-in sRGB", IccProfile::builtInSRGB(), true, true},
-        {"Adobe RGB file", IccProfile::openFile(workingSpaceFile(CheckerStrings::kAdobeRGBName())), true, true},
-        {"Lab identity", IccProfile::builtInLab2(), false, false},
+        {"built-in sRGB", IccProfile::BuiltInSRGB(), true, true},
+        {"Adobe RGB file", IccProfile::OpenFile(workingSpaceFile(CheckerStrings::kAdobeRGBName())), true, true},
+        {"Lab identity", IccProfile::BuiltInLab2(), false, false},
         {"grey", grayProfile(), false, false},
         {"CMYK link", cmykProfile(), false, false},
         {"nothing", IccProfile(), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.profile.isRGB(), c.rgb);
-        EXPECT_EQ(c.profile.isUsableAsRGBSpace(), c.usable);
+        EXPECT_EQ(c.profile.IsRGB(), c.rgb);
+        EXPECT_EQ(c.profile.IsUsableAsRGBSpace(), c.usable);
     }
-    EXPECT_TRUE(IccProfile::builtInLab2().isLab());
+    EXPECT_TRUE(IccProfile::BuiltInLab2().ColourSpace() == cmsSigLabData);
 }
 
 TEST(IccTransform, NothingRunsNothing)
 {
     const IccTransform none;
-    EXPECT_TRUE(none.isNull());
-    EXPECT_EQ(none.inputFormat(), 0u);
-    EXPECT_EQ(none.outputFormat(), 0u);
+    EXPECT_TRUE(none.IsNull());
+    EXPECT_EQ(none.InputFormat(), 0u);
+    EXPECT_EQ(none.OutputFormat(), 0u);
     double in[3] = {1, 2, 3};
     double out[3] = {4, 5, 6};
-    EXPECT_FALSE(none.apply(in, out, 1));
+    EXPECT_FALSE(none.Apply(in, out, 1));
     EXPECT_EQ(out[0], 4);
     EXPECT_EQ(out[1], 5);
     EXPECT_EQ(out[2], 6);
-    EXPECT_TRUE(IccTransform::adopt(nullptr).isNull());
+    EXPECT_TRUE(IccTransform::Adopt(nullptr).IsNull());
 }
 
 TEST(IccTransform, OutlivesTheProfilesItWasMadeFrom)
 {
     IccTransform transform;
     {
-        const IccProfile srgb = IccProfile::builtInSRGB();
-        const IccProfile lab = IccProfile::builtInLab2();
-        transform = IccTransform::adopt(
-            cmsCreateTransform(srgb.handle(), TYPE_RGB_DBL, lab.handle(), TYPE_Lab_DBL, INTENT_PERCEPTUAL, 0));
+        const IccProfile srgb = IccProfile::BuiltInSRGB();
+        const IccProfile lab = IccProfile::BuiltInLab2();
+        transform = IccTransform::Adopt(
+            cmsCreateTransform(srgb.Handle(), TYPE_RGB_DBL, lab.Handle(), TYPE_Lab_DBL, INTENT_PERCEPTUAL, 0));
     }
-    ASSERT_FALSE(transform.isNull());
-    EXPECT_EQ(transform.inputFormat(), static_cast<uint32_t>(TYPE_RGB_DBL));
-    EXPECT_EQ(transform.outputFormat(), static_cast<uint32_t>(TYPE_Lab_DBL));
+    ASSERT_FALSE(transform.IsNull());
+    EXPECT_EQ(transform.InputFormat(), static_cast<uint32_t>(TYPE_RGB_DBL));
+    EXPECT_EQ(transform.OutputFormat(), static_cast<uint32_t>(TYPE_Lab_DBL));
     const double white[3] = {1, 1, 1};
     double lab[3] = {};
-    EXPECT_TRUE(transform.apply(white, lab, 1));
+    EXPECT_TRUE(transform.Apply(white, lab, 1));
     EXPECT_NEAR(lab[0], 100.0, 0.01);
 }

@@ -110,29 +110,29 @@ TEST(LcmsContext, ACraftedProfileFromOutsideIsReadWithoutTheHugeAllocation)
         const char* name;
         IccProfile profile;
     } cases[] = {
-        {"from memory (a photo's or the monitor's)", IccProfile::openMemory(crafted)},
-        {"from a file", IccProfile::openFile(file)},
+        {"from memory (a photo's or the monitor's)", IccProfile::OpenMemory(crafted)},
+        {"from a file", IccProfile::OpenFile(file)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.profile);
         LogCapture log;
-        EXPECT_TRUE(c.profile.description().isEmpty());
-        const std::optional<DisplayProfileFlags> flags = testForBrannowayDisplayProfile(c.profile, "Brannoway");
+        EXPECT_TRUE(c.profile.Description().isEmpty());
+        const std::optional<DisplayProfileFlags> flags = TestForBrannowayDisplayProfile(c.profile, "Brannoway");
         ASSERT_TRUE(flags.has_value());
         EXPECT_FALSE(flags->isBrannoway);
         EXPECT_FALSE(flags->isVireloq);
         EXPECT_EQ(refusals(log), 2) << "the description and the copyright text";
         // Its colour tags are sound: the profile still serves as a display.
-        EXPECT_TRUE(c.profile.isUsableAsRGBSpace());
+        EXPECT_TRUE(c.profile.IsUsableAsRGBSpace());
     }
 
     // Embedded in a photo, it converts as lcms2's sRGB does.
-    const IccProfile sRGB = IccProfile::builtInSRGB();
+    const IccProfile sRGB = IccProfile::BuiltInSRGB();
     QImage picture(4, 2, QImage::Format_RGB32);
     picture.fill(qRgb(200, 120, 40));
     QImage converted = picture;
-    convertPictureToDisplayProfile(converted, crafted, sRGB, sRGB);
+    ConvertPictureToWorkingSpace(converted, crafted, sRGB);
     const QRgb pixel = converted.pixel(1, 1);
     EXPECT_NEAR(qRed(pixel), 200, 1);
     EXPECT_NEAR(qGreen(pixel), 120, 1);
@@ -145,10 +145,10 @@ TEST(LcmsContext, TheDisplayTestReadsTheCopyrightTextOnlyWhenTheTagsCouldPass)
     cmsWriteTag(handle, cmsSigCopyrightTag, nullptr);
     const QByteArray text = textPromising(0x02000000u);
     cmsWriteRawTag(handle, cmsSigCopyrightTag, text.constData(), cmsUInt32Number(text.size()));
-    const IccProfile uncalibrated = IccProfile::openMemory(ProfileBytes::Saved(handle));
+    const IccProfile uncalibrated = IccProfile::OpenMemory(ProfileBytes::Saved(handle));
     ASSERT_TRUE(uncalibrated);
     LogCapture log;
-    const std::optional<DisplayProfileFlags> flags = testForBrannowayDisplayProfile(uncalibrated, "Brannoway");
+    const std::optional<DisplayProfileFlags> flags = TestForBrannowayDisplayProfile(uncalibrated, "Brannoway");
     ASSERT_TRUE(flags.has_value());
     EXPECT_FALSE(flags->isBrannoway);
     EXPECT_EQ(refusals(log), 0);

@@ -713,7 +713,7 @@ TEST(MeasurementFile, ReadsFilesFromDisk)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write("\xEF\xBB\xBF" + NumberedLines(97, "\t", "\r\n"));
     }
-    const MeasurementFile file = MeasurementFile::ReadColonPath(colonPathFromPosix(path, false));
+    const MeasurementFile file = MeasurementFile::ReadColonPath(ColonPathFromPosix(path, false));
     EXPECT_EQ(file.GetStatus(), MeasurementFile::Status::Read);
     EXPECT_EQ(file.LineCount(), 97);
     ExpectLab(MeasurementFile::ReadLab(file.Line(0), MeasurementFile::SeparatorOf(file.Line(0))), 1, 1.5f,
@@ -745,7 +745,7 @@ TEST(MeasurementFile, WhatCannotBeReadCountsAsMissing)
     EXPECT_EQ(MeasurementFile::ReadColonPath(QString()).GetStatus(), MeasurementFile::Status::Missing);
     EXPECT_EQ(MeasurementFile::ReadColonPath(QStringLiteral("not a colon path")).GetStatus(),
               MeasurementFile::Status::Missing);
-    EXPECT_EQ(MeasurementFile::ReadColonPath(colonPathFromPosix(dir.path(), true)).GetStatus(),
+    EXPECT_EQ(MeasurementFile::ReadColonPath(ColonPathFromPosix(dir.path(), true)).GetStatus(),
               MeasurementFile::Status::Missing);
 }
 

@@ -129,8 +129,8 @@ TEST(PictureConversion, TaggedPictureGetsTheColoursLcmsGivesPixelByPixel)
     const QByteArray embedded = ProfileBytes::ProPhoto();
     const QImage original = testPicture();
     QImage picture = original;
-    const IccProfile srgb = IccProfile::builtInSRGB();
-    ASSERT_EQ(convertPictureToDisplayProfile(picture, embedded, srgb, srgb), PictureConversionResult::Converted);
+    const IccProfile srgb = IccProfile::BuiltInSRGB();
+    ASSERT_EQ(ConvertPictureToWorkingSpace(picture, embedded, srgb), PictureConversionResult::Converted);
     ASSERT_EQ(picture.size(), original.size());
     EXPECT_EQ(picture.format(), QImage::Format_RGB32);
     EXPECT_TRUE(allOpaque(picture));
@@ -154,19 +154,19 @@ TEST(PictureConversion, LargePictureConvertsAsItsRowsDoOneByOne)
     // it is its own and into new pixels when it shares them: neither may
     // change a value, and a shared original stays as it was.
     const QByteArray embedded = ProfileBytes::ProPhoto();
-    const IccProfile srgb = IccProfile::builtInSRGB();
+    const IccProfile srgb = IccProfile::BuiltInSRGB();
     const QImage original = testPicture(701, 503);
     QImage expected(original.size(), QImage::Format_RGB32);
     for (int y = 0; y < original.height(); ++y) {
         QImage row = original.copy(0, y, original.width(), 1);
-        ASSERT_EQ(convertPictureToWorkingSpace(row, embedded, srgb), PictureConversionResult::Converted);
+        ASSERT_EQ(ConvertPictureToWorkingSpace(row, embedded, srgb), PictureConversionResult::Converted);
         std::memcpy(expected.scanLine(y), row.constScanLine(0), size_t(original.width()) * 4);
     }
     for (const bool shared : {false, true}) {
         SCOPED_TRACE(shared ? "shared" : "its own");
         QImage picture = original.copy();
         const QImage other = shared ? picture : QImage();
-        ASSERT_EQ(convertPictureToWorkingSpace(picture, embedded, srgb), PictureConversionResult::Converted);
+        ASSERT_EQ(ConvertPictureToWorkingSpace(picture, embedded, srgb), PictureConversionResult::Converted);
         EXPECT_TRUE(samePixels(picture, expected));
         EXPECT_TRUE(allOpaque(picture));
         if (shared) {
@@ -177,11 +177,11 @@ TEST(PictureConversion, LargePictureConvertsAsItsRowsDoOneByOne)
 
 TEST(PictureConversion, ProPhotoGreyBecomesTheSRGBGreyOfTheSameLuminance)
 {
-    const IccProfile srgb = IccProfile::builtInSRGB();
+    const IccProfile srgb = IccProfile::BuiltInSRGB();
     for (const int level : {0, 32, 64, 128, 200, 255}) {
         QImage picture(3, 2, QImage::Format_RGB32);
         picture.fill(qRgb(level, level, level));
-        ASSERT_EQ(convertPictureToDisplayProfile(picture, ProfileBytes::ProPhoto(), srgb, srgb),
+        ASSERT_EQ(ConvertPictureToWorkingSpace(picture, ProfileBytes::ProPhoto(), srgb),
                   PictureConversionResult::Converted);
         // Luminance of a ProPhoto grey (gamma 1.8), encoded with the sRGB
         // tone curve of IEC 61966-2.1.
@@ -199,8 +199,8 @@ TEST(PictureConversion, SameProfileEverywhereKeepsThePixels)
 {
     const QImage original = testPicture(17, 9);
     QImage picture = original;
-    const IccProfile srgb = IccProfile::builtInSRGB();
-    ASSERT_EQ(convertPictureToDisplayProfile(picture, ProfileBytes::SRGB(), srgb, srgb), PictureConversionResult::Converted);
+    const IccProfile srgb = IccProfile::BuiltInSRGB();
+    ASSERT_EQ(ConvertPictureToWorkingSpace(picture, ProfileBytes::SRGB(), srgb), PictureConversionResult::Converted);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x)
             EXPECT_LE(channelDistance(picture.pixel(x, y), original.pixel(x, y)), 1) << x << "," << y;
@@ -220,10 +220,10 @@ TEST(PictureConversion, RowsLongerThanTheirPixelsAreSteppedOver)
     QImage padded(memory.data(), width, height, bytesPerLine, QImage::Format_RGB32);
 
     QImage fromPacked = packed;
-    const IccProfile srgb = IccProfile::builtInSRGB();
-    ASSERT_EQ(convertPictureToDisplayProfile(fromPacked, ProfileBytes::ProPhoto(), srgb, srgb),
+    const IccProfile srgb = IccProfile::BuiltInSRGB();
+    ASSERT_EQ(ConvertPictureToWorkingSpace(fromPacked, ProfileBytes::ProPhoto(), srgb),
               PictureConversionResult::Converted);
-    ASSERT_EQ(convertPictureToDisplayProfile(padded, ProfileBytes::ProPhoto(), srgb, srgb), PictureConversionResult::Converted);
+    ASSERT_EQ(ConvertPictureToWorkingSpace(padded, ProfileBytes::ProPhoto(), srgb), PictureConversionResult::Converted);
     EXPECT_TRUE(samePixels(padded, fromPacked));
     EXPECT_TRUE(allOpaque(padded));
 }
@@ -231,8 +231,8 @@ TEST(PictureConversion, RowsLongerThanTheirPixelsAreSteppedOver)
 TEST(PictureConversion, PictureOfAnotherFormatComesBackAsRGB32)
 {
     QImage picture = testPicture().convertToFormat(QImage::Format_ARGB32);
-    const IccProfile srgb = IccProfile::builtInSRGB();
-    ASSERT_EQ(convertPictureToDisplayProfile(picture, ProfileBytes::SRGB(), srgb, srgb), PictureConversionResult::Converted);
+    const IccProfile srgb = IccProfile::BuiltInSRGB();
+    ASSERT_EQ(ConvertPictureToWorkingSpace(picture, ProfileBytes::SRGB(), srgb), PictureConversionResult::Converted);
     EXPECT_EQ(picture.format(), QImage::Format_RGB32);
     EXPECT_EQ(picture.size(), testPicture().size());
 }
@@ -240,6 +240,8 @@ TEST(PictureConversion, PictureOfAnotherFormatComesBackAsRGB32)
 struct UnchangedCase
 {
     const char* name;
+    // The profile embedded in the photo; nullptr: the case is about the
+    // second step, from the working space to the display.
     QByteArray (*embedded)();
     bool withWorkingSpace;
     QByteArray (*display)(); // nullptr: no display profile
@@ -260,10 +262,12 @@ TEST_P(UnconvertiblePicture, StaysAsItWas)
     const QImage original = testPicture();
     QImage picture = original;
     const uchar* pixelsBefore = picture.constBits();
-    const IccProfile workingSpace = c.withWorkingSpace ? IccProfile::builtInSRGB() : IccProfile();
-    const IccProfile display = c.display ? IccProfile::openMemory(c.display()) : IccProfile();
-    EXPECT_EQ(convertPictureToDisplayProfile(picture, c.embedded(), workingSpace, display),
-              PictureConversionResult::Unchanged);
+    const IccProfile workingSpace = c.withWorkingSpace ? IccProfile::BuiltInSRGB() : IccProfile();
+    const IccProfile display = c.display ? IccProfile::OpenMemory(c.display()) : IccProfile();
+    const PictureConversionResult result = c.embedded
+                                               ? ConvertPictureToWorkingSpace(picture, c.embedded(), workingSpace)
+                                               : ConvertPictureToDisplay(picture, workingSpace, display);
+    EXPECT_EQ(result, PictureConversionResult::Unchanged);
     EXPECT_EQ(picture.constBits(), pixelsBefore) << "the caller's picture was replaced";
     EXPECT_TRUE(samePixels(picture, original));
 }
@@ -279,28 +283,28 @@ INSTANTIATE_TEST_SUITE_P(
                       UnchangedCase{"GreyEmbedded", ProfileBytes::Grey, true, ProfileBytes::SRGB},
                       UnchangedCase{"LabEmbedded", labBytes, true, ProfileBytes::SRGB},
                       UnchangedCase{"DeviceLinkEmbedded", deviceLinkBytes, true, ProfileBytes::SRGB},
-                      UnchangedCase{"NoDisplayProfile", ProfileBytes::ProPhoto, true, nullptr},
-                      UnchangedCase{"GreyDisplayProfile", ProfileBytes::ProPhoto, true, ProfileBytes::Grey},
+                      UnchangedCase{"NoDisplayProfile", nullptr, true, nullptr},
+                      UnchangedCase{"GreyDisplayProfile", nullptr, true, ProfileBytes::Grey},
                       UnchangedCase{"NoWorkingSpace", ProfileBytes::ProPhoto, false, ProfileBytes::SRGB}),
     [](const ::testing::TestParamInfo<UnchangedCase>& info) { return info.param.name; });
 
 TEST(PictureConversion, NullPictureStaysNull)
 {
     QImage picture;
-    const IccProfile srgb = IccProfile::builtInSRGB();
-    EXPECT_EQ(convertPictureToDisplayProfile(picture, ProfileBytes::SRGB(), srgb, srgb), PictureConversionResult::Unchanged);
+    const IccProfile srgb = IccProfile::BuiltInSRGB();
+    EXPECT_EQ(ConvertPictureToWorkingSpace(picture, ProfileBytes::SRGB(), srgb), PictureConversionResult::Unchanged);
     EXPECT_TRUE(picture.isNull());
 }
 
 TEST(PictureConversion, EveryTruncationOfAProfileIsSafe)
 {
     const QByteArray whole = ProfileBytes::ProPhoto();
-    const IccProfile srgb = IccProfile::builtInSRGB();
+    const IccProfile srgb = IccProfile::BuiltInSRGB();
     const QImage original = testPicture();
     for (qsizetype length = 1; length < whole.size(); ++length) {
         QImage picture = original;
         const PictureConversionResult result =
-            convertPictureToDisplayProfile(picture, whole.left(length), srgb, srgb);
+            ConvertPictureToWorkingSpace(picture, whole.left(length), srgb);
         EXPECT_NE(result, PictureConversionResult::ApplyFailed) << length;
         if (result == PictureConversionResult::Unchanged)
             EXPECT_TRUE(samePixels(picture, original)) << length;
@@ -337,7 +341,7 @@ std::vector<qsizetype> sensitiveOffsets(const QByteArray& profile)
 TEST(PictureConversion, DamageWhereItHurtsIsSafe)
 {
     const QByteArray whole = ProfileBytes::ProPhoto();
-    const IccProfile srgb = IccProfile::builtInSRGB();
+    const IccProfile srgb = IccProfile::BuiltInSRGB();
     const QImage original = testPicture();
     for (const qsizetype offset : sensitiveOffsets(whole)) {
         ASSERT_LT(offset, whole.size());
@@ -345,7 +349,7 @@ TEST(PictureConversion, DamageWhereItHurtsIsSafe)
             QByteArray bytes = whole;
             bytes[offset] = bytes[offset] == damage ? char(~damage) : damage;
             QImage picture = original;
-            const PictureConversionResult result = convertPictureToDisplayProfile(picture, bytes, srgb, srgb);
+            const PictureConversionResult result = ConvertPictureToWorkingSpace(picture, bytes, srgb);
             if (result == PictureConversionResult::Unchanged)
                 EXPECT_TRUE(samePixels(picture, original)) << offset;
             else
@@ -363,28 +367,33 @@ TEST(PictureConversion, EachPairOfProfilesIsBuiltOnceAndKept)
     auto convertForScreen = [&](const IccProfile& display) {
         converted = original;
         // Every conversion opens its working space anew, as each start-up
-        // and each move of the window does.
-        return convertPictureToDisplayProfile(converted, proPhoto, IccProfile::openMemory(ProfileBytes::SRGB()), display);
+        // and each move of the window does, and takes both steps the window
+        // takes: into the working space, then to the display.
+        const IccProfile workingSpace = IccProfile::OpenMemory(ProfileBytes::SRGB());
+        const PictureConversionResult toWorking = ConvertPictureToWorkingSpace(converted, proPhoto, workingSpace);
+        if (toWorking != PictureConversionResult::Converted)
+            return toWorking;
+        return ConvertPictureToDisplay(converted, workingSpace, display);
     };
-    ASSERT_EQ(convertForScreen(IccProfile::builtInSRGB()), PictureConversionResult::Converted);
+    ASSERT_EQ(convertForScreen(IccProfile::BuiltInSRGB()), PictureConversionResult::Converted);
     EXPECT_EQ(PictureTransformCache::Builds(), 2) << "embedded to working space, working space to display";
     const QImage first = converted;
 
     // The same profiles again, each a handle of its own: nothing is built,
     // and the colours are the same.
     for (int i = 0; i < 3; ++i) {
-        ASSERT_EQ(convertForScreen(IccProfile::builtInSRGB()), PictureConversionResult::Converted);
+        ASSERT_EQ(convertForScreen(IccProfile::BuiltInSRGB()), PictureConversionResult::Converted);
         EXPECT_TRUE(samePixels(converted, first));
     }
     EXPECT_EQ(PictureTransformCache::Builds(), 2);
 
     // Another display takes one transform more; a pair lcms2 cannot use is
     // remembered too.
-    ASSERT_EQ(convertForScreen(IccProfile::openMemory(proPhoto)), PictureConversionResult::Converted);
+    ASSERT_EQ(convertForScreen(IccProfile::OpenMemory(proPhoto)), PictureConversionResult::Converted);
     EXPECT_EQ(PictureTransformCache::Builds(), 3);
     QImage picture = original;
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(convertPictureToWorkingSpace(picture, QByteArray("not a profile"), IccProfile::builtInSRGB()),
+        EXPECT_EQ(ConvertPictureToWorkingSpace(picture, QByteArray("not a profile"), IccProfile::BuiltInSRGB()),
                   PictureConversionResult::Unchanged);
     EXPECT_EQ(PictureTransformCache::Builds(), 4);
     EXPECT_TRUE(samePixels(picture, original));

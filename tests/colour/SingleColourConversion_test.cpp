@@ -24,9 +24,9 @@ struct AdobeTransforms
 
 AdobeTransforms adobeTransforms()
 {
-    const IccProfile adobe = IccProfile::openFile(workingSpaceFile(CheckerStrings::kAdobeRGBName()));
-    const IccProfile lab = IccProfile::builtInLab2();
-    return {makeTransform(adobe, lab), makeTransform(lab, adobe)};
+    const IccProfile adobe = IccProfile::OpenFile(workingSpaceFile(CheckerStrings::kAdobeRGBName()));
+    const IccProfile lab = IccProfile::BuiltInLab2();
+    return {MakeTransform(adobe, lab), MakeTransform(lab, adobe)};
 }
 
 class SingleColourConversion : public ::testing::Test
@@ -35,12 +35,12 @@ protected:
     void SetUp() override
     {
         fTransforms = adobeTransforms();
-        ASSERT_FALSE(fTransforms.toLab.isNull());
-        ASSERT_FALSE(fTransforms.fromLab.isNull());
+        ASSERT_FALSE(fTransforms.toLab.IsNull());
+        ASSERT_FALSE(fTransforms.fromLab.IsNull());
     }
 
-    bool toLab(QRgb colour, LabColor& lab) { return matchRGBtoLab(fTransforms.toLab, fmi, fmo, colour, lab); }
-    bool toRGB(const LabColor& lab, QRgb& colour) { return matchLabToRGB(fTransforms.fromLab, fmi, fmo, lab, colour); }
+    bool toLab(QRgb colour, LabColor& lab) { return MatchRGBtoLab(fTransforms.toLab, fmi, fmo, colour, lab); }
+    bool toRGB(const LabColor& lab, QRgb& colour) { return MatchLabToRGB(fTransforms.fromLab, fmi, fmo, lab, colour); }
 
     AdobeTransforms fTransforms;
     OnePixel fmi{};
@@ -186,8 +186,8 @@ TEST_F(SingleColourConversion, ConversionUsesTheOnePixelBuffers)
 TEST(SingleColourConversionFailure, NoSuitableTransformLeavesTheOutputAsItWas)
 {
     const AdobeTransforms adobe = adobeTransforms();
-    const IccProfile srgb = IccProfile::builtInSRGB();
-    const IccProfile lab = IccProfile::builtInLab2();
+    const IccProfile srgb = IccProfile::BuiltInSRGB();
+    const IccProfile lab = IccProfile::BuiltInLab2();
     struct Case
     {
         const char* name;
@@ -196,30 +196,30 @@ TEST(SingleColourConversionFailure, NoSuitableTransformLeavesTheOutputAsItWas)
     };
     std::vector<Case> cases;
     cases.push_back({"no transform", IccTransform(), IccTransform()});
-    cases.push_back({"the wrong direction", makeTransform(lab, srgb), makeTransform(srgb, lab)});
+    cases.push_back({"the wrong direction", MakeTransform(lab, srgb), MakeTransform(srgb, lab)});
     cases.push_back({"eight-bit pixels",
-                     IccTransform::adopt(cmsCreateTransform(srgb.handle(), TYPE_RGB_8, lab.handle(), TYPE_Lab_8,
+                     IccTransform::Adopt(cmsCreateTransform(srgb.Handle(), TYPE_RGB_8, lab.Handle(), TYPE_Lab_8,
                                                             INTENT_PERCEPTUAL, 0)),
-                     IccTransform::adopt(cmsCreateTransform(lab.handle(), TYPE_Lab_8, srgb.handle(), TYPE_RGB_8,
+                     IccTransform::Adopt(cmsCreateTransform(lab.Handle(), TYPE_Lab_8, srgb.Handle(), TYPE_RGB_8,
                                                             INTENT_PERCEPTUAL, 0))});
     cases.push_back({"RGB with alpha",
-                     IccTransform::adopt(cmsCreateTransform(srgb.handle(), kRGBADoubles, lab.handle(),
+                     IccTransform::Adopt(cmsCreateTransform(srgb.Handle(), kRGBADoubles, lab.Handle(),
                                                             TYPE_Lab_DBL, INTENT_PERCEPTUAL, 0)),
-                     IccTransform::adopt(cmsCreateTransform(lab.handle(), TYPE_Lab_DBL, srgb.handle(),
+                     IccTransform::Adopt(cmsCreateTransform(lab.Handle(), TYPE_Lab_DBL, srgb.Handle(),
                                                             kRGBADoubles, INTENT_PERCEPTUAL, 0))});
-    ASSERT_FALSE(adobe.toLab.isNull());
+    ASSERT_FALSE(adobe.toLab.IsNull());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OnePixel fmi{};
         OnePixel fmo{};
         LabColor record(12.5f, -3.25f, 7.75f);
-        EXPECT_FALSE(matchRGBtoLab(c.toLab, fmi, fmo, qRgb(200, 100, 50), record));
+        EXPECT_FALSE(MatchRGBtoLab(c.toLab, fmi, fmo, qRgb(200, 100, 50), record));
         EXPECT_EQ(record.L, 12.5f);
         EXPECT_EQ(record.a, -3.25f);
         EXPECT_EQ(record.b, 7.75f);
 
         QRgb colour = qRgb(1, 2, 3);
-        EXPECT_FALSE(matchLabToRGB(c.toRGB, fmi, fmo, LabColor(50, 10, 10), colour));
+        EXPECT_FALSE(MatchLabToRGB(c.toRGB, fmi, fmo, LabColor(50, 10, 10), colour));
         EXPECT_EQ(colour, qRgb(1, 2, 3));
     }
 }

@@ -120,10 +120,10 @@ QImage testPicture(int width, int height)
 
 TEST(TargetExports, OfferedFileNames)
 {
-    EXPECT_EQ(previewTiffFileName("Target photo", 1), "Target photo 1.tif");
-    EXPECT_EQ(previewTiffFileName("IMG_0001", 12), "IMG_0001 12.tif");
-    EXPECT_EQ(rgbLabListingFileName(1), "RGB-Lab values 1.txt");
-    EXPECT_EQ(rgbLabListingFileName(2), "RGB-Lab values 2.txt");
+    EXPECT_EQ(PreviewTiffFileName("Target photo", 1), "Target photo 1.tif");
+    EXPECT_EQ(PreviewTiffFileName("IMG_0001", 12), "IMG_0001 12.tif");
+    EXPECT_EQ(RGBLabListingFileName(1), "RGB-Lab values 1.txt");
+    EXPECT_EQ(RGBLabListingFileName(2), "RGB-Lab values 2.txt");
 }
 
 struct FormatCase
@@ -143,7 +143,7 @@ class LabFormat : public ::testing::TestWithParam<FormatCase>
 
 TEST_P(LabFormat, OneDecimalNoLeadingZeroSignWhenNegative)
 {
-    EXPECT_EQ(formatLabComponent(GetParam().value), QString::fromLatin1(GetParam().text));
+    EXPECT_EQ(FormatLabComponent(GetParam().value), QString::fromLatin1(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,16 +157,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TargetExports, SingleLabValuesAsFloatsFormatAsTheirDecimals)
 {
     // The chart records hold single-precision values.
-    EXPECT_EQ(formatLabComponent(52.34f), "52.3");
-    EXPECT_EQ(formatLabComponent(0.46f), ".5");
-    EXPECT_EQ(formatLabComponent(-3.21f), "-3.2");
+    EXPECT_EQ(FormatLabComponent(52.34f), "52.3");
+    EXPECT_EQ(FormatLabComponent(0.46f), ".5");
+    EXPECT_EQ(FormatLabComponent(-3.21f), "-3.2");
 }
 
 TEST(TargetExports, LabFormatWithoutSignPrintsTheMagnitude)
 {
-    EXPECT_EQ(formatLabComponent(-1.0, LabSign::Dropped), "1.0");
-    EXPECT_EQ(formatLabComponent(-0.46, LabSign::Dropped), ".5");
-    EXPECT_EQ(formatLabComponent(52.34, LabSign::Dropped), "52.3");
+    EXPECT_EQ(FormatLabComponent(-1.0, LabSign::Dropped), "1.0");
+    EXPECT_EQ(FormatLabComponent(-0.46, LabSign::Dropped), ".5");
+    EXPECT_EQ(FormatLabComponent(52.34, LabSign::Dropped), "52.3");
 }
 
 TEST(TargetExports, LabFormatIgnoresTheUsersLocale)
@@ -175,15 +175,15 @@ TEST(TargetExports, LabFormatIgnoresTheUsersLocale)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const std::string cLocale = std::setlocale(LC_NUMERIC, nullptr);
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    EXPECT_EQ(formatLabComponent(52.34), "52.3");
-    EXPECT_EQ(formatLabComponent(1234.56), "1234.6");
+    EXPECT_EQ(FormatLabComponent(52.34), "52.3");
+    EXPECT_EQ(FormatLabComponent(1234.56), "1234.6");
     std::setlocale(LC_NUMERIC, cLocale.c_str());
     QLocale::setDefault(before);
 }
 
 TEST(TargetExports, ListingHasSixBlocksOfEightInEachHalf)
 {
-    const QStringList lines = listingLines(rgbLabListing(distinctSquares()));
+    const QStringList lines = listingLines(RGBLabListing(distinctSquares()));
     // Title, 6 x (row line, 8 squares, empty line), one more empty line,
     // title, 6 x (row line, 8 squares, empty line).
     ASSERT_EQ(lines.size(), 1 + 6 * 10 + 1 + 1 + 6 * 10);
@@ -213,7 +213,7 @@ TEST(TargetExports, ListingPlacesEachSquareUnderItsRow)
     squares[13].photoLab = LabColor(52.34f, 0.46f, -3.21f);
     squares[47].fillColor = qRgb(255, 0, 1);
     squares[47].photoLab = LabColor(-1.0f, 127.0f, -128.0f);
-    const QStringList lines = listingLines(rgbLabListing(squares));
+    const QStringList lines = listingLines(RGBLabListing(squares));
     EXPECT_EQ(lines[11], "Row 2:");
     EXPECT_EQ(lines[11 + 1 + 5], "(12, 200, 255)");
     EXPECT_EQ(lines[51 + 1 + 7], "(255, 0, 1)");
@@ -230,12 +230,12 @@ TEST(TargetExports, ListingIsWrittenAndReplacesAnOldFile)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(rgbLabListingFileName(1));
+    const QString path = folder.filePath(RGBLabListingFileName(1));
     TestFiles::Write(path, "an older listing\n");
     QString error;
-    ASSERT_TRUE(writeRGBLabListing(path, distinctSquares(), &error)) << error.toStdString();
-    EXPECT_EQ(fileContents(path), rgbLabListing(distinctSquares()));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{rgbLabListingFileName(1)});
+    ASSERT_TRUE(WriteRGBLabListing(path, distinctSquares(), &error)) << error.toStdString();
+    EXPECT_EQ(fileContents(path), RGBLabListing(distinctSquares()));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{RGBLabListingFileName(1)});
 }
 
 TEST(TargetExports, ListingInAMissingFolderFailsWithAReason)
@@ -244,7 +244,7 @@ TEST(TargetExports, ListingInAMissingFolderFailsWithAReason)
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("missing/listing.txt");
     QString error;
-    EXPECT_FALSE(writeRGBLabListing(path, distinctSquares(), &error));
+    EXPECT_FALSE(WriteRGBLabListing(path, distinctSquares(), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path));
 }
@@ -259,7 +259,7 @@ TEST(TargetExports, ListingThatCannotBeWrittenLeavesTheOldFile)
     QFile::setPermissions(path, QFile::ReadOwner);
     const bool stillWritable = QFileInfo(folder.path()).isWritable() || QFile(path).open(QIODevice::Append);
     if (!stillWritable) {
-        EXPECT_FALSE(writeRGBLabListing(path, distinctSquares()));
+        EXPECT_FALSE(WriteRGBLabListing(path, distinctSquares()));
         EXPECT_EQ(fileContents(path), "the old listing\n");
     }
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -277,9 +277,9 @@ TEST(TargetExports, AFullDiskLeavesTheOldExportAsItWas)
         const char* name;
         std::function<bool(const QString&)> save;
     } exports[] = {
-        {"listing", [](const QString& path) { return writeRGBLabListing(path, distinctSquares()); }},
+        {"listing", [](const QString& path) { return WriteRGBLabListing(path, distinctSquares()); }},
         {"preview", [](const QString& path) {
-             return savePreviewTiff(path, testPicture(40, 30)) == PreviewTiffResult::Written;
+             return SavePreviewTiff(path, testPicture(40, 30)) == PreviewTiffResult::Written;
          }},
     };
     for (const auto& e : exports) {
@@ -309,10 +309,10 @@ TEST(TargetExports, PreviewTiffReadsBackPixelForPixel)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(previewTiffFileName("Target", 1));
+    const QString path = folder.filePath(PreviewTiffFileName("Target", 1));
     const QImage picture = testPicture(13, 7);
     QString error;
-    ASSERT_EQ(savePreviewTiff(path, picture, &error), PreviewTiffResult::Written) << error.toStdString();
+    ASSERT_EQ(SavePreviewTiff(path, picture, &error), PreviewTiffResult::Written) << error.toStdString();
 
     const TiffReadBack tiff = readTiff(path);
     ASSERT_TRUE(tiff.ok);
@@ -335,7 +335,7 @@ TEST(TargetExports, PreviewTiffOfAnotherFormatIsWrittenAsRGB)
     const QString path = folder.filePath("grey.tif");
     QImage grey(5, 3, QImage::Format_Grayscale8);
     grey.fill(128);
-    ASSERT_EQ(savePreviewTiff(path, grey), PreviewTiffResult::Written);
+    ASSERT_EQ(SavePreviewTiff(path, grey), PreviewTiffResult::Written);
     const TiffReadBack tiff = readTiff(path);
     ASSERT_TRUE(tiff.ok);
     EXPECT_EQ(tiff.samplesPerPixel, 3);
@@ -348,7 +348,7 @@ TEST(TargetExports, PreviewTiffReplacesAnOldFile)
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("Target 1.tif");
     TestFiles::Write(path, QByteArray(100000, 'x'));
-    ASSERT_EQ(savePreviewTiff(path, testPicture(4, 4)), PreviewTiffResult::Written);
+    ASSERT_EQ(SavePreviewTiff(path, testPicture(4, 4)), PreviewTiffResult::Written);
     EXPECT_TRUE(readTiff(path).ok);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"Target 1.tif"});
 }
@@ -358,7 +358,7 @@ TEST(TargetExports, PreviewTiffInAMissingFolderCannotBeCreated)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("missing/Target 1.tif");
-    EXPECT_EQ(savePreviewTiff(path, testPicture(4, 4)), PreviewTiffResult::CannotCreate);
+    EXPECT_EQ(SavePreviewTiff(path, testPicture(4, 4)), PreviewTiffResult::CannotCreate);
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
@@ -370,7 +370,7 @@ TEST(TargetExports, FailedTiffWriteLeavesTheOldFileAndNoLeftovers)
     TestFiles::Write(path, "the old picture");
     QString error;
     // No picture to write: the write fails after the file was started.
-    EXPECT_EQ(savePreviewTiff(path, QImage(), &error), PreviewTiffResult::WriteFailed);
+    EXPECT_EQ(SavePreviewTiff(path, QImage(), &error), PreviewTiffResult::WriteFailed);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(fileContents(path), "the old picture");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"Target 1.tif"});
@@ -381,20 +381,20 @@ TEST(TargetExports, TiffWriterReportsADeviceThatRefusesData)
     const QImage picture = testPicture(64, 64);
     QBuffer whole;
     ASSERT_TRUE(whole.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(writeRGBTiff(whole, picture));
+    ASSERT_TRUE(WriteRGBTiff(whole, picture));
     const qint64 fullSize = whole.size();
     for (const qint64 limit : {qint64(0), qint64(4), qint64(100), fullSize / 2, fullSize - 1}) {
         FailingDevice device(limit);
         ASSERT_TRUE(device.open(QIODevice::ReadWrite));
         QString error;
-        EXPECT_FALSE(writeRGBTiff(device, picture, &error)) << "limit " << limit;
+        EXPECT_FALSE(WriteRGBTiff(device, picture, &error)) << "limit " << limit;
         EXPECT_FALSE(error.isEmpty()) << "limit " << limit;
     }
 }
 
 TEST(TargetExports, CantWriteMessageNamesTheFile)
 {
-    EXPECT_EQ(cantWriteImageFileMessage("/home/user/Pictures/Target 1.tif"), "Can't write image file Target 1.tif");
+    EXPECT_EQ(CantWriteImageFileMessage("/home/user/Pictures/Target 1.tif"), "Can't write image file Target 1.tif");
 }
 
 } // namespace

@@ -22,7 +22,7 @@ namespace {
 QString textTag(const IccProfile& profile, cmsInfoType info)
 {
     char text[256] = {};
-    cmsGetProfileInfoASCII(profile.handle(), info, "en", "US", text, sizeof(text));
+    cmsGetProfileInfoASCII(profile.Handle(), info, "en", "US", text, sizeof(text));
     return QString::fromLatin1(text);
 }
 
@@ -50,22 +50,22 @@ TEST(WorkingSpaceProfiles, EachFileIsAProfileOfItsKind)
         SCOPED_TRACE(f.name.toStdString());
         const QString path = workingSpaceFile(f.name);
         ASSERT_TRUE(QFileInfo(path).isFile());
-        const IccProfile profile = IccProfile::openFile(path);
-        ASSERT_FALSE(profile.isNull());
-        EXPECT_EQ(profile.deviceClass(), f.deviceClass);
-        EXPECT_EQ(profile.colourSpace(), f.colourSpace);
-        EXPECT_EQ(profile.connectionSpace(), f.connectionSpace);
-        EXPECT_EQ(profile.description(), QString::fromLatin1(f.description));
+        const IccProfile profile = IccProfile::OpenFile(path);
+        ASSERT_FALSE(profile.IsNull());
+        EXPECT_EQ(profile.DeviceClass(), f.deviceClass);
+        EXPECT_EQ(profile.ColourSpace(), f.colourSpace);
+        EXPECT_EQ(profile.ConnectionSpace(), f.connectionSpace);
+        EXPECT_EQ(profile.Description(), QString::fromLatin1(f.description));
         EXPECT_FALSE(textTag(profile, cmsInfoCopyright).isEmpty());
     }
 }
 
 TEST(WorkingSpaceProfiles, RGBFilesServeAsRGBSpacesAndLabDoesNot)
 {
-    EXPECT_TRUE(IccProfile::openFile(workingSpaceFile(CheckerStrings::kAdobeRGBName())).isUsableAsRGBSpace());
-    EXPECT_TRUE(IccProfile::openFile(workingSpaceFile(kProPhotoRGBFileName)).isUsableAsRGBSpace());
-    EXPECT_TRUE(IccProfile::openFile(workingSpaceFile(kSRGBFileName)).isUsableAsRGBSpace());
-    EXPECT_FALSE(IccProfile::openFile(workingSpaceFile(CheckerStrings::kLabIDProfileName())).isUsableAsRGBSpace());
+    EXPECT_TRUE(IccProfile::OpenFile(workingSpaceFile(CheckerStrings::kAdobeRGBName())).IsUsableAsRGBSpace());
+    EXPECT_TRUE(IccProfile::OpenFile(workingSpaceFile(kProPhotoRGBFileName)).IsUsableAsRGBSpace());
+    EXPECT_TRUE(IccProfile::OpenFile(workingSpaceFile(kSRGBFileName)).IsUsableAsRGBSpace());
+    EXPECT_FALSE(IccProfile::OpenFile(workingSpaceFile(CheckerStrings::kLabIDProfileName())).IsUsableAsRGBSpace());
 }
 
 TEST(WorkingSpaceProfiles, LabFileIsTheD50Identity)
@@ -104,9 +104,9 @@ TEST(WorkingSpaceProfiles, ColorantsMatchThePublishedProfiles)
     };
     for (const Colorant& c : colorants) {
         SCOPED_TRACE(c.file.toStdString() + " tag " + std::to_string(c.tag));
-        const IccProfile profile = IccProfile::openFile(workingSpaceFile(c.file));
-        ASSERT_FALSE(profile.isNull());
-        const auto* xyz = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile.handle(), c.tag));
+        const IccProfile profile = IccProfile::OpenFile(workingSpaceFile(c.file));
+        ASSERT_FALSE(profile.IsNull());
+        const auto* xyz = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile.Handle(), c.tag));
         ASSERT_NE(xyz, nullptr);
         EXPECT_NEAR(xyz->X, c.X, 0.0005);
         EXPECT_NEAR(xyz->Y, c.Y, 0.0005);
@@ -124,9 +124,9 @@ TEST(WorkingSpaceProfiles, ToneCurvesHaveThePublishedGamma)
     };
     for (const auto& [file, gamma] : cases) {
         SCOPED_TRACE(file.toStdString());
-        const IccProfile profile = IccProfile::openFile(workingSpaceFile(file));
+        const IccProfile profile = IccProfile::OpenFile(workingSpaceFile(file));
         for (cmsTagSignature tag : {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag}) {
-            const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(profile.handle(), tag));
+            const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(profile.Handle(), tag));
             ASSERT_NE(curve, nullptr);
             // A pure power law, not a table that only comes close to one.
             ASSERT_EQ(cmsGetToneCurveParametricType(curve), 1);
@@ -148,8 +148,8 @@ TEST(WorkingSpaceProfiles, SRGBCurveGivesTheStandardsLinearValues)
         {0.0, 0.0}, {0.02, 0.0015480}, {0.04045, 0.0031308}, {0.2, 0.0331048},
         {0.5, 0.2140411}, {0.8, 0.6038273}, {1.0, 1.0},
     };
-    const IccProfile profile = IccProfile::openFile(workingSpaceFile(kSRGBFileName));
-    const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(profile.handle(), cmsSigGreenTRCTag));
+    const IccProfile profile = IccProfile::OpenFile(workingSpaceFile(kSRGBFileName));
+    const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(profile.Handle(), cmsSigGreenTRCTag));
     ASSERT_NE(curve, nullptr);
     for (const Point& p : points)
         EXPECT_NEAR(cmsEvalToneCurveFloat(curve, static_cast<cmsFloat32Number>(p.encoded)), p.linear, 1e-5)

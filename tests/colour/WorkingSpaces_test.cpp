@@ -16,6 +16,17 @@ namespace {
 
 const QString kFailedSRGB = QStringLiteral("Failed to get sRGB from the support file, using built-in instead!");
 
+// The three working-space files as a Defs folder holds them.
+WorkingSpaceFiles FilesInFolder(const QString& defsFolder)
+{
+    const QDir folder(defsFolder);
+    WorkingSpaceFiles files;
+    files.adobeRGB = folder.filePath(CheckerStrings::kAdobeRGBName());
+    files.proPhotoRGB = folder.filePath(kProPhotoRGBFileName);
+    files.sRGB = folder.filePath(kSRGBFileName);
+    return files;
+}
+
 // A Defs folder of our own, holding copies of the chosen generated profiles.
 class DefsFolder
 {
@@ -61,7 +72,7 @@ QStringList allBut(const QString& name)
 // the display transforms from the others.
 IccProfile displayProfile()
 {
-    return IccProfile::openFile(workingSpaceFile(kProPhotoRGBFileName));
+    return IccProfile::OpenFile(workingSpaceFile(kProPhotoRGBFileName));
 }
 
 } // namespace
@@ -69,7 +80,7 @@ IccProfile displayProfile()
 TEST(WorkingSpaces, AllFilesAndAMonitorGiveEveryTransform)
 {
     const ColourSettingsResult result =
-        buildColourSettings(WorkingSpaceFiles::inFolder(workingSpaceDefsFolder()), displayProfile());
+        BuildColourSettings(FilesInFolder(workingSpaceDefsFolder()), displayProfile());
     const ColourSettings& s = result.settings;
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.messages.isEmpty());
@@ -77,38 +88,38 @@ TEST(WorkingSpaces, AllFilesAndAMonitorGiveEveryTransform)
     for (const IccProfile* p : {&s.fDisplayProfile, &s.fSRGBProfile, &s.fSRGBProfileFromFile, &s.fAdobeRGBProfile,
                                 &s.fProPhotoRGBProfile, &s.fRGBWorkingSpace, &s.fCalibrationWorkingSpace,
                                 &s.fLab2IdProfile})
-        EXPECT_FALSE(p->isNull());
+        EXPECT_FALSE(p->IsNull());
     for (const IccTransform* t :
          {&s.fTransformAdobeRGBtoLab, &s.fTransformLabToAdobeRGB, &s.fTransformAdobeRGBtoDisplay,
           &s.fTransformAdobeRGBtoSRGB, &s.fTransformProPhotoToDisplay, &s.fTransformProPhotoToSRGB,
           &s.fTransformRGBWorkingSpaceToDisplay, &s.fTransformSRGBtoDisplay, &s.fTransformSRGBToLab,
           &s.fTransformLabToSRGB})
-        EXPECT_FALSE(t->isNull());
-    EXPECT_TRUE(s.fTransformRGBtoLab.isNull());
+        EXPECT_FALSE(t->IsNull());
+    EXPECT_TRUE(s.fTransformRGBtoLab.IsNull());
 
-    EXPECT_TRUE(s.fRGBWorkingSpace.isSameProfile(s.fSRGBProfileFromFile));
-    EXPECT_TRUE(s.fCalibrationWorkingSpace.isSameProfile(s.fProPhotoRGBProfile));
-    EXPECT_EQ(s.fAdobeRGBProfile.description(), QStringLiteral("Adobe RGB (1998)"));
-    EXPECT_EQ(s.fSRGBProfileFromFile.description(), QStringLiteral("sRGB IEC61966-2.1"));
-    EXPECT_TRUE(s.fLab2IdProfile.isLab());
-    EXPECT_EQ(cmsGetEncodedICCversion(s.fLab2IdProfile.handle()) >> 24, 2u);
+    EXPECT_TRUE(s.fRGBWorkingSpace.IsSameProfile(s.fSRGBProfileFromFile));
+    EXPECT_TRUE(s.fCalibrationWorkingSpace.IsSameProfile(s.fProPhotoRGBProfile));
+    EXPECT_EQ(s.fAdobeRGBProfile.Description(), QStringLiteral("Adobe RGB (1998)"));
+    EXPECT_EQ(s.fSRGBProfileFromFile.Description(), QStringLiteral("sRGB IEC61966-2.1"));
+    EXPECT_TRUE(s.fLab2IdProfile.ColourSpace() == cmsSigLabData);
+    EXPECT_EQ(cmsGetEncodedICCversion(s.fLab2IdProfile.Handle()) >> 24, 2u);
 }
 
 TEST(WorkingSpaces, TransformsTakeOneDoublePerChannel)
 {
     const ColourSettingsResult result =
-        buildColourSettings(WorkingSpaceFiles::inFolder(workingSpaceDefsFolder()), displayProfile());
+        BuildColourSettings(FilesInFolder(workingSpaceDefsFolder()), displayProfile());
     const ColourSettings& s = result.settings;
-    EXPECT_EQ(s.fTransformAdobeRGBtoLab.inputFormat(), static_cast<uint32_t>(TYPE_RGB_DBL));
-    EXPECT_EQ(s.fTransformAdobeRGBtoLab.outputFormat(), static_cast<uint32_t>(TYPE_Lab_DBL));
-    EXPECT_EQ(s.fTransformLabToAdobeRGB.inputFormat(), static_cast<uint32_t>(TYPE_Lab_DBL));
-    EXPECT_EQ(s.fTransformLabToAdobeRGB.outputFormat(), static_cast<uint32_t>(TYPE_RGB_DBL));
-    EXPECT_EQ(s.fTransformRGBWorkingSpaceToDisplay.outputFormat(), static_cast<uint32_t>(TYPE_RGB_DBL));
+    EXPECT_EQ(s.fTransformAdobeRGBtoLab.InputFormat(), static_cast<uint32_t>(TYPE_RGB_DBL));
+    EXPECT_EQ(s.fTransformAdobeRGBtoLab.OutputFormat(), static_cast<uint32_t>(TYPE_Lab_DBL));
+    EXPECT_EQ(s.fTransformLabToAdobeRGB.InputFormat(), static_cast<uint32_t>(TYPE_Lab_DBL));
+    EXPECT_EQ(s.fTransformLabToAdobeRGB.OutputFormat(), static_cast<uint32_t>(TYPE_RGB_DBL));
+    EXPECT_EQ(s.fTransformRGBWorkingSpaceToDisplay.OutputFormat(), static_cast<uint32_t>(TYPE_RGB_DBL));
 
     // RGB runs from 0 to 1, not to 255: full white is L 100 relative to D50.
     const double white[3] = {1.0, 1.0, 1.0};
     double lab[3] = {};
-    ASSERT_TRUE(s.fTransformAdobeRGBtoLab.apply(white, lab, 1));
+    ASSERT_TRUE(s.fTransformAdobeRGBtoLab.Apply(white, lab, 1));
     EXPECT_NEAR(lab[0], 100.0, 0.01);
     EXPECT_NEAR(lab[1], 0.0, 0.01);
     EXPECT_NEAR(lab[2], 0.0, 0.01);
@@ -117,7 +128,7 @@ TEST(WorkingSpaces, TransformsTakeOneDoublePerChannel)
 TEST(WorkingSpaces, TransformsAgreeWithTransiccOnTheFiles)
 {
     const ColourSettingsResult result =
-        buildColourSettings(WorkingSpaceFiles::inFolder(workingSpaceDefsFolder()), displayProfile());
+        BuildColourSettings(FilesInFolder(workingSpaceDefsFolder()), displayProfile());
     const ColourSettings& s = result.settings;
     struct Case
     {
@@ -145,7 +156,7 @@ TEST(WorkingSpaces, TransformsAgreeWithTransiccOnTheFiles)
         ASSERT_TRUE(expected) << "transicc (liblcms2-utils) is needed";
         for (size_t i = 0; i < colours.size(); ++i) {
             double out[3] = {};
-            ASSERT_TRUE(c.transform->apply(colours[i].data(), out, 1));
+            ASSERT_TRUE(c.transform->Apply(colours[i].data(), out, 1));
             for (size_t k = 0; k < 3; ++k)
                 EXPECT_NEAR(out[k] * c.outScale, (*expected)[i][k], 0.01) << i << "," << k;
         }
@@ -155,63 +166,63 @@ TEST(WorkingSpaces, TransformsAgreeWithTransiccOnTheFiles)
 TEST(WorkingSpaces, MissingSRGBFileFallsBackToBuiltInWithOneMessage)
 {
     DefsFolder defs(allBut(kSRGBFileName));
-    const ColourSettingsResult result = buildColourSettings(WorkingSpaceFiles::inFolder(defs.path()), displayProfile());
+    const ColourSettingsResult result = BuildColourSettings(FilesInFolder(defs.path()), displayProfile());
     const ColourSettings& s = result.settings;
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.messages, QStringList{kFailedSRGB});
-    EXPECT_TRUE(s.fSRGBProfileFromFile.isNull());
-    EXPECT_TRUE(s.fRGBWorkingSpace.isSameProfile(s.fSRGBProfile));
-    EXPECT_FALSE(s.fTransformRGBWorkingSpaceToDisplay.isNull());
-    EXPECT_TRUE(s.fTransformSRGBtoDisplay.isNull());
-    EXPECT_TRUE(s.fTransformProPhotoToSRGB.isNull());
-    EXPECT_TRUE(s.fTransformAdobeRGBtoSRGB.isNull());
-    EXPECT_FALSE(s.fTransformLabToSRGB.isNull());
-    EXPECT_FALSE(s.fTransformSRGBToLab.isNull());
+    EXPECT_TRUE(s.fSRGBProfileFromFile.IsNull());
+    EXPECT_TRUE(s.fRGBWorkingSpace.IsSameProfile(s.fSRGBProfile));
+    EXPECT_FALSE(s.fTransformRGBWorkingSpaceToDisplay.IsNull());
+    EXPECT_TRUE(s.fTransformSRGBtoDisplay.IsNull());
+    EXPECT_TRUE(s.fTransformProPhotoToSRGB.IsNull());
+    EXPECT_TRUE(s.fTransformAdobeRGBtoSRGB.IsNull());
+    EXPECT_FALSE(s.fTransformLabToSRGB.IsNull());
+    EXPECT_FALSE(s.fTransformSRGBToLab.IsNull());
 }
 
 TEST(WorkingSpaces, MissingProPhotoFileIsSilent)
 {
     DefsFolder defs(allBut(kProPhotoRGBFileName));
-    const ColourSettingsResult result = buildColourSettings(WorkingSpaceFiles::inFolder(defs.path()), displayProfile());
+    const ColourSettingsResult result = BuildColourSettings(FilesInFolder(defs.path()), displayProfile());
     const ColourSettings& s = result.settings;
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.messages.isEmpty());
-    EXPECT_TRUE(s.fProPhotoRGBProfile.isNull());
-    EXPECT_TRUE(s.fCalibrationWorkingSpace.isNull());
-    EXPECT_TRUE(s.fTransformProPhotoToDisplay.isNull());
-    EXPECT_TRUE(s.fTransformProPhotoToSRGB.isNull());
-    EXPECT_FALSE(s.fTransformAdobeRGBtoDisplay.isNull());
+    EXPECT_TRUE(s.fProPhotoRGBProfile.IsNull());
+    EXPECT_TRUE(s.fCalibrationWorkingSpace.IsNull());
+    EXPECT_TRUE(s.fTransformProPhotoToDisplay.IsNull());
+    EXPECT_TRUE(s.fTransformProPhotoToSRGB.IsNull());
+    EXPECT_FALSE(s.fTransformAdobeRGBtoDisplay.IsNull());
 }
 
 TEST(WorkingSpaces, NoMonitorProfileLeavesOnlyTheDisplayTransformsEmpty)
 {
     const ColourSettingsResult result =
-        buildColourSettings(WorkingSpaceFiles::inFolder(workingSpaceDefsFolder()), IccProfile());
+        BuildColourSettings(FilesInFolder(workingSpaceDefsFolder()), IccProfile());
     const ColourSettings& s = result.settings;
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.messages.isEmpty());
-    EXPECT_TRUE(s.fDisplayProfile.isNull());
-    EXPECT_TRUE(s.fTransformAdobeRGBtoDisplay.isNull());
-    EXPECT_TRUE(s.fTransformProPhotoToDisplay.isNull());
-    EXPECT_TRUE(s.fTransformSRGBtoDisplay.isNull());
-    EXPECT_TRUE(s.fTransformRGBWorkingSpaceToDisplay.isNull());
-    EXPECT_FALSE(s.fTransformAdobeRGBtoLab.isNull());
-    EXPECT_FALSE(s.fTransformLabToAdobeRGB.isNull());
-    EXPECT_FALSE(s.fTransformAdobeRGBtoSRGB.isNull());
+    EXPECT_TRUE(s.fDisplayProfile.IsNull());
+    EXPECT_TRUE(s.fTransformAdobeRGBtoDisplay.IsNull());
+    EXPECT_TRUE(s.fTransformProPhotoToDisplay.IsNull());
+    EXPECT_TRUE(s.fTransformSRGBtoDisplay.IsNull());
+    EXPECT_TRUE(s.fTransformRGBWorkingSpaceToDisplay.IsNull());
+    EXPECT_FALSE(s.fTransformAdobeRGBtoLab.IsNull());
+    EXPECT_FALSE(s.fTransformLabToAdobeRGB.IsNull());
+    EXPECT_FALSE(s.fTransformAdobeRGBtoSRGB.IsNull());
 }
 
 TEST(WorkingSpaces, NoFileReferencesGiveTheMessagesInOrder)
 {
-    const ColourSettingsResult result = buildColourSettings(WorkingSpaceFiles{}, displayProfile());
+    const ColourSettingsResult result = BuildColourSettings(WorkingSpaceFiles{}, displayProfile());
     EXPECT_EQ(result.messages,
               (QStringList{QStringLiteral("Unexpected error trying to get the Adobe RGB profile from a file."),
                            QStringLiteral("Unexpected error trying to get the ProPhotoRGB profile from a file."),
                            QStringLiteral("Unexpected error trying to get the sRGB profile from a file."),
                            kFailedSRGB}));
     EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.settings.fAdobeRGBProfile.isNull());
-    EXPECT_TRUE(result.settings.fTransformAdobeRGBtoLab.isNull());
-    EXPECT_TRUE(result.settings.fRGBWorkingSpace.isSameProfile(result.settings.fSRGBProfile));
+    EXPECT_TRUE(result.settings.fAdobeRGBProfile.IsNull());
+    EXPECT_TRUE(result.settings.fTransformAdobeRGBtoLab.IsNull());
+    EXPECT_TRUE(result.settings.fRGBWorkingSpace.IsSameProfile(result.settings.fSRGBProfile));
 }
 
 TEST(WorkingSpaces, UnusableAdobeRGBFileIsRefusedWithoutAMessage)
@@ -243,16 +254,16 @@ TEST(WorkingSpaces, UnusableAdobeRGBFileIsRefusedWithoutAMessage)
         DefsFolder defs(allBut(CheckerStrings::kAdobeRGBName()));
         c.prepare(defs);
         const ColourSettingsResult result =
-            buildColourSettings(WorkingSpaceFiles::inFolder(defs.path()), displayProfile());
+            BuildColourSettings(FilesInFolder(defs.path()), displayProfile());
         EXPECT_FALSE(result.ok);
         EXPECT_FALSE(result.error.isEmpty());
         EXPECT_TRUE(result.messages.isEmpty());
-        EXPECT_TRUE(result.settings.fAdobeRGBProfile.isNull());
-        EXPECT_TRUE(result.settings.fTransformAdobeRGBtoLab.isNull());
-        EXPECT_TRUE(result.settings.fTransformLabToAdobeRGB.isNull());
-        EXPECT_TRUE(result.settings.fTransformAdobeRGBtoDisplay.isNull());
+        EXPECT_TRUE(result.settings.fAdobeRGBProfile.IsNull());
+        EXPECT_TRUE(result.settings.fTransformAdobeRGBtoLab.IsNull());
+        EXPECT_TRUE(result.settings.fTransformLabToAdobeRGB.IsNull());
+        EXPECT_TRUE(result.settings.fTransformAdobeRGBtoDisplay.IsNull());
         // What does not need Adobe RGB is still there.
-        EXPECT_FALSE(result.settings.fTransformSRGBToLab.isNull());
+        EXPECT_FALSE(result.settings.fTransformSRGBToLab.IsNull());
     }
 }
 
@@ -260,39 +271,39 @@ TEST(WorkingSpaces, NonRGBSRGBFileTakesTheBuiltInPath)
 {
     DefsFolder defs(allBut(kSRGBFileName));
     defs.writeGray(kSRGBFileName);
-    const ColourSettingsResult result = buildColourSettings(WorkingSpaceFiles::inFolder(defs.path()), displayProfile());
+    const ColourSettingsResult result = BuildColourSettings(FilesInFolder(defs.path()), displayProfile());
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.messages, QStringList{kFailedSRGB});
-    EXPECT_TRUE(result.settings.fSRGBProfileFromFile.isNull());
-    EXPECT_TRUE(result.settings.fRGBWorkingSpace.isRGB());
+    EXPECT_TRUE(result.settings.fSRGBProfileFromFile.IsNull());
+    EXPECT_TRUE(result.settings.fRGBWorkingSpace.IsRGB());
 }
 
 TEST(WorkingSpaces, MakeTransformNeedsBothProfiles)
 {
-    const IccProfile srgb = IccProfile::builtInSRGB();
-    const IccProfile lab = IccProfile::builtInLab2();
-    EXPECT_TRUE(makeTransform(IccProfile(), lab).isNull());
-    EXPECT_TRUE(makeTransform(srgb, IccProfile()).isNull());
-    EXPECT_TRUE(makeTransform(IccProfile(), IccProfile()).isNull());
-    EXPECT_FALSE(makeTransform(srgb, lab).isNull());
-    EXPECT_FALSE(makeTransform(lab, srgb).isNull());
+    const IccProfile srgb = IccProfile::BuiltInSRGB();
+    const IccProfile lab = IccProfile::BuiltInLab2();
+    EXPECT_TRUE(MakeTransform(IccProfile(), lab).IsNull());
+    EXPECT_TRUE(MakeTransform(srgb, IccProfile()).IsNull());
+    EXPECT_TRUE(MakeTransform(IccProfile(), IccProfile()).IsNull());
+    EXPECT_FALSE(MakeTransform(srgb, lab).IsNull());
+    EXPECT_FALSE(MakeTransform(lab, srgb).IsNull());
 }
 
 TEST(WorkingSpaces, MakeTransformGivesDoublesForEveryChannelCount)
 {
     // Four-channel data must come out as four doubles, not five.
-    const IccProfile cmyk = IccProfile::adopt(cmsCreateInkLimitingDeviceLink(cmsSigCmykData, 300));
-    ASSERT_FALSE(cmyk.isNull());
-    const IccTransform link = makeTransform(cmyk, cmyk);
-    ASSERT_FALSE(link.isNull());
-    EXPECT_EQ(T_CHANNELS(link.inputFormat()), 4u);
-    EXPECT_EQ(T_BYTES(link.inputFormat()), 0u);
-    EXPECT_EQ(T_FLOAT(link.inputFormat()), 1u);
-    EXPECT_EQ(T_CHANNELS(link.outputFormat()), 4u);
+    const IccProfile cmyk = IccProfile::Adopt(cmsCreateInkLimitingDeviceLink(cmsSigCmykData, 300));
+    ASSERT_FALSE(cmyk.IsNull());
+    const IccTransform link = MakeTransform(cmyk, cmyk);
+    ASSERT_FALSE(link.IsNull());
+    EXPECT_EQ(T_CHANNELS(link.InputFormat()), 4u);
+    EXPECT_EQ(T_BYTES(link.InputFormat()), 0u);
+    EXPECT_EQ(T_FLOAT(link.InputFormat()), 1u);
+    EXPECT_EQ(T_CHANNELS(link.OutputFormat()), 4u);
     cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
-    const IccProfile gray = IccProfile::adopt(cmsCreateGrayProfile(cmsD50_xyY(), gamma));
+    const IccProfile gray = IccProfile::Adopt(cmsCreateGrayProfile(cmsD50_xyY(), gamma));
     cmsFreeToneCurve(gamma);
-    const IccTransform toGray = makeTransform(IccProfile::builtInLab2(), gray);
-    ASSERT_FALSE(toGray.isNull());
-    EXPECT_EQ(toGray.outputFormat(), static_cast<uint32_t>(TYPE_GRAY_DBL));
+    const IccTransform toGray = MakeTransform(IccProfile::BuiltInLab2(), gray);
+    ASSERT_FALSE(toGray.IsNull());
+    EXPECT_EQ(toGray.OutputFormat(), static_cast<uint32_t>(TYPE_GRAY_DBL));
 }

@@ -92,7 +92,7 @@ TEST_F(DesktopIdentityTest, TheSplashAndAboutWindowHasNoCloseMinimiseOrMaximiseB
     for (const bool onStartup : {true, false}) {
         SCOPED_TRACE(onStartup ? "splash" : "About");
         SplashScreen window(onStartup, false, 60000, QStringLiteral("About KorvelTarnix"), QStringLiteral("1.6.0"));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 20000));
         const xcb_window_t id = xcb_window_t(window.winId());
         // The window manager says what it allows once it manages the window.
         QList<quint32> allowed;

@@ -56,8 +56,8 @@ protected:
 TEST_F(X11DisplayProfileTest, TheWindowTakesTheProfileOfTheRootWindowProperty)
 {
     ASSERT_FALSE(adobe.isEmpty());
-    const QByteArray sRGB = IccProfile::builtInSRGB().contentBytes();
-    const QByteArray adobeAsOpened = IccProfile::openMemory(adobe).contentBytes();
+    const QByteArray sRGB = IccProfile::BuiltInSRGB().ContentBytes();
+    const QByteArray adobeAsOpened = IccProfile::OpenMemory(adobe).ContentBytes();
     // Larger than one read of the property, so it is read in pieces.
     const QByteArray padded = adobe + QByteArray(1536 * 1024, '\0');
     enum class Expect { Profile, SRGB, Nothing };
@@ -85,13 +85,13 @@ TEST_F(X11DisplayProfileTest, TheWindowTakesTheProfileOfTheRootWindowProperty)
         CheckerWindow& w = Open();
         switch (c.expect) {
         case Expect::Profile:
-            EXPECT_EQ(w.fDisplayProfile.contentBytes(), adobeAsOpened);
+            EXPECT_EQ(w.fDisplayProfile.ContentBytes(), adobeAsOpened);
             break;
         case Expect::SRGB:
-            EXPECT_EQ(w.fDisplayProfile.contentBytes(), sRGB);
+            EXPECT_EQ(w.fDisplayProfile.ContentBytes(), sRGB);
             break;
         case Expect::Nothing:
-            EXPECT_TRUE(w.fDisplayProfile.isNull());
+            EXPECT_TRUE(w.fDisplayProfile.IsNull());
             break;
         }
         if (!c.atom.isEmpty())
@@ -105,16 +105,16 @@ TEST_F(X11DisplayProfileTest, TheEnvironmentVariableOverridesTheProperty)
     saveEnv(DisplayProfileSource::kOverrideVariable,
             QStringLiteral(KT_BUILD_SUPPORT_DIR "/Resources/Defs/ProPhotoRGB.icc"));
     CheckerWindow& w = Open();
-    EXPECT_EQ(w.fDisplayProfile.contentBytes(), IccProfile::openMemory(proPhoto).contentBytes());
+    EXPECT_EQ(w.fDisplayProfile.ContentBytes(), IccProfile::OpenMemory(proPhoto).ContentBytes());
 }
 
 TEST_F(X11DisplayProfileTest, AMonitorProfileSetLaterIsFoundWhenTheWindowMoves)
 {
     CheckerWindow& w = Open();
-    EXPECT_EQ(w.fDisplayProfile.contentBytes(), IccProfile::builtInSRGB().contentBytes());
+    EXPECT_EQ(w.fDisplayProfile.ContentBytes(), IccProfile::BuiltInSRGB().ContentBytes());
     SetRootProperty("_ICC_PROFILE", XCB_ATOM_CARDINAL, 8, adobe);
     w.Event_Moved();
-    EXPECT_EQ(w.fDisplayProfile.contentBytes(), IccProfile::openMemory(adobe).contentBytes());
+    EXPECT_EQ(w.fDisplayProfile.ContentBytes(), IccProfile::OpenMemory(adobe).ContentBytes());
 }
 
 } // namespace

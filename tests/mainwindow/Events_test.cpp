@@ -236,18 +236,18 @@ TEST_F(EventsTest, TheDisplayProfileFollowsTheWindowToAnotherScreen)
 
     std::vector<QString> told;
     CheckerWindowServices services;
-    services.updateDisplayProfileDisplay = [&told](const IccProfile& p) { told.push_back(p.description()); };
+    services.updateDisplayProfileDisplay = [&told](const IccProfile& p) { told.push_back(p.Description()); };
     CheckerWindow& w = Open(services);
     w.move(100, 100);
     w.Event_Moved();
-    const QString first = w.fDisplayProfile.description();
+    const QString first = w.fDisplayProfile.Description();
     EXPECT_FALSE(first.isEmpty());
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back(), first);
 
     w.move(2100, 100);
     w.Event_Moved();
-    const QString second = w.fDisplayProfile.description();
+    const QString second = w.fDisplayProfile.Description();
     EXPECT_NE(second, first);
     EXPECT_EQ(told.back(), second);
     EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" (48)")));

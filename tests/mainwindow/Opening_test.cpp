@@ -168,7 +168,7 @@ TEST_F(OpeningTest, StateAfterTheOpening)
     EXPECT_EQ(w.fProPhotoRGBProfile, QDir(defsFolder).filePath(QStringLiteral("ProPhotoRGB.icc")));
     EXPECT_EQ(w.fSRGBProfileFolderItem, QDir(defsFolder).filePath(QStringLiteral("sRGB IEC61966-2.1.icc")));
     EXPECT_EQ(w.fLabIDProfile, QDir(defsFolder).filePath(QStringLiteral("Lab.icc")));
-    EXPECT_FALSE(w.fDisplayProfile.isNull()) << "a screen without ICC data counts as sRGB";
+    EXPECT_FALSE(w.fDisplayProfile.IsNull()) << "a screen without ICC data counts as sRGB";
 }
 
 TEST_F(OpeningTest, TestControlsKeepTheirDesignPlaces)

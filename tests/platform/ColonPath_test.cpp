@@ -14,18 +14,18 @@ struct ToColonCase
     QString colon;
 };
 
-class ColonPathFromPosix : public ::testing::TestWithParam<ToColonCase>
+class PosixToColonPath : public ::testing::TestWithParam<ToColonCase>
 {
 };
 
-TEST_P(ColonPathFromPosix, GivesTheColonForm)
+TEST_P(PosixToColonPath, GivesTheColonForm)
 {
     const ToColonCase& c = GetParam();
-    EXPECT_EQ(colonPathFromPosix(c.posix, c.isFolder), c.colon);
+    EXPECT_EQ(ColonPathFromPosix(c.posix, c.isFolder), c.colon);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ColonPathFromPosix,
+    Cases, PosixToColonPath,
     ::testing::Values(
         ToColonCase{"RootFolder", "/", true, "Linux:"},
         ToColonCase{"RootAskedAsFile", "/", false, "Linux:"},
@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ColonPath, RelativePathIsTakenFromTheCurrentFolder)
 {
-    const QString expected = colonPathFromPosix(QDir::currentPath() + "/some/file.txt", false);
-    EXPECT_EQ(colonPathFromPosix("some/file.txt", false), expected);
+    const QString expected = ColonPathFromPosix(QDir::currentPath() + "/some/file.txt", false);
+    EXPECT_EQ(ColonPathFromPosix("some/file.txt", false), expected);
     EXPECT_TRUE(expected.endsWith(":some:file.txt"));
 }
 
@@ -69,7 +69,7 @@ class ColonPathToPosix : public ::testing::TestWithParam<ToPosixCase>
 TEST_P(ColonPathToPosix, GivesThePosixPath)
 {
     const ToPosixCase& c = GetParam();
-    EXPECT_EQ(posixPathFromColon(c.colon), c.posix);
+    EXPECT_EQ(PosixPathFromColon(c.colon), c.posix);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,13 +124,13 @@ TEST(ColonPath, AwkwardNamesRoundTripExactly)
     for (const QString& name : awkwardNames()) {
         for (const QString& parent : {QStringLiteral(""), QStringLiteral("/home/anna")}) {
             const QString file = parent + "/" + name;
-            const QString asFile = colonPathFromPosix(file, false);
-            EXPECT_EQ(posixPathFromColon(asFile), file) << asFile.toStdString();
+            const QString asFile = ColonPathFromPosix(file, false);
+            EXPECT_EQ(PosixPathFromColon(asFile), file) << asFile.toStdString();
 
             const QString folder = parent + "/" + name + "/inner " + name;
-            const QString asFolder = colonPathFromPosix(folder, true);
+            const QString asFolder = ColonPathFromPosix(folder, true);
             EXPECT_TRUE(asFolder.endsWith(':')) << asFolder.toStdString();
-            EXPECT_EQ(posixPathFromColon(asFolder), folder) << asFolder.toStdString();
+            EXPECT_EQ(PosixPathFromColon(asFolder), folder) << asFolder.toStdString();
         }
     }
 }
@@ -140,7 +140,7 @@ TEST(ColonPath, NamesKeepTheirLevelCount)
     // A ":" inside a name must not add a level: the colon path of a file two
     // levels down has exactly three ":"-separated parts.
     for (const QString& name : awkwardNames()) {
-        const QString colon = colonPathFromPosix("/dir/" + name, false);
+        const QString colon = ColonPathFromPosix("/dir/" + name, false);
         EXPECT_EQ(colon.split(':').size(), 3) << colon.toStdString();
     }
 }
@@ -149,19 +149,19 @@ TEST(ColonPath, FolderPathIsPrefixOfEverythingInside)
 {
     for (const QString& name : awkwardNames()) {
         const QString folder = "/data/" + name;
-        const QString colonFolder = colonPathFromPosix(folder, true);
-        const QString colonChild = colonPathFromPosix(folder + "/page.html", false);
+        const QString colonFolder = ColonPathFromPosix(folder, true);
+        const QString colonChild = ColonPathFromPosix(folder + "/page.html", false);
         EXPECT_TRUE(colonChild.startsWith(colonFolder)) << colonChild.toStdString();
         EXPECT_EQ(colonChild.mid(colonFolder.size()), "page.html");
-        EXPECT_EQ(posixPathFromColon(colonFolder + "page.html"), folder + "/page.html");
+        EXPECT_EQ(PosixPathFromColon(colonFolder + "page.html"), folder + "/page.html");
     }
 }
 
 TEST(ColonPath, DistinctPathsGiveDistinctColonPaths)
 {
     // "a:b" as one name and "a" / "b" as two levels must not meet.
-    EXPECT_NE(colonPathFromPosix("/a:b", false), colonPathFromPosix("/a/b", false));
-    EXPECT_NE(colonPathFromPosix("/x/a", true), colonPathFromPosix("/x/a", false));
+    EXPECT_NE(ColonPathFromPosix("/a:b", false), ColonPathFromPosix("/a/b", false));
+    EXPECT_NE(ColonPathFromPosix("/x/a", true), ColonPathFromPosix("/x/a", false));
 }
 
 } // namespace

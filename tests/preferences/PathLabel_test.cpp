@@ -95,7 +95,7 @@ TEST(PathLabel, TheLabelKeepsThePathAndShowsItAsPlainText)
     label.SetPath(longPath);
     EXPECT_TRUE(label.text().contains(QChar(0x2026)));
     label.resize(4000, 37);
-    EXPECT_EQ(label.text().remove(QLatin1Char('\n')), posixPathFromColon(longPath)) << "a wider label shows it all";
+    EXPECT_EQ(label.text().remove(QLatin1Char('\n')), PosixPathFromColon(longPath)) << "a wider label shows it all";
     EXPECT_EQ(label.Path(), longPath);
 }
 

@@ -138,8 +138,8 @@ TEST_F(TargetImageOpeningTest, TaggedPhotoWritesTheTagProfileOnlyWhileOpening)
     EXPECT_FALSE(QFileInfo::exists(TagProfileFile()));
     EXPECT_EQ(host.fTagProfile, TagProfileFile());
     EXPECT_EQ(host.fTagProfileDataString, options.iccProfile);
-    ASSERT_FALSE(host.fProfileMBS.isNull());
-    EXPECT_EQ(host.controls.fTagText->text(), QStringLiteral("Tag: ") + host.fProfileMBS.description());
+    ASSERT_FALSE(host.fProfileMBS.IsNull());
+    EXPECT_EQ(host.controls.fTagText->text(), QStringLiteral("Tag: ") + host.fProfileMBS.Description());
     EXPECT_TRUE(host.controls.fTagText->text().size() > 5);
     EXPECT_FALSE(host.controls.fTagText->isHidden());
     EXPECT_FALSE(host.controls.fPictureSwitch->isHidden());
@@ -174,7 +174,7 @@ TEST_F(TargetImageOpeningTest, UnusableProfileBytesShowUntagged)
     options.iccProfile = QByteArray(200, 'x');
     ASSERT_TRUE(WriteTiff(Path("badprofile.tif"), Uniform(30, 20, qRgb(5, 5, 5)), options));
     ASSERT_TRUE(host.DoOpenImage(Path("badprofile.tif"), true));
-    EXPECT_TRUE(host.fProfileMBS.isNull());
+    EXPECT_TRUE(host.fProfileMBS.IsNull());
     EXPECT_EQ(host.controls.fTagText->text(), QStringLiteral("Untagged"));
     EXPECT_FALSE(QFileInfo::exists(TagProfileFile()));
 }
@@ -189,7 +189,7 @@ TEST_F(TargetImageOpeningTest, OtherPictureAfterATaggedOneIsUntagged)
     ASSERT_TRUE(host.DoOpenImage(Path("plain.png"), true));
     EXPECT_EQ(host.controls.fTagText->text(), QStringLiteral("Untagged"));
     EXPECT_TRUE(host.fTagProfileDataString.isEmpty());
-    EXPECT_TRUE(host.fProfileMBS.isNull());
+    EXPECT_TRUE(host.fProfileMBS.IsNull());
     EXPECT_TRUE(host.conversionProfiles.back().isEmpty());
 }
 
