@@ -117,14 +117,7 @@ void KorvelTarnixApp::Event_Open()
         fmi = {};
         fmo = {};
 
-        CheckerWindowServices services;
-        services.doSavePreset = [this] { return DoSavePreset(); };
-        services.displayHelpFile = [this](const QString& page) { DisplayHelpFile(page); };
-        services.menuBar = [] { return Menu::Instance(); };
-        services.updateDisplayProfileDisplay = [this](const IccProfile& profile) {
-            DoUpdateDisplayProfileDisplay(profile);
-        };
-        fCheckerDialog = std::make_unique<CheckerWindow>(std::move(services));
+        fCheckerDialog = std::make_unique<CheckerWindow>(*this);
         // A required working-space profile was missing: the window said so.
         if (fQuitting)
             return;
@@ -157,4 +150,9 @@ void KorvelTarnixApp::Event_Open()
     } catch (const std::exception& e) {
         HandleExceptionByCode(e, fMyModuleNumber, kEventOpenLocation, true);
     }
+}
+
+QMenuBar* KorvelTarnixApp::MainMenuBar()
+{
+    return Menu::Instance();
 }

@@ -4,6 +4,7 @@
 #include "colour/IccProfile.h"
 #include "foundation/CheckerSquare.h"
 #include "foundation/LocalizedText.h"
+#include "foundation/MainWindowServices.h"
 #include "foundation/WindowMoveListener.h"
 #include "mainwindow/CaptionLabel.h"
 #include "mainwindow/ContentArea.h"
@@ -30,37 +31,15 @@
 #include <QToolButton>
 #include <QtGlobal>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 class MarkerClip;
-class KorvelTarnixApp;
 class LabColor;
 class PatchCenter;
 class QCloseEvent;
 class QMoveEvent;
-class QMenuBar;
 class WindowMovedTimer;
-
-// What the main window asks of the application object beyond the members
-// the application object already has. The application object fills these in
-// when it creates the window; a service left empty is reported where it is
-// used (see each entry).
-struct CheckerWindowServices
-{
-    // Shows the help page of that name, or tells the user it is missing. With
-    // none set, asking for help is an unexpected error (there is no viewer).
-    std::function<void(const QString& pageName)> displayHelpFile;
-    // Asks for a name and writes the preset of the chosen kind; true once the
-    // file is written. With none set, nothing is saved (as a cancel).
-    std::function<bool()> doSavePreset;
-    // Told the display profile after every move of the window.
-    std::function<void(const IccProfile& displayProfile)> updateDisplayProfileDisplay;
-    // The application's menu bar, put on the window when it is built; the
-    // window takes it over and deletes it with itself.
-    std::function<QMenuBar*()> menuBar;
-};
 
 // The main window: the one document window of the application, and the
 // holder of the whole state of a calibration: what the sampling works on
@@ -77,12 +56,15 @@ struct CheckerWindowServices
 // code changes a control whose handler must then run (the marker box and
 // popup, the output buttons and the mode at the opening), it calls the
 // handler itself.
+//
+// The window reaches the application object only through the
+// MainWindowServices it is made with, which must outlive it.
 class CheckerWindow : public QMainWindow, public PreviewState, public PreviewHost, public WindowMoveListener
 {
     Q_OBJECT
 
 public:
-    explicit CheckerWindow(CheckerWindowServices services = {}, QWidget* parent = nullptr);
+    explicit CheckerWindow(MainWindowServices& services, QWidget* parent = nullptr);
     ~CheckerWindow() override;
 
     static constexpr int kContentWidth = 998;
@@ -317,8 +299,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The application object; NilObjectException while there is none.
-    KorvelTarnixApp& TheApp() const;
     void BindHandlers();
     // Writes the last sampled average into AverageText ("Avg = (r, g, b)").
     void UpdateAverageText();
@@ -331,7 +311,7 @@ private:
     bool IsFirstDeliveryToThisWindow(QObject* watched) const;
 
     qint64 fMyModuleNumber = 0;
-    CheckerWindowServices fServices;
+    MainWindowServices& fServices;
 
     bool fShowMagnifier = false;
 

@@ -1,6 +1,5 @@
 // The correction pipeline of the main window. The arithmetic lives in the
 // correction folder; these members drive it over the window's records.
-#include "app/KorvelTarnixApp.h"
 #include "correction/ColorCorrection.h"
 #include "correction/ToneLinearisation.h"
 #include "foundation/CCurveMan.h"
@@ -17,7 +16,7 @@ constexpr qint64 kRawMeasured = 1;
 
 void CheckerWindow::DoEverythingToImage()
 {
-    KorvelTarnixApp* app = App();
+    MainWindowServices* app = &fServices;
     // The photo is sampled before the references are loaded: the loader
     // scales the reference lightness to the photo's white and black patches.
     SetPatchCentersPopupListIndex(kAveragedPhoto);
@@ -59,7 +58,7 @@ bool CheckerWindow::DoLinearizeImage(bool on)
 {
     if (!HasPreviewPicture())
         return false;
-    KorvelTarnixApp* app = App();
+    MainWindowServices* app = &fServices;
     if (!on) {
         app->fCurveMan->ClearCheckerCurve();
         fAdjustedPicture = fPrintPreviewPicture.copy();
@@ -85,7 +84,7 @@ bool CheckerWindow::DoLinearizeImage(bool on)
 double CheckerWindow::DoStretchUp(qint64 index)
 {
     const CheckerSquare& square = CheckerSquareAt(index);
-    KorvelTarnixApp* app = App();
+    MainWindowServices* app = &fServices;
     LabColor lab(square.fPhotoLabColor.L, square.fPhotoLabColor.a, square.fPhotoLabColor.b);
     lab.L = ToneLinearisation::StretchUpLightness(lab.L, app->fPhotoLabBlackL, app->fPhotoLabUpStretch,
                                                   app->fPhotoLabUpOffset);
@@ -114,7 +113,7 @@ bool CheckerWindow::DoColorThingsToImage(bool)
         chart.squares48[i] = ColorCorrection::PatchValuesFrom(CheckerSquareAt(qint64(i)), raw);
     for (std::size_t i = 0; i < chart.squares24.size(); ++i)
         chart.squares24[i] = ColorCorrection::PatchValuesFrom(CheckerSquare24At(qint64(i)), raw);
-    KorvelTarnixApp* app = App();
+    MainWindowServices* app = &fServices;
     const CorrectionValues values = ColorCorrection::ComputeCorrections(chart, fUse24Patches, app->fSatMode, app->fPresetType);
     AssignCorrections(values);
     return false;
