@@ -251,20 +251,9 @@ public:
     void DoMakeSamplingPictureInPlace(QImage& picture, const QByteArray& profileData) override;
     void DoMakeShownPictures() override;
     void ApplyCheckerCurvePictures(const QImage& source, QImage& destination) override;
-    bool IsDoingOpenDialog() const override;
-    bool ShowTooltips() const override;
-    bool ShowColorCoords() const override;
-    bool ShowTestControls() const override;
-    bool Is24PatchVersion() const override;
-    bool Is48MiniVersion() const override;
-    QString PreferencesFolder() const override;
-    bool DoMatchRGBtoLab(const QRgb& colour, LabColor& lab) override;
+    MainWindowServices& Services() const override { return fServices; }
     std::vector<double> ReferenceLightness() override;
     QByteArray SRGBProfileData() const override;
-    bool DoMatchLabToRGB(const LabColor& lab, QRgb& colour) override;
-    bool DoAlert(const QString& text, bool withDontShow, bool withCancel) override;
-    void HandleExceptionByCode(const std::exception& e, qint64 moduleNumber, qint64 location,
-                               bool quit) override;
     QString ChooseTextFile() override;
 
     // --- Fields ----------------------------------------------------------------

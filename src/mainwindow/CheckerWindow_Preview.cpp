@@ -178,46 +178,6 @@ void CheckerWindow::ApplyCheckerCurvePictures(const QImage& source, QImage& dest
     curveMan->ApplyCheckerCurvePictures(source, destination);
 }
 
-bool CheckerWindow::IsDoingOpenDialog() const
-{
-    return fServices.fIsDoingOpenDialog;
-}
-
-bool CheckerWindow::ShowTooltips() const
-{
-    return fServices.fShowTooltips;
-}
-
-bool CheckerWindow::ShowColorCoords() const
-{
-    return fServices.fShowColorCoords;
-}
-
-bool CheckerWindow::ShowTestControls() const
-{
-    return fServices.fShowTestControls;
-}
-
-bool CheckerWindow::Is24PatchVersion() const
-{
-    return fServices.fIs24PatchVersion;
-}
-
-bool CheckerWindow::Is48MiniVersion() const
-{
-    return fServices.fIs48MiniVersion;
-}
-
-QString CheckerWindow::PreferencesFolder() const
-{
-    return fServices.fPreferencesFolder;
-}
-
-bool CheckerWindow::DoMatchRGBtoLab(const QRgb& colour, LabColor& lab)
-{
-    return fServices.DoMatchRGBtoLab(colour, lab);
-}
-
 std::vector<double> CheckerWindow::ReferenceLightness()
 {
     const MainWindowServices& app = fServices;
@@ -234,21 +194,6 @@ QByteArray CheckerWindow::SRGBProfileData() const
     const MainWindowServices& app = fServices;
     const ColourSettings& colour = app.Colour();
     return colour.fSRGBProfileFromFile ? colour.fSRGBProfileFromFile.contentBytes() : colour.fSRGBProfile.contentBytes();
-}
-
-bool CheckerWindow::DoMatchLabToRGB(const LabColor& lab, QRgb& colour)
-{
-    return fServices.DoMatchLabToRGB(lab, colour);
-}
-
-bool CheckerWindow::DoAlert(const QString& text, bool withDontShow, bool withCancel)
-{
-    return fServices.DoAlert(text, withDontShow, withCancel);
-}
-
-void CheckerWindow::HandleExceptionByCode(const std::exception& e, qint64 moduleNumber, qint64 location, bool quit)
-{
-    fServices.HandleExceptionByCode(e, moduleNumber, location, quit);
 }
 
 QString CheckerWindow::ChooseTextFile()
