@@ -2,6 +2,8 @@
 
 #include "colour/DisplayColourMap.h"
 #include "colour/IccProfile.h"
+#include "colour/MeasurementFile.h"
+#include "colour/WorkingSpaces.h"
 #include "foundation/CheckerSquare.h"
 #include "foundation/LocalizedText.h"
 #include "foundation/MainWindowServices.h"
@@ -222,6 +224,19 @@ public:
     void DoUpdateAdjustments();
     // Stores the 24 values, each from its own slot.
     void AssignCorrections(const CorrectionValues& values);
+
+    // --- What the application object asks of the window ------------------------
+    // The working-space profile files the opening found (Adobe RGB (1998),
+    // ProPhoto RGB, sRGB); none where a file is missing.
+    WorkingSpaceFiles WorkingSpaceProfileFiles() const;
+    // Reads the reference values of `file` into the chart records (see
+    // MeasurementFile::LoadIntoRecords) and notes a file of 48 patches in
+    // fHas48Patches.
+    MeasurementLoadOutcome LoadReferenceValues(const MeasurementFile& file, MeasurementChart chart,
+                                               const QString& appName, const MeasurementFile::LabToRGB& labToRGB);
+    // The profile of the monitor the window stands on, as its last move
+    // found it.
+    const IccProfile& CurrentDisplayProfile() const { return fDisplayProfile; }
 
     // The 24 corrections with their preset keys: key := the kLR constant of
     // the correction, value := the correction. (GetRedAdjustH ...

@@ -9,6 +9,10 @@
 #include <QCheckBox>
 #include <QSignalBlocker>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 namespace {
 constexpr qint64 kAveragedPhoto = 0;
 constexpr qint64 kRawMeasured = 1;
@@ -141,3 +145,46 @@ void CheckerWindow::DoSwitchToNewOutputType()
     }
 KT_CORRECTIONS(KT_CHECKER_WINDOW_GETTER)
 #undef KT_CHECKER_WINDOW_GETTER
+
+// --- What the application object asks of the window -------------------------------
+
+namespace {
+
+std::optional<QString> FileReference(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::vector<CheckerSquare*> RecordsOf(const std::vector<std::unique_ptr<CheckerSquare>>& squares)
+{
+    std::vector<CheckerSquare*> records;
+    records.reserve(squares.size());
+    for (const auto& square : squares)
+        records.push_back(square.get());
+    return records;
+}
+
+} // namespace
+
+WorkingSpaceFiles CheckerWindow::WorkingSpaceProfileFiles() const
+{
+    WorkingSpaceFiles files;
+    files.adobeRGB = FileReference(fAdobeRGBProfile);
+    files.proPhotoRGB = FileReference(fProPhotoRGBProfile);
+    files.sRGB = FileReference(fSRGBProfileFolderItem);
+    return files;
+}
+
+MeasurementLoadOutcome CheckerWindow::LoadReferenceValues(const MeasurementFile& file, MeasurementChart chart,
+                                                          const QString& appName,
+                                                          const MeasurementFile::LabToRGB& labToRGB)
+{
+    const std::vector<CheckerSquare*> squares48 = RecordsOf(fCheckerSquares);
+    const std::vector<CheckerSquare*> squares24 = RecordsOf(fCheckerSquares24);
+    const MeasurementLoadOutcome outcome = file.LoadIntoRecords(chart, appName, squares48, squares24, labToRGB);
+    if (outcome.has48Patches)
+        fHas48Patches = true;
+    return outcome;
+}
