@@ -67,9 +67,9 @@ public:
     // The window's controls as they are now.
     virtual PreviewControls Controls() = 0;
 
-    // Control values. The setters act as a click on the control would: they
-    // change the value and then run the control's handler
-    // (ShowCentersBox_Action, PatchCentersPopup_Change, ColorThingsBox_Action).
+    // Control values: the marker popup, the show-centres box and the
+    // correction box. The setters act as a click on the control would: they
+    // change the value and then run what the window does on that click.
     virtual qint64 PatchCentersPopupListIndex() const = 0;
     virtual void SetPatchCentersPopupListIndex(qint64 index) = 0;
     virtual bool ShowCentersBoxValue() const = 0;
@@ -91,8 +91,8 @@ public:
     // when the conversion itself failed.
     virtual void DoMakeSamplingPictureInPlace(QImage& picture, const QByteArray& profileData) = 0;
     // Makes the shown pictures from the preview and adjusted pictures: for a
-    // photo that reached the working space, converted to the window's display
-    // profile (fDisplayProfile); otherwise the same pictures.
+    // photo that reached the working space, converted to the profile of the
+    // monitor the window stands on; otherwise the same pictures.
     virtual void DoMakeShownPictures() = 0;
     // Maps `source` through the application's master tone curve into
     // `destination`.

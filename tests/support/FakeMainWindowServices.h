@@ -2,6 +2,7 @@
 
 #include "colour/WorkingSpaces.h"
 #include "foundation/MainWindowServices.h"
+#include "support/QuietAppServices.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,19 +13,9 @@
 // state are the inherited fields, every operation does nothing and gives the
 // answer of a user who cancelled or of a colour that could not be converted.
 // A test overrides the operations it watches.
-class FakeMainWindowServices : public MainWindowServices
+class FakeMainWindowServices : public QuietAppServices<MainWindowServices>
 {
 public:
-    // --- AppServices ---
-    void HandleExceptionByCode(const std::exception&, qint64, qint64, bool) override {}
-    bool DoMatchRGBtoLab(const QRgb&, LabColor&) override { return false; }
-    bool DoOpenImage(const QString&) override { return false; }
-    void DoBeep() override {}
-    QStringList OpenDocuments() const override { return {}; }
-    qint64 OpenDocumentsCount() const override { return 0; }
-    QString ShortVersion() const override { return QStringLiteral("1.6"); }
-    QString ExecutableFile() const override { return {}; }
-
     // --- WindowServices ---
     bool PrefsWrite() override { return true; }
     bool PrefsWrite(QString*) override { return true; }
