@@ -230,13 +230,14 @@ public:
     // ProPhoto RGB, sRGB); none where a file is missing.
     WorkingSpaceFiles WorkingSpaceProfileFiles() const;
     // Reads the reference values of `file` into the chart records (see
-    // MeasurementFile::LoadIntoRecords) and notes a file of 48 patches in
-    // fHas48Patches.
+    // MeasurementFile::LoadIntoRecords) and notes a file of 48 patches.
     MeasurementLoadOutcome LoadReferenceValues(const MeasurementFile& file, MeasurementChart chart,
                                                const QString& appName, const MeasurementFile::LabToRGB& labToRGB);
     // The profile of the monitor the window stands on, as its last move
     // found it.
     const IccProfile& CurrentDisplayProfile() const { return fDisplayProfile; }
+    // True once a reference file of 48 patches was loaded for the photo.
+    bool Has48Patches() const { return fHas48Patches; }
 
     // The 24 corrections with their preset keys: key := the kLR constant of
     // the correction, value := the correction. (GetRedAdjustH ...
@@ -273,7 +274,6 @@ public:
 
     // --- Fields ----------------------------------------------------------------
     // (The pictures, the grid frame and the chart records are PreviewState's.)
-    bool fHas48Patches = false;
 
     // The corrections; only the correction step writes them.
     // fRedAdjustH, fRedAdjustS, fRedAdjustL ... fMagentaAdjustL.
@@ -316,6 +316,7 @@ private:
 
     qint64 fMyModuleNumber = 0;
     MainWindowServices& fServices;
+    bool fHas48Patches = false;
 
     bool fShowMagnifier = false;
 
