@@ -24,7 +24,7 @@ constexpr qint64 kEventOpenLocation = 1;
 // The lock that keeps a second copy from running, and the socket on which
 // the running copy takes the documents of a second one: both named after the
 // application in the user's private runtime folder; empty without one.
-QString singleInstanceLockPath(const QString& appName)
+QString SingleInstanceLockPath(const QString& appName)
 {
     return DocumentHandOver::RuntimeFilePath(appName + QStringLiteral(".lock"));
 }
@@ -53,7 +53,7 @@ void KorvelTarnixApp::Event_Open()
         fAppFolder = LocateAppFolder(executableFolder, CheckerStrings::kSupportFolderName());
         fFastLaunch = IsCommandKeyDown();
 
-        const QString lockPath = singleInstanceLockPath(CheckerStrings::kAppName());
+        const QString lockPath = SingleInstanceLockPath(CheckerStrings::kAppName());
         fMutex = std::make_unique<QLockFile>(lockPath);
         fMutex->setStaleLockTime(0); // a lock left by a crashed copy is taken over
         fMutexEntered = false;
