@@ -24,14 +24,14 @@ KorvelTarnixApp* App()
 }
 
 KorvelTarnixApp::KorvelTarnixApp()
-    : fAppName(QStringLiteral("KorvelTarnix")),
-      fMajorVersion(AppVersion::kMajor),
+    : fMajorVersion(AppVersion::kMajor),
       fMinorVersion(AppVersion::kMinor),
       fBugVersion(AppVersion::kBug),
       fStageCode(AppVersion::kStageCode),
       fNonReleaseVersion(AppVersion::kNonRelease),
       fQuitRequest([] { QCoreApplication::exit(0); })
 {
+    fAppName = QStringLiteral("KorvelTarnix");
     gApp = this;
     setAppServices(this);
     setWindowServices(this);

@@ -4,9 +4,8 @@
 #include "colour/IccTransform.h"
 #include "colour/SingleColourConversion.h"
 #include "colour/WorkingSpaces.h"
-#include "foundation/AppServices.h"
 #include "foundation/LocalizedText.h"
-#include "foundation/WindowServices.h"
+#include "foundation/MainWindowServices.h"
 
 #include <QImage>
 #include <QObject>
@@ -28,8 +27,7 @@ class QWidget;
 // App(). It holds the settings shared by the windows and carries the shell's
 // shared operations (dialog openers, the fatal-error exit, version texts).
 class KorvelTarnixApp : public QObject,
-                        public AppServices,
-                        public WindowServices,
+                        public MainWindowServices,
                         public ColourSettings
 {
     Q_OBJECT
@@ -69,13 +67,13 @@ public:
     bool DoTextPrompt(const QString& prompt, QString& text, bool unused = false) override;
     void DoAbout(bool onStartup, bool showUserName);
     // Runs the Preferences window; its OK writes the settings itself.
-    void DoPrefs();
+    void DoPrefs() override;
     // Runs the window that combines two presets of a kind (0 Lightroom,
     // 1 Camera Raw, 2 Phocus) into averaged ones.
     void DoToolsAverage(qint64 kind);
 
     // --- Version texts ------------------------------------------------------
-    QString GetVersionString(const QString& prefix, bool withStageWord) const;
+    QString GetVersionString(const QString& prefix, bool withStageWord) const override;
     QString GetVersionString(const QString& prefix) const;
     void GetStageStrings(QString& shortWord, QString& longWord);
     QString GetApplicationName() const;
@@ -83,12 +81,12 @@ public:
     void DoRefreshAppDate();
 
     // --- Text utilities -----------------------------------------------------
-    QString ReformatString(const QString& text) const;
+    QString ReformatString(const QString& text) const override;
     bool DoFixNameForChar(QString& name, const QString& character);
     bool DoStripIllegalChars(QString& name) override;
     QString GetUUID() const override;
-    bool UseLRPresetFile() const;
-    bool UseACRPresetFile() const;
+    bool UseLRPresetFile() const override;
+    bool UseACRPresetFile() const override;
     bool HasPresetFile() const;
     bool IsFileSidecar() const;
 
@@ -110,12 +108,12 @@ public:
 
     // --- Help -------------------------------------------------------------------
     // Shows the page of that name from the help folder, or says it is missing.
-    void DisplayHelpFile(const QString& pageName);
+    void DisplayHelpFile(const QString& pageName) override;
 
     // --- Preset files ---------------------------------------------------------
     // Save Calibration: asks for a name and writes the preset of the chosen
     // kind; true once the file is written.
-    bool DoSavePreset();
+    bool DoSavePreset() override;
     // Rewrites the Lightroom external-editor preset when Lightroom's folder
     // for it exists.
     void DoSaveEditorPreset();
@@ -166,23 +164,19 @@ public:
     // Single colours between Adobe RGB (1998) and Lab, through the one-pixel
     // buffers; false (and the output untouched) when there is no transform.
     bool DoMatchRGBtoLab(const QRgb& colour, LabColor& lab) override;
-    bool DoMatchLabToRGB(const LabColor& lab, QRgb& colour);
+    bool DoMatchLabToRGB(const LabColor& lab, QRgb& colour) override;
     IccTransform DoMakeTransform(const IccProfile& source, const IccProfile& destination) const;
     // Builds the working-space profiles and transforms; needs the main window.
     void DoColorSettings();
     IccProfile DoGetDisplayProfile(const QWidget* window) const;
     void DoTestForBrannowayDisplayProfile(const IccProfile& profile);
-    void DoUpdateDisplayProfileDisplay(const IccProfile& profile);
+    void DoUpdateDisplayProfileDisplay(const IccProfile& profile) override;
     // Reads the reference measurement file into the main window's chart
     // records; `ok` tells whether the pipeline can go on.
-    bool DoLoadMeasurements(bool askUser, bool& ok);
+    bool DoLoadMeasurements(bool askUser, bool& ok) override;
 
     bool fIsBrannowayDisplayProfile = false;
     bool fIsVireloqDisplayProfile = false;
-    double fPhotoLabBlackL = 0;
-    double fPhotoLabUpOffset = 0;
-    double fPhotoLabUpStretch = 0;
-    bool fLabsLoaded = false;
     OnePixel fmi{};
     OnePixel fmo{};
 
@@ -202,6 +196,10 @@ public:
     // Version data are fixed at build time; tests set other values.
     void SetVersionData(int major, int minor, int bug, int stage, int nonRelease);
 
+    // --- What the main window reads (MainWindowServices) ------------------------
+    const ColourSettings& Colour() const override { return *this; }
+    QMenuBar* MainMenuBar() override;
+
     // --- What the settings windows read (WindowServices) -----------------------
     // The support folder's default measurement file, as a colon path.
     QString DefaultMeasurementFilePath() const override;
@@ -212,10 +210,9 @@ public:
     void RunPipeline() override;
 
     // --- Properties ---------------------------------------------------------
-    QString fAppName;
+    // (The run's state shared with the main window is ApplicationRunState's.)
     QString fDate;
     qint64 fMyModuleNumber = 0;
-    bool fQuitting = false;
     // The last failure PrefsWrite showed; cleared by a write that succeeds.
     QString fLastPrefsWriteFailure;
     // The load told the user of trouble with the preferences file; the writes
@@ -226,20 +223,12 @@ public:
     qint64 fAverageType = 0;
     std::unique_ptr<QLockFile> fMutex;
     bool fMutexEntered = false;
-    std::shared_ptr<CCurveMan> fCurveMan;
     std::unique_ptr<CheckerWindow> fCheckerDialog;
     QStringList fOpenDocuments;
     qint64 fOpenDocumentsCount = 0;
 
-    // Launch flags and display settings (not stored).
-    bool fShowTestControls = false;
+    // Launch flags (not stored).
     bool fFastLaunch = false;
-    bool fShowColorCoords = true;
-    bool fShowTooltips = false;
-    bool fIsDoingOpenDialog = false;
-    // The folder of the photo opened last, by any road; the Open Image
-    // dialog starts there. Empty until a photo opened.
-    QString fLastPhotoFolder;
     QString fAboutText;
 
     // Folders, as POSIX paths; empty until start-up finds them.
@@ -247,11 +236,6 @@ public:
     QString fSupportFolder;
     QString fHelpFolder;
     QString fResourcesFolder;
-    QString fWorkingSpacesFolder;
-    QString fPreferencesFolder;
-    // The preset last written and its name without extension.
-    QString fPresetFile;
-    QString fPresetFileName;
     // Never assigned; read by the preset-file tests.
     QString fPresetFolderItem;
 

@@ -13,26 +13,6 @@
 
 #include <vector>
 
-namespace {
-
-std::optional<QString> fileReference(const QString& path)
-{
-    if (path.isEmpty())
-        return std::nullopt;
-    return path;
-}
-
-std::vector<CheckerSquare*> recordsOf(const std::vector<std::unique_ptr<CheckerSquare>>& squares)
-{
-    std::vector<CheckerSquare*> records;
-    records.reserve(squares.size());
-    for (const auto& square : squares)
-        records.push_back(square.get());
-    return records;
-}
-
-} // namespace
-
 void KorvelTarnixApp::DoColorSettings()
 {
     if (!fCheckerDialog)
@@ -40,11 +20,7 @@ void KorvelTarnixApp::DoColorSettings()
     fDisplayProfile = DoGetDisplayProfile(fCheckerDialog.get());
     DoTestForBrannowayDisplayProfile(fDisplayProfile);
 
-    WorkingSpaceFiles files;
-    files.adobeRGB = fileReference(fCheckerDialog->fAdobeRGBProfile);
-    files.proPhotoRGB = fileReference(fCheckerDialog->fProPhotoRGBProfile);
-    files.sRGB = fileReference(fCheckerDialog->fSRGBProfileFolderItem);
-    ColourSettingsResult result = buildColourSettings(files, fDisplayProfile);
+    ColourSettingsResult result = buildColourSettings(fCheckerDialog->WorkingSpaceProfileFiles(), fDisplayProfile);
     for (const QString& message : result.messages)
         DoAlert(message, false, false);
 
@@ -88,15 +64,10 @@ bool KorvelTarnixApp::DoLoadMeasurements(bool, bool& ok)
     const MeasurementChart chart = fIs48MiniVersion  ? MeasurementChart::Velvra48
                                    : fIs24PatchVersion ? MeasurementChart::Patches24
                                                        : MeasurementChart::Patches48;
-    const std::vector<CheckerSquare*> squares48 = recordsOf(fCheckerDialog->fCheckerSquares);
-    const std::vector<CheckerSquare*> squares24 = recordsOf(fCheckerDialog->fCheckerSquares24);
-    const MeasurementLoadOutcome outcome =
-        file.LoadIntoRecords(chart, fAppName, squares48, squares24,
-                             [this](const LabColor& lab, QRgb& colour) { return DoMatchLabToRGB(lab, colour); });
+    const MeasurementLoadOutcome outcome = fCheckerDialog->LoadReferenceValues(
+        file, chart, fAppName, [this](const LabColor& lab, QRgb& colour) { return DoMatchLabToRGB(lab, colour); });
     for (const QString& text : outcome.alerts)
         DoAlert(text, false, false);
-    if (outcome.has48Patches)
-        fCheckerDialog->fHas48Patches = true;
     if (outcome.normalisation) {
         fPhotoLabBlackL = outcome.normalisation->photoBlackL;
         fPhotoLabUpOffset = outcome.normalisation->upOffset;

@@ -47,7 +47,7 @@ void KorvelTarnixApp::Event_Activate()
 {
     if (fIsDoingOpenDialog)
         return;
-    DoUpdateDisplayProfileDisplay(fCheckerDialog ? fCheckerDialog->fDisplayProfile : IccProfile());
+    DoUpdateDisplayProfileDisplay(fCheckerDialog ? fCheckerDialog->CurrentDisplayProfile() : IccProfile());
 }
 
 bool KorvelTarnixApp::Event_CancelClose()

@@ -11,7 +11,7 @@
 
 namespace {
 
-CheckerWindow& mainWindowOf(const KorvelTarnixApp& app)
+CheckerWindow& MainWindowOf(const KorvelTarnixApp& app)
 {
     if (!app.fCheckerDialog)
         throw NilObjectException("no main window to export from");
@@ -22,7 +22,7 @@ CheckerWindow& mainWindowOf(const KorvelTarnixApp& app)
 
 void KorvelTarnixApp::DoSave()
 {
-    CheckerWindow& window = mainWindowOf(*this);
+    CheckerWindow& window = MainWindowOf(*this);
     const QString path =
         FileChooser::ChooseSaveFile({}, FileTypes::NameFilter({&FileTypes::ImageTiff()}),
                                     previewTiffFileName(window.GetPreviewPictureName(), fSavedPictureCount));
@@ -36,7 +36,7 @@ void KorvelTarnixApp::DoSave()
 
 void KorvelTarnixApp::DoSaveRGBs()
 {
-    CheckerWindow& window = mainWindowOf(*this);
+    CheckerWindow& window = MainWindowOf(*this);
     const QString path = FileChooser::ChooseSaveFile({}, FileTypes::NameFilter({&FileTypes::TextTeachText()}),
                                                      rgbLabListingFileName(fSavedRGBsCount));
     if (path.isEmpty())

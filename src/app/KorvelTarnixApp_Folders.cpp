@@ -12,12 +12,12 @@
 
 namespace {
 
-QString child(const QString& folder, const QString& name)
+QString Child(const QString& folder, const QString& name)
 {
     return QDir(folder).filePath(name);
 }
 
-QString displayName(const QString& folder)
+QString DisplayName(const QString& folder)
 {
     return QFileInfo(folder).fileName();
 }
@@ -44,25 +44,25 @@ void KorvelTarnixApp::DoHookIntoFolders()
 {
     // Each missing folder ends the application, so at most one is reported
     // and nothing after it is looked at.
-    QString name = displayName(fAppFolder) + QLatin1Char('/');
-    fSupportFolder = child(fAppFolder, CheckerStrings::kSupportFolderName());
+    QString name = DisplayName(fAppFolder) + QLatin1Char('/');
+    fSupportFolder = Child(fAppFolder, CheckerStrings::kSupportFolderName());
     if (!DoQuitIfMissingFolder(fSupportFolder, name + CheckerStrings::kSupportFolderName()))
         return;
 
-    name += displayName(fSupportFolder) + QLatin1Char('/');
-    fHelpFolder = child(child(fSupportFolder, CheckerStrings::kHelpFolderName()), CheckerStrings::kLanguage());
+    name += DisplayName(fSupportFolder) + QLatin1Char('/');
+    fHelpFolder = Child(Child(fSupportFolder, CheckerStrings::kHelpFolderName()), CheckerStrings::kLanguage());
     if (!DoQuitIfMissingFolder(fHelpFolder, name + CheckerStrings::kHelpFolderName()))
         return;
 
-    fResourcesFolder = child(fSupportFolder, CheckerStrings::kResourcesFolderName());
+    fResourcesFolder = Child(fSupportFolder, CheckerStrings::kResourcesFolderName());
     if (!DoQuitIfMissingFolder(fResourcesFolder, name + CheckerStrings::kResourcesFolderName()))
         return;
 
     fPreferencesFolder =
         PreferencesUtils::GetFolderItemForPreferencesFolder(CheckerStrings::kCompanyName(), GetApplicationName());
 
-    name += displayName(fResourcesFolder) + QLatin1Char('/');
-    fWorkingSpacesFolder = child(fResourcesFolder, CheckerStrings::kWorkingSpacesFolderName());
+    name += DisplayName(fResourcesFolder) + QLatin1Char('/');
+    fWorkingSpacesFolder = Child(fResourcesFolder, CheckerStrings::kWorkingSpacesFolderName());
     DoQuitIfMissingFolder(fWorkingSpacesFolder, name + CheckerStrings::kWorkingSpacesFolderName());
 }
 

@@ -26,7 +26,7 @@
 namespace {
 
 // The 24 corrections as the main window hands them out, range by range.
-PresetCorrections correctionsOf(const CheckerWindow& window)
+PresetCorrections CorrectionsOf(const CheckerWindow& window)
 {
     using Getter = void (CheckerWindow::*)(QString&, qint64&) const;
     static constexpr Getter kGetters[] = {
@@ -45,7 +45,7 @@ PresetCorrections correctionsOf(const CheckerWindow& window)
     return corrections;
 }
 
-QString presetFolderPath(const KorvelTarnixApp& app)
+QString PresetFolderPath(const KorvelTarnixApp& app)
 {
     if (app.UseLRPresetFile())
         return app.fLRFilePath;
@@ -56,7 +56,7 @@ QString presetFolderPath(const KorvelTarnixApp& app)
 
 // The folder the program itself chose for the kind, as opposed to one the
 // user picked in the Preferences window.
-bool isDefaultPresetFolder(const KorvelTarnixApp& app, qint64 kind, const QString& folderColonPath)
+bool IsDefaultPresetFolder(const KorvelTarnixApp& app, qint64 kind, const QString& folderColonPath)
 {
     const QString chosenByUs = kind == PresetKinds::kLightroom   ? app.DefaultLRFolderPath()
                                : kind == PresetKinds::kCameraRaw ? app.DefaultACRFolderPath()
@@ -75,13 +75,13 @@ bool KorvelTarnixApp::DoSavePreset()
     const qint64 kind = UseLRPresetFile() ? PresetKinds::kLightroom
                         : UseACRPresetFile() ? PresetKinds::kCameraRaw
                                              : PresetKinds::kPhocus;
-    const QString folderColonPath = presetFolderPath(*this);
+    const QString folderColonPath = PresetFolderPath(*this);
     const QString folder = Globals::FolderItemFromAbsolutePath(folderColonPath);
     // On a new account the default folders do not exist until something is
     // saved there; the editor, when installed later, finds its presets in
     // them. A folder the user chose and that has gone is a question for the
     // user, below.
-    if (!folder.isEmpty() && !QFileInfo(folder).exists() && isDefaultPresetFolder(*this, kind, folderColonPath))
+    if (!folder.isEmpty() && !QFileInfo(folder).exists() && IsDefaultPresetFolder(*this, kind, folderColonPath))
         QDir().mkpath(folder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         const QString message = PresetMessages::MissingFolderText(kind, folderColonPath);
@@ -123,7 +123,7 @@ bool KorvelTarnixApp::DoSavePreset()
     if (QFileInfo::exists(fPresetFile) && (DoAlert(PresetMessages::OverwriteQuestion(name), false, true) || fQuitting))
         return false;
 
-    const PresetCorrections corrections = correctionsOf(*fCheckerDialog);
+    const PresetCorrections corrections = CorrectionsOf(*fCheckerDialog);
     QByteArray bytes;
     if (kind == PresetKinds::kLightroom)
         bytes = LightroomPreset::Compose(target.presetName, GetUUID(), GetUUID(), corrections, curve);

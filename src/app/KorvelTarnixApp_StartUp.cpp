@@ -24,7 +24,7 @@ constexpr qint64 kEventOpenLocation = 1;
 // The lock that keeps a second copy from running, and the socket on which
 // the running copy takes the documents of a second one: both named after the
 // application in the user's private runtime folder; empty without one.
-QString singleInstanceLockPath(const QString& appName)
+QString SingleInstanceLockPath(const QString& appName)
 {
     return DocumentHandOver::RuntimeFilePath(appName + QStringLiteral(".lock"));
 }
@@ -53,7 +53,7 @@ void KorvelTarnixApp::Event_Open()
         fAppFolder = LocateAppFolder(executableFolder, CheckerStrings::kSupportFolderName());
         fFastLaunch = IsCommandKeyDown();
 
-        const QString lockPath = singleInstanceLockPath(CheckerStrings::kAppName());
+        const QString lockPath = SingleInstanceLockPath(CheckerStrings::kAppName());
         fMutex = std::make_unique<QLockFile>(lockPath);
         fMutex->setStaleLockTime(0); // a lock left by a crashed copy is taken over
         fMutexEntered = false;
@@ -117,14 +117,7 @@ void KorvelTarnixApp::Event_Open()
         fmi = {};
         fmo = {};
 
-        CheckerWindowServices services;
-        services.doSavePreset = [this] { return DoSavePreset(); };
-        services.displayHelpFile = [this](const QString& page) { DisplayHelpFile(page); };
-        services.menuBar = [] { return Menu::Instance(); };
-        services.updateDisplayProfileDisplay = [this](const IccProfile& profile) {
-            DoUpdateDisplayProfileDisplay(profile);
-        };
-        fCheckerDialog = std::make_unique<CheckerWindow>(std::move(services));
+        fCheckerDialog = std::make_unique<CheckerWindow>(*this);
         // A required working-space profile was missing: the window said so.
         if (fQuitting)
             return;
@@ -157,4 +150,9 @@ void KorvelTarnixApp::Event_Open()
     } catch (const std::exception& e) {
         HandleExceptionByCode(e, fMyModuleNumber, kEventOpenLocation, true);
     }
+}
+
+QMenuBar* KorvelTarnixApp::MainMenuBar()
+{
+    return Menu::Instance();
 }

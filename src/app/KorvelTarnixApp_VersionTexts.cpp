@@ -8,7 +8,7 @@
 
 namespace {
 
-QString nonReleaseSuffix(int nonRelease)
+QString NonReleaseSuffix(int nonRelease)
 {
     if (nonRelease < 1)
         return {};
@@ -76,7 +76,7 @@ QString KorvelTarnixApp::ComposeVersionString(const QString& prefix, const QStri
     } else {
         text += QLatin1Char(' ') + majorMinor + bug + shortWord;
     }
-    return text + nonReleaseSuffix(fNonReleaseVersion);
+    return text + NonReleaseSuffix(fNonReleaseVersion);
 }
 
 QString KorvelTarnixApp::GetApplicationName() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/AppServices.h"
 #include "foundation/PreferenceProperties.h"
 
 #include <QString>
@@ -11,10 +12,11 @@ class QUrl;
 // What the Preferences, averaging and update windows need of the application
 // object: the stored settings (inherited, under the names the application
 // object gives them), the saving of the preferences file, the shared
-// messages and a few facts about the run. The application object implements
-// it and registers itself; tests register a small fake. Keeping it abstract
-// lets those windows stay below app/ in the build.
-class WindowServices : public PreferenceProperties
+// messages and a few facts about the run, besides what the foundation classes
+// need of it (AppServices: the error exit, the beep). The application object
+// implements it and registers itself; tests register a small fake. Keeping it
+// abstract lets those windows stay below app/ in the build.
+class WindowServices : public AppServices, public PreferenceProperties
 {
 public:
     virtual ~WindowServices() = default;
@@ -29,7 +31,6 @@ public:
     // In: the offered default; out: the answer ("" when cancelled). True when
     // the user cancelled.
     virtual bool DoTextPrompt(const QString& prompt, QString& text, bool unused) = 0;
-    virtual void DoBeep() = 0;
     // The one orderly exit.
     virtual void DoQuit() = 0;
     // Runs the main window's pipeline again, after the measurement file or the

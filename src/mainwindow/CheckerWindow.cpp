@@ -2,9 +2,7 @@
 // its tracking of the monitor it stands on.
 #include "mainwindow/CheckerWindow.h"
 
-#include "app/KorvelTarnixApp.h"
 #include "colour/DisplayProfile.h"
-#include "foundation/Exceptions.h"
 #include "foundation/Guarded.h"
 #include "foundation/WindowMovedTimer.h"
 #include "mainwindow/PatchCenter.h"
@@ -16,8 +14,8 @@ namespace {
 constexpr qint64 kDoHelpLocation = 21;
 } // namespace
 
-CheckerWindow::CheckerWindow(CheckerWindowServices services, QWidget* parent)
-    : QMainWindow(parent), fServices(std::move(services))
+CheckerWindow::CheckerWindow(MainWindowServices& services, QWidget* parent)
+    : QMainWindow(parent), fServices(services)
 {
     Layout();
     CreateControls();
@@ -27,7 +25,7 @@ CheckerWindow::CheckerWindow(CheckerWindowServices services, QWidget* parent)
     // watched before any control can take it.
     qApp->installEventFilter(this);
     // A window whose opening asked to quit is never shown.
-    if (!TheApp().fQuitting)
+    if (!fServices.fQuitting)
         show();
 }
 
@@ -36,16 +34,8 @@ CheckerWindow::~CheckerWindow()
     if (qApp)
         qApp->removeEventFilter(this);
     // The menu bar is the application's, lent to this window: it outlives it.
-    if (QWidget* bar = menuWidget(); bar && fServices.menuBar)
+    if (QWidget* bar = menuWidget())
         bar->setParent(nullptr);
-}
-
-KorvelTarnixApp& CheckerWindow::TheApp() const
-{
-    KorvelTarnixApp* app = App();
-    if (!app)
-        throw NilObjectException("the main window has no application object");
-    return *app;
 }
 
 PatchRectangle* CheckerWindow::PatchCenter(qint64 index)
@@ -110,11 +100,7 @@ QString CheckerWindow::GetPreviewPictureName() const
 
 void CheckerWindow::DoHelp(bool, qint64)
 {
-    RunGuarded(fMyModuleNumber, kDoHelpLocation, [this] {
-        if (!fServices.displayHelpFile)
-            throw NilObjectException("no help viewer");
-        fServices.displayHelpFile(kHelpPageName);
-    });
+    RunGuarded(fMyModuleNumber, kDoHelpLocation, [this] { fServices.DisplayHelpFile(kHelpPageName); });
 }
 
 // --- Monitor, title and grid queries -----------------------------------------
@@ -135,14 +121,13 @@ void CheckerWindow::DoFindMyScreen()
 void CheckerWindow::DoMovedEvent()
 {
     DoFindMyScreen();
-    if (fServices.updateDisplayProfileDisplay)
-        fServices.updateDisplayProfileDisplay(fDisplayProfile);
+    fServices.DoUpdateDisplayProfileDisplay(fDisplayProfile);
     DoUpdateTitle();
 }
 
 void CheckerWindow::DoUpdateTitle()
 {
-    const KorvelTarnixApp& app = TheApp();
+    const MainWindowServices& app = fServices;
     QString title = app.GetVersionString(app.fAppName, true);
     if (app.fIs24PatchVersion)
         title += QStringLiteral(" (24)");

@@ -2,8 +2,11 @@
 
 #include "colour/DisplayColourMap.h"
 #include "colour/IccProfile.h"
+#include "colour/MeasurementFile.h"
+#include "colour/WorkingSpaces.h"
 #include "foundation/CheckerSquare.h"
 #include "foundation/LocalizedText.h"
+#include "foundation/MainWindowServices.h"
 #include "foundation/WindowMoveListener.h"
 #include "mainwindow/CaptionLabel.h"
 #include "mainwindow/ContentArea.h"
@@ -30,37 +33,15 @@
 #include <QToolButton>
 #include <QtGlobal>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 class MarkerClip;
-class KorvelTarnixApp;
 class LabColor;
 class PatchCenter;
 class QCloseEvent;
 class QMoveEvent;
-class QMenuBar;
 class WindowMovedTimer;
-
-// What the main window asks of the application object beyond the members
-// the application object already has. The application object fills these in
-// when it creates the window; a service left empty is reported where it is
-// used (see each entry).
-struct CheckerWindowServices
-{
-    // Shows the help page of that name, or tells the user it is missing. With
-    // none set, asking for help is an unexpected error (there is no viewer).
-    std::function<void(const QString& pageName)> displayHelpFile;
-    // Asks for a name and writes the preset of the chosen kind; true once the
-    // file is written. With none set, nothing is saved (as a cancel).
-    std::function<bool()> doSavePreset;
-    // Told the display profile after every move of the window.
-    std::function<void(const IccProfile& displayProfile)> updateDisplayProfileDisplay;
-    // The application's menu bar, put on the window when it is built; the
-    // window takes it over and deletes it with itself.
-    std::function<QMenuBar*()> menuBar;
-};
 
 // The main window: the one document window of the application, and the
 // holder of the whole state of a calibration: what the sampling works on
@@ -77,12 +58,15 @@ struct CheckerWindowServices
 // code changes a control whose handler must then run (the marker box and
 // popup, the output buttons and the mode at the opening), it calls the
 // handler itself.
+//
+// The window reaches the application object only through the
+// MainWindowServices it is made with, which must outlive it.
 class CheckerWindow : public QMainWindow, public PreviewState, public PreviewHost, public WindowMoveListener
 {
     Q_OBJECT
 
 public:
-    explicit CheckerWindow(CheckerWindowServices services = {}, QWidget* parent = nullptr);
+    explicit CheckerWindow(MainWindowServices& services, QWidget* parent = nullptr);
     ~CheckerWindow() override;
 
     static constexpr int kContentWidth = 998;
@@ -241,6 +225,20 @@ public:
     // Stores the 24 values, each from its own slot.
     void AssignCorrections(const CorrectionValues& values);
 
+    // --- What the application object asks of the window ------------------------
+    // The working-space profile files the opening found (Adobe RGB (1998),
+    // ProPhoto RGB, sRGB); none where a file is missing.
+    WorkingSpaceFiles WorkingSpaceProfileFiles() const;
+    // Reads the reference values of `file` into the chart records (see
+    // MeasurementFile::LoadIntoRecords) and notes a file of 48 patches.
+    MeasurementLoadOutcome LoadReferenceValues(const MeasurementFile& file, MeasurementChart chart,
+                                               const QString& appName, const MeasurementFile::LabToRGB& labToRGB);
+    // The profile of the monitor the window stands on, as its last move
+    // found it.
+    const IccProfile& CurrentDisplayProfile() const { return fDisplayProfile; }
+    // True once a reference file of 48 patches was loaded for the photo.
+    bool Has48Patches() const { return fHas48Patches; }
+
     // The 24 corrections with their preset keys: key := the kLR constant of
     // the correction, value := the correction. (GetRedAdjustH ...
     // GetMagentaAdjustL.)
@@ -269,25 +267,13 @@ public:
     void DoMakeSamplingPictureInPlace(QImage& picture, const QByteArray& profileData) override;
     void DoMakeShownPictures() override;
     void ApplyCheckerCurvePictures(const QImage& source, QImage& destination) override;
-    bool IsDoingOpenDialog() const override;
-    bool ShowTooltips() const override;
-    bool ShowColorCoords() const override;
-    bool ShowTestControls() const override;
-    bool Is24PatchVersion() const override;
-    bool Is48MiniVersion() const override;
-    QString PreferencesFolder() const override;
-    bool DoMatchRGBtoLab(const QRgb& colour, LabColor& lab) override;
+    MainWindowServices& Services() const override { return fServices; }
     std::vector<double> ReferenceLightness() override;
     QByteArray SRGBProfileData() const override;
-    bool DoMatchLabToRGB(const LabColor& lab, QRgb& colour) override;
-    bool DoAlert(const QString& text, bool withDontShow, bool withCancel) override;
-    void HandleExceptionByCode(const std::exception& e, qint64 moduleNumber, qint64 location,
-                               bool quit) override;
     QString ChooseTextFile() override;
 
     // --- Fields ----------------------------------------------------------------
     // (The pictures, the grid frame and the chart records are PreviewState's.)
-    bool fHas48Patches = false;
 
     // The corrections; only the correction step writes them.
     // fRedAdjustH, fRedAdjustS, fRedAdjustL ... fMagentaAdjustL.
@@ -317,8 +303,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The application object; NilObjectException while there is none.
-    KorvelTarnixApp& TheApp() const;
     void BindHandlers();
     // Writes the last sampled average into AverageText ("Avg = (r, g, b)").
     void UpdateAverageText();
@@ -331,7 +315,8 @@ private:
     bool IsFirstDeliveryToThisWindow(QObject* watched) const;
 
     qint64 fMyModuleNumber = 0;
-    CheckerWindowServices fServices;
+    MainWindowServices& fServices;
+    bool fHas48Patches = false;
 
     bool fShowMagnifier = false;
 

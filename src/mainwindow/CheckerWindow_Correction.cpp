@@ -1,6 +1,5 @@
 // The correction pipeline of the main window. The arithmetic lives in the
 // correction folder; these members drive it over the window's records.
-#include "app/KorvelTarnixApp.h"
 #include "correction/ColorCorrection.h"
 #include "correction/ToneLinearisation.h"
 #include "foundation/CCurveMan.h"
@@ -10,6 +9,10 @@
 #include <QCheckBox>
 #include <QSignalBlocker>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 namespace {
 constexpr qint64 kAveragedPhoto = 0;
 constexpr qint64 kRawMeasured = 1;
@@ -17,7 +20,7 @@ constexpr qint64 kRawMeasured = 1;
 
 void CheckerWindow::DoEverythingToImage()
 {
-    KorvelTarnixApp* app = App();
+    MainWindowServices* app = &fServices;
     // The photo is sampled before the references are loaded: the loader
     // scales the reference lightness to the photo's white and black patches.
     SetPatchCentersPopupListIndex(kAveragedPhoto);
@@ -59,7 +62,7 @@ bool CheckerWindow::DoLinearizeImage(bool on)
 {
     if (!HasPreviewPicture())
         return false;
-    KorvelTarnixApp* app = App();
+    MainWindowServices* app = &fServices;
     if (!on) {
         app->fCurveMan->ClearCheckerCurve();
         fAdjustedPicture = fPrintPreviewPicture.copy();
@@ -85,7 +88,7 @@ bool CheckerWindow::DoLinearizeImage(bool on)
 double CheckerWindow::DoStretchUp(qint64 index)
 {
     const CheckerSquare& square = CheckerSquareAt(index);
-    KorvelTarnixApp* app = App();
+    MainWindowServices* app = &fServices;
     LabColor lab(square.fPhotoLabColor.L, square.fPhotoLabColor.a, square.fPhotoLabColor.b);
     lab.L = ToneLinearisation::StretchUpLightness(lab.L, app->fPhotoLabBlackL, app->fPhotoLabUpStretch,
                                                   app->fPhotoLabUpOffset);
@@ -114,7 +117,7 @@ bool CheckerWindow::DoColorThingsToImage(bool)
         chart.squares48[i] = ColorCorrection::PatchValuesFrom(CheckerSquareAt(qint64(i)), raw);
     for (std::size_t i = 0; i < chart.squares24.size(); ++i)
         chart.squares24[i] = ColorCorrection::PatchValuesFrom(CheckerSquare24At(qint64(i)), raw);
-    KorvelTarnixApp* app = App();
+    MainWindowServices* app = &fServices;
     const CorrectionValues values = ColorCorrection::ComputeCorrections(chart, fUse24Patches, app->fSatMode, app->fPresetType);
     AssignCorrections(values);
     return false;
@@ -142,3 +145,46 @@ void CheckerWindow::DoSwitchToNewOutputType()
     }
 KT_CORRECTIONS(KT_CHECKER_WINDOW_GETTER)
 #undef KT_CHECKER_WINDOW_GETTER
+
+// --- What the application object asks of the window -------------------------------
+
+namespace {
+
+std::optional<QString> FileReference(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::vector<CheckerSquare*> RecordsOf(const std::vector<std::unique_ptr<CheckerSquare>>& squares)
+{
+    std::vector<CheckerSquare*> records;
+    records.reserve(squares.size());
+    for (const auto& square : squares)
+        records.push_back(square.get());
+    return records;
+}
+
+} // namespace
+
+WorkingSpaceFiles CheckerWindow::WorkingSpaceProfileFiles() const
+{
+    WorkingSpaceFiles files;
+    files.adobeRGB = FileReference(fAdobeRGBProfile);
+    files.proPhotoRGB = FileReference(fProPhotoRGBProfile);
+    files.sRGB = FileReference(fSRGBProfileFolderItem);
+    return files;
+}
+
+MeasurementLoadOutcome CheckerWindow::LoadReferenceValues(const MeasurementFile& file, MeasurementChart chart,
+                                                          const QString& appName,
+                                                          const MeasurementFile::LabToRGB& labToRGB)
+{
+    const std::vector<CheckerSquare*> squares48 = RecordsOf(fCheckerSquares);
+    const std::vector<CheckerSquare*> squares24 = RecordsOf(fCheckerSquares24);
+    const MeasurementLoadOutcome outcome = file.LoadIntoRecords(chart, appName, squares48, squares24, labToRGB);
+    if (outcome.has48Patches)
+        fHas48Patches = true;
+    return outcome;
+}

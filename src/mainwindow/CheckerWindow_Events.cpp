@@ -1,7 +1,6 @@
 // The main window's own events: closing, the magnifier key and moves.
 #include "mainwindow/CheckerWindow.h"
 
-#include "app/KorvelTarnixApp.h"
 #include "foundation/Globals.h"
 #include "foundation/Guarded.h"
 
@@ -19,11 +18,11 @@ void CheckerWindow::closeEvent(QCloseEvent* event)
 {
     // Closing the only window while an open-file dialog runs would leave the
     // application with no window and no way to quit.
-    if (App() && App()->fIsDoingOpenDialog) {
+    if (fServices.fIsDoingOpenDialog) {
         event->ignore();
         return;
     }
-    Event_CancelClose(App() ? App()->fQuitting : true);
+    Event_CancelClose(fServices.fQuitting);
     event->accept();
     Event_Close();
 }
@@ -31,7 +30,7 @@ void CheckerWindow::closeEvent(QCloseEvent* event)
 bool CheckerWindow::Event_CancelClose(bool appQuitting)
 {
     RunGuarded(fMyModuleNumber, kCancelCloseLocation, [&] {
-        KorvelTarnixApp& app = TheApp();
+        MainWindowServices& app = fServices;
         if (app.fIsDoingOpenDialog)
             return;
         // A quit started elsewhere closes the window without a second quit.
@@ -48,7 +47,7 @@ void CheckerWindow::Event_Close()
 
 bool CheckerWindow::Event_KeyDown(const QString& key)
 {
-    if (TheApp().fIsDoingOpenDialog)
+    if (fServices.fIsDoingOpenDialog)
         return false;
     if (key.compare(kMagnifierKey, Qt::CaseInsensitive) != 0)
         return false;
@@ -65,7 +64,7 @@ bool CheckerWindow::Event_KeyDown(const QString& key)
 
 void CheckerWindow::Event_KeyUp(const QString&)
 {
-    if (TheApp().fIsDoingOpenDialog)
+    if (fServices.fIsDoingOpenDialog)
         return;
     fMagnifierKeyDown = false;
     if (IsShowingMagnifier()) {

@@ -1,7 +1,6 @@
 // The handlers of the main window's controls.
 #include "mainwindow/CheckerWindow.h"
 
-#include "app/KorvelTarnixApp.h"
 
 #include <QSignalBlocker>
 
@@ -9,11 +8,8 @@
 
 void CheckerWindow::SaveCalibrationButton_Action()
 {
-    // Without a preset writer nothing can be saved; the start screen stays,
-    // as after a cancelled name.
-    if (!fServices.doSavePreset)
-        return;
-    if (fServices.doSavePreset())
+    // A cancelled name or a failed write leaves the start screen.
+    if (fServices.DoSavePreset())
         DoFinishScreen();
 }
 
@@ -29,7 +25,7 @@ void CheckerWindow::HelpButton_Action()
 
 void CheckerWindow::QuitButton_Action()
 {
-    TheApp().DoQuit();
+    fServices.DoQuit();
 }
 
 // --- Output and mode --------------------------------------------------------------
@@ -38,7 +34,7 @@ void CheckerWindow::OutputButtonAction(QRadioButton* own, qint64 presetType, QRa
                                        QRadioButton* offSecond)
 {
     if (own->isChecked()) {
-        KorvelTarnixApp& app = TheApp();
+        MainWindowServices& app = fServices;
         app.fPresetType = presetType;
         app.PrefsWrite();
         for (QRadioButton* other : {offFirst, offSecond}) {
@@ -54,7 +50,7 @@ void CheckerWindow::OutputButtonClicked(QRadioButton* button, void (CheckerWindo
     // A click on the output already chosen changes nothing: the handler runs
     // when its button becomes selected, once per click.
     const qint64 chosen = button == fLRPresetButton ? 0 : button == fACRPresetButton ? 1 : 2;
-    if (TheApp().fPresetType == chosen && button->isChecked())
+    if (fServices.fPresetType == chosen && button->isChecked())
         return;
     (this->*handler)();
 }
@@ -76,7 +72,7 @@ void CheckerWindow::PhocusPresetButton_Action()
 
 void CheckerWindow::ModePopup_Change()
 {
-    KorvelTarnixApp& app = TheApp();
+    MainWindowServices& app = fServices;
     const qint64 row = fModePopup->currentIndex();
     if (row == app.fSatMode)
         return;
@@ -91,7 +87,7 @@ void CheckerWindow::ShowCentersBox_Action()
 {
     const bool show = fShowCentersBox->isChecked();
     ShowPatchCenters(show);
-    const bool enable = show && TheApp().fLabsLoaded;
+    const bool enable = show && fServices.fLabsLoaded;
     fPatchCentersPopup->setEnabled(enable);
     fLinearizeText->setEnabled(enable);
     fLinearizeBox->setEnabled(enable);
@@ -127,7 +123,7 @@ void CheckerWindow::ColorThingsBox_Action() {}
 
 void CheckerWindow::InteractiveHelpBox_Action()
 {
-    TheApp().fShowTooltips = fInteractiveHelpBox->isChecked();
+    fServices.fShowTooltips = fInteractiveHelpBox->isChecked();
 }
 
 // --- Captions -------------------------------------------------------------------

@@ -110,10 +110,8 @@ void CheckerWindow::Layout()
 
     fContent->SetBackColor(kWindowBackColor);
     fContent->SetBackdrop(WindowPictures::KorvelTarnixbackgroundempty());
-    if (fServices.menuBar) {
-        if (QMenuBar* bar = fServices.menuBar())
-            setMenuBar(bar);
-    }
+    if (QMenuBar* bar = fServices.MainMenuBar())
+        setMenuBar(bar);
 
     // Fixed size: the content area at the design size, with the menu bar
     // above it; no maximise button.

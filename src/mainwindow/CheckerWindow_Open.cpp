@@ -2,7 +2,6 @@
 // waits for a photo.
 #include "mainwindow/CheckerWindow.h"
 
-#include "app/KorvelTarnixApp.h"
 #include "colour/WorkingSpaces.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/Globals.h"
@@ -37,7 +36,7 @@ bool IsExistingItem(const QString& path)
 
 void CheckerWindow::Event_Open()
 {
-    KorvelTarnixApp& app = TheApp();
+    MainWindowServices& app = fServices;
 
     // The backdrop picture alone shows.
     fContent->SetBackColor(std::nullopt);

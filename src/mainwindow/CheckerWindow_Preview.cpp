@@ -2,9 +2,9 @@
 // main window, and the window's sampling operations, which they carry out.
 #include "mainwindow/CheckerWindow.h"
 
-#include "app/KorvelTarnixApp.h"
 #include "colour/MeasurementFile.h"
 #include "colour/PictureConversion.h"
+#include "colour/WorkingSpaces.h"
 #include "dialogs/FileChooser.h"
 #include "foundation/CCurveMan.h"
 #include "foundation/Exceptions.h"
@@ -20,7 +20,7 @@ bool CheckerWindow::DoOpenImage(const QString& path, bool unused)
 {
     const bool opened = Sampling::DoOpenImage(*this, *this, path, unused);
     if (opened)
-        TheApp().fLastPhotoFolder = QFileInfo(path).absolutePath();
+        fServices.fLastPhotoFolder = QFileInfo(path).absolutePath();
     return opened;
 }
 
@@ -120,12 +120,12 @@ void CheckerWindow::SetColorThingsBoxValue(bool value)
 
 void CheckerWindow::DoMakeSamplingPictureInPlace(QImage& picture, const QByteArray& profileData)
 {
-    KorvelTarnixApp& app = TheApp();
+    MainWindowServices& app = fServices;
     fPreviewInWorkingSpace = false;
     // The sampled colours are read as Adobe RGB (1998) values, so that is the
     // space a tagged photo is measured in; a profile that cannot be used
     // leaves the photo untagged, unannounced.
-    switch (convertPictureToWorkingSpace(picture, profileData, app.fAdobeRGBProfile)) {
+    switch (convertPictureToWorkingSpace(picture, profileData, app.Colour().fAdobeRGBProfile)) {
     case PictureConversionResult::Converted:
         fPreviewInWorkingSpace = true;
         break;
@@ -143,10 +143,10 @@ void CheckerWindow::DoMakeShownPictures()
     fShownAdjustedPicture = fAdjustedPicture;
     fShownPreviewSource = fPrintPreviewPicture.cacheKey();
     fShownAdjustedSource = fAdjustedPicture.cacheKey();
-    KorvelTarnixApp& app = TheApp();
+    MainWindowServices& app = fServices;
     // The markers are painted over the preview in its colours.
     if (fPreviewInWorkingSpace)
-        fMarkerColours->Use(app.fAdobeRGBProfile, fDisplayProfile);
+        fMarkerColours->Use(app.Colour().fAdobeRGBProfile, fDisplayProfile);
     else
         fMarkerColours->Clear();
     for (const auto& marker : fPatchCenterMembers) {
@@ -156,14 +156,14 @@ void CheckerWindow::DoMakeShownPictures()
     if (!fPreviewInWorkingSpace)
         return;
     // Without a display profile the working-space picture is shown as it is.
-    bool failed = convertPictureToDisplay(fShownPreviewPicture, app.fAdobeRGBProfile, fDisplayProfile) ==
+    bool failed = convertPictureToDisplay(fShownPreviewPicture, app.Colour().fAdobeRGBProfile, fDisplayProfile) ==
                   PictureConversionResult::ApplyFailed;
     // Until the grey ramp is linearised the adjusted picture is a copy of
     // the preview: it is shown as the preview is, without a second conversion.
     if (fAdjustedPicture == fPrintPreviewPicture)
         fShownAdjustedPicture = fShownPreviewPicture;
     else
-        failed = convertPictureToDisplay(fShownAdjustedPicture, app.fAdobeRGBProfile, fDisplayProfile) ==
+        failed = convertPictureToDisplay(fShownAdjustedPicture, app.Colour().fAdobeRGBProfile, fDisplayProfile) ==
                      PictureConversionResult::ApplyFailed
                  || failed;
     if (failed)
@@ -172,55 +172,15 @@ void CheckerWindow::DoMakeShownPictures()
 
 void CheckerWindow::ApplyCheckerCurvePictures(const QImage& source, QImage& destination)
 {
-    const auto& curveMan = TheApp().fCurveMan;
+    const auto& curveMan = fServices.fCurveMan;
     if (!curveMan)
         throw NilObjectException("no curve manager");
     curveMan->ApplyCheckerCurvePictures(source, destination);
 }
 
-bool CheckerWindow::IsDoingOpenDialog() const
-{
-    return TheApp().fIsDoingOpenDialog;
-}
-
-bool CheckerWindow::ShowTooltips() const
-{
-    return TheApp().fShowTooltips;
-}
-
-bool CheckerWindow::ShowColorCoords() const
-{
-    return TheApp().fShowColorCoords;
-}
-
-bool CheckerWindow::ShowTestControls() const
-{
-    return TheApp().fShowTestControls;
-}
-
-bool CheckerWindow::Is24PatchVersion() const
-{
-    return TheApp().fIs24PatchVersion;
-}
-
-bool CheckerWindow::Is48MiniVersion() const
-{
-    return TheApp().fIs48MiniVersion;
-}
-
-QString CheckerWindow::PreferencesFolder() const
-{
-    return TheApp().fPreferencesFolder;
-}
-
-bool CheckerWindow::DoMatchRGBtoLab(const QRgb& colour, LabColor& lab)
-{
-    return TheApp().DoMatchRGBtoLab(colour, lab);
-}
-
 std::vector<double> CheckerWindow::ReferenceLightness()
 {
-    const KorvelTarnixApp& app = TheApp();
+    const MainWindowServices& app = fServices;
     const MeasurementChart chart = app.fIs48MiniVersion    ? MeasurementChart::Velvra48
                                    : app.fIs24PatchVersion ? MeasurementChart::Patches24
                                                            : MeasurementChart::Patches48;
@@ -231,28 +191,14 @@ QByteArray CheckerWindow::SRGBProfileData() const
 {
     // The profile file of the working spaces, as sRGB photos are saved with
     // it; lcms2's own when that did not open.
-    const KorvelTarnixApp& app = TheApp();
-    return app.fSRGBProfileFromFile ? app.fSRGBProfileFromFile.contentBytes() : app.fSRGBProfile.contentBytes();
-}
-
-bool CheckerWindow::DoMatchLabToRGB(const LabColor& lab, QRgb& colour)
-{
-    return TheApp().DoMatchLabToRGB(lab, colour);
-}
-
-bool CheckerWindow::DoAlert(const QString& text, bool withDontShow, bool withCancel)
-{
-    return TheApp().DoAlert(text, withDontShow, withCancel);
-}
-
-void CheckerWindow::HandleExceptionByCode(const std::exception& e, qint64 moduleNumber, qint64 location, bool quit)
-{
-    TheApp().HandleExceptionByCode(e, moduleNumber, location, quit);
+    const MainWindowServices& app = fServices;
+    const ColourSettings& colour = app.Colour();
+    return colour.fSRGBProfileFromFile ? colour.fSRGBProfileFromFile.contentBytes() : colour.fSRGBProfile.contentBytes();
 }
 
 QString CheckerWindow::ChooseTextFile()
 {
-    KorvelTarnixApp& app = TheApp();
+    MainWindowServices& app = fServices;
     app.fIsDoingOpenDialog = true;
     const QString path = FileChooser::ChooseOpenFile(QString(), QStringLiteral("Text (*.[tT][xX][tT])"));
     app.fIsDoingOpenDialog = false;

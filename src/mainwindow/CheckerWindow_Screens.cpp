@@ -2,7 +2,6 @@
 // preview.
 #include "mainwindow/CheckerWindow.h"
 
-#include "app/KorvelTarnixApp.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/Globals.h"
 #include "foundation/TarnixStringsToTranslate.h"
@@ -85,7 +84,7 @@ void CheckerWindow::DoStartScreen()
 
 void CheckerWindow::DoFinishScreen()
 {
-    KorvelTarnixApp& app = TheApp();
+    MainWindowServices& app = fServices;
 
     SetShowCentersBoxValue(false);
 

@@ -15,12 +15,6 @@ void RectangleControl::SetFillColor(QRgb colour)
     update();
 }
 
-void RectangleControl::SetBorderColor(QRgb colour)
-{
-    fBorderColor = colour;
-    update();
-}
-
 void RectangleControl::SetBorderWidth(qint64 width)
 {
     fBorderWidth = width;

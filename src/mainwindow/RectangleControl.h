@@ -18,7 +18,6 @@ public:
     QRgb BorderColor() const { return fBorderColor; }
     qint64 BorderWidth() const { return fBorderWidth; }
     void SetFillColor(QRgb colour);
-    void SetBorderColor(QRgb colour);
     void SetBorderWidth(qint64 width);
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "sampling/GridDrag.h"
 #include "sampling/ImageLoader.h"
+#include "foundation/MainWindowServices.h"
 #include "sampling/PreviewHost.h"
 #include "sampling/PreviewState.h"
 
@@ -109,7 +110,7 @@ void CheckerProofCanvas::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     if (!fBackdrop.isNull())
         painter.drawImage(QPoint(0, 0), fBackdrop);
-    if (!fOwner || fOwner->IsDoingOpenDialog())
+    if (!fOwner || fOwner->Services().fIsDoingOpenDialog)
         return;
     // The markers are laid out when the frame, the picture or the marker mode
     // change, not here: a repaint only draws.
@@ -119,9 +120,9 @@ void CheckerProofCanvas::paintEvent(QPaintEvent* /*event*/)
 
 void CheckerProofCanvas::MouseEnter()
 {
-    if (fOwner && fOwner->IsDoingOpenDialog())
+    if (fOwner && fOwner->Services().fIsDoingOpenDialog)
         return;
-    const bool showTooltips = fOwner && fOwner->ShowTooltips();
+    const bool showTooltips = fOwner && fOwner->Services().fShowTooltips;
     setToolTip(showTooltips ? fHelpTag : QString());
     if (!fOwner)
         return;
@@ -132,7 +133,7 @@ void CheckerProofCanvas::MouseEnter()
 
 void CheckerProofCanvas::MouseExit()
 {
-    if (!fOwner || fOwner->IsDoingOpenDialog())
+    if (!fOwner || fOwner->Services().fIsDoingOpenDialog)
         return;
     fMouseInMe = false;
     ShowCanvasInfo(false);
@@ -141,7 +142,7 @@ void CheckerProofCanvas::MouseExit()
 
 void CheckerProofCanvas::MouseMove(qint64 x, qint64 y)
 {
-    if (!fOwner || fOwner->IsDoingOpenDialog() || !fState->PictureToDraw())
+    if (!fOwner || fOwner->Services().fIsDoingOpenDialog || !fState->PictureToDraw())
         return;
     ShowCanvasInfo(true);
     fPositionTextValue = QStringLiteral("(x,y) = %1, %2").arg(x).arg(y);
@@ -190,19 +191,19 @@ void CheckerProofCanvas::ShowCanvasInfo(bool show)
     if (!fState->fGridShown)
         SetCursorIfDifferent(show ? fingerPointer : standardPointer);
 
-    const bool coords = show && fOwner->ShowColorCoords();
+    const bool coords = show && fOwner->Services().fShowColorCoords;
     SetLabelVisible(rgbText, coords && ShiftKeyDown());
     SetLabelVisible(controls.fHSLColorText, coords && ShiftKeyDown());
     SetLabelVisible(controls.fLabColorText, coords && ShiftKeyDown());
 
-    const bool testReadouts = show && fOwner->ShowTestControls();
+    const bool testReadouts = show && fOwner->Services().fShowTestControls;
     SetLabelVisible(controls.fPositionText, testReadouts);
     SetLabelVisible(controls.fTagText, testReadouts);
 }
 
 bool CheckerProofCanvas::MouseDown(qint64 x, qint64 y)
 {
-    if (!fOwner || fOwner->IsDoingOpenDialog())
+    if (!fOwner || fOwner->Services().fIsDoingOpenDialog)
         return false;
     if (!fState->fGridShown)
         return false;
@@ -217,7 +218,7 @@ bool CheckerProofCanvas::MouseDown(qint64 x, qint64 y)
 
 void CheckerProofCanvas::MouseDrag(qint64 x, qint64 y)
 {
-    if (!fOwner || fOwner->IsDoingOpenDialog() || !fState->fGridShown)
+    if (!fOwner || fOwner->Services().fIsDoingOpenDialog || !fState->fGridShown)
         return;
     UpdateGridBase(x, y);
 }
@@ -244,7 +245,7 @@ void CheckerProofCanvas::UpdateGridBase(qint64 x, qint64 y)
 
 void CheckerProofCanvas::MouseUp(qint64 /*x*/, qint64 /*y*/)
 {
-    if (!fOwner || fOwner->IsDoingOpenDialog())
+    if (!fOwner || fOwner->Services().fIsDoingOpenDialog)
         return;
     fOwner->DoEverythingToImage();
 }

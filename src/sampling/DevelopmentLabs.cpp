@@ -3,6 +3,7 @@
 #include "foundation/CheckerSquare.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Globals.h"
+#include "foundation/MainWindowServices.h"
 #include "sampling/PreviewHost.h"
 #include "sampling/PreviewState.h"
 #include "sampling/SamplingOperations.h"
@@ -85,7 +86,7 @@ bool DoLoadLabs(PreviewState& state, PreviewHost& host)
     QRgb colour = qRgb(0, 0, 0);
     for (size_t k = 0; k < labs.size(); ++k) {
         const LabColor& lab = labs[k];
-        host.DoMatchLabToRGB(lab, colour);
+        host.Services().DoMatchLabToRGB(lab, colour);
         state.CheckerSquareAt(kDevelopmentLabTable[k]).SetRawMeasuredColor(lab, colour);
         state.CheckerSquare24At(static_cast<qint64>(k)).SetRawMeasuredColor(lab, colour);
     }
@@ -96,7 +97,7 @@ bool DoLoadLabs(PreviewState& state, PreviewHost& host)
     for (size_t k = 0; k < labs.size(); ++k) {
         const LabColor& raw = state.CheckerSquareAt(kDevelopmentLabTable[k]).fRawMeasuredLabColor;
         const LabColor stretched(static_cast<float>((raw.L - fileBlackL) * stretch + photoBlackL), raw.a, raw.b);
-        host.DoMatchLabToRGB(stretched, colour);
+        host.Services().DoMatchLabToRGB(stretched, colour);
         state.CheckerSquareAt(kDevelopmentLabTable[k]).SetMeasuredColor(stretched, colour);
         state.CheckerSquare24At(static_cast<qint64>(k)).SetMeasuredColor(stretched, colour);
     }
@@ -106,7 +107,7 @@ bool DoLoadLabs(PreviewState& state, PreviewHost& host)
         label->setText(Globals::ShownPathOf(path));
     if (QWidget* popup = controls.fPatchCentersPopup)
         popup->setEnabled(host.ShowCentersBoxValue());
-    const bool testControls = host.ShowTestControls();
+    const bool testControls = host.Services().fShowTestControls;
     ShowAndEnable(controls.fLinearizeText, testControls);
     ShowAndEnable(controls.fLinearizeBox, testControls);
     ShowAndEnable(controls.fColorThingsText, testControls);

@@ -8,6 +8,7 @@
 #include "sampling/MagnifierCanvas.h"
 #include "sampling/PatchGeometry.h"
 #include "sampling/PatchSampler.h"
+#include "foundation/MainWindowServices.h"
 #include "sampling/PreviewHost.h"
 #include "sampling/PreviewState.h"
 
@@ -57,7 +58,7 @@ OrientationEvidence GatherOrientationEvidence(const GridWalkInput& input, const 
         lightness.reserve(centres.size());
         for (const PatchCentre& centre : centres) {
             LabColor lab;
-            host.DoMatchRGBtoLab(sampleAt(centre), lab);
+            host.Services().DoMatchRGBtoLab(sampleAt(centre), lab);
             lightness.push_back(double(lab.L));
         }
         return lightness;
@@ -80,7 +81,7 @@ void GetAverageRGBs(PreviewState& state, PreviewHost& host)
 
     const bool use24 = state.fIs24Patches;
     GridWalkInput input;
-    input.layout = GetChartLayout(use24, state.fIsWide, host.Is48MiniVersion());
+    input.layout = GetChartLayout(use24, state.fIsWide, host.Services().fIs48MiniVersion);
     const bool reversed = state.fFlipped24Code == 2 || state.fFlipped48Code == 2;
     input.scale = ComputeGridScale(picture->width(), picture->height(), state.fGridFrameWidth, state.fGridFrameHeight);
     state.fXScaleFactor = input.scale.sx;
@@ -116,7 +117,7 @@ void GetAverageRGBs(PreviewState& state, PreviewHost& host)
                 // Each patch gets its own Lab: a failed conversion leaves zeros,
                 // never the previous patch's values.
                 LabColor lab;
-                host.DoMatchRGBtoLab(colour, lab);
+                host.Services().DoMatchRGBtoLab(colour, lab);
                 SetMarkerBorders(s, qRgb(0, 0, 0));
                 s.SetPhotoColor(colour, lab);
             } else {

@@ -1,16 +1,14 @@
 #pragma once
 
 #include <QByteArray>
-#include <QRgb>
 #include <QString>
 #include <QtGlobal>
 
-#include <exception>
 #include <vector>
 
 class CheckerProofCanvas;
-class LabColor;
 class MagnifierCanvas;
+class MainWindowServices;
 class QImage;
 class QLabel;
 class QWidget;
@@ -53,8 +51,9 @@ struct PreviewControls
 
 // What the preview canvas, the sampler canvas, the photo opening and the
 // sampling need of the window they work for beyond its PreviewState: its
-// controls, its own operations and the application's services. The main
-// window implements it; tests implement it with a small fake.
+// controls, its own operations, and the application object it was made with
+// (Services), for the settings, the run's state and the shared messages. The
+// main window implements it; tests implement it with a small fake.
 class PreviewHost
 {
 public:
@@ -68,9 +67,9 @@ public:
     // The window's controls as they are now.
     virtual PreviewControls Controls() = 0;
 
-    // Control values. The setters act as a click on the control would: they
-    // change the value and then run the control's handler
-    // (ShowCentersBox_Action, PatchCentersPopup_Change, ColorThingsBox_Action).
+    // Control values: the marker popup, the show-centres box and the
+    // correction box. The setters act as a click on the control would: they
+    // change the value and then run what the window does on that click.
     virtual qint64 PatchCentersPopupListIndex() const = 0;
     virtual void SetPatchCentersPopupListIndex(qint64 index) = 0;
     virtual bool ShowCentersBoxValue() const = 0;
@@ -92,23 +91,16 @@ public:
     // when the conversion itself failed.
     virtual void DoMakeSamplingPictureInPlace(QImage& picture, const QByteArray& profileData) = 0;
     // Makes the shown pictures from the preview and adjusted pictures: for a
-    // photo that reached the working space, converted to the window's display
-    // profile (fDisplayProfile); otherwise the same pictures.
+    // photo that reached the working space, converted to the profile of the
+    // monitor the window stands on; otherwise the same pictures.
     virtual void DoMakeShownPictures() = 0;
     // Maps `source` through the application's master tone curve into
     // `destination`.
     virtual void ApplyCheckerCurvePictures(const QImage& source, QImage& destination) = 0;
 
-    // --- Services of the application object ------------------------------
-    virtual bool IsDoingOpenDialog() const = 0;  // fIsDoingOpenDialog
-    virtual bool ShowTooltips() const = 0;       // fShowTooltips
-    virtual bool ShowColorCoords() const = 0;    // fShowColorCoords
-    virtual bool ShowTestControls() const = 0;   // fShowTestControls
-    virtual bool Is24PatchVersion() const = 0;   // fIs24PatchVersion
-    virtual bool Is48MiniVersion() const = 0;    // fIs48MiniVersion
-    // The application's preferences folder (POSIX path).
-    virtual QString PreferencesFolder() const = 0;
-    virtual bool DoMatchRGBtoLab(const QRgb& colour, LabColor& lab) = 0;
+    // --- The application object and what the window makes of it -------------
+    // The application object the window was made with.
+    virtual MainWindowServices& Services() const = 0;
     // The application's sRGB profile as ICC bytes (the one a photo tagged
     // sRGB is measured through); empty when there is none.
     virtual QByteArray SRGBProfileData() const = 0;
@@ -116,11 +108,7 @@ public:
     // chart index, from the application's measurement file; empty when it
     // gives none.
     virtual std::vector<double> ReferenceLightness() = 0;
-    virtual bool DoMatchLabToRGB(const LabColor& lab, QRgb& colour) = 0;
-    virtual bool DoAlert(const QString& text, bool withDontShow, bool withCancel) = 0;
-    virtual void HandleExceptionByCode(const std::exception& e, qint64 moduleNumber, qint64 location,
-                                       bool quit) = 0;
-    // The open-file dialog for a plain-text file, with fIsDoingOpenDialog set
-    // around it; empty when the user cancelled.
+    // The open-file dialog for a plain-text file, with the application's
+    // open-dialog flag set around it; empty when the user cancelled.
     virtual QString ChooseTextFile() = 0;
 };

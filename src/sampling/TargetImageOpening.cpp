@@ -6,6 +6,7 @@
 #include "platform/SafeSave.h"
 #include "sampling/CheckerProofCanvas.h"
 #include "sampling/ImageLoader.h"
+#include "foundation/MainWindowServices.h"
 #include "sampling/PreviewHost.h"
 #include "sampling/PreviewPlacement.h"
 #include "sampling/PreviewState.h"
@@ -76,14 +77,14 @@ QByteArray SourceProfileOf(const LoadedImage& loaded, const IccProfile& embedded
 bool OpenImage(PreviewState& state, PreviewHost& host, const QString& path)
 {
     const PreviewControls controls = host.Controls();
-    state.fIs24Patches = host.Is24PatchVersion();
+    state.fIs24Patches = host.Services().fIs24PatchVersion;
 
     // Everything is read into locals first: a file that gives no picture
     // leaves the window exactly as it was.
     const QSize base(static_cast<int>(state.fBaseCanvasWidth), static_cast<int>(state.fBaseCanvasHeight));
     const LoadedImage loaded = LoadPreviewImage(path, ImageFileKindOf(path), base);
     if (!loaded.ok()) {
-        host.DoAlert(CheckerStrings::kErrCouldntOpenImage(), false, false);
+        host.Services().DoAlert(CheckerStrings::kErrCouldntOpenImage(), false, false);
         return false;
     }
 
@@ -149,7 +150,7 @@ bool OpenImage(PreviewState& state, PreviewHost& host, const QString& path)
     }
 
     if (QLabel* tag = controls.fTagText) {
-        tag->setVisible(host.ShowTestControls());
+        tag->setVisible(host.Services().fShowTestControls);
         tag->setText(state.fProfileMBS ? QStringLiteral("Tag: ") + state.fProfileMBS.Description()
                                        : QStringLiteral("Untagged"));
     }
@@ -180,7 +181,7 @@ bool OpenImage(PreviewState& state, PreviewHost& host, const QString& path)
 
     host.DoStartScreen();
     if (QWidget* pictureSwitch = controls.fPictureSwitch)
-        pictureSwitch->setVisible(host.ShowTestControls());
+        pictureSwitch->setVisible(host.Services().fShowTestControls);
     host.SetShowCentersBoxValue(true);
     host.DoEverythingToImage();
 
@@ -197,7 +198,7 @@ namespace Sampling {
 
 QString TagProfilePath(const PreviewHost& host)
 {
-    const QString folder = host.PreferencesFolder();
+    const QString folder = host.Services().fPreferencesFolder;
     if (folder.isEmpty())
         return {};
     return QDir(folder).filePath(kTagProfileName);
@@ -205,7 +206,7 @@ QString TagProfilePath(const PreviewHost& host)
 
 QString TagProfileAbsolutePath(const PreviewHost& host)
 {
-    const QString folder = host.PreferencesFolder();
+    const QString folder = host.Services().fPreferencesFolder;
     if (folder.isEmpty())
         return kTagProfileName;
     return Globals::AbsolutePathRS(folder) + kTagProfileName;
@@ -218,7 +219,7 @@ bool DoOpenImage(PreviewState& state, PreviewHost& host, const QString& path, bo
     try {
         return OpenImage(state, host, path);
     } catch (const std::exception& e) {
-        host.HandleExceptionByCode(e, kMainWindowModuleNumber, kOpenImageLocation, true);
+        host.Services().HandleExceptionByCode(e, kMainWindowModuleNumber, kOpenImageLocation, true);
         return false;
     }
 }

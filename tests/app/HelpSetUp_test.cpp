@@ -3,6 +3,7 @@
 #include "foundation/AppServices.h"
 #include "help/HelpWindow.h"
 #include "support/HelpWindows.h"
+#include "support/QuietAppServices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,16 +17,9 @@ namespace {
 
 // The two things of the application object that the help reads: its
 // executable's name and its short version, which make the window title.
-class HelpAppServices : public AppServices
+class HelpAppServices : public QuietAppServices<AppServices>
 {
 public:
-    void HandleExceptionByCode(const std::exception&, qint64, qint64, bool) override {}
-    bool DoMatchRGBtoLab(const QRgb&, LabColor&) override { return false; }
-    bool DoOpenImage(const QString&) override { return false; }
-    void DoBeep() override {}
-    QStringList OpenDocuments() const override { return {}; }
-    qint64 OpenDocumentsCount() const override { return 0; }
-    QString ShortVersion() const override { return QStringLiteral("1.6.0"); }
     QString ExecutableFile() const override { return QStringLiteral("/opt/brannoway/KorvelTarnix"); }
 };
 

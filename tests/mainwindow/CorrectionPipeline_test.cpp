@@ -23,7 +23,7 @@ protected:
     {
         WindowSandbox::SetUp();
         SetPlainMessageHandler([this](const QString& text) { plainMessages.push_back(text); });
-        app.fCheckerDialog = std::make_unique<CheckerWindow>();
+        app.fCheckerDialog = std::make_unique<CheckerWindow>(app);
         app.fSatMode = 1;    // Colorimetric: every saturation correction 5
         app.fPresetType = 0; // Lightroom: Lab L* is the lightness measure
     }

@@ -235,9 +235,9 @@ TEST_F(EventsTest, TheDisplayProfileFollowsTheWindowToAnotherScreen)
         {QRect(0, 0, 1920, 1200), srgb.readAll()}, {QRect(1920, 0, 1920, 1200), adobe.readAll()}});
 
     std::vector<QString> told;
-    CheckerWindowServices services;
-    services.updateDisplayProfileDisplay = [&told](const IccProfile& p) { told.push_back(p.Description()); };
-    CheckerWindow& w = Open(services);
+    WindowHooks hooks;
+    hooks.updateDisplayProfileDisplay = [&told](const IccProfile& p) { told.push_back(p.Description()); };
+    CheckerWindow& w = Open(hooks);
     w.move(100, 100);
     w.Event_Moved();
     const QString first = w.fDisplayProfile.Description();
@@ -267,9 +267,9 @@ TEST_F(EventsTest, TheEndOfAMoveTimerRunsTheMoveOnceAndIsReleased)
     for (const Case& c : {Case{"timer fires", true}, Case{"direct call", false}}) {
         SCOPED_TRACE(c.name);
         int told = 0;
-        CheckerWindowServices services;
-        services.updateDisplayProfileDisplay = [&told](const IccProfile&) { ++told; };
-        CheckerWindow& w = Open(services);
+        WindowHooks hooks;
+        hooks.updateDisplayProfileDisplay = [&told](const IccProfile&) { ++told; };
+        CheckerWindow& w = Open(hooks);
         w.fWindowMovedTimer = std::make_unique<WindowMovedTimer>(&w, 100);
         const QPointer<WindowMovedTimer> timer = w.fWindowMovedTimer.get();
         timer->Start();

@@ -136,8 +136,8 @@ TEST_F(HandlersTest, SaveCalibrationShowsTheFinishScreenOnlyWhenThePresetWasWrit
     for (const bool written : {false, true}) {
         SCOPED_TRACE(written);
         int saves = 0;
-        CheckerWindowServices services;
-        services.doSavePreset = [&, written] {
+        WindowHooks hooks;
+        hooks.doSavePreset = [&, written] {
             ++saves;
             if (written) {
                 app.fPresetFile = root.filePath(QStringLiteral("My Camera.lrtemplate"));
@@ -145,7 +145,7 @@ TEST_F(HandlersTest, SaveCalibrationShowsTheFinishScreenOnlyWhenThePresetWasWrit
             }
             return written;
         };
-        CheckerWindow& w = Open(services);
+        CheckerWindow& w = Open(hooks);
         w.SaveCalibrationButton()->click();
         EXPECT_EQ(saves, 1);
         EXPECT_EQ(w.PageTitle()->text(), written ? QStringLiteral("Process Complete") : QStringLiteral("Camera Utility"));
@@ -164,9 +164,9 @@ TEST_F(HandlersTest, WithoutAPresetWriterSaveCalibrationSavesNothing)
 TEST_F(HandlersTest, HelpOpensTheIntroductionPage)
 {
     QStringList pages;
-    CheckerWindowServices services;
-    services.displayHelpFile = [&](const QString& page) { pages << page; };
-    CheckerWindow& w = Open(services);
+    WindowHooks hooks;
+    hooks.displayHelpFile = [&](const QString& page) { pages << page; };
+    CheckerWindow& w = Open(hooks);
     w.HelpButton()->click();
     EXPECT_EQ(pages, QStringList({"Introduction.htm"}));
     EXPECT_EQ(quitRequests, 0);
@@ -175,11 +175,11 @@ TEST_F(HandlersTest, HelpOpensTheIntroductionPage)
 TEST_F(HandlersTest, HelpReportsAMissingPageAndCarriesOn)
 {
     // The help service tells the user itself; that is no error of the window.
-    CheckerWindowServices services;
-    services.displayHelpFile = [this](const QString& page) {
+    WindowHooks hooks;
+    hooks.displayHelpFile = [this](const QString& page) {
         app.DoAlert(QStringLiteral("Couldn't locate Help file named ENU/") + page + QLatin1Char('.'), false, false);
     };
-    CheckerWindow& w = Open(services);
+    CheckerWindow& w = Open(hooks);
     AnswerNextAlertWithOk();
     w.HelpButton()->click();
     EXPECT_EQ(messages, QStringList({"Couldn't locate Help file named ENU/Introduction.htm."}));
@@ -196,13 +196,13 @@ TEST_F(HandlersTest, AFailingHelpViewerEndsTheApplicationWithLocation21)
     } cases[] = {{"viewer throws", true}, {"no viewer", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CheckerWindowServices services;
+        WindowHooks hooks;
         if (c.withViewer)
-            services.displayHelpFile = [](const QString&) { throw NilObjectException("no help engine"); };
+            hooks.displayHelpFile = [](const QString&) { throw NilObjectException("no help engine"); };
         app.fQuitting = false;
         quitRequests = 0;
         messages.clear();
-        CheckerWindow& w = Open(services);
+        CheckerWindow& w = Open(hooks);
         AnswerNextAlertWithOk();
         w.HelpButton()->click();
         ASSERT_EQ(messages.size(), 1);
@@ -222,13 +222,13 @@ TEST_F(HandlersTest, QuitAsksNothing)
 
 TEST_F(HandlersTest, BuildAnotherCalibrationReturnsToTheStartScreen)
 {
-    CheckerWindowServices services;
-    services.doSavePreset = [this] {
+    WindowHooks hooks;
+    hooks.doSavePreset = [this] {
         app.fPresetFile = root.filePath(QStringLiteral("A.xmp"));
         app.fPresetFileName = QStringLiteral("A");
         return true;
     };
-    CheckerWindow& w = Open(services);
+    CheckerWindow& w = Open(hooks);
     w.MoveTestControlsTo(573, 769, true);
     w.DoStartScreen();
     w.SaveCalibrationButton()->click();

@@ -347,9 +347,9 @@ TEST_F(LayoutTest, TheMenuBarSitsAboveTheContentArea)
 {
     QPointer<QMenuBar> bar = new QMenuBar;
     bar->addMenu(QStringLiteral("File"));
-    CheckerWindowServices services;
-    services.menuBar = [bar] { return bar.data(); };
-    CheckerWindow& w = Open(services);
+    WindowHooks hooks;
+    hooks.menuBar = [bar] { return bar.data(); };
+    CheckerWindow& w = Open(hooks);
     EXPECT_EQ(w.menuBar(), bar.data());
     EXPECT_EQ(w.Content()->size(), QSize(998, 676));
     EXPECT_GE(w.Content()->y(), bar->height() > 0 ? 1 : 0);

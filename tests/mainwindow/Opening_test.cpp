@@ -155,7 +155,7 @@ TEST_F(OpeningTest, StateAfterTheOpening)
     EXPECT_EQ(w.fGridFrameHeight, 0);
     EXPECT_FALSE(w.fIs24Patches);
     EXPECT_FALSE(w.fUse24Patches);
-    EXPECT_FALSE(w.fHas48Patches);
+    EXPECT_FALSE(w.Has48Patches());
     EXPECT_EQ(w.fFlipped24Code, 0);
     EXPECT_EQ(w.fFlipped48Code, 0);
     EXPECT_EQ(w.fBaseCanvasWidth, 570);

@@ -69,7 +69,7 @@ TEST_F(CheckerProofCanvasTest, TestReadoutsShowOnlyWithTheTestControls)
     EXPECT_TRUE(host.controls.fPositionText->isHidden());
     EXPECT_TRUE(host.controls.fTagText->isHidden());
     host.controls.fOurCanvas->MouseExit();
-    host.showTestControls = true;
+    host.services.fShowTestControls = true;
     host.controls.fOurCanvas->MouseEnter();
     EXPECT_FALSE(host.controls.fPositionText->isHidden());
     EXPECT_FALSE(host.controls.fTagText->isHidden());
@@ -96,14 +96,14 @@ TEST_F(CheckerProofCanvasTest, HelpTagFollowsTheTooltipSetting)
     host.controls.fOurCanvas->SetHelpTag(QStringLiteral("Drop a target photo here"));
     host.controls.fOurCanvas->MouseEnter();
     EXPECT_TRUE(host.controls.fOurCanvas->toolTip().isEmpty());
-    host.showTooltips = true;
+    host.services.fShowTooltips = true;
     host.controls.fOurCanvas->MouseEnter();
     EXPECT_EQ(host.controls.fOurCanvas->toolTip(), QStringLiteral("Drop a target photo here"));
 }
 
 TEST_F(CheckerProofCanvasTest, OpenDialogSilencesThePointer)
 {
-    host.doingOpenDialog = true;
+    host.services.fIsDoingOpenDialog = true;
     host.controls.fOurCanvas->MouseEnter();
     EXPECT_FALSE(host.controls.fOurCanvas->HasCursor());
     host.controls.fOurCanvas->MouseMove(3, 3);
@@ -229,7 +229,7 @@ TEST_F(CheckerProofCanvasTest, ADroppedFileOpensAfterTheDropEnds)
 TEST_F(CheckerProofCanvasTest, DropsAreHandledDuringAnOpenDialog)
 {
     host.openImage = [](const QString&) { return true; };
-    host.doingOpenDialog = true;
+    host.services.fIsDoingOpenDialog = true;
     host.controls.fOurCanvas->DropObject(QStringLiteral("/photos/x.TIFF"));
     QApplication::processEvents();
     EXPECT_EQ(host.openedPaths.size(), 1u);

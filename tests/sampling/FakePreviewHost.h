@@ -9,6 +9,7 @@
 #include "sampling/PreviewHost.h"
 #include "sampling/PreviewState.h"
 #include "sampling/SamplingOperations.h"
+#include "support/FakeMainWindowServices.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -147,45 +148,53 @@ public:
         destination = source.copy();
         destination.invertPixels();
     }
-    bool IsDoingOpenDialog() const override { return doingOpenDialog; }
-    bool ShowTooltips() const override { return showTooltips; }
-    bool ShowColorCoords() const override { return true; }
-    bool ShowTestControls() const override { return showTestControls; }
-    bool Is24PatchVersion() const override { return is24PatchVersion; }
-    bool Is48MiniVersion() const override { return is48MiniVersion; }
-    QString PreferencesFolder() const override { return preferencesFolder; }
-    bool DoMatchRGBtoLab(const QRgb& colour, LabColor& lab) override
-    {
-        ++labConversions;
-        if (failLabConversionAt == labConversions)
-            return false;
-        // A stand-in: the lightness follows the channel sum.
-        lab.Assign(static_cast<float>(qRed(colour) + qGreen(colour) + qBlue(colour)) / 7.65f,
-                   static_cast<float>(qRed(colour) - qGreen(colour)), static_cast<float>(qGreen(colour) - qBlue(colour)));
-        return true;
-    }
+    MainWindowServices& Services() const override { return services; }
     std::vector<double> ReferenceLightness() override { return referenceLightness; }
     QByteArray SRGBProfileData() const override { return srgbProfileData; }
-    bool DoMatchLabToRGB(const LabColor& lab, QRgb& colour) override
-    {
-        if (failLabToRGB)
-            return false;
-        const int v = qBound(0, static_cast<int>(lab.L * 2.55f + 0.5f), 255);
-        colour = qRgb(v, v, v);
-        return true;
-    }
-    bool DoAlert(const QString& text, bool withDontShow, bool withCancel) override
-    {
-        alerts.push_back(text);
-        alertFlags.push_back(withDontShow || withCancel);
-        return false;
-    }
-    void HandleExceptionByCode(const std::exception&, qint64 module, qint64 location, bool quit) override
-    {
-        errorCodes.push_back(module * 1000 + location);
-        errorQuit = quit;
-    }
     QString ChooseTextFile() override { return chosenTextFile; }
+
+    // The application object: the settings and the run's state are its
+    // fields (fIs24PatchVersion, fShowTestControls, fPreferencesFolder ...);
+    // the colour conversions and messages are counted on the host.
+    class AppObject : public FakeMainWindowServices
+    {
+    public:
+        explicit AppObject(FakePreviewHost& host) : fHost(host) {}
+        bool DoMatchRGBtoLab(const QRgb& colour, LabColor& lab) override
+        {
+            ++fHost.labConversions;
+            if (fHost.failLabConversionAt == fHost.labConversions)
+                return false;
+            // A stand-in: the lightness follows the channel sum.
+            lab.Assign(static_cast<float>(qRed(colour) + qGreen(colour) + qBlue(colour)) / 7.65f,
+                       static_cast<float>(qRed(colour) - qGreen(colour)),
+                       static_cast<float>(qGreen(colour) - qBlue(colour)));
+            return true;
+        }
+        bool DoMatchLabToRGB(const LabColor& lab, QRgb& colour) override
+        {
+            if (fHost.failLabToRGB)
+                return false;
+            const int v = qBound(0, static_cast<int>(lab.L * 2.55f + 0.5f), 255);
+            colour = qRgb(v, v, v);
+            return true;
+        }
+        bool DoAlert(const QString& text, bool withDontShow, bool withCancel) override
+        {
+            fHost.alerts.push_back(text);
+            fHost.alertFlags.push_back(withDontShow || withCancel);
+            return false;
+        }
+        void HandleExceptionByCode(const std::exception&, qint64 module, qint64 location, bool quit) override
+        {
+            fHost.errorCodes.push_back(module * 1000 + location);
+            fHost.errorQuit = quit;
+        }
+
+    private:
+        FakePreviewHost& fHost;
+    };
+    mutable AppObject services{*this};
 
     // --- state ---
     QWidget content;
@@ -194,12 +203,6 @@ public:
     qint64 popupIndex = 0;
     bool showCentersBox = false;
     bool colorThingsBoxValue = false;
-    bool doingOpenDialog = false;
-    bool showTooltips = false;
-    bool showTestControls = false;
-    bool is24PatchVersion = false;
-    bool is48MiniVersion = false;
-    QString preferencesFolder;
     QString chosenTextFile;
     int failLabConversionAt = -1;
     bool failLabToRGB = false;

@@ -121,7 +121,7 @@ TEST_F(HostilePhotos, APipeGivenToTheWindowShowsTheUsualMessage)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QTemporaryDir prefs;
     FakePreviewHost host;
-    host.preferencesFolder = prefs.path();
+    host.services.fPreferencesFolder = prefs.path();
     bool opened = true;
     EXPECT_TRUE(ReturnsWithoutWaitingOn(fifo, [&] { opened = host.DoOpenImage(fifo, true); }));
     EXPECT_FALSE(opened);

@@ -85,8 +85,8 @@ TEST_F(PatchSamplingTest, SyntheticChartsAreSampledIntoTheirRecords)
     for (const ChartCase& c : cases) {
         for (bool rotated : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.name << (rotated ? " rotated" : " upright"));
-            host.is24PatchVersion = c.is24;
-            host.is48MiniVersion = c.velvra;
+            host.services.fIs24PatchVersion = c.is24;
+            host.services.fIs48MiniVersion = c.velvra;
             const QString path = dir.filePath(QStringLiteral("%1%2.tif").arg(QString::fromLatin1(c.name)).arg(rotated));
             ASSERT_TRUE(ImageFixtures::WriteTiff(path, ChartPhoto(c, rotated)));
             ASSERT_TRUE(host.DoOpenImage(path, true));
@@ -181,7 +181,7 @@ TEST_F(PatchSamplingTest, VelvraSquareZeroIsSampledAroundItsCentreOnTheCanvas)
     host.fGridFrameWidth = 900;
     host.fGridFrameHeight = 624;
     host.fIsWide = true;
-    host.is48MiniVersion = true;
+    host.services.fIs48MiniVersion = true;
     host.fFlipped48Code = 1;
     Sampling::GetAverageRGBs(host, host);
     const CheckerSquare& s = host.CheckerSquareAt(0);

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(prefs.isValid());
-        host.preferencesFolder = prefs.path();
+        host.services.fPreferencesFolder = prefs.path();
     }
     QString Path(const QString& name) const { return files.filePath(name); }
     QString TagProfileFile() const { return QDir(prefs.path()).filePath(QStringLiteral("Tag Profile")); }
@@ -105,7 +105,7 @@ TEST_F(TargetImageOpeningTest, TallAndSquarePhotos)
 TEST_F(TargetImageOpeningTest, ChartVariantComesFromThePreference)
 {
     ASSERT_TRUE(WriteTiff(Path("a.tif"), Uniform(60, 40, qRgb(9, 9, 9))));
-    host.is24PatchVersion = true;
+    host.services.fIs24PatchVersion = true;
     ASSERT_TRUE(host.DoOpenImage(Path("a.tif"), true));
     EXPECT_TRUE(host.fIs24Patches);
     EXPECT_TRUE(host.fUse24Patches);
@@ -131,7 +131,7 @@ TEST_F(TargetImageOpeningTest, TaggedPhotoWritesTheTagProfileOnlyWhileOpening)
             written = file.readAll();
         picture.fill(qRgb(1, 1, 1));
     };
-    host.showTestControls = true;
+    host.services.fShowTestControls = true;
     ASSERT_TRUE(host.DoOpenImage(Path("tagged.jpg"), true));
     EXPECT_TRUE(host.tagProfileExistedAtConversion);
     EXPECT_EQ(written, options.iccProfile);
@@ -233,7 +233,7 @@ TEST_F(TargetImageOpeningTest, AFileThatGivesNoPictureLeavesTheWindowAsItWas)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(c.bytes);
         file.close();
-        host.is24PatchVersion = true;
+        host.services.fIs24PatchVersion = true;
         host.alerts.clear();
         host.alertFlags.clear();
         EXPECT_FALSE(host.DoOpenImage(file.fileName(), true)) << c.name;
@@ -257,7 +257,7 @@ TEST_F(TargetImageOpeningTest, AFileThatGivesNoPictureLeavesTheWindowAsItWas)
 
 TEST_F(TargetImageOpeningTest, NoFileGivesFalseAndChangesNothing)
 {
-    host.is24PatchVersion = true;
+    host.services.fIs24PatchVersion = true;
     EXPECT_FALSE(host.DoOpenImage(QString(), true));
     EXPECT_FALSE(host.fIs24Patches);
     EXPECT_TRUE(host.alerts.empty());

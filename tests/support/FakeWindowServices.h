@@ -71,6 +71,17 @@ public:
     QString AppName() const override { return QStringLiteral("KorvelTarnix"); }
     qint64 AverageType() const override { return averageType; }
     void SetDoingOpenDialog(bool running) override { doingOpenDialog = running; }
+    // What the foundation classes ask (AppServices); these windows never do.
+    void HandleExceptionByCode(const std::exception& e, qint64, qint64, bool) override
+    {
+        unhandled << QString::fromUtf8(e.what());
+    }
+    bool DoMatchRGBtoLab(const QRgb&, LabColor&) override { return false; }
+    bool DoOpenImage(const QString&) override { return false; }
+    QStringList OpenDocuments() const override { return {}; }
+    qint64 OpenDocumentsCount() const override { return 0; }
+    QString ShortVersion() const override { return QStringLiteral("1.6"); }
+    QString ExecutableFile() const override { return {}; }
     int MajorVersion() const override { return version[0]; }
     int MinorVersion() const override { return version[1]; }
     int BugVersion() const override { return version[2]; }

@@ -3,12 +3,15 @@
 // An application object in a sandbox for the main window: temporary user
 // folders, a working-spaces folder holding the two profile files the window
 // requires, a quit request that only counts, and every modal alert answered
-// with OK and recorded.
+// with OK and recorded. The window is given the application object as its
+// MainWindowServices; what it does with the help viewer, the preset writer,
+// the menu bar and the display-profile report is the test's to choose.
 
 #include "app/KorvelTarnixApp.h"
 #include "preferences/OldPreferences.h"
 #include "dialogs/AlertDialog.h"
 #include "dialogs/ModalAnswers.h"
+#include "foundation/Exceptions.h"
 #include "mainwindow/CheckerWindow.h"
 #include "platform/DisplayProfileSource.h"
 #include "support/Files.h"
@@ -23,6 +26,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -35,6 +39,38 @@ public:
     using CheckerWindow::CheckerWindow;
     void DoEverythingToImage() override { ++pipelineRuns; }
     int pipelineRuns = 0;
+};
+
+// What a test lets the application object do when the window asks it to
+// show help, save a preset, lend its menu bar or take the display profile.
+// Left empty: there is no help viewer (asking for help is an unexpected
+// error), nothing is saved (as after a cancel), no menu bar, no report.
+struct WindowHooks
+{
+    std::function<void(const QString& pageName)> displayHelpFile;
+    std::function<bool()> doSavePreset;
+    std::function<void(const IccProfile& displayProfile)> updateDisplayProfileDisplay;
+    std::function<QMenuBar*()> menuBar;
+};
+
+class SandboxApp : public KorvelTarnixApp
+{
+public:
+    void DisplayHelpFile(const QString& pageName) override
+    {
+        if (!hooks.displayHelpFile)
+            throw NilObjectException("no help viewer");
+        hooks.displayHelpFile(pageName);
+    }
+    bool DoSavePreset() override { return hooks.doSavePreset && hooks.doSavePreset(); }
+    void DoUpdateDisplayProfileDisplay(const IccProfile& profile) override
+    {
+        if (hooks.updateDisplayProfileDisplay)
+            hooks.updateDisplayProfileDisplay(profile);
+    }
+    QMenuBar* MainMenuBar() override { return hooks.menuBar ? hooks.menuBar() : nullptr; }
+
+    WindowHooks hooks;
 };
 
 class WindowSandbox : public ::testing::Test
@@ -75,9 +111,11 @@ protected:
     // Answers the next modal alert with OK and keeps its message.
     void AnswerNextAlertWithOk() { AnswerNextAlert(messages); }
 
-    CountingCheckerWindow& Open(CheckerWindowServices services = {})
+    CountingCheckerWindow& Open(WindowHooks hooks = {})
     {
-        window = std::make_unique<CountingCheckerWindow>(std::move(services));
+        window.reset();
+        app.hooks = std::move(hooks);
+        window = std::make_unique<CountingCheckerWindow>(app);
         return *window;
     }
 
@@ -112,7 +150,7 @@ protected:
     EnvironmentChanges environment;
     QString defsFolder;
     QString preferencesFolder;
-    KorvelTarnixApp app;
+    SandboxApp app;
     int quitRequests = 0;
     QStringList messages;
     std::unique_ptr<CountingCheckerWindow> window;
