@@ -99,17 +99,17 @@ void KorvelTarnixApp::DoBeep()
 
 bool KorvelTarnixApp::DoMatchRGBtoLab(const QRgb& colour, LabColor& lab)
 {
-    return matchRGBtoLab(fTransformAdobeRGBtoLab, fmi, fmo, colour, lab);
+    return MatchRGBtoLab(fTransformAdobeRGBtoLab, fmi, fmo, colour, lab);
 }
 
 bool KorvelTarnixApp::DoMatchLabToRGB(const LabColor& lab, QRgb& colour)
 {
-    return matchLabToRGB(fTransformLabToAdobeRGB, fmi, fmo, lab, colour);
+    return MatchLabToRGB(fTransformLabToAdobeRGB, fmi, fmo, lab, colour);
 }
 
 IccTransform KorvelTarnixApp::DoMakeTransform(const IccProfile& source, const IccProfile& destination) const
 {
-    return makeTransform(source, destination);
+    return MakeTransform(source, destination);
 }
 
 bool KorvelTarnixApp::DoOpenImage(const QString& path)

@@ -20,7 +20,7 @@ void KorvelTarnixApp::DoColorSettings()
     fDisplayProfile = DoGetDisplayProfile(fCheckerDialog.get());
     DoTestForBrannowayDisplayProfile(fDisplayProfile);
 
-    ColourSettingsResult result = buildColourSettings(fCheckerDialog->WorkingSpaceProfileFiles(), fDisplayProfile);
+    ColourSettingsResult result = BuildColourSettings(fCheckerDialog->WorkingSpaceProfileFiles(), fDisplayProfile);
     for (const QString& message : result.messages)
         DoAlert(message, false, false);
 
@@ -35,12 +35,12 @@ void KorvelTarnixApp::DoColorSettings()
 
 IccProfile KorvelTarnixApp::DoGetDisplayProfile(const QWidget* window) const
 {
-    return displayProfileOf(DisplayProfileSource::Current(), windowFrameOf(window));
+    return DisplayProfileOf(DisplayProfileSource::Current(), WindowFrameOf(window));
 }
 
 void KorvelTarnixApp::DoTestForBrannowayDisplayProfile(const IccProfile& profile)
 {
-    if (const auto flags = testForBrannowayDisplayProfile(profile, CheckerStrings::kCompanyName())) {
+    if (const auto flags = TestForBrannowayDisplayProfile(profile, CheckerStrings::kCompanyName())) {
         fIsBrannowayDisplayProfile = flags->isBrannoway;
         fIsVireloqDisplayProfile = flags->isVireloq;
     }
@@ -50,8 +50,8 @@ void KorvelTarnixApp::DoUpdateDisplayProfileDisplay(const IccProfile& profile)
 {
     // The window's first move arrives while it is still being built, before
     // the application holds it.
-    const std::optional<QRect> frame = fCheckerDialog ? windowFrameOf(fCheckerDialog.get()) : std::nullopt;
-    updateDisplayProfileDisplay(DisplayProfileSource::Current(), profile, frame, CheckerStrings::kCompanyName(),
+    const std::optional<QRect> frame = fCheckerDialog ? WindowFrameOf(fCheckerDialog.get()) : std::nullopt;
+    UpdateDisplayProfileDisplay(DisplayProfileSource::Current(), profile, frame, CheckerStrings::kCompanyName(),
                                 fDisplayProfile, fIsBrannowayDisplayProfile, fIsVireloqDisplayProfile);
 }
 

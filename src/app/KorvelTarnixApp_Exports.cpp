@@ -25,20 +25,20 @@ void KorvelTarnixApp::DoSave()
     CheckerWindow& window = MainWindowOf(*this);
     const QString path =
         FileChooser::ChooseSaveFile({}, FileTypes::NameFilter({&FileTypes::ImageTiff()}),
-                                    previewTiffFileName(window.GetPreviewPictureName(), fSavedPictureCount));
+                                    PreviewTiffFileName(window.GetPreviewPictureName(), fSavedPictureCount));
     if (path.isEmpty())
         return;
     const QImage* picture = window.PictureToDraw();
-    const PreviewTiffResult result = savePreviewTiff(path, picture ? *picture : QImage());
+    const PreviewTiffResult result = SavePreviewTiff(path, picture ? *picture : QImage());
     if (result == PreviewTiffResult::WriteFailed)
-        DoAlert(cantWriteImageFileMessage(path), false, false);
+        DoAlert(CantWriteImageFileMessage(path), false, false);
 }
 
 void KorvelTarnixApp::DoSaveRGBs()
 {
     CheckerWindow& window = MainWindowOf(*this);
     const QString path = FileChooser::ChooseSaveFile({}, FileTypes::NameFilter({&FileTypes::TextTeachText()}),
-                                                     rgbLabListingFileName(fSavedRGBsCount));
+                                                     RGBLabListingFileName(fSavedRGBsCount));
     if (path.isEmpty())
         return;
     ListedSquares squares;
@@ -52,7 +52,7 @@ void KorvelTarnixApp::DoSaveRGBs()
     // A listing that cannot be written is said so, and the count stays; it is
     // no reason to end the application.
     QString error;
-    if (!writeRGBLabListing(path, squares, &error)) {
+    if (!WriteRGBLabListing(path, squares, &error)) {
         DoAlert(FillPlaceholders(kErrCantSaveListing(), {{QStringLiteral("#1"), Globals::ShownPathOf(path)},
                                                           {QStringLiteral("#2"), error}}),
                 false, false);

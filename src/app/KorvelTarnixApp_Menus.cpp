@@ -181,14 +181,14 @@ bool KorvelTarnixApp::OpenPresetsFolder(const QString& colonPath)
 {
     // Only a folder is handed to the desktop: a stored path that has come to
     // name a file would otherwise open (or run) whatever that file is.
-    const QString posixPath = posixPathFromColon(colonPath);
+    const QString posixPath = PosixPathFromColon(colonPath);
     if (posixPath.isEmpty() || !QFileInfo(posixPath).isDir())
         return false;
     if (OpenUrl(QUrl::fromLocalFile(posixPath)))
         return true;
     // Without a file manager (a bare window manager, no xdg-open handler)
     // nothing would show: the user gets the place instead.
-    DoAlert(ReplaceFirst(kErrCantShowFolder(), QStringLiteral("#1"), shownPathFromColon(colonPath)), false, false);
+    DoAlert(ReplaceFirst(kErrCantShowFolder(), QStringLiteral("#1"), ShownPathFromColon(colonPath)), false, false);
     return false;
 }
 

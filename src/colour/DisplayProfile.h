@@ -67,10 +67,3 @@ std::optional<DisplayProfileFlags> TestForBrannowayDisplayProfile(const IccProfi
 void UpdateDisplayProfileDisplay(const DisplayProfileSource& displays, const IccProfile& given,
                                  const std::optional<QRect>& mainWindowFrame, const QString& companyName,
                                  IccProfile& displayProfile, bool& isBrannoway, bool& isVireloq);
-
-// The former names, for the application's and the main window's callers
-// until they use the ones above.
-template <typename... Args> auto displayProfileOf(Args&&... args) { return DisplayProfileOf(std::forward<Args>(args)...); }
-template <typename... Args> auto windowFrameOf(Args&&... args) { return WindowFrameOf(std::forward<Args>(args)...); }
-template <typename... Args> auto testForBrannowayDisplayProfile(Args&&... args) { return TestForBrannowayDisplayProfile(std::forward<Args>(args)...); }
-template <typename... Args> auto updateDisplayProfileDisplay(Args&&... args) { return UpdateDisplayProfileDisplay(std::forward<Args>(args)...); }

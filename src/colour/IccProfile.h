@@ -61,10 +61,6 @@ public:
     // every profile it builds, its own sRGB too, with the time of building);
     // empty for nothing.
     QByteArray ContentBytes() const;
-    // The former name, for the main window's callers until they use the one
-    // above.
-    QByteArray contentBytes() const { return ContentBytes(); }
-
     // The description text (English where there is a choice); empty for
     // nothing or when the profile has none.
     QString Description() const;

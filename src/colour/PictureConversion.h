@@ -60,8 +60,3 @@ int Builds();
 // Drops every kept transform.
 void Clear();
 } // namespace PictureTransformCache
-
-// The former names, for the application's and the main window's callers
-// until they use the ones above.
-template <typename... Args> auto convertPictureToWorkingSpace(Args&&... args) { return ConvertPictureToWorkingSpace(std::forward<Args>(args)...); }
-template <typename... Args> auto convertPictureToDisplay(Args&&... args) { return ConvertPictureToDisplay(std::forward<Args>(args)...); }

@@ -27,8 +27,3 @@ bool MatchRGBtoLab(const IccTransform& transform, OnePixel& fmi, OnePixel& fmo, 
 // transform returns false and leaves `colour` as it was.
 bool MatchLabToRGB(const IccTransform& transform, OnePixel& fmi, OnePixel& fmo, const LabColor& lab,
                    QRgb& colour);
-
-// The former names, for the application's and the main window's callers
-// until they use the ones above.
-template <typename... Args> auto matchRGBtoLab(Args&&... args) { return MatchRGBtoLab(std::forward<Args>(args)...); }
-template <typename... Args> auto matchLabToRGB(Args&&... args) { return MatchLabToRGB(std::forward<Args>(args)...); }

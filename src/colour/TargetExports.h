@@ -69,11 +69,3 @@ PreviewTiffResult SavePreviewTiff(const QString& path, const QImage& picture, QS
 
 // "Can't write image file " followed by the file's name.
 QString CantWriteImageFileMessage(const QString& path);
-
-// The former names, for the application's and the main window's callers
-// until they use the ones above.
-template <typename... Args> auto previewTiffFileName(Args&&... args) { return PreviewTiffFileName(std::forward<Args>(args)...); }
-template <typename... Args> auto rgbLabListingFileName(Args&&... args) { return RGBLabListingFileName(std::forward<Args>(args)...); }
-template <typename... Args> auto writeRGBLabListing(Args&&... args) { return WriteRGBLabListing(std::forward<Args>(args)...); }
-template <typename... Args> auto savePreviewTiff(Args&&... args) { return SavePreviewTiff(std::forward<Args>(args)...); }
-template <typename... Args> auto cantWriteImageFileMessage(Args&&... args) { return CantWriteImageFileMessage(std::forward<Args>(args)...); }

@@ -78,8 +78,3 @@ IccTransform MakeTransform(const IccProfile& source, const IccProfile& destinati
 // Opens the working-space profiles and builds the ten transforms, to and from
 // `displayProfile` (nothing when no monitor profile was found).
 ColourSettingsResult BuildColourSettings(const WorkingSpaceFiles& files, const IccProfile& displayProfile);
-
-// The former names, for the application's and the main window's callers
-// until they use the ones above.
-template <typename... Args> auto makeTransform(Args&&... args) { return MakeTransform(std::forward<Args>(args)...); }
-template <typename... Args> auto buildColourSettings(Args&&... args) { return BuildColourSettings(std::forward<Args>(args)...); }

@@ -43,9 +43,6 @@ public:
     // them into what is painted (none: painted as they are). The owner
     // repaints the marker when the conversion changes.
     void SetShownColor(std::shared_ptr<const ShownColour> shown);
-    // The former name, for the main window's callers until they use the one
-    // above.
-    void SetShownColour(std::shared_ptr<const ShownColour> shown) { SetShownColor(std::move(shown)); }
     // What the fill colour is painted as.
     QRgb PaintedFillColor() const;
 

@@ -107,12 +107,12 @@ void CheckerWindow::DoHelp(bool, qint64)
 
 void CheckerWindow::DoFindMyScreen()
 {
-    const QByteArray before = fDisplayProfile.contentBytes();
-    fDisplayProfile = displayProfileOf(DisplayProfileSource::Current(), windowFrameOf(this));
+    const QByteArray before = fDisplayProfile.ContentBytes();
+    fDisplayProfile = DisplayProfileOf(DisplayProfileSource::Current(), WindowFrameOf(this));
     // Another monitor changes what is painted, never what was sampled. A
     // window dragged across one monitor moves many times over the same
     // profile: only a profile of other content converts the pictures again.
-    if (HasPreviewPicture() && fDisplayProfile.contentBytes() != before) {
+    if (HasPreviewPicture() && fDisplayProfile.ContentBytes() != before) {
         DoMakeShownPictures();
         fOurCanvas->update();
     }

@@ -125,7 +125,7 @@ void CheckerWindow::DoMakeSamplingPictureInPlace(QImage& picture, const QByteArr
     // The sampled colours are read as Adobe RGB (1998) values, so that is the
     // space a tagged photo is measured in; a profile that cannot be used
     // leaves the photo untagged, unannounced.
-    switch (convertPictureToWorkingSpace(picture, profileData, app.Colour().fAdobeRGBProfile)) {
+    switch (ConvertPictureToWorkingSpace(picture, profileData, app.Colour().fAdobeRGBProfile)) {
     case PictureConversionResult::Converted:
         fPreviewInWorkingSpace = true;
         break;
@@ -156,14 +156,14 @@ void CheckerWindow::DoMakeShownPictures()
     if (!fPreviewInWorkingSpace)
         return;
     // Without a display profile the working-space picture is shown as it is.
-    bool failed = convertPictureToDisplay(fShownPreviewPicture, app.Colour().fAdobeRGBProfile, fDisplayProfile) ==
+    bool failed = ConvertPictureToDisplay(fShownPreviewPicture, app.Colour().fAdobeRGBProfile, fDisplayProfile) ==
                   PictureConversionResult::ApplyFailed;
     // Until the grey ramp is linearised the adjusted picture is a copy of
     // the preview: it is shown as the preview is, without a second conversion.
     if (fAdjustedPicture == fPrintPreviewPicture)
         fShownAdjustedPicture = fShownPreviewPicture;
     else
-        failed = convertPictureToDisplay(fShownAdjustedPicture, app.Colour().fAdobeRGBProfile, fDisplayProfile) ==
+        failed = ConvertPictureToDisplay(fShownAdjustedPicture, app.Colour().fAdobeRGBProfile, fDisplayProfile) ==
                      PictureConversionResult::ApplyFailed
                  || failed;
     if (failed)
@@ -193,7 +193,7 @@ QByteArray CheckerWindow::SRGBProfileData() const
     // it; lcms2's own when that did not open.
     const MainWindowServices& app = fServices;
     const ColourSettings& colour = app.Colour();
-    return colour.fSRGBProfileFromFile ? colour.fSRGBProfileFromFile.contentBytes() : colour.fSRGBProfile.contentBytes();
+    return colour.fSRGBProfileFromFile ? colour.fSRGBProfileFromFile.ContentBytes() : colour.fSRGBProfile.ContentBytes();
 }
 
 QString CheckerWindow::ChooseTextFile()

@@ -33,8 +33,3 @@ QString ShownPathFromColon(const QString& colonPath);
 // The path a person reads for the file or folder at `posixPath`: absolute
 // and cleaned of "." and "..", without a trailing "/". Empty stays empty.
 QString ShownPathFromPosix(const QString& posixPath);
-
-// The former names, for the application's callers until they use the ones
-// above.
-template <typename... Args> auto posixPathFromColon(Args&&... args) { return PosixPathFromColon(std::forward<Args>(args)...); }
-template <typename... Args> auto shownPathFromColon(Args&&... args) { return ShownPathFromColon(std::forward<Args>(args)...); }
