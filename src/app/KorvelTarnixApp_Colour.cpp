@@ -3,7 +3,6 @@
 #include "app/KorvelTarnixApp.h"
 #include "colour/DisplayProfile.h"
 #include "colour/MeasurementFile.h"
-#include "colour/PictureConversion.h"
 #include "colour/WorkingSpaces.h"
 #include "foundation/CheckerSquare.h"
 #include "foundation/CheckerStrings.h"

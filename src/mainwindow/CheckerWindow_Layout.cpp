@@ -43,7 +43,7 @@ void SetFontSize(QWidget* control, int pixels)
 // The colour of a control's own words (a label's text, a check box's
 // caption, a button's caption); the style keeps its colours for the rest,
 // such as the dot of a radio button.
-void SetTextColour(QWidget* control, QPalette::ColorRole role, const QColor& colour)
+void SetTextColor(QWidget* control, QPalette::ColorRole role, const QColor& colour)
 {
     QPalette palette = control->palette();
     palette.setColor(role, colour);
@@ -63,7 +63,7 @@ Label* StyleLabel(Label* label, const QString& text, int fontPixels, bool multil
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setFocusPolicy(Qt::NoFocus);
     SetFontSize(label, fontPixels);
-    SetTextColour(label, QPalette::WindowText, Qt::white);
+    SetTextColor(label, QPalette::WindowText, Qt::white);
     return label;
 }
 
@@ -89,7 +89,7 @@ Button* StyleCheck(Button* button, const QString& caption, int fontPixels)
 {
     button->setText(caption);
     SetFontSize(button, fontPixels);
-    SetTextColour(button, QPalette::WindowText, Qt::white);
+    SetTextColor(button, QPalette::WindowText, Qt::white);
     return button;
 }
 
@@ -158,7 +158,7 @@ void CheckerWindow::CreateControls()
     fPopupBevelButton = Place(new QToolButton(area), "PopupBevelButton", 853, 736, 13, 12);
     fPopupBevelButton->setText(QStringLiteral("."));
     SetFontSize(fPopupBevelButton, 12);
-    SetTextColour(fPopupBevelButton, QPalette::ButtonText, black);
+    SetTextColor(fPopupBevelButton, QPalette::ButtonText, black);
     fPopupBevelButton->setFocusPolicy(Qt::NoFocus);
     fPopupBevelButton->setPopupMode(QToolButton::InstantPopup);
     fPopupBevelButton->setMenu(new QMenu(fPopupBevelButton));
