@@ -217,22 +217,6 @@ std::array<LabColor, MeasurementFile::kPatchCount> MeasurementFile::ReadBlock(qs
     return labs;
 }
 
-std::vector<double> MeasurementFile::ReferenceLightness(MeasurementChart chart) const
-{
-    if (fStatus != Status::Read || fLineCount < kFirstBlockLines)
-        return {};
-    const qsizetype firstLine =
-        chart == MeasurementChart::Velvra48 && fLineCount >= kBothBlocksLines ? kSecondBlockFirstLine : 0;
-    const std::array<LabColor, kPatchCount> labs = ReadBlock(firstLine);
-    std::vector<double> lightness;
-    for (size_t k = 0; k < labs.size(); ++k) {
-        // The 24-patch chart is the right half of the 48-patch block.
-        if (chart != MeasurementChart::Patches24 || k % 8 >= 4)
-            lightness.push_back(labs[k].L);
-    }
-    return lightness;
-}
-
 MeasurementLoadOutcome MeasurementFile::LoadIntoRecords(MeasurementChart chart, const QString& appName,
                                                         std::span<CheckerSquare* const> squares48,
                                                         std::span<CheckerSquare* const> squares24,

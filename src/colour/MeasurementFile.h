@@ -114,11 +114,6 @@ public:
     // the separator decided on that line.
     std::array<LabColor, kPatchCount> ReadBlock(qsizetype firstLine) const;
 
-    // The reference lightness (L*) of each patch of the chart by chart index,
-    // from the block LoadIntoRecords reads; empty when the file gives no
-    // reference values (missing, not text, fewer than 48 lines).
-    std::vector<double> ReferenceLightness(MeasurementChart chart) const;
-
     // The reference measurement loader: checks the file, fills the raw
     // reference colours of the 48 chart records and of the 24 records of the
     // 24-patch set (record j is chart index (j div 4) x 8 + 4 + (j mod 4)),

@@ -180,11 +180,17 @@ void CheckerWindow::ApplyCheckerCurvePictures(const QImage& source, QImage& dest
 
 std::vector<double> CheckerWindow::ReferenceLightness()
 {
-    const MainWindowServices& app = fServices;
-    const MeasurementChart chart = app.fIs48MiniVersion    ? MeasurementChart::Velvra48
-                                   : app.fIs24PatchVersion ? MeasurementChart::Patches24
-                                                           : MeasurementChart::Patches48;
-    return MeasurementFile::ReadColonPath(app.fMeasurementFilePath).ReferenceLightness(chart);
+    // The reference values as the measurement file was loaded into the
+    // records, by patch index: the sampling runs at every release of the
+    // grid, and the file need not be read again for it.
+    if (!fServices.fLabsLoaded)
+        return {};
+    const auto& squares = fServices.fIs24PatchVersion ? fCheckerSquares24 : fCheckerSquares;
+    std::vector<double> lightness;
+    lightness.reserve(squares.size());
+    for (const auto& square : squares)
+        lightness.push_back(square->fRawMeasuredLabColor.L);
+    return lightness;
 }
 
 QByteArray CheckerWindow::SRGBProfileData() const
