@@ -73,7 +73,7 @@ public:
                                           int* refused = nullptr);
 
     // How often a server that closed itself is tried again.
-    static constexpr int kRelistenMs = 250;
+    static constexpr int kRelistenMs = 1000;
 
 signals:
     // Raised once per message, after the sender was answered; `refused`

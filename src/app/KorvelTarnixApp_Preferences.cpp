@@ -65,15 +65,18 @@ bool KorvelTarnixApp::DoLoadPreferences()
         // once a copy of it is kept.
         PreferenceProperties values = StorablePreferences();
         QString problem;
-        result = OldPreferences::OldPrefsOpen(fPreferencesFolder, fAppName, IsShiftKeyDown(), values, &problem);
+        bool rewritten = false;
+        result = OldPreferences::OldPrefsOpen(fPreferencesFolder, fAppName, IsShiftKeyDown(), values, &problem,
+                                              &rewritten);
         static_cast<PreferenceProperties&>(*this) = values;
         TakeDefaultsForEmptyPaths();
         if (!result && !problem.isEmpty()) {
             qCWarning(lcFiles).noquote() << problem;
             // Settings that change without a word would be changed behind the
-            // user's back. One message: the writes that follow on the same
-            // trouble say nothing more until one succeeds.
-            fPrefsTroubleShown = true;
+            // user's back. One message: while the file could not be put right,
+            // the writes that follow on the same trouble say nothing more
+            // until one succeeds; a later failure of a sound file is news.
+            fPrefsTroubleShown = !rewritten;
             if (!fQuitting)
                 DoAlert(problem, false, false);
         }

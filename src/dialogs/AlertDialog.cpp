@@ -36,7 +36,10 @@ void AlertDialog::ShowMessage(const QString& message, bool withCancel)
     // A long path is shortened in the middle, so the sentences around it stay
     // readable in the box.
     QLabel* text = MessageText();
-    text->setText(MessageFit::ShortenPaths(message, text->font(), text->contentsRect().size()));
+    const QString shown = MessageFit::ShortenPaths(message, text->font(), text->contentsRect().size());
+    text->setText(shown);
+    // The whole message, paths and all, where the user can still read it.
+    text->setToolTip(shown == message ? QString() : message);
     CancelButton()->setVisible(withCancel);
     OKButton()->setDefault(true);
     show();

@@ -498,9 +498,11 @@ bool OldPrefsDelete(const QString& preferencesFolder, const QString& appName, QS
 }
 
 bool OldPrefsOpen(const QString& preferencesFolder, const QString& appName, bool shiftKeyDown,
-                  PreferenceProperties& values, QString* error)
+                  PreferenceProperties& values, QString* error, bool* written)
 {
     bool clean = false;
+    if (written)
+        *written = false;
     RunGuarded(fMyModuleNumber, kOpenLocation, [&] {
         // Holding Shift at start-up is the user's way back to the defaults.
         if (shiftKeyDown) {
@@ -557,9 +559,11 @@ bool OldPrefsOpen(const QString& preferencesFolder, const QString& appName, bool
         // Missing, unreadable, damaged or newer: put a sound file of the values
         // in memory in its place, so the next start finds one.
         QString writeProblem;
-        const bool written = OldPrefsWrite(preferencesFolder, appName, values, &writeProblem);
+        const bool replaced = OldPrefsWrite(preferencesFolder, appName, values, &writeProblem);
+        if (written)
+            *written = replaced;
         const QString shownCopy = ShownPathFromPosix(keptCopy);
-        if (!written) {
+        if (!replaced) {
             if (!keptCopy.isEmpty())
                 problem += QLatin1Char(' ')
                            + FillPlaceholders(kPrefsDamagedCopyKept(), {{QStringLiteral("#1"), shownCopy}});

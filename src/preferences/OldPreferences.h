@@ -98,9 +98,10 @@ bool IsOldPrefsFileExists(const QString& preferencesFolder, const QString& appNa
 // True when there is nothing to report; false, with the reason in `error`
 // (for the user: what was wrong, whether the settings were reset, and where
 // the copy is), when the stored settings could not all be read or the file
-// could not be written. Guarded.
+// could not be written. `written` tells whether a sound file was put in place
+// of a missing, unreadable, damaged or newer one. Guarded.
 bool OldPrefsOpen(const QString& preferencesFolder, const QString& appName, bool shiftKeyDown,
-                  PreferenceProperties& values, QString* error = nullptr);
+                  PreferenceProperties& values, QString* error = nullptr, bool* written = nullptr);
 
 // Replaces the file with version 10 of `values`. The old file stays as it was
 // unless the new one was written whole; a file that already holds exactly
