@@ -112,6 +112,9 @@ void TransformPicture(const IccTransform& transform, const uchar* from, qsizetyp
                            kMostThreads));
     auto firstRow = [height, threads](int t) { return static_cast<int>(static_cast<qint64>(height) * t / threads); };
     std::vector<std::thread> workers;
+    // Reserved first: a vector that grew while threads run could throw and
+    // leave them joinable.
+    workers.reserve(static_cast<size_t>(threads - 1));
     try {
         for (int t = 1; t < threads; ++t)
             workers.emplace_back(TransformRows, std::cref(transform), from, fromStride, to, toStride, width,

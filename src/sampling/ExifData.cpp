@@ -102,6 +102,43 @@ ExifFacts ReadExifBlock(const QByteArray& block)
     return facts;
 }
 
+namespace {
+
+// Where the interoperability directory lies. A libtiff that does not know
+// the tag in the Exif directory keeps it as an unknown field with a count,
+// which TIFFGetField hands out as count and data: asked for one value it
+// would write through an argument never passed.
+toff_t InteroperabilityOffset(TIFF* tif)
+{
+    const TIFFField* field = TIFFFindField(tif, TIFFTAG_INTEROPERABILITYIFD, TIFF_ANY);
+    if (!field)
+        return 0;
+    if (!TIFFFieldPassCount(field)) {
+        toff_t offset = 0;
+        return TIFFGetField(tif, TIFFTAG_INTEROPERABILITYIFD, &offset) == 1 ? offset : 0;
+    }
+    const TIFFDataType type = TIFFFieldDataType(field);
+    const bool wide = type == TIFF_LONG8 || type == TIFF_IFD8;
+    if (!wide && type != TIFF_LONG && type != TIFF_IFD)
+        return 0;
+    // The count is 32 bits wide for TIFF_VARIABLE2 fields, 16 for the others.
+    void* data = nullptr;
+    bool found = false;
+    uint32_t count = 0;
+    if (TIFFFieldReadCount(field) == TIFF_VARIABLE2) {
+        found = TIFFGetField(tif, TIFFTAG_INTEROPERABILITYIFD, &count, &data) == 1;
+    } else {
+        uint16_t count16 = 0;
+        found = TIFFGetField(tif, TIFFTAG_INTEROPERABILITYIFD, &count16, &data) == 1;
+        count = count16;
+    }
+    if (!found || !data || count < 1)
+        return 0;
+    return wide ? toff_t(*static_cast<const uint64_t*>(data)) : toff_t(*static_cast<const uint32_t*>(data));
+}
+
+} // namespace
+
 ExifFacts ReadTiffExif(TIFF* tif)
 {
     ExifFacts facts;
@@ -114,9 +151,8 @@ ExifFacts ReadTiffExif(TIFF* tif)
         facts.colourSpace = colourSpace;
     // libtiff knows the interoperability directory only as an offset; its
     // index tag is read as one of the Exif directory's unknown tags.
-    toff_t interoperabilityOffset = 0;
-    if (TIFFGetField(tif, TIFFTAG_INTEROPERABILITYIFD, &interoperabilityOffset) == 1 && interoperabilityOffset != 0 &&
-        TIFFReadEXIFDirectory(tif, interoperabilityOffset)) {
+    toff_t interoperabilityOffset = InteroperabilityOffset(tif);
+    if (interoperabilityOffset != 0 && TIFFReadEXIFDirectory(tif, interoperabilityOffset)) {
         const TIFFField* field = TIFFFindField(tif, kInteroperabilityIndexTag, TIFF_ANY);
         uint32_t count = 0;
         const char* text = nullptr;

@@ -156,7 +156,7 @@ void OnJpegMessage(j_common_ptr cinfo, int level)
 // it reads it.
 bool MayFollowCodedData(int marker)
 {
-    return (marker >= 0xD0 && marker <= 0xDD) || (marker >= 0xE0 && marker <= 0xEF) || marker == 0xC4 ||
+    return (marker >= 0xD0 && marker <= 0xD7) || (marker >= 0xD9 && marker <= 0xDD) || (marker >= 0xE0 && marker <= 0xEF) || marker == 0xC4 ||
            marker == 0xCC || marker == 0xFE || marker == 0x01;
 }
 

@@ -697,7 +697,6 @@ LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize)
         result.iccProfile = QByteArray(static_cast<const char*>(profileData), static_cast<qsizetype>(profileLength));
     const bool rgbData = layout.hasPhotometric &&
                          (layout.photometric == PHOTOMETRIC_RGB || layout.photometric == PHOTOMETRIC_YCBCR ||
-                          layout.jpegAsRgb ||
                           layout.photometric == PHOTOMETRIC_PALETTE);
     result.profileDescribesPicture = rgbData;
 
