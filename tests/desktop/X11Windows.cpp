@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWidget>
 
 #include <cstdlib>
 #include <memory>
@@ -138,9 +139,23 @@ bool WindowManager::Start(QString* why)
                    && !Property(Root(), "_OB_THEME").isEmpty();
         },
         20000);
-    if (!managing)
+    if (!managing) {
         *why = QStringLiteral("openbox did not take the screen");
-    return managing;
+        return false;
+    }
+    // Naming its theme is not yet managing new windows: a window mapped in
+    // between stays unframed. Ready when a probe window gets its frame; a
+    // probe it missed is mapped again.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        QWidget probe;
+        probe.resize(20, 20);
+        probe.show();
+        const auto id = xcb_window_t(probe.winId());
+        if (QTest::qWaitFor([id] { return !Property32(id, "_NET_WM_ALLOWED_ACTIONS").isEmpty(); }, 1500))
+            return true;
+    }
+    *why = QStringLiteral("openbox does not frame new windows");
+    return false;
 }
 
 } // namespace X11Windows
