@@ -5,6 +5,7 @@
 #include "sampling/ExifData.h"
 #include "sampling/ImageLoader.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,71 @@ QImage RedCorner(int w, int h)
 bool IsRed(QRgb c)
 {
     return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+// A little-endian TIFF of 8 x 8 red pixels as a camera writes it, built by
+// hand because libtiff's writer cannot put an interoperability directory into
+// an Exif directory: IFD0 points at the Exif directory (ColorSpace 0xFFFF),
+// which points at the interoperability directory holding `index` (three
+// characters and the NUL, stored in the entry itself).
+QByteArray TiffWithInteroperabilityIndex(const QByteArray& index)
+{
+    QByteArray bytes("II*\0", 4);
+    auto put16 = [&bytes](uint32_t v) {
+        for (int i = 0; i < 2; ++i)
+            bytes.append(char((v >> (8 * i)) & 0xff));
+    };
+    auto put32 = [&bytes](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes.append(char((v >> (8 * i)) & 0xff));
+    };
+    struct Entry
+    {
+        uint16_t tag, type;
+        uint32_t count, value;
+    };
+    auto putIfd = [&](const std::vector<Entry>& entries) {
+        put16(uint32_t(entries.size()));
+        for (const Entry& e : entries) {
+            put16(e.tag);
+            put16(e.type);
+            put32(e.count);
+            if (e.type == 3 && e.count == 1)
+                put16(e.value), put16(0);
+            else
+                put32(e.value);
+        }
+        put32(0);
+    };
+    auto ifdSize = [](uint32_t entries) { return 2 + 12 * entries + 4; };
+    constexpr uint16_t kAscii = 2, kShort = 3, kLong = 4;
+    constexpr uint32_t kSide = 8, kPixelBytes = kSide * kSide * 3;
+    const uint32_t ifd0At = 8, ifd0Entries = 11;
+    const uint32_t bitsAt = ifd0At + ifdSize(ifd0Entries);
+    const uint32_t exifAt = bitsAt + 6;
+    const uint32_t interopAt = exifAt + ifdSize(2);
+    const uint32_t pixelsAt = interopAt + ifdSize(1);
+    put32(ifd0At);
+    putIfd({{256, kShort, 1, kSide},
+            {257, kShort, 1, kSide},
+            {258, kShort, 3, bitsAt},
+            {259, kShort, 1, 1},
+            {262, kShort, 1, 2},
+            {273, kLong, 1, pixelsAt},
+            {277, kShort, 1, 3},
+            {278, kShort, 1, kSide},
+            {279, kLong, 1, kPixelBytes},
+            {284, kShort, 1, 1},
+            {0x8769, kLong, 1, exifAt}});
+    put16(8), put16(8), put16(8);
+    putIfd({{0xA001, kShort, 1, 0xFFFF}, {0xA005, kLong, 1, interopAt}});
+    uint32_t packed = 0;
+    for (int i = 0; i < index.size() && i < 3; ++i)
+        packed |= uint32_t(uint8_t(index[i])) << (8 * i);
+    putIfd({{0x0001, kAscii, 4, packed}});
+    for (uint32_t i = 0; i < kSide * kSide; ++i)
+        bytes.append("\xff\x00\x00", 3);
+    return bytes;
 }
 
 class ExifDataTest : public testing::Test
@@ -207,4 +273,23 @@ TEST_F(ExifDataTest, ATiffHandsOutTheColourSpaceOfItsExifDirectory)
     const LoadedImage plain = LoadImageFile(Path("plain.tif"), ImageFileKind::Tiff);
     ASSERT_TRUE(plain.ok());
     EXPECT_FALSE(plain.exif.colourSpace);
+}
+
+TEST_F(ExifDataTest, ATiffHandsOutTheIndexOfItsInteroperabilityDirectory)
+{
+    for (const char* index : {"R03", "R98"}) {
+        SCOPED_TRACE(index);
+        const QString path = Path(QStringLiteral("interop-%1.tif").arg(QLatin1String(index)));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(TiffWithInteroperabilityIndex(index));
+        file.close();
+        const LoadedImage loaded = LoadImageFile(path, ImageFileKind::Tiff);
+        ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+        ASSERT_TRUE(loaded.exif.colourSpace);
+        EXPECT_EQ(*loaded.exif.colourSpace, 0xFFFF);
+        EXPECT_EQ(loaded.exif.interoperabilityIndex, QByteArray(index));
+        EXPECT_TRUE(IsRed(loaded.picture.pixel(4, 4)));
+        EXPECT_EQ(ChooseUntaggedSpace(loaded.exif).reason.contains(QLatin1String("R03")), qstrcmp(index, "R03") == 0);
+    }
 }
