@@ -6,6 +6,7 @@
 #include "colour/WorkingSpaces.h"
 #include "foundation/LocalizedText.h"
 #include "foundation/MainWindowServices.h"
+#include "foundation/VersionText.h"
 
 #include <QImage>
 #include <QObject>
@@ -197,6 +198,8 @@ public:
     void SetVersionData(int major, int minor, int bug, int stage, int nonRelease);
 
     // --- What the main window reads (MainWindowServices) ------------------------
+    // The main window, or nullptr before start-up made it and after the close.
+    CheckerWindow* CheckerDialog() const { return fCheckerDialog.get(); }
     const ColourSettings& Colour() const override { return *this; }
     QMenuBar* MainMenuBar() override;
 
@@ -223,7 +226,6 @@ public:
     qint64 fAverageType = 0;
     std::unique_ptr<QLockFile> fMutex;
     bool fMutexEntered = false;
-    std::unique_ptr<CheckerWindow> fCheckerDialog;
     QStringList fOpenDocuments;
     qint64 fOpenDocumentsCount = 0;
 
@@ -240,8 +242,9 @@ public:
     QString fPresetFolderItem;
 
 private:
-    QString ComposeVersionString(const QString& prefix, const QString& shortWord,
-                                 const QString& longWord) const;
+    VersionNumbers Version() const;
+
+    std::unique_ptr<CheckerWindow> fCheckerDialog;
 
     int fMajorVersion;
     int fMinorVersion;

@@ -115,7 +115,7 @@ protected:
 
         AnswerNextAlertWithOk(); // the hint about target modes
         app.Event_Open();
-        ASSERT_NE(app.fCheckerDialog, nullptr);
+        ASSERT_NE(app.CheckerDialog(), nullptr);
         messages.clear();
         app.fIs24PatchVersion = false;
         app.fIs48PatchVersion = true;
@@ -156,12 +156,12 @@ protected:
 
     void TearDown() override
     {
-        app.fCheckerDialog.reset();
+        app.Event_Close();
         DisplayProfileSource::SetScreensForTesting(std::nullopt);
         AppSandbox::TearDown();
     }
 
-    CheckerWindow& Window() { return *app.fCheckerDialog; }
+    CheckerWindow& Window() { return *app.CheckerDialog(); }
 
     void MoveToScreen(int screen)
     {

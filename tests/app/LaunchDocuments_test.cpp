@@ -24,7 +24,7 @@ protected:
         return path;
     }
 
-    QString ShownPath() const { return app.fCheckerDialog->PathText2()->text(); }
+    QString ShownPath() const { return app.CheckerDialog()->PathText2()->text(); }
 
     void TearDown() override
     {
@@ -56,7 +56,7 @@ TEST_F(LaunchDocumentsTest, PhotosOnTheCommandLineOpenAfterTheFirstPipelineRun)
     app.SetLaunchDocuments({first, second});
     AnswerNextAlertWithOk(); // the hint about target modes
     app.Event_Open();
-    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_NE(app.CheckerDialog(), nullptr);
     EXPECT_EQ(ShownPath(), second);
     EXPECT_EQ(app.fOpenDocumentsCount, 1) << "the queue is not emptied after the start-up";
 }
@@ -65,7 +65,7 @@ TEST_F(LaunchDocumentsTest, ADocumentForARunningWindowOpensAtOnce)
 {
     AnswerNextAlertWithOk();
     app.Event_Open();
-    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_NE(app.CheckerDialog(), nullptr);
     const QString photo = MakePhoto(QStringLiteral("idle.jpg"));
     app.Event_OpenDocument(photo);
     EXPECT_EQ(ShownPath(), photo);
@@ -117,7 +117,7 @@ TEST_F(LaunchDocumentsTest, PhotosHandedOverThatCannotBeOpenedAreReportedOncePer
     // Outside a hand-over the message is shown as ever.
     messages.clear();
     AnswerNextAlertWithOk();
-    EXPECT_FALSE(app.fCheckerDialog->DoOpenImage(damaged, true));
+    EXPECT_FALSE(app.CheckerDialog()->DoOpenImage(damaged, true));
     EXPECT_EQ(messages.size(), 1);
 }
 
@@ -125,7 +125,7 @@ TEST_F(LaunchDocumentsTest, ADocumentDuringAnOpenDialogIsDropped)
 {
     AnswerNextAlertWithOk();
     app.Event_Open();
-    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_NE(app.CheckerDialog(), nullptr);
     const QString before = ShownPath();
     app.fIsDoingOpenDialog = true;
     app.Event_OpenDocument(MakePhoto(QStringLiteral("dropped.jpg")));
@@ -147,7 +147,7 @@ TEST_F(LaunchDocumentsTest, ActivationWithoutAMainWindowRefreshesTheDisplayProfi
     EXPECT_EQ(quitRequests, 0);
     AnswerNextAlertWithOk();
     app.Event_Open();
-    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_NE(app.CheckerDialog(), nullptr);
     messages.clear(); // the hint about target modes
     app.Event_Activate();
     EXPECT_EQ(quitRequests, 0);
@@ -158,7 +158,7 @@ TEST_F(LaunchDocumentsTest, ClosingReleasesEverythingOnceAndWritesNothing)
 {
     AnswerNextAlertWithOk();
     app.Event_Open();
-    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_NE(app.CheckerDialog(), nullptr);
     auto snapshot = [this] {
         QStringList files;
         for (const QFileInfo& info : QDir(prefsFolder()).entryInfoList(QDir::Files))
@@ -169,7 +169,7 @@ TEST_F(LaunchDocumentsTest, ClosingReleasesEverythingOnceAndWritesNothing)
     const QStringList before = snapshot();
     ASSERT_FALSE(before.isEmpty());
 
-    QPointer<CheckerWindow> window = app.fCheckerDialog.get();
+    QPointer<CheckerWindow> window = app.CheckerDialog();
     std::weak_ptr<CCurveMan> curves = app.fCurveMan;
     EXPECT_FALSE(app.Event_CancelClose());
     app.Event_Close();
@@ -226,7 +226,7 @@ TEST_F(LaunchDocumentsTest, APhotoWhoseNameIsNotUtf8OpensFromTheCommandLine)
     app.SetLaunchDocuments(KorvelTarnixApp::LaunchDocumentsFromArguments({nativeName}));
     AnswerNextAlertWithOk(); // the hint about target modes
     app.Event_Open();
-    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_NE(app.CheckerDialog(), nullptr);
     EXPECT_TRUE(ShownPath().endsWith(QStringLiteral("Farbkarte-\ufffd.jpg"))) << qPrintable(ShownPath());
     EXPECT_FALSE(messages.contains(CheckerStrings::kErrCouldntOpenImage()));
     // QTemporaryDir cannot name it either.

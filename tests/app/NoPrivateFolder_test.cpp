@@ -35,7 +35,7 @@ TEST_F(NoPrivateFolderTest, TheProgramRunsAloneWithoutLockOrHandOver)
 
     AnswerNextAlertWithOk(); // the hint about target modes
     app.Event_Open();
-    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_NE(app.CheckerDialog(), nullptr);
     EXPECT_EQ(messages.size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(app.fMutexEntered);
     EXPECT_FALSE(app.IsTakingHandedDocuments());

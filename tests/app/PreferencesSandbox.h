@@ -16,6 +16,7 @@
 #include "platform/PlainMessageBox.h"
 #include "preferences/PreferencesDialog.h"
 #include "support/Files.h"
+#include "support/BeepCountingApp.h"
 #include "support/Recorders.h"
 #include "support/StoredPreferences.h"
 #include "support/UserFolders.h"

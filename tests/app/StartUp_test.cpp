@@ -28,7 +28,7 @@ TEST_F(StartUpTest, FindsTheFoldersAndSetsTheDefaults)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], QStringLiteral("You can switch between target modes in KorvelTARNIX Preferences."));
     EXPECT_EQ(quitRequests, 0);
-    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_NE(app.CheckerDialog(), nullptr);
     EXPECT_TRUE(app.fLabsLoaded) << "the first pipeline run loads the reference values";
     EXPECT_EQ(app.fSupportFolder, QDir(appFolder).filePath(QStringLiteral("Support")));
     EXPECT_EQ(app.fHelpFolder, QDir(appFolder).filePath(QStringLiteral("Support/Help Files/ENU")));
@@ -165,7 +165,7 @@ TEST_F(StartUpTest, TheUpdateCheckAtLaunchFollowsTheStoredChoice)
         launch.SetExecutableFolder(appFolder);
         launch.SetQuitRequest([] {});
         launch.Event_Open();
-        ASSERT_NE(launch.fCheckerDialog, nullptr);
+        ASSERT_NE(launch.CheckerDialog(), nullptr);
         EXPECT_EQ(OfflineUpdateRequest::gets, c.gets);
         // An unreachable server at launch says nothing.
         EXPECT_TRUE(messages.isEmpty());
@@ -199,7 +199,7 @@ TEST_F(StartUpTest, TheHintTurnedOffStaysOffAtTheNextLaunch)
     EXPECT_EQ(ModalAnswers::Pending(), 1);
     ModalAnswers::Clear();
     EXPECT_EQ(nextQuits, 0);
-    EXPECT_NE(next.fCheckerDialog, nullptr);
+    EXPECT_NE(next.CheckerDialog(), nullptr);
     EXPECT_FALSE(next.fDSATargetTypeNag);
 }
 
@@ -230,7 +230,7 @@ TEST_F(StartUpTest, ALaunchThatChangesNoSettingLeavesTheFileAlone)
 
     AnswerNextAlertWithOk(); // the hint about target modes
     app.Event_Open();
-    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_NE(app.CheckerDialog(), nullptr);
     EXPECT_EQ(messages.size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(QFileInfo(file).lastModified(), old);
 }
@@ -258,7 +258,7 @@ TEST_F(StartUpTest, APreferencesFileThatCannotBeWrittenIsReportedOnceAndKept)
             GTEST_SKIP() << "cannot limit the file size";
         AnswerNextAlertWithOk(); // the failed write
         app.Event_Open();
-        ASSERT_NE(app.fCheckerDialog, nullptr);
+        ASSERT_NE(app.CheckerDialog(), nullptr);
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].contains(QStringLiteral("KorvelTarnix Prefs"))) << messages[0].toStdString();
         EXPECT_EQ(content(), before);
@@ -288,7 +288,7 @@ TEST_F(StartUpTest, ADefaultFolderTooLongForTheFileIsComputedAgainAtTheNextStart
     const QString file = QDir(prefsFolder()).filePath(QStringLiteral("KorvelTarnix Prefs"));
     AnswerNextAlertWithOk(); // the hint about target modes
     app.Event_Open();
-    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_NE(app.CheckerDialog(), nullptr);
     ASSERT_FALSE(OldPreferences::FitsTextField(app.fLRFilePath));
     app.fSatMode = 2;
     EXPECT_TRUE(app.PrefsWrite());
@@ -312,7 +312,7 @@ TEST_F(StartUpTest, ADefaultFolderTooLongForTheFileIsComputedAgainAtTheNextStart
     messages.clear();
     AnswerNextAlertWithOk();
     next.Event_Open();
-    ASSERT_NE(next.fCheckerDialog, nullptr) << messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_NE(next.CheckerDialog(), nullptr) << messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(next.fLRFilePath, next.DefaultLRFolderPath());
     EXPECT_EQ(next.fACRFilePath, next.DefaultACRFolderPath());
     EXPECT_EQ(next.fSatMode, 2);

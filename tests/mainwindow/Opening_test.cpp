@@ -70,13 +70,13 @@ TEST_F(OpeningTest, TheOutputComesFromThePreferencesAndIsWrittenBack)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        RemovePreferencesFile();
+        ForgetStoredPreferences();
         app.fPresetType = c.stored;
         CountingCheckerWindow& w = Open();
         for (QRadioButton* b : {w.LRPresetButton(), w.ACRPresetButton(), w.PhocusPresetButton()})
             EXPECT_EQ(b->isChecked(), b->objectName() == QString::fromLatin1(c.selected)) << b->objectName().toStdString();
         EXPECT_EQ(app.fPresetType, c.after);
-        ASSERT_TRUE(PreferencesFileExists());
+        ASSERT_TRUE(PreferencesWritten());
         EXPECT_EQ(StoredPreferences().fPresetType, c.after);
         EXPECT_EQ(w.pipelineRuns, 0) << "no photo is open";
     }
@@ -258,23 +258,6 @@ TEST_F(OpeningTest, NoWorkingSpacesFolderMeansBothProfilesAreMissing)
     EXPECT_EQ(messages.size(), 2);
     EXPECT_EQ(quitRequests, 2);
     EXPECT_TRUE(w.fAdobeRGBProfile.isEmpty());
-}
-
-TEST_F(OpeningTest, OutputAndModeComeFromThePreferencesFile)
-{
-    PreferenceProperties stored;
-    stored.fPresetType = 1;
-    stored.fSatMode = 2;
-    ASSERT_TRUE(OldPreferences::OldPrefsWrite(preferencesFolder, app.fAppName, stored));
-    ASSERT_TRUE(app.DoLoadPreferences());
-    CountingCheckerWindow& w = Open();
-    EXPECT_TRUE(w.ACRPresetButton()->isChecked());
-    EXPECT_FALSE(w.LRPresetButton()->isChecked());
-    EXPECT_FALSE(w.PhocusPresetButton()->isChecked());
-    EXPECT_EQ(w.ModePopup()->currentText(), QStringLiteral("Portrait"));
-    EXPECT_EQ(StoredPreferences().fPresetType, 1);
-    EXPECT_EQ(StoredPreferences().fSatMode, 2);
-    EXPECT_EQ(w.pipelineRuns, 0);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ void PlaceColumn(CheckerWindow& w)
                          w.RightEdgeMarker()->x() + w.RightEdgeMarker()->width(), true);
 }
 
-void SavedAs(KorvelTarnixApp& app, const QString& file, const QString& name, qint64 presetType)
+void SavedAs(MainWindowServices& app, const QString& file, const QString& name, qint64 presetType)
 {
     app.fPresetFile = file;
     app.fPresetFileName = name;
