@@ -334,7 +334,6 @@ public:
     // counted here instead of shown, to be shown once for the hand-over.
     bool fCollectingOpenFailures = false;
     int fOpenFailuresCollected = 0;
-    bool IsTakingHandedDocuments() const;
 
 private:
     void BindMenuHandlers();
