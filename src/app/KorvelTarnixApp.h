@@ -133,6 +133,12 @@ public:
     // Folder command; #1 the folder, so the user can go there by hand.
     static KT_LOCALIZED_TEXT(KorvelTarnixApp, kErrCantShowFolder,
                              "No file manager could be started to show the folder. You will find it at:\n\"#1\"")
+    // Shown when an Open … Presets Folder command finds no folder at the
+    // stored place (one the user chose that has gone, or a file there); #1
+    // the place.
+    static KT_LOCALIZED_TEXT(KorvelTarnixApp, kErrPresetsFolderMissing,
+                             "The presets folder \"#1\" could not be found. You can choose another one in the "
+                             "Preferences window.")
     // The numbers in the names the two exports offer.
     qint64 fSavedPictureCount = 1;
     qint64 fSavedRGBsCount = 1;
@@ -339,7 +345,12 @@ private:
     void BindMenuHandlers();
     // Runs the update-check window until it ends itself.
     void RunUpdateCheck(bool automaticCheck);
-    bool OpenPresetsFolder(const QString& colonPath);
+    // Shows the presets folder of that kind (PresetKinds) in the file
+    // manager; false when nothing was shown.
+    bool OpenPresetsFolder(qint64 kind, const QString& colonPath);
+    // The folder the program itself chose for the kind, as opposed to one
+    // the user picked in the Preferences window.
+    bool IsDefaultPresetFolder(qint64 kind, const QString& folderColonPath) const;
     // Listens for second copies; called once the single-instance lock is ours.
     void StartDocumentServer();
     void StopDocumentServer();
