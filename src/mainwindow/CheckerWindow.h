@@ -285,16 +285,13 @@ public:
     bool fMagnifierKeyDown = false;
     qint64 fSampleSizeIndex = 0;
 
-    // Display profile and the working-space profile files (POSIX paths; empty
-    // when there is no item).
-    IccProfile fDisplayProfile;
-    QString fAdobeRGBProfile;
-    QString fProPhotoRGBProfile;
-    QString fSRGBProfileFolderItem;
-    QString fLabIDProfile;
+    // The Lab profile file the opening required, as it found it (a POSIX
+    // path; empty when there is no working-spaces folder).
+    const QString& LabIDProfileFile() const { return fLabIDProfile; }
+    // True once the first photo moved the controls to their places beside
+    // the preview.
+    bool ControlsMoved() const { return fControlsMoved; }
 
-    // Screens and further state.
-    bool fControlsMoved = false;
     std::unique_ptr<WindowMovedTimer> fWindowMovedTimer;
 
 protected:
@@ -317,6 +314,16 @@ private:
     qint64 fMyModuleNumber = 0;
     MainWindowServices& fServices;
     bool fHas48Patches = false;
+
+    // Display profile and the working-space profile files (POSIX paths; empty
+    // when there is no item).
+    IccProfile fDisplayProfile;
+    QString fAdobeRGBProfile;
+    QString fProPhotoRGBProfile;
+    QString fSRGBProfileFolderItem;
+    QString fLabIDProfile;
+
+    bool fControlsMoved = false;
 
     bool fShowMagnifier = false;
 

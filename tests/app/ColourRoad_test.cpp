@@ -324,7 +324,7 @@ TEST_F(ColourRoadTest, AnotherMonitorChangesWhatIsShownAndNothingThatIsMeasured)
     ASSERT_TRUE(w.fLinearized);
     QImage adjustedShown = *w.PictureToDraw();
     EXPECT_NE(adjustedShown, sampled);
-    ConvertPictureToDisplay(adjustedShown, app.fAdobeRGBProfile, w.fDisplayProfile);
+    ConvertPictureToDisplay(adjustedShown, app.fAdobeRGBProfile, w.CurrentDisplayProfile());
     EXPECT_EQ(*w.PictureToShow(), adjustedShown);
     w.PictureSwitch()->setCurrentIndex(0);
 

@@ -39,12 +39,12 @@ TEST_F(LaunchDocumentsTest, OnlyTheLastDocumentBeforeTheMainWindowIsKept)
     const QString second = MakePhoto(QStringLiteral("second.jpg"));
     app.Event_OpenDocument(first);
     app.Event_OpenDocument(second);
-    EXPECT_EQ(app.fOpenDocumentsCount, 1);
-    EXPECT_EQ(app.fOpenDocuments, QStringList{second});
+    EXPECT_EQ(app.OpenDocumentsCount(), 1);
+    EXPECT_EQ(app.OpenDocuments(), QStringList{second});
 
     app.ResetOpenDocuments();
-    EXPECT_EQ(app.fOpenDocumentsCount, 0);
-    EXPECT_TRUE(app.fOpenDocuments.isEmpty());
+    EXPECT_EQ(app.OpenDocumentsCount(), 0);
+    EXPECT_TRUE(app.OpenDocuments().isEmpty());
 }
 
 TEST_F(LaunchDocumentsTest, PhotosOnTheCommandLineOpenAfterTheFirstPipelineRun)
@@ -58,7 +58,7 @@ TEST_F(LaunchDocumentsTest, PhotosOnTheCommandLineOpenAfterTheFirstPipelineRun)
     app.Event_Open();
     ASSERT_NE(app.CheckerDialog(), nullptr);
     EXPECT_EQ(ShownPath(), second);
-    EXPECT_EQ(app.fOpenDocumentsCount, 1) << "the queue is not emptied after the start-up";
+    EXPECT_EQ(app.OpenDocumentsCount(), 1) << "the queue is not emptied after the start-up";
 }
 
 TEST_F(LaunchDocumentsTest, ADocumentForARunningWindowOpensAtOnce)
@@ -69,7 +69,7 @@ TEST_F(LaunchDocumentsTest, ADocumentForARunningWindowOpensAtOnce)
     const QString photo = MakePhoto(QStringLiteral("idle.jpg"));
     app.Event_OpenDocument(photo);
     EXPECT_EQ(ShownPath(), photo);
-    EXPECT_EQ(app.fOpenDocumentsCount, 0);
+    EXPECT_EQ(app.OpenDocumentsCount(), 0);
 }
 
 // A hand-over whose photos cannot be opened says so once, as a launch with
@@ -112,13 +112,12 @@ TEST_F(LaunchDocumentsTest, PhotosHandedOverThatCannotBeOpenedAreReportedOncePer
         for (const QString& message : messages)
             EXPECT_EQ(message, CheckerStrings::kErrCouldntOpenImage());
         EXPECT_EQ(ShownPath(), c.shown);
-        EXPECT_FALSE(app.fCollectingOpenFailures);
+        // Outside a hand-over the message is shown as ever.
+        messages.clear();
+        AnswerNextAlertWithOk();
+        EXPECT_FALSE(app.CheckerDialog()->DoOpenImage(damaged, true));
+        EXPECT_EQ(messages.size(), 1);
     }
-    // Outside a hand-over the message is shown as ever.
-    messages.clear();
-    AnswerNextAlertWithOk();
-    EXPECT_FALSE(app.CheckerDialog()->DoOpenImage(damaged, true));
-    EXPECT_EQ(messages.size(), 1);
 }
 
 TEST_F(LaunchDocumentsTest, ADocumentDuringAnOpenDialogIsDropped)
@@ -131,7 +130,7 @@ TEST_F(LaunchDocumentsTest, ADocumentDuringAnOpenDialogIsDropped)
     app.Event_OpenDocument(MakePhoto(QStringLiteral("dropped.jpg")));
     app.fIsDoingOpenDialog = false;
     EXPECT_EQ(ShownPath(), before);
-    EXPECT_EQ(app.fOpenDocumentsCount, 0);
+    EXPECT_EQ(app.OpenDocumentsCount(), 0);
 }
 
 TEST_F(LaunchDocumentsTest, OpeningNothingAnswersFalseQuietly)

@@ -1,4 +1,5 @@
 #include "support/AppSandbox.h"
+#include "app/Menu.h"
 #include "preferences/OldPreferences.h"
 #include "help/UniHelpEngine.h"
 #include "dialogs/AlertDialog.h"
@@ -30,13 +31,13 @@ TEST_F(StartUpTest, FindsTheFoldersAndSetsTheDefaults)
     EXPECT_EQ(quitRequests, 0);
     ASSERT_NE(app.CheckerDialog(), nullptr);
     EXPECT_TRUE(app.fLabsLoaded) << "the first pipeline run loads the reference values";
-    EXPECT_EQ(app.fSupportFolder, QDir(appFolder).filePath(QStringLiteral("Support")));
-    EXPECT_EQ(app.fHelpFolder, QDir(appFolder).filePath(QStringLiteral("Support/Help Files/ENU")));
+    EXPECT_EQ(app.SupportFolder(), QDir(appFolder).filePath(QStringLiteral("Support")));
+    EXPECT_EQ(app.HelpFolder(), QDir(appFolder).filePath(QStringLiteral("Support/Help Files/ENU")));
     EXPECT_EQ(app.fWorkingSpacesFolder, QDir(appFolder).filePath(QStringLiteral("Support/Resources/Defs")));
     EXPECT_EQ(app.fPreferencesFolder, prefsFolder());
     EXPECT_TRUE(QFileInfo(prefsFolder()).isDir());
 
-    const QString supportColon = Globals::AbsolutePathRS(app.fSupportFolder);
+    const QString supportColon = Globals::AbsolutePathRS(app.SupportFolder());
     EXPECT_TRUE(supportColon.endsWith(QLatin1Char(':')));
     EXPECT_EQ(app.fMeasurementFilePath, supportColon + QStringLiteral("KorvelTarnix Default Measurements.txt"));
     // The user's data folder does not exist yet: its colon path still ends in ":".
@@ -48,7 +49,7 @@ TEST_F(StartUpTest, FindsTheFoldersAndSetsTheDefaults)
     EXPECT_TRUE(app.fIs48PatchVersion);
     EXPECT_FALSE(app.fIs24PatchVersion || app.fIs48MiniVersion);
     EXPECT_NE(app.fCurveMan, nullptr);
-    EXPECT_EQ(app.fAboutText, QStringLiteral("About KorvelTarnix..."));
+    EXPECT_EQ(Menu::Instance()->Item(QStringLiteral("About"))->text(), QStringLiteral("&About KorvelTarnix..."));
     EXPECT_EQ(app.fMyModuleNumber, 1);
 }
 
@@ -96,8 +97,39 @@ TEST_F(StartUpTest, ASecondCopyIsToldAndLeavesTheLockAlone)
     EXPECT_EQ(messages[0], QStringLiteral("There is already a copy of KorvelTarnix running on your system.  "
                                           "Please do not launch a second copy."));
     EXPECT_EQ(quitRequests, 1);
-    EXPECT_FALSE(app.fMutexEntered);
-    EXPECT_TRUE(app.fSupportFolder.isEmpty());
+    EXPECT_TRUE(app.SupportFolder().isEmpty());
+    EXPECT_TRUE(firstCopy.isLocked());
+    // The lock was never this copy's: once the first copy lets go, a third
+    // one takes it.
+    firstCopy.unlock();
+    QLockFile thirdCopy(QDir(runtime.path()).filePath(QStringLiteral("KorvelTarnix.lock")));
+    EXPECT_TRUE(thirdCopy.tryLock(0));
+}
+
+TEST_F(StartUpTest, QuitLeavesTheSingleInstanceLockOnlyWhenTaken)
+{
+    const QString lockPath = QDir(runtime.path()).filePath(QStringLiteral("KorvelTarnix.lock"));
+    StartUp();
+    ASSERT_TRUE(QFileInfo::exists(lockPath));
+    QLockFile other(lockPath);
+    ASSERT_FALSE(other.tryLock(0)) << "the running copy holds the lock";
+    app.DoQuit();
+    EXPECT_FALSE(QFileInfo::exists(lockPath));
+    EXPECT_EQ(quitRequests, 1);
+
+    // A second copy never entered the lock: quitting must not touch it.
+    QLockFile firstCopy(lockPath);
+    ASSERT_TRUE(firstCopy.tryLock(0));
+    KorvelTarnixApp second;
+    second.SetExecutableFolder(appFolder);
+    int secondQuits = 0;
+    second.SetQuitRequest([&secondQuits] { ++secondQuits; });
+    AnswerNextAlertWithOk(); // another copy is running
+    second.Event_Open();
+    EXPECT_EQ(secondQuits, 1);
+    second.DoQuit();
+    EXPECT_EQ(secondQuits, 2);
+    EXPECT_TRUE(QFileInfo::exists(lockPath));
     EXPECT_TRUE(firstCopy.isLocked());
 }
 

@@ -240,14 +240,14 @@ TEST_F(EventsTest, TheDisplayProfileFollowsTheWindowToAnotherScreen)
     CheckerWindow& w = Open(hooks);
     w.move(100, 100);
     w.Event_Moved();
-    const QString first = w.fDisplayProfile.Description();
+    const QString first = w.CurrentDisplayProfile().Description();
     EXPECT_FALSE(first.isEmpty());
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back(), first);
 
     w.move(2100, 100);
     w.Event_Moved();
-    const QString second = w.fDisplayProfile.Description();
+    const QString second = w.CurrentDisplayProfile().Description();
     EXPECT_NE(second, first);
     EXPECT_EQ(told.back(), second);
     EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" (48)")));

@@ -160,15 +160,15 @@ TEST_F(OpeningTest, StateAfterTheOpening)
     EXPECT_EQ(w.fFlipped48Code, 0);
     EXPECT_EQ(w.fBaseCanvasWidth, 570);
     EXPECT_EQ(w.fBaseCanvasHeight, 422);
-    EXPECT_FALSE(w.fControlsMoved);
+    EXPECT_FALSE(w.ControlsMoved());
     EXPECT_FALSE(app.fShowTooltips);
     EXPECT_EQ(w.GetNumGridElementsM1(), 47);
     EXPECT_EQ(w.GetNumPatchCentersM1(), 47);
-    EXPECT_EQ(w.fAdobeRGBProfile, QDir(defsFolder).filePath(QStringLiteral("Adobe RGB (1998).icc")));
-    EXPECT_EQ(w.fProPhotoRGBProfile, QDir(defsFolder).filePath(QStringLiteral("ProPhotoRGB.icc")));
-    EXPECT_EQ(w.fSRGBProfileFolderItem, QDir(defsFolder).filePath(QStringLiteral("sRGB IEC61966-2.1.icc")));
-    EXPECT_EQ(w.fLabIDProfile, QDir(defsFolder).filePath(QStringLiteral("Lab.icc")));
-    EXPECT_FALSE(w.fDisplayProfile.IsNull()) << "a screen without ICC data counts as sRGB";
+    EXPECT_EQ(w.WorkingSpaceProfileFiles().adobeRGB, QDir(defsFolder).filePath(QStringLiteral("Adobe RGB (1998).icc")));
+    EXPECT_EQ(w.WorkingSpaceProfileFiles().proPhotoRGB, QDir(defsFolder).filePath(QStringLiteral("ProPhotoRGB.icc")));
+    EXPECT_EQ(w.WorkingSpaceProfileFiles().sRGB, QDir(defsFolder).filePath(QStringLiteral("sRGB IEC61966-2.1.icc")));
+    EXPECT_EQ(w.LabIDProfileFile(), QDir(defsFolder).filePath(QStringLiteral("Lab.icc")));
+    EXPECT_FALSE(w.CurrentDisplayProfile().IsNull()) << "a screen without ICC data counts as sRGB";
 }
 
 TEST_F(OpeningTest, TestControlsKeepTheirDesignPlaces)
@@ -233,7 +233,7 @@ TEST_F(OpeningTest, OptionalProfilesMayBeMissing)
     CheckerWindow& w = Open();
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(quitRequests, 0);
-    EXPECT_EQ(w.fProPhotoRGBProfile, QDir(defsFolder).filePath(QStringLiteral("ProPhotoRGB.icc")));
+    EXPECT_EQ(w.WorkingSpaceProfileFiles().proPhotoRGB, QDir(defsFolder).filePath(QStringLiteral("ProPhotoRGB.icc")));
     EXPECT_TRUE(w.isVisible());
 }
 
@@ -257,7 +257,8 @@ TEST_F(OpeningTest, NoWorkingSpacesFolderMeansBothProfilesAreMissing)
     CheckerWindow& w = Open();
     EXPECT_EQ(messages.size(), 2);
     EXPECT_EQ(quitRequests, 2);
-    EXPECT_TRUE(w.fAdobeRGBProfile.isEmpty());
+    EXPECT_FALSE(w.WorkingSpaceProfileFiles().adobeRGB);
+    EXPECT_TRUE(w.LabIDProfileFile().isEmpty());
 }
 
 } // namespace

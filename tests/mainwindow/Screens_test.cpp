@@ -87,7 +87,7 @@ TEST_F(ScreensTest, TheFirstStartScreenShiftsTheOutputColumnOnce)
         EXPECT_EQ(c.control->pos(), c.pos) << c.control->objectName().toStdString();
         EXPECT_FALSE(c.control->isHidden()) << c.control->objectName().toStdString();
     }
-    EXPECT_TRUE(w.fControlsMoved);
+    EXPECT_TRUE(w.ControlsMoved());
 
     // A second photo, or a return from the finish screen, moves nothing more.
     PlaceColumn(w);
