@@ -281,9 +281,11 @@ public:
     KT_CORRECTIONS(KT_CHECKER_WINDOW_FIELD)
 #undef KT_CHECKER_WINDOW_FIELD
 
-    // Magnifier (whether it shows: IsShowingMagnifier).
-    bool fMagnifierKeyDown = false;
-    qint64 fSampleSizeIndex = 0;
+    // Whether the magnifier's key is held (whether the magnifier shows:
+    // IsShowingMagnifier).
+    bool MagnifierKeyDown() const { return fMagnifierKeyDown; }
+    // The row of the sample-size popup last chosen.
+    qint64 SampleSizeIndex() const { return fSampleSizeIndex; }
 
     // The Lab profile file the opening required, as it found it (a POSIX
     // path; empty when there is no working-spaces folder).
@@ -324,6 +326,8 @@ private:
     QString fLabIDProfile;
 
     bool fControlsMoved = false;
+    bool fMagnifierKeyDown = false;
+    qint64 fSampleSizeIndex = 0;
 
     bool fShowMagnifier = false;
 

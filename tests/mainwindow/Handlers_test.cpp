@@ -240,7 +240,7 @@ TEST_F(HandlersTest, TheGridSizeIsStoredAndNothingElse)
     CheckerWindow& w = Open();
     for (int row = 0; row < 7; ++row) {
         Choose(w.SampleSizePopup(), row);
-        EXPECT_EQ(w.fSampleSizeIndex, row);
+        EXPECT_EQ(w.SampleSizeIndex(), row);
     }
 }
 

@@ -142,10 +142,10 @@ TEST_F(OpeningTest, ChartRecordsEachHaveAMarkerOfTheirOwn)
 TEST_F(OpeningTest, StateAfterTheOpening)
 {
     CheckerWindow& w = Open();
-    EXPECT_EQ(w.fSampleSizeIndex, 2);
+    EXPECT_EQ(w.SampleSizeIndex(), 2);
     EXPECT_EQ(w.SampleSizePopup()->currentText(), QStringLiteral("5x5"));
     EXPECT_FALSE(w.IsShowingMagnifier());
-    EXPECT_FALSE(w.fMagnifierKeyDown);
+    EXPECT_FALSE(w.MagnifierKeyDown());
     EXPECT_EQ(w.PictureToDraw(), nullptr);
     EXPECT_FALSE(w.HasPreviewPicture());
     EXPECT_FALSE(w.fLinearized);
