@@ -275,12 +275,6 @@ public:
     // --- Fields ----------------------------------------------------------------
     // (The pictures, the grid frame and the chart records are PreviewState's.)
 
-    // The corrections; only the correction step writes them.
-    // fRedAdjustH, fRedAdjustS, fRedAdjustL ... fMagentaAdjustL.
-#define KT_CHECKER_WINDOW_FIELD(Range, Letter, English) qint64 f##Range##Adjust##Letter = 0;
-    KT_CORRECTIONS(KT_CHECKER_WINDOW_FIELD)
-#undef KT_CHECKER_WINDOW_FIELD
-
     // Whether the magnifier's key is held (whether the magnifier shows:
     // IsShowingMagnifier).
     bool MagnifierKeyDown() const { return fMagnifierKeyDown; }
@@ -324,6 +318,12 @@ private:
     QString fProPhotoRGBProfile;
     QString fSRGBProfileFolderItem;
     QString fLabIDProfile;
+
+    // The corrections, read through their getters; only the correction step
+    // writes them. fRedAdjustH, fRedAdjustS, fRedAdjustL ... fMagentaAdjustL.
+#define KT_CHECKER_WINDOW_FIELD(Range, Letter, English) qint64 f##Range##Adjust##Letter = 0;
+    KT_CORRECTIONS(KT_CHECKER_WINDOW_FIELD)
+#undef KT_CHECKER_WINDOW_FIELD
 
     bool fControlsMoved = false;
     bool fMagnifierKeyDown = false;

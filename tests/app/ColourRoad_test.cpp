@@ -5,6 +5,7 @@
 // chart once the grid has been fitted to it with the mouse.
 #include "support/ImageFixtures.h"
 #include "support/AppSandbox.h"
+#include "support/WindowCorrections.h"
 #include "colour/PictureConversion.h"
 #include "foundation/CorrectionNames.h"
 #include "platform/DisplayProfileSource.h"
@@ -250,11 +251,7 @@ protected:
 
     Corrections CurrentCorrections()
     {
-        Corrections values;
-#define KT_COLLECT_CORRECTION(Range, Letter, English) values.push_back(Window().f##Range##Adjust##Letter);
-        KT_CORRECTIONS(KT_COLLECT_CORRECTION)
-#undef KT_COLLECT_CORRECTION
-        return values;
+        return EveryCorrection(Window());
     }
 
     std::vector<Space> spaces;

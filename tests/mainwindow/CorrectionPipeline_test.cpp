@@ -122,8 +122,8 @@ TEST_F(CorrectionPipelineTest, TheMarkerEntryPicksRawOrNormalisedReferences)
         SCOPED_TRACE(c.entry);
         SelectEntry(c.entry);
         EXPECT_FALSE(Window().DoColorThingsToImage(true));
-        EXPECT_EQ(Window().fRedAdjustL, c.redL);
-        EXPECT_EQ(Window().fRedAdjustS, 5);
+        EXPECT_EQ(CorrectionOf(Window(), &CheckerWindow::GetRedAdjustL), c.redL);
+        EXPECT_EQ(CorrectionOf(Window(), &CheckerWindow::GetRedAdjustS), 5);
     }
     EXPECT_TRUE(plainMessages.isEmpty());
 }
@@ -135,10 +135,10 @@ TEST_F(CorrectionPipelineTest, PhocusOutputMeasuresHslLightness)
     SelectEntry(1);
     app.fPresetType = 2;
     Window().DoColorThingsToImage(true);
-    EXPECT_EQ(Window().fRedAdjustL, 0) << "HSL lightness is equal, only Lab L* differs";
+    EXPECT_EQ(CorrectionOf(Window(), &CheckerWindow::GetRedAdjustL), 0) << "HSL lightness is equal, only Lab L* differs";
     app.fPresetType = 1;
     Window().DoColorThingsToImage(true);
-    EXPECT_EQ(Window().fRedAdjustL, 10);
+    EXPECT_EQ(CorrectionOf(Window(), &CheckerWindow::GetRedAdjustL), 10);
 }
 
 TEST_F(CorrectionPipelineTest, AMissingRecordThrowsAndLeavesNoOldCorrections)
@@ -188,9 +188,9 @@ TEST_F(CorrectionPipelineTest, TheLinearisationPreferenceChoosesTheSteps)
         EXPECT_EQ(Window().ColorThingsBox()->isChecked(), c.corrected);
         // 10 L* darker than the file's 50: 10 for the regular ranges; the
         // orange estimate damps -10 to -2.5, truncated -2.
-        EXPECT_EQ(Window().fRedAdjustL, c.corrected ? 10 : 7);
-        EXPECT_EQ(Window().fOrangeAdjustL, c.corrected ? 2 : 7);
-        EXPECT_EQ(Window().fBlueAdjustS, c.corrected ? 5 : 7);
+        EXPECT_EQ(CorrectionOf(Window(), &CheckerWindow::GetRedAdjustL), c.corrected ? 10 : 7);
+        EXPECT_EQ(CorrectionOf(Window(), &CheckerWindow::GetOrangeAdjustL), c.corrected ? 2 : 7);
+        EXPECT_EQ(CorrectionOf(Window(), &CheckerWindow::GetBlueAdjustS), c.corrected ? 5 : 7);
     }
     EXPECT_TRUE(plainMessages.isEmpty());
 }

@@ -17,6 +17,7 @@
 #include "platform/DisplayProfileSource.h"
 #include "support/FakeMainWindowServices.h"
 #include "support/Files.h"
+#include "support/WindowCorrections.h"
 #include "support/Recorders.h"
 #include "support/UserFolders.h"
 
@@ -164,16 +165,6 @@ public:
     std::vector<HandledException> handled;
     std::function<void()> quitRequest;
 };
-
-// The window's 24 corrections, in the order of the correction list.
-inline std::vector<qint64> EveryCorrection(const CheckerWindow& w)
-{
-    return {
-#define KT_TEST_FIELD(Range, Letter, English) w.f##Range##Adjust##Letter,
-        KT_CORRECTIONS(KT_TEST_FIELD)
-#undef KT_TEST_FIELD
-    };
-}
 
 template <class Services>
 class WindowSandboxOf : public ::testing::Test
