@@ -133,12 +133,6 @@ public:
     // Folder command; #1 the folder, so the user can go there by hand.
     static KT_LOCALIZED_TEXT(KorvelTarnixApp, kErrCantShowFolder,
                              "No file manager could be started to show the folder. You will find it at:\n\"#1\"")
-    // Shown when an Open … Presets Folder command finds no folder at the
-    // stored place (one the user chose that has gone, or a file there); #1
-    // the place.
-    static KT_LOCALIZED_TEXT(KorvelTarnixApp, kErrPresetsFolderMissing,
-                             "The presets folder \"#1\" could not be found. You can choose another one in the "
-                             "Preferences window.")
 
     // --- Preferences file ---------------------------------------------------
     // Writes the preferences file from the properties. A failure is shown to
@@ -360,12 +354,7 @@ private:
     void BindMenuHandlers();
     // Runs the update-check window until it ends itself.
     void RunUpdateCheck(bool automaticCheck);
-    // Shows the presets folder of that kind (PresetKinds) in the file
-    // manager; false when nothing was shown.
-    bool OpenPresetsFolder(qint64 kind, const QString& colonPath);
-    // The folder the program itself chose for the kind, as opposed to one
-    // the user picked in the Preferences window.
-    bool IsDefaultPresetFolder(qint64 kind, const QString& folderColonPath) const;
+    bool OpenPresetsFolder(const QString& colonPath);
     // Listens for second copies; called once the single-instance lock is ours.
     void StartDocumentServer();
     void StopDocumentServer();

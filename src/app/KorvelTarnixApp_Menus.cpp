@@ -6,7 +6,6 @@
 #include "foundation/TextReplace.h"
 #include "mainwindow/CheckerWindow.h"
 #include "platform/ColonPath.h"
-#include "presets/PresetKinds.h"
 #include "update/SoftwareUpdateCheck.h"
 
 #include <QDesktopServices>
@@ -155,19 +154,19 @@ bool KorvelTarnixApp::ToolsAveragePhocus_Action()
 
 bool KorvelTarnixApp::FileOpenLR_Action()
 {
-    OpenPresetsFolder(PresetKinds::kLightroom, fLRFilePath);
+    OpenPresetsFolder(fLRFilePath);
     return true;
 }
 
 bool KorvelTarnixApp::FileOpenACR_Action()
 {
-    OpenPresetsFolder(PresetKinds::kCameraRaw, fACRFilePath);
+    OpenPresetsFolder(fACRFilePath);
     return true;
 }
 
 bool KorvelTarnixApp::FileOpenPhocus_Action()
 {
-    OpenPresetsFolder(PresetKinds::kPhocus, fPhocusFilePath);
+    OpenPresetsFolder(fPhocusFilePath);
     return true;
 }
 
@@ -178,25 +177,13 @@ bool KorvelTarnixApp::HelpIndex_Action()
     return true;
 }
 
-bool KorvelTarnixApp::OpenPresetsFolder(qint64 kind, const QString& colonPath)
+bool KorvelTarnixApp::OpenPresetsFolder(const QString& colonPath)
 {
-    if (colonPath.isEmpty())
-        return false;
-    const QString posixPath = PosixPathFromColon(colonPath);
-    // On a new account our own default folder does not exist until a preset
-    // is saved there (the save makes it): made now, the user sees where the
-    // presets will go, and the editor finds it when installed later.
-    if (!posixPath.isEmpty() && !QFileInfo::exists(posixPath) && IsDefaultPresetFolder(kind, colonPath))
-        QDir().mkpath(posixPath);
     // Only a folder is handed to the desktop: a stored path that has come to
-    // name a file would otherwise open (or run) whatever that file is. A
-    // folder the user chose that has gone is not made again behind the
-    // user's back: the message names it.
-    if (posixPath.isEmpty() || !QFileInfo(posixPath).isDir()) {
-        DoAlert(ReplaceFirst(kErrPresetsFolderMissing(), QStringLiteral("#1"), ShownPathFromColon(colonPath)), false,
-                false);
+    // name a file would otherwise open (or run) whatever that file is.
+    const QString posixPath = PosixPathFromColon(colonPath);
+    if (posixPath.isEmpty() || !QFileInfo(posixPath).isDir())
         return false;
-    }
     if (OpenUrl(QUrl::fromLocalFile(posixPath)))
         return true;
     // Without a file manager (a bare window manager, no xdg-open handler)

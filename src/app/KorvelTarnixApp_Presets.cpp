@@ -54,15 +54,17 @@ QString PresetFolderPath(const KorvelTarnixApp& app)
     return app.fPhocusFilePath;
 }
 
-} // namespace
-
-bool KorvelTarnixApp::IsDefaultPresetFolder(qint64 kind, const QString& folderColonPath) const
+// The folder the program itself chose for the kind, as opposed to one the
+// user picked in the Preferences window.
+bool IsDefaultPresetFolder(const KorvelTarnixApp& app, qint64 kind, const QString& folderColonPath)
 {
-    const QString chosenByUs = kind == PresetKinds::kLightroom   ? DefaultLRFolderPath()
-                               : kind == PresetKinds::kCameraRaw ? DefaultACRFolderPath()
-                                                                 : DefaultPhocusFolderPath();
+    const QString chosenByUs = kind == PresetKinds::kLightroom   ? app.DefaultLRFolderPath()
+                               : kind == PresetKinds::kCameraRaw ? app.DefaultACRFolderPath()
+                                                                 : app.DefaultPhocusFolderPath();
     return folderColonPath == chosenByUs;
 }
+
+} // namespace
 
 bool KorvelTarnixApp::DoSavePreset()
 {
@@ -79,7 +81,7 @@ bool KorvelTarnixApp::DoSavePreset()
     // saved there; the editor, when installed later, finds its presets in
     // them. A folder the user chose and that has gone is a question for the
     // user, below.
-    if (!folder.isEmpty() && !QFileInfo(folder).exists() && IsDefaultPresetFolder(kind, folderColonPath))
+    if (!folder.isEmpty() && !QFileInfo(folder).exists() && IsDefaultPresetFolder(*this, kind, folderColonPath))
         QDir().mkpath(folder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         const QString message = PresetMessages::MissingFolderText(kind, folderColonPath);

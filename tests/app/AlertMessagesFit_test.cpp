@@ -69,10 +69,6 @@ TEST(AlertMessagesFit, MessagesNamingALongPathFitTheBox)
         {"no file manager",
          ReplaceFirst(KorvelTarnixApp::kErrCantShowFolder(), QStringLiteral("#1"), LongPath(QStringLiteral("Settings"))),
          LongPath(QStringLiteral("Settings"))},
-        {"presets folder missing",
-         ReplaceFirst(KorvelTarnixApp::kErrPresetsFolderMissing(), QStringLiteral("#1"),
-                      LongPath(QStringLiteral("Settings"))),
-         LongPath(QStringLiteral("Settings"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -363,36 +363,25 @@ TEST_F(MenuCommandTest, PresetsFolderCommandsOpenOnlyExistingFolders)
     QFile script(file);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.close();
-    const QString gone = root.filePath(QStringLiteral("deleted"));
 
-    // A place that holds no folder is named to the user, once per command.
-    const auto missing = [](const QString& shown) {
-        return QStringLiteral("The presets folder \"") + shown
-               + QStringLiteral("\" could not be found. You can choose another one in the Preferences window.");
-    };
     struct Case
     {
         QString stored;
         bool opens;
-        QString message; // empty: none
     };
     const Case cases[] = {
-        {Globals::AbsolutePathRS(folder), true, {}},
-        {Globals::AbsolutePathRS(gone), false, missing(gone)},
-        {ColonPathFromPosix(file, false), false, missing(file)}, // a file is never handed over
-        {QString(), false, {}},
-        {QStringLiteral("not a path"), false, missing(QStringLiteral("not a path"))},
+        {Globals::AbsolutePathRS(folder), true},
+        {Globals::AbsolutePathRS(root.filePath(QStringLiteral("deleted"))), false},
+        {ColonPathFromPosix(file, false), false}, // a file is never handed over
+        {QString(), false},
+        {QStringLiteral("not a path"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.toStdString());
         opened.clear();
-        messages.clear();
         app.fLRFilePath = c.stored;
         app.fACRFilePath = c.stored;
         app.fPhocusFilePath = c.stored;
-        if (!c.message.isEmpty())
-            for (int i = 0; i < 3; ++i)
-                AnswerNextAlertWithOk();
         EXPECT_TRUE(app.FileOpenLR_Action());
         EXPECT_TRUE(app.FileOpenACR_Action());
         EXPECT_TRUE(app.FileOpenPhocus_Action());
@@ -400,43 +389,7 @@ TEST_F(MenuCommandTest, PresetsFolderCommandsOpenOnlyExistingFolders)
         if (c.opens) {
             EXPECT_EQ(opened.first(), QUrl::fromLocalFile(folder));
         }
-        EXPECT_EQ(messages, c.message.isEmpty() ? QStringList() : QStringList({c.message, c.message, c.message}));
         EXPECT_EQ(app.fLRFilePath, c.stored) << "the stored path stays as it was";
-        EXPECT_FALSE(QFileInfo::exists(gone)) << "a folder the user chose is not made again";
-    }
-}
-
-// On a new account the program's own presets folders do not exist yet: the
-// command makes the one it is asked for and shows it.
-TEST_F(MenuCommandTest, ADefaultPresetsFolderNotYetMadeIsMadeAndShown)
-{
-    QList<QUrl> opened;
-    app.SetUrlOpener([&opened](const QUrl& url) {
-        opened << url;
-        return true;
-    });
-    const struct
-    {
-        const char* name;
-        QString stored;
-        bool (KorvelTarnixApp::*command)();
-    } cases[] = {
-        {"Lightroom", app.DefaultLRFolderPath(), &KorvelTarnixApp::FileOpenLR_Action},
-        {"Camera Raw", app.DefaultACRFolderPath(), &KorvelTarnixApp::FileOpenACR_Action},
-        {"Phocus", app.DefaultPhocusFolderPath(), &KorvelTarnixApp::FileOpenPhocus_Action},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString folder = PosixPathFromColon(c.stored);
-        ASSERT_FALSE(folder.isEmpty());
-        ASSERT_TRUE(folder.startsWith(userFolders.dataHome())) << folder.toStdString();
-        ASSERT_FALSE(QFileInfo::exists(folder));
-        app.fLRFilePath = app.fACRFilePath = app.fPhocusFilePath = c.stored;
-        opened.clear();
-        EXPECT_TRUE((app.*c.command)());
-        EXPECT_TRUE(QFileInfo(folder).isDir());
-        EXPECT_EQ(opened, QList<QUrl>({QUrl::fromLocalFile(folder)}));
-        EXPECT_EQ(app.fLRFilePath, c.stored);
     }
     EXPECT_TRUE(messages.isEmpty());
 }
