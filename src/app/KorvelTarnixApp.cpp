@@ -9,6 +9,7 @@
 #include "foundation/CheckerStrings.h"
 #include "dialogs/ModalAnswers.h"
 #include "foundation/Guarded.h"
+#include "foundation/VersionText.h"
 #include "platform/Logging.h"
 
 #include <QApplication>
@@ -124,9 +125,5 @@ bool KorvelTarnixApp::DoOpenImage(const QString& path)
 
 QString KorvelTarnixApp::ReformatString(const QString& text) const
 {
-    QString result = text;
-    result.replace(QLatin1Char('#'), CheckerStrings::kTMChar());
-    result.replace(QLatin1Char('@'), QLatin1Char('\n'));
-    result.replace(QLatin1Char('*'), CheckerStrings::kBulletMac());
-    return result;
+    return ReformatMarkers(text);
 }

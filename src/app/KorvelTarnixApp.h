@@ -6,6 +6,7 @@
 #include "colour/WorkingSpaces.h"
 #include "foundation/LocalizedText.h"
 #include "foundation/MainWindowServices.h"
+#include "foundation/VersionText.h"
 
 #include <QImage>
 #include <QObject>
@@ -132,9 +133,6 @@ public:
     // Folder command; #1 the folder, so the user can go there by hand.
     static KT_LOCALIZED_TEXT(KorvelTarnixApp, kErrCantShowFolder,
                              "No file manager could be started to show the folder. You will find it at:\n\"#1\"")
-    // The numbers in the names the two exports offer.
-    qint64 fSavedPictureCount = 1;
-    qint64 fSavedRGBsCount = 1;
 
     // --- Preferences file ---------------------------------------------------
     // Writes the preferences file from the properties. A failure is shown to
@@ -157,8 +155,6 @@ public:
     // The measurement file and the three preset folders, in that order,
     // with their defaults.
     std::array<std::pair<QString*, QString>, 4> PathsWithDefaults();
-    // Which of them the file held empty.
-    std::array<bool, 4> fPathsStoredEmpty{};
 
     // --- Colour management ----------------------------------------------------
     // Single colours between Adobe RGB (1998) and Lab, through the one-pixel
@@ -174,11 +170,6 @@ public:
     // Reads the reference measurement file into the main window's chart
     // records; `ok` tells whether the pipeline can go on.
     bool DoLoadMeasurements(bool askUser, bool& ok) override;
-
-    bool fIsBrannowayDisplayProfile = false;
-    bool fIsVireloqDisplayProfile = false;
-    OnePixel fmi{};
-    OnePixel fmo{};
 
     // --- Documents ----------------------------------------------------------
     bool DoOpenImage(const QString& path) override;
@@ -197,6 +188,8 @@ public:
     void SetVersionData(int major, int minor, int bug, int stage, int nonRelease);
 
     // --- What the main window reads (MainWindowServices) ------------------------
+    // The main window, or nullptr before start-up made it and after the close.
+    CheckerWindow* CheckerDialog() const { return fCheckerDialog.get(); }
     const ColourSettings& Colour() const override { return *this; }
     QMenuBar* MainMenuBar() override;
 
@@ -211,21 +204,46 @@ public:
 
     // --- Properties ---------------------------------------------------------
     // (The run's state shared with the main window is ApplicationRunState's.)
-    QString fDate;
     qint64 fMyModuleNumber = 0;
+    qint64 fAverageType = 0;
+
+    // What the last message box or text prompt was left with: Cancel, and the
+    // state of the box when the message box offered one.
+    bool UserCancel() const { return fUserCancel; }
+    bool DSA() const { return fDSA; }
+
+    // Where start-up found the Support folder and the help pages (POSIX
+    // paths; empty until then). A test that skips the start-up names its own
+    // Support folder.
+    const QString& SupportFolder() const { return fSupportFolder; }
+    void SetSupportFolder(const QString& folder) { fSupportFolder = folder; }
+    const QString& HelpFolder() const { return fHelpFolder; }
+
+private:
+    VersionNumbers Version() const;
+
+    QString fDate;
     // The last failure PrefsWrite showed; cleared by a write that succeeds.
     QString fLastPrefsWriteFailure;
     // The load told the user of trouble with the preferences file; the writes
     // that fail on the same trouble add no message until one succeeds.
     bool fPrefsTroubleShown = false;
+    // Which of the measurement file and the preset folders the file held
+    // empty (PathsWithDefaults' order).
+    std::array<bool, 4> fPathsStoredEmpty{};
     bool fUserCancel = false;
     bool fDSA = false;
-    qint64 fAverageType = 0;
     std::unique_ptr<QLockFile> fMutex;
     bool fMutexEntered = false;
-    std::unique_ptr<CheckerWindow> fCheckerDialog;
     QStringList fOpenDocuments;
     qint64 fOpenDocumentsCount = 0;
+    // The numbers in the names the two exports offer.
+    qint64 fSavedPictureCount = 1;
+    qint64 fSavedRGBsCount = 1;
+    bool fIsBrannowayDisplayProfile = false;
+    bool fIsVireloqDisplayProfile = false;
+    OnePixel fmi{};
+    OnePixel fmo{};
 
     // Launch flags (not stored).
     bool fFastLaunch = false;
@@ -236,12 +254,11 @@ public:
     QString fSupportFolder;
     QString fHelpFolder;
     QString fResourcesFolder;
-    // Never assigned; read by the preset-file tests.
+    // Never assigned: no preset file is chosen as an item, so HasPresetFile
+    // and IsFileSidecar answer for none.
     QString fPresetFolderItem;
 
-private:
-    QString ComposeVersionString(const QString& prefix, const QString& shortWord,
-                                 const QString& longWord) const;
+    std::unique_ptr<CheckerWindow> fCheckerDialog;
 
     int fMajorVersion;
     int fMinorVersion;
@@ -327,13 +344,13 @@ public:
     // Documents a second copy handed over: each one as an open-document
     // event, then the window comes to the front.
     void Event_DocumentsHandedOver(const QStringList& paths, int refused = 0);
+
+private:
     // While photos handed over are opened, "Couldn't open the image!" is
     // counted here instead of shown, to be shown once for the hand-over.
     bool fCollectingOpenFailures = false;
     int fOpenFailuresCollected = 0;
-    bool IsTakingHandedDocuments() const;
 
-private:
     void BindMenuHandlers();
     // Runs the update-check window until it ends itself.
     void RunUpdateCheck(bool automaticCheck);

@@ -2,12 +2,12 @@
 // the display profile, the picture conversion and the reference values.
 #include "app/KorvelTarnixApp.h"
 #include "colour/DisplayProfile.h"
-#include "colour/MeasurementFile.h"
 #include "colour/WorkingSpaces.h"
 #include "foundation/CheckerSquare.h"
 #include "foundation/CheckerStrings.h"
 #include "foundation/Exceptions.h"
 #include "mainwindow/CheckerWindow.h"
+#include "mainwindow/ReferenceValuesLoad.h"
 #include "platform/DisplayProfileSource.h"
 
 #include <vector>
@@ -59,21 +59,5 @@ bool KorvelTarnixApp::DoLoadMeasurements(bool, bool& ok)
     ok = false;
     if (!fCheckerDialog)
         throw NilObjectException("reference values without a main window");
-    const MeasurementFile file = MeasurementFile::ReadColonPath(fMeasurementFilePath);
-    const MeasurementChart chart = fIs48MiniVersion  ? MeasurementChart::Velvra48
-                                   : fIs24PatchVersion ? MeasurementChart::Patches24
-                                                       : MeasurementChart::Patches48;
-    const MeasurementLoadOutcome outcome = fCheckerDialog->LoadReferenceValues(
-        file, chart, fAppName, [this](const LabColor& lab, QRgb& colour) { return DoMatchLabToRGB(lab, colour); });
-    for (const QString& text : outcome.alerts)
-        DoAlert(text, false, false);
-    if (outcome.normalisation) {
-        fPhotoLabBlackL = outcome.normalisation->photoBlackL;
-        fPhotoLabUpOffset = outcome.normalisation->upOffset;
-        fPhotoLabUpStretch = outcome.normalisation->upStretch;
-    }
-    if (outcome.labsLoaded)
-        fLabsLoaded = true;
-    ok = outcome.ok;
-    return outcome.result;
+    return LoadReferenceValuesFromSettings(*fCheckerDialog, *this, ok);
 }

@@ -115,11 +115,6 @@ void KorvelTarnixApp::StopDocumentServer()
         fDocumentServer->Close();
 }
 
-bool KorvelTarnixApp::IsTakingHandedDocuments() const
-{
-    return fDocumentServer && fDocumentServer->IsListening();
-}
-
 void KorvelTarnixApp::Event_DocumentsHandedOver(const QStringList& paths, int refused)
 {
     if (fQuitting)

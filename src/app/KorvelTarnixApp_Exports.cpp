@@ -13,9 +13,9 @@ namespace {
 
 CheckerWindow& MainWindowOf(const KorvelTarnixApp& app)
 {
-    if (!app.fCheckerDialog)
+    if (!app.CheckerDialog())
         throw NilObjectException("no main window to export from");
-    return *app.fCheckerDialog;
+    return *app.CheckerDialog();
 }
 
 } // namespace

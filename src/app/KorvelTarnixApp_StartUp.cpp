@@ -54,15 +54,17 @@ void KorvelTarnixApp::Event_Open()
         fFastLaunch = IsCommandKeyDown();
 
         const QString lockPath = SingleInstanceLockPath(CheckerStrings::kAppName());
-        fMutex = std::make_unique<QLockFile>(lockPath);
-        fMutex->setStaleLockTime(0); // a lock left by a crashed copy is taken over
+        fMutex.reset();
         fMutexEntered = false;
         if (lockPath.isEmpty()) {
             // No folder that only this user can enter: a lock anywhere else
             // could be taken or faked by another user. This copy runs alone.
             qCWarning(lcLaunch) << "no private folder for the single-instance lock; this copy runs without one";
-            fMutex.reset();
-        } else if (!fMutex->tryLock(0)) {
+        } else {
+            fMutex = std::make_unique<QLockFile>(lockPath);
+            fMutex->setStaleLockTime(0); // a lock left by a crashed copy is taken over
+        }
+        if (fMutex && !fMutex->tryLock(0)) {
             // The desktop starts a new process for each "Open with": its
             // photos go to the copy already running, and this one ends
             // without a word.

@@ -275,26 +275,19 @@ public:
     // --- Fields ----------------------------------------------------------------
     // (The pictures, the grid frame and the chart records are PreviewState's.)
 
-    // The corrections; only the correction step writes them.
-    // fRedAdjustH, fRedAdjustS, fRedAdjustL ... fMagentaAdjustL.
-#define KT_CHECKER_WINDOW_FIELD(Range, Letter, English) qint64 f##Range##Adjust##Letter = 0;
-    KT_CORRECTIONS(KT_CHECKER_WINDOW_FIELD)
-#undef KT_CHECKER_WINDOW_FIELD
+    // Whether the magnifier's key is held (whether the magnifier shows:
+    // IsShowingMagnifier).
+    bool MagnifierKeyDown() const { return fMagnifierKeyDown; }
+    // The row of the sample-size popup last chosen.
+    qint64 SampleSizeIndex() const { return fSampleSizeIndex; }
 
-    // Magnifier (whether it shows: IsShowingMagnifier).
-    bool fMagnifierKeyDown = false;
-    qint64 fSampleSizeIndex = 0;
+    // The Lab profile file the opening required, as it found it (a POSIX
+    // path; empty when there is no working-spaces folder).
+    const QString& LabIDProfileFile() const { return fLabIDProfile; }
+    // True once the first photo moved the controls to their places beside
+    // the preview.
+    bool ControlsMoved() const { return fControlsMoved; }
 
-    // Display profile and the working-space profile files (POSIX paths; empty
-    // when there is no item).
-    IccProfile fDisplayProfile;
-    QString fAdobeRGBProfile;
-    QString fProPhotoRGBProfile;
-    QString fSRGBProfileFolderItem;
-    QString fLabIDProfile;
-
-    // Screens and further state.
-    bool fControlsMoved = false;
     std::unique_ptr<WindowMovedTimer> fWindowMovedTimer;
 
 protected:
@@ -317,6 +310,24 @@ private:
     qint64 fMyModuleNumber = 0;
     MainWindowServices& fServices;
     bool fHas48Patches = false;
+
+    // Display profile and the working-space profile files (POSIX paths; empty
+    // when there is no item).
+    IccProfile fDisplayProfile;
+    QString fAdobeRGBProfile;
+    QString fProPhotoRGBProfile;
+    QString fSRGBProfileFolderItem;
+    QString fLabIDProfile;
+
+    // The corrections, read through their getters; only the correction step
+    // writes them. fRedAdjustH, fRedAdjustS, fRedAdjustL ... fMagentaAdjustL.
+#define KT_CHECKER_WINDOW_FIELD(Range, Letter, English) qint64 f##Range##Adjust##Letter = 0;
+    KT_CORRECTIONS(KT_CHECKER_WINDOW_FIELD)
+#undef KT_CHECKER_WINDOW_FIELD
+
+    bool fControlsMoved = false;
+    bool fMagnifierKeyDown = false;
+    qint64 fSampleSizeIndex = 0;
 
     bool fShowMagnifier = false;
 

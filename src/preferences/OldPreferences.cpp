@@ -420,8 +420,15 @@ bool IsOldPrefsFileExists(const QString& preferencesFolder, const QString& appNa
     return file && QFileInfo::exists(*file);
 }
 
-bool OldPrefsWrite(const QString& preferencesFolder, const QString& appName, const PreferenceProperties& values,
-                   QString* error)
+namespace {
+
+// Whether a write first keeps a copy of a file in the way that does not
+// read, or the caller has just read that file and kept its copy itself (so
+// that a damaged file is read and decoded once at load).
+enum class UnreadableFile { KeepCopy, AlreadyDealtWith };
+
+bool WritePreferencesFile(const QString& preferencesFolder, const QString& appName,
+                          const PreferenceProperties& values, QString* error, UnreadableFile unreadable)
 {
     bool written = false;
     RunGuarded(fMyModuleNumber, kWriteLocation, [&] {
@@ -453,7 +460,7 @@ bool OldPrefsWrite(const QString& preferencesFolder, const QString& appName, con
             return;
         }
         QString reason;
-        if (!keepUnreadable(*file, &reason)) {
+        if (unreadable == UnreadableFile::KeepCopy && !keepUnreadable(*file, &reason)) {
             SetError(error, failed(reason));
             return;
         }
@@ -467,6 +474,14 @@ bool OldPrefsWrite(const QString& preferencesFolder, const QString& appName, con
         written = true;
     });
     return written;
+}
+
+} // namespace
+
+bool OldPrefsWrite(const QString& preferencesFolder, const QString& appName, const PreferenceProperties& values,
+                   QString* error)
+{
+    return WritePreferencesFile(preferencesFolder, appName, values, error, UnreadableFile::KeepCopy);
 }
 
 bool OldPrefsDelete(const QString& preferencesFolder, const QString& appName, QString* error)
@@ -518,6 +533,7 @@ bool OldPrefsOpen(const QString& preferencesFolder, const QString& appName, bool
 
         QString problem;
         QString keptCopy;
+        UnreadableFile unreadable = UnreadableFile::KeepCopy;
         const PreferenceProperties before = values;
         const QFileInfo info(*file);
         if (info.exists() || info.isSymLink()) {
@@ -543,6 +559,7 @@ bool OldPrefsOpen(const QString& preferencesFolder, const QString& appName, bool
                     // copy it is not replaced: the user may still want it back.
                     QString copyProblem;
                     keptCopy = SafeSave::KeepDamagedCopy(*file, wholeFileForCopy(stored, bytes), &copyProblem);
+                    unreadable = UnreadableFile::AlreadyDealtWith;
                     if (!keptCopy.isEmpty()) {
                         qCWarning(lcFiles) << "kept a copy of the unreadable preferences file as" << keptCopy;
                     } else if (!copyProblem.isEmpty()) {
@@ -559,7 +576,8 @@ bool OldPrefsOpen(const QString& preferencesFolder, const QString& appName, bool
         // Missing, unreadable, damaged or newer: put a sound file of the values
         // in memory in its place, so the next start finds one.
         QString writeProblem;
-        const bool replaced = OldPrefsWrite(preferencesFolder, appName, values, &writeProblem);
+        const bool replaced =
+            WritePreferencesFile(preferencesFolder, appName, values, &writeProblem, unreadable);
         if (written)
             *written = replaced;
         const QString shownCopy = ShownPathFromPosix(keptCopy);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/VersionText.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -11,14 +13,7 @@
 // revision, stage code (0 development, 1 alpha, 2 beta, 3 final release) and
 // non-release number; "1.7.0.2.5" is beta 5 of 1.7, shown as "1.7b5".
 
-struct InstalledVersion
-{
-    int major = 0;
-    int minor = 0;
-    int bug = 0;
-    int stage = 3;
-    int nonRelease = 0;
-};
+using InstalledVersion = VersionNumbers;
 
 // The five field texts as they stand, "" for a missing field; text after a
 // fifth "." is dropped.

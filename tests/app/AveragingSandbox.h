@@ -13,6 +13,7 @@
 #include "dialogs/TextPromptWindowModal.h"
 #include "foundation/Globals.h"
 #include "support/Files.h"
+#include "support/BeepCountingApp.h"
 #include "support/Recorders.h"
 #include "support/UserInput.h"
 

@@ -5,6 +5,7 @@
 // chart once the grid has been fitted to it with the mouse.
 #include "support/ImageFixtures.h"
 #include "support/AppSandbox.h"
+#include "support/WindowCorrections.h"
 #include "colour/PictureConversion.h"
 #include "foundation/CorrectionNames.h"
 #include "platform/DisplayProfileSource.h"
@@ -115,7 +116,7 @@ protected:
 
         AnswerNextAlertWithOk(); // the hint about target modes
         app.Event_Open();
-        ASSERT_NE(app.fCheckerDialog, nullptr);
+        ASSERT_NE(app.CheckerDialog(), nullptr);
         messages.clear();
         app.fIs24PatchVersion = false;
         app.fIs48PatchVersion = true;
@@ -156,12 +157,12 @@ protected:
 
     void TearDown() override
     {
-        app.fCheckerDialog.reset();
+        app.Event_Close();
         DisplayProfileSource::SetScreensForTesting(std::nullopt);
         AppSandbox::TearDown();
     }
 
-    CheckerWindow& Window() { return *app.fCheckerDialog; }
+    CheckerWindow& Window() { return *app.CheckerDialog(); }
 
     void MoveToScreen(int screen)
     {
@@ -250,11 +251,7 @@ protected:
 
     Corrections CurrentCorrections()
     {
-        Corrections values;
-#define KT_COLLECT_CORRECTION(Range, Letter, English) values.push_back(Window().f##Range##Adjust##Letter);
-        KT_CORRECTIONS(KT_COLLECT_CORRECTION)
-#undef KT_COLLECT_CORRECTION
-        return values;
+        return EveryCorrection(Window());
     }
 
     std::vector<Space> spaces;
@@ -324,7 +321,7 @@ TEST_F(ColourRoadTest, AnotherMonitorChangesWhatIsShownAndNothingThatIsMeasured)
     ASSERT_TRUE(w.fLinearized);
     QImage adjustedShown = *w.PictureToDraw();
     EXPECT_NE(adjustedShown, sampled);
-    ConvertPictureToDisplay(adjustedShown, app.fAdobeRGBProfile, w.fDisplayProfile);
+    ConvertPictureToDisplay(adjustedShown, app.fAdobeRGBProfile, w.CurrentDisplayProfile());
     EXPECT_EQ(*w.PictureToShow(), adjustedShown);
     w.PictureSwitch()->setCurrentIndex(0);
 

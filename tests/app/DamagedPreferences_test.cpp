@@ -45,7 +45,7 @@ protected:
         AnswerNextAlertWithOk(); // the damaged file
         AnswerNextAlertWithOk(); // the hint about target modes, shown again after the reset
         app.Event_Open();
-        ASSERT_NE(app.fCheckerDialog, nullptr);
+        ASSERT_NE(app.CheckerDialog(), nullptr);
         ASSERT_EQ(messages.size(), 2) << messages.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(messages[0].contains(QStringLiteral("reset"))) << messages[0].toStdString();
         EXPECT_TRUE(messages[0].contains(QLatin1Char('"') + Copy() + QLatin1Char('"'))) << messages[0].toStdString();
@@ -77,7 +77,7 @@ TEST_F(DamagedPreferencesTest, ADamagedFileThatCannotBeCopiedStaysAsItIs)
         AnswerNextAlertWithOk(); // the damaged file
         AnswerNextAlertWithOk(); // the hint about target modes
         app.Event_Open();
-        ASSERT_NE(app.fCheckerDialog, nullptr);
+        ASSERT_NE(app.CheckerDialog(), nullptr);
         // The write at the end of the start-up is held back without a word.
         ASSERT_EQ(messages.size(), 2) << messages.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(messages[0].contains(QStringLiteral("No copy of it could be kept"))) << messages[0].toStdString();

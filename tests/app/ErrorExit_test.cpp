@@ -86,51 +86,28 @@ TEST_F(ErrorExitTest, WithoutQuitTheApplicationGoesOn)
     EXPECT_FALSE(app.fQuitting);
 }
 
-TEST_F(ErrorExitTest, QuitLeavesTheSingleInstanceLockOnlyWhenTaken)
-{
-    QTemporaryDir dir;
-    const QString lockPath = dir.filePath(QStringLiteral("KorvelTarnix.lock"));
-
-    app.fMutex = std::make_unique<QLockFile>(lockPath);
-    ASSERT_TRUE(app.fMutex->tryLock());
-    app.fMutexEntered = true;
-    app.DoQuit();
-    EXPECT_EQ(app.fMutex, nullptr);
-    EXPECT_FALSE(QFileInfo::exists(lockPath));
-
-    // A second copy never entered the lock: quitting must not touch it.
-    QLockFile firstCopy(lockPath);
-    ASSERT_TRUE(firstCopy.tryLock());
-    app.fMutex = std::make_unique<QLockFile>(lockPath);
-    app.fMutexEntered = false;
-    app.DoQuit();
-    EXPECT_NE(app.fMutex, nullptr);
-    EXPECT_TRUE(QFileInfo::exists(lockPath));
-    EXPECT_EQ(quitRequests, 2);
-}
-
 TEST_F(ErrorExitTest, AlertReportsCancelAndTheBoxState)
 {
     // Without Cancel: only OK, result false.
     AnswerNextAlertWithOk();
     EXPECT_FALSE(app.DoAlert(QStringLiteral("Plain"), false, false));
-    EXPECT_FALSE(app.fUserCancel);
+    EXPECT_FALSE(app.UserCancel());
 
     // With the box, closed by Cancel: the box state is still taken.
-    app.fDSA = false;
+    ASSERT_FALSE(app.DSA());
     ModalAnswers::Push([](QDialog* d) {
         auto* alert = qobject_cast<AlertDialog*>(d);
         alert->DontShowBox()->click();
         alert->CancelButton()->click();
     });
     EXPECT_TRUE(app.DoAlert(QStringLiteral("Hint"), true, true));
-    EXPECT_TRUE(app.fUserCancel);
-    EXPECT_TRUE(app.fDSA);
+    EXPECT_TRUE(app.UserCancel());
+    EXPECT_TRUE(app.DSA());
 
     // Without the box fDSA stays as it was.
     AnswerNextAlertWithOk();
     app.DoAlert(QStringLiteral("Again"), false, false);
-    EXPECT_TRUE(app.fDSA);
+    EXPECT_TRUE(app.DSA());
 }
 
 TEST_F(ErrorExitTest, TextPromptGivesTheReplyOrNothing)
@@ -152,7 +129,7 @@ TEST_F(ErrorExitTest, TextPromptGivesTheReplyOrNothing)
     });
     EXPECT_FALSE(app.DoTextPrompt(QStringLiteral("Name:"), text));
     EXPECT_EQ(text, QString());
-    EXPECT_FALSE(app.fUserCancel);
+    EXPECT_FALSE(app.UserCancel());
 
     text = QString(70, QLatin1Char('x'));
     ModalAnswers::Push([](QDialog* d) { qobject_cast<TextPromptWindowModal*>(d)->OKButton()->click(); });

@@ -49,5 +49,5 @@ TEST_F(HostilePhotoOpeningTest, APipeNamedLikeAPhotoIsRefusedAtOnce)
     returned = true;
     EXPECT_FALSE(unblocked.get()) << "the opening waited on the pipe";
     EXPECT_EQ(messages, QStringList{QStringLiteral("Couldn't open the image!")});
-    EXPECT_TRUE(app.fCheckerDialog->fPrintPreviewPicture.isNull());
+    EXPECT_TRUE(app.CheckerDialog()->fPrintPreviewPicture.isNull());
 }

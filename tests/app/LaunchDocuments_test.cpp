@@ -24,7 +24,7 @@ protected:
         return path;
     }
 
-    QString ShownPath() const { return app.fCheckerDialog->PathText2()->text(); }
+    QString ShownPath() const { return app.CheckerDialog()->PathText2()->text(); }
 
     void TearDown() override
     {
@@ -39,12 +39,12 @@ TEST_F(LaunchDocumentsTest, OnlyTheLastDocumentBeforeTheMainWindowIsKept)
     const QString second = MakePhoto(QStringLiteral("second.jpg"));
     app.Event_OpenDocument(first);
     app.Event_OpenDocument(second);
-    EXPECT_EQ(app.fOpenDocumentsCount, 1);
-    EXPECT_EQ(app.fOpenDocuments, QStringList{second});
+    EXPECT_EQ(app.OpenDocumentsCount(), 1);
+    EXPECT_EQ(app.OpenDocuments(), QStringList{second});
 
     app.ResetOpenDocuments();
-    EXPECT_EQ(app.fOpenDocumentsCount, 0);
-    EXPECT_TRUE(app.fOpenDocuments.isEmpty());
+    EXPECT_EQ(app.OpenDocumentsCount(), 0);
+    EXPECT_TRUE(app.OpenDocuments().isEmpty());
 }
 
 TEST_F(LaunchDocumentsTest, PhotosOnTheCommandLineOpenAfterTheFirstPipelineRun)
@@ -56,20 +56,20 @@ TEST_F(LaunchDocumentsTest, PhotosOnTheCommandLineOpenAfterTheFirstPipelineRun)
     app.SetLaunchDocuments({first, second});
     AnswerNextAlertWithOk(); // the hint about target modes
     app.Event_Open();
-    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_NE(app.CheckerDialog(), nullptr);
     EXPECT_EQ(ShownPath(), second);
-    EXPECT_EQ(app.fOpenDocumentsCount, 1) << "the queue is not emptied after the start-up";
+    EXPECT_EQ(app.OpenDocumentsCount(), 1) << "the queue is not emptied after the start-up";
 }
 
 TEST_F(LaunchDocumentsTest, ADocumentForARunningWindowOpensAtOnce)
 {
     AnswerNextAlertWithOk();
     app.Event_Open();
-    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_NE(app.CheckerDialog(), nullptr);
     const QString photo = MakePhoto(QStringLiteral("idle.jpg"));
     app.Event_OpenDocument(photo);
     EXPECT_EQ(ShownPath(), photo);
-    EXPECT_EQ(app.fOpenDocumentsCount, 0);
+    EXPECT_EQ(app.OpenDocumentsCount(), 0);
 }
 
 // A hand-over whose photos cannot be opened says so once, as a launch with
@@ -112,26 +112,25 @@ TEST_F(LaunchDocumentsTest, PhotosHandedOverThatCannotBeOpenedAreReportedOncePer
         for (const QString& message : messages)
             EXPECT_EQ(message, CheckerStrings::kErrCouldntOpenImage());
         EXPECT_EQ(ShownPath(), c.shown);
-        EXPECT_FALSE(app.fCollectingOpenFailures);
+        // Outside a hand-over the message is shown as ever.
+        messages.clear();
+        AnswerNextAlertWithOk();
+        EXPECT_FALSE(app.CheckerDialog()->DoOpenImage(damaged, true));
+        EXPECT_EQ(messages.size(), 1);
     }
-    // Outside a hand-over the message is shown as ever.
-    messages.clear();
-    AnswerNextAlertWithOk();
-    EXPECT_FALSE(app.fCheckerDialog->DoOpenImage(damaged, true));
-    EXPECT_EQ(messages.size(), 1);
 }
 
 TEST_F(LaunchDocumentsTest, ADocumentDuringAnOpenDialogIsDropped)
 {
     AnswerNextAlertWithOk();
     app.Event_Open();
-    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_NE(app.CheckerDialog(), nullptr);
     const QString before = ShownPath();
     app.fIsDoingOpenDialog = true;
     app.Event_OpenDocument(MakePhoto(QStringLiteral("dropped.jpg")));
     app.fIsDoingOpenDialog = false;
     EXPECT_EQ(ShownPath(), before);
-    EXPECT_EQ(app.fOpenDocumentsCount, 0);
+    EXPECT_EQ(app.OpenDocumentsCount(), 0);
 }
 
 TEST_F(LaunchDocumentsTest, OpeningNothingAnswersFalseQuietly)
@@ -147,7 +146,7 @@ TEST_F(LaunchDocumentsTest, ActivationWithoutAMainWindowRefreshesTheDisplayProfi
     EXPECT_EQ(quitRequests, 0);
     AnswerNextAlertWithOk();
     app.Event_Open();
-    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_NE(app.CheckerDialog(), nullptr);
     messages.clear(); // the hint about target modes
     app.Event_Activate();
     EXPECT_EQ(quitRequests, 0);
@@ -158,7 +157,7 @@ TEST_F(LaunchDocumentsTest, ClosingReleasesEverythingOnceAndWritesNothing)
 {
     AnswerNextAlertWithOk();
     app.Event_Open();
-    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_NE(app.CheckerDialog(), nullptr);
     auto snapshot = [this] {
         QStringList files;
         for (const QFileInfo& info : QDir(prefsFolder()).entryInfoList(QDir::Files))
@@ -169,7 +168,7 @@ TEST_F(LaunchDocumentsTest, ClosingReleasesEverythingOnceAndWritesNothing)
     const QStringList before = snapshot();
     ASSERT_FALSE(before.isEmpty());
 
-    QPointer<CheckerWindow> window = app.fCheckerDialog.get();
+    QPointer<CheckerWindow> window = app.CheckerDialog();
     std::weak_ptr<CCurveMan> curves = app.fCurveMan;
     EXPECT_FALSE(app.Event_CancelClose());
     app.Event_Close();
@@ -226,7 +225,7 @@ TEST_F(LaunchDocumentsTest, APhotoWhoseNameIsNotUtf8OpensFromTheCommandLine)
     app.SetLaunchDocuments(KorvelTarnixApp::LaunchDocumentsFromArguments({nativeName}));
     AnswerNextAlertWithOk(); // the hint about target modes
     app.Event_Open();
-    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_NE(app.CheckerDialog(), nullptr);
     EXPECT_TRUE(ShownPath().endsWith(QStringLiteral("Farbkarte-\ufffd.jpg"))) << qPrintable(ShownPath());
     EXPECT_FALSE(messages.contains(CheckerStrings::kErrCouldntOpenImage()));
     // QTemporaryDir cannot name it either.

@@ -290,13 +290,13 @@ TEST_F(MenuCommandTest, CancellingOpenImageChangesNothing)
 {
     AnswerNextAlertWithOk();
     app.Event_Open();
-    ASSERT_NE(app.fCheckerDialog, nullptr);
-    const QString before = app.fCheckerDialog->PathText2()->text();
+    ASSERT_NE(app.CheckerDialog(), nullptr);
+    const QString before = app.CheckerDialog()->PathText2()->text();
 
     FileChooser::SetNextOpenFile(QString());
     EXPECT_FALSE(app.FileOpen_Action());
     EXPECT_FALSE(app.fIsDoingOpenDialog);
-    EXPECT_EQ(app.fCheckerDialog->PathText2()->text(), before);
+    EXPECT_EQ(app.CheckerDialog()->PathText2()->text(), before);
     // Only JPEG and TIFF photos are offered, under a filter that fits its box.
     EXPECT_EQ(FileChooser::LastOpenFileRequest().nameFilter, QStringLiteral("Photos (*.jpg *.jpeg *.tif *.tiff)"));
 }
@@ -314,7 +314,7 @@ TEST_F(MenuCommandTest, OpenImageStartsInPicturesThenWhereTheLastPhotoWas)
 
     AnswerNextAlertWithOk();
     app.Event_Open();
-    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_NE(app.CheckerDialog(), nullptr);
     FileChooser::SetNextOpenFile(QString());
     app.FileOpen_Action();
     EXPECT_EQ(FileChooser::LastOpenFileRequest().initialFolder, pictures);
@@ -327,7 +327,7 @@ TEST_F(MenuCommandTest, OpenImageStartsInPicturesThenWhereTheLastPhotoWas)
     ASSERT_TRUE(picture.save(photo, "JPEG"));
     // Opened by a drop or from the command line counts as well.
     app.Event_OpenDocument(photo);
-    ASSERT_EQ(app.fCheckerDialog->PathText2()->text(), photo);
+    ASSERT_EQ(app.CheckerDialog()->PathText2()->text(), photo);
 
     FileChooser::SetNextOpenFile(QString());
     app.FileOpen_Action();
@@ -338,7 +338,7 @@ TEST_F(MenuCommandTest, OpenImageOpensTheChosenPhoto)
 {
     AnswerNextAlertWithOk();
     app.Event_Open();
-    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_NE(app.CheckerDialog(), nullptr);
     const QString photo = root.filePath(QStringLiteral("target.jpg"));
     QImage picture(600, 400, QImage::Format_RGB32);
     picture.fill(qRgb(120, 110, 100));
@@ -347,7 +347,7 @@ TEST_F(MenuCommandTest, OpenImageOpensTheChosenPhoto)
     FileChooser::SetNextOpenFile(photo);
     EXPECT_TRUE(app.FileOpen_Action());
     EXPECT_FALSE(app.fIsDoingOpenDialog);
-    EXPECT_EQ(app.fCheckerDialog->PathText2()->text(), photo) << "shown as a shell takes it";
+    EXPECT_EQ(app.CheckerDialog()->PathText2()->text(), photo) << "shown as a shell takes it";
 }
 
 TEST_F(MenuCommandTest, PresetsFolderCommandsOpenOnlyExistingFolders)
@@ -461,8 +461,8 @@ TEST_F(MenuCommandTest, TheStartUpNamesTheApplicationInTheAboutEntry)
     AnswerNextAlertWithOk();
     app.Event_Open();
     EXPECT_EQ(About()->text(), QStringLiteral("&About KorvelTarnix..."));
-    ASSERT_NE(app.fCheckerDialog, nullptr);
-    EXPECT_EQ(app.fCheckerDialog->menuBar(), Menu::Instance());
+    ASSERT_NE(app.CheckerDialog(), nullptr);
+    EXPECT_EQ(app.CheckerDialog()->menuBar(), Menu::Instance());
     QPointer<Menu> bar = Menu::Instance();
     app.Event_Close();
     EXPECT_FALSE(bar.isNull()) << "the bar outlives the window that showed it";

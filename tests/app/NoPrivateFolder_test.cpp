@@ -5,6 +5,7 @@
 #include "app/DocumentHandOver.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -35,12 +36,23 @@ TEST_F(NoPrivateFolderTest, TheProgramRunsAloneWithoutLockOrHandOver)
 
     AnswerNextAlertWithOk(); // the hint about target modes
     app.Event_Open();
-    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_NE(app.CheckerDialog(), nullptr);
     EXPECT_EQ(messages.size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
-    EXPECT_FALSE(app.fMutexEntered);
-    EXPECT_FALSE(app.IsTakingHandedDocuments());
     EXPECT_EQ(quitRequests, 0);
     EXPECT_TRUE(QDir(open).isEmpty()) << "nothing was put in the folder open to all";
+    // No lock was taken and nothing listens for a second copy: there is no
+    // address to hand over to, and no lock file or socket anywhere in the
+    // user's folders.
+    EXPECT_TRUE(KorvelTarnixApp::HandOverServerPath().isEmpty());
+    QDirIterator entries(root.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString entry = entries.next();
+        struct stat status {};
+        ASSERT_EQ(::lstat(QFile::encodeName(entry).constData(), &status), 0) << entry.toStdString();
+        EXPECT_FALSE(S_ISSOCK(status.st_mode)) << "a socket at " << entry.toStdString();
+        EXPECT_FALSE(entry.endsWith(QLatin1String(".lock"))) << entry.toStdString();
+    }
 }
 
 } // namespace

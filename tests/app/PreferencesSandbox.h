@@ -16,6 +16,7 @@
 #include "platform/PlainMessageBox.h"
 #include "preferences/PreferencesDialog.h"
 #include "support/Files.h"
+#include "support/BeepCountingApp.h"
 #include "support/Recorders.h"
 #include "support/StoredPreferences.h"
 #include "support/UserFolders.h"
@@ -72,7 +73,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(supportFolder));
         defaultMeasurementFile = QDir(supportFolder).filePath(KorvelTarnixApp::kDefaultMeasurementFile());
         WriteTextFile(defaultMeasurementFile, "50,0,0\n");
-        app.fSupportFolder = supportFolder;
+        app.SetSupportFolder(supportFolder);
 
         app.fMeasurementFilePath = Globals::AbsolutePathRS(defaultMeasurementFile);
         app.fLRFilePath = app.DefaultLRFolderPath();

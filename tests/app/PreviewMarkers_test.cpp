@@ -42,8 +42,8 @@ TEST_F(PreviewMarkersTest, AfterASecondPhotoNoMarkerIsDrawnOutsideThePreview)
 {
     AnswerNextAlertWithOk();
     app.Event_Open();
-    ASSERT_NE(app.fCheckerDialog, nullptr);
-    CheckerWindow& window = *app.fCheckerDialog;
+    ASSERT_NE(app.CheckerDialog(), nullptr);
+    CheckerWindow& window = *app.CheckerDialog();
     window.show();
 
     app.Event_OpenDocument(MakePhoto(QStringLiteral("wide.jpg"), 900, 400));

@@ -1,4 +1,5 @@
 #include "support/AppSandbox.h"
+#include "app/Menu.h"
 #include "preferences/OldPreferences.h"
 #include "help/UniHelpEngine.h"
 #include "dialogs/AlertDialog.h"
@@ -28,15 +29,15 @@ TEST_F(StartUpTest, FindsTheFoldersAndSetsTheDefaults)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], QStringLiteral("You can switch between target modes in KorvelTARNIX Preferences."));
     EXPECT_EQ(quitRequests, 0);
-    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_NE(app.CheckerDialog(), nullptr);
     EXPECT_TRUE(app.fLabsLoaded) << "the first pipeline run loads the reference values";
-    EXPECT_EQ(app.fSupportFolder, QDir(appFolder).filePath(QStringLiteral("Support")));
-    EXPECT_EQ(app.fHelpFolder, QDir(appFolder).filePath(QStringLiteral("Support/Help Files/ENU")));
+    EXPECT_EQ(app.SupportFolder(), QDir(appFolder).filePath(QStringLiteral("Support")));
+    EXPECT_EQ(app.HelpFolder(), QDir(appFolder).filePath(QStringLiteral("Support/Help Files/ENU")));
     EXPECT_EQ(app.fWorkingSpacesFolder, QDir(appFolder).filePath(QStringLiteral("Support/Resources/Defs")));
     EXPECT_EQ(app.fPreferencesFolder, prefsFolder());
     EXPECT_TRUE(QFileInfo(prefsFolder()).isDir());
 
-    const QString supportColon = Globals::AbsolutePathRS(app.fSupportFolder);
+    const QString supportColon = Globals::AbsolutePathRS(app.SupportFolder());
     EXPECT_TRUE(supportColon.endsWith(QLatin1Char(':')));
     EXPECT_EQ(app.fMeasurementFilePath, supportColon + QStringLiteral("KorvelTarnix Default Measurements.txt"));
     // The user's data folder does not exist yet: its colon path still ends in ":".
@@ -48,7 +49,7 @@ TEST_F(StartUpTest, FindsTheFoldersAndSetsTheDefaults)
     EXPECT_TRUE(app.fIs48PatchVersion);
     EXPECT_FALSE(app.fIs24PatchVersion || app.fIs48MiniVersion);
     EXPECT_NE(app.fCurveMan, nullptr);
-    EXPECT_EQ(app.fAboutText, QStringLiteral("About KorvelTarnix..."));
+    EXPECT_EQ(Menu::Instance()->Item(QStringLiteral("About"))->text(), QStringLiteral("&About KorvelTarnix..."));
     EXPECT_EQ(app.fMyModuleNumber, 1);
 }
 
@@ -96,8 +97,39 @@ TEST_F(StartUpTest, ASecondCopyIsToldAndLeavesTheLockAlone)
     EXPECT_EQ(messages[0], QStringLiteral("There is already a copy of KorvelTarnix running on your system.  "
                                           "Please do not launch a second copy."));
     EXPECT_EQ(quitRequests, 1);
-    EXPECT_FALSE(app.fMutexEntered);
-    EXPECT_TRUE(app.fSupportFolder.isEmpty());
+    EXPECT_TRUE(app.SupportFolder().isEmpty());
+    EXPECT_TRUE(firstCopy.isLocked());
+    // The lock was never this copy's: once the first copy lets go, a third
+    // one takes it.
+    firstCopy.unlock();
+    QLockFile thirdCopy(QDir(runtime.path()).filePath(QStringLiteral("KorvelTarnix.lock")));
+    EXPECT_TRUE(thirdCopy.tryLock(0));
+}
+
+TEST_F(StartUpTest, QuitLeavesTheSingleInstanceLockOnlyWhenTaken)
+{
+    const QString lockPath = QDir(runtime.path()).filePath(QStringLiteral("KorvelTarnix.lock"));
+    StartUp();
+    ASSERT_TRUE(QFileInfo::exists(lockPath));
+    QLockFile other(lockPath);
+    ASSERT_FALSE(other.tryLock(0)) << "the running copy holds the lock";
+    app.DoQuit();
+    EXPECT_FALSE(QFileInfo::exists(lockPath));
+    EXPECT_EQ(quitRequests, 1);
+
+    // A second copy never entered the lock: quitting must not touch it.
+    QLockFile firstCopy(lockPath);
+    ASSERT_TRUE(firstCopy.tryLock(0));
+    KorvelTarnixApp second;
+    second.SetExecutableFolder(appFolder);
+    int secondQuits = 0;
+    second.SetQuitRequest([&secondQuits] { ++secondQuits; });
+    AnswerNextAlertWithOk(); // another copy is running
+    second.Event_Open();
+    EXPECT_EQ(secondQuits, 1);
+    second.DoQuit();
+    EXPECT_EQ(secondQuits, 2);
+    EXPECT_TRUE(QFileInfo::exists(lockPath));
     EXPECT_TRUE(firstCopy.isLocked());
 }
 
@@ -165,7 +197,7 @@ TEST_F(StartUpTest, TheUpdateCheckAtLaunchFollowsTheStoredChoice)
         launch.SetExecutableFolder(appFolder);
         launch.SetQuitRequest([] {});
         launch.Event_Open();
-        ASSERT_NE(launch.fCheckerDialog, nullptr);
+        ASSERT_NE(launch.CheckerDialog(), nullptr);
         EXPECT_EQ(OfflineUpdateRequest::gets, c.gets);
         // An unreachable server at launch says nothing.
         EXPECT_TRUE(messages.isEmpty());
@@ -199,7 +231,7 @@ TEST_F(StartUpTest, TheHintTurnedOffStaysOffAtTheNextLaunch)
     EXPECT_EQ(ModalAnswers::Pending(), 1);
     ModalAnswers::Clear();
     EXPECT_EQ(nextQuits, 0);
-    EXPECT_NE(next.fCheckerDialog, nullptr);
+    EXPECT_NE(next.CheckerDialog(), nullptr);
     EXPECT_FALSE(next.fDSATargetTypeNag);
 }
 
@@ -230,7 +262,7 @@ TEST_F(StartUpTest, ALaunchThatChangesNoSettingLeavesTheFileAlone)
 
     AnswerNextAlertWithOk(); // the hint about target modes
     app.Event_Open();
-    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_NE(app.CheckerDialog(), nullptr);
     EXPECT_EQ(messages.size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(QFileInfo(file).lastModified(), old);
 }
@@ -258,7 +290,7 @@ TEST_F(StartUpTest, APreferencesFileThatCannotBeWrittenIsReportedOnceAndKept)
             GTEST_SKIP() << "cannot limit the file size";
         AnswerNextAlertWithOk(); // the failed write
         app.Event_Open();
-        ASSERT_NE(app.fCheckerDialog, nullptr);
+        ASSERT_NE(app.CheckerDialog(), nullptr);
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].contains(QStringLiteral("KorvelTarnix Prefs"))) << messages[0].toStdString();
         EXPECT_EQ(content(), before);
@@ -288,7 +320,7 @@ TEST_F(StartUpTest, ADefaultFolderTooLongForTheFileIsComputedAgainAtTheNextStart
     const QString file = QDir(prefsFolder()).filePath(QStringLiteral("KorvelTarnix Prefs"));
     AnswerNextAlertWithOk(); // the hint about target modes
     app.Event_Open();
-    ASSERT_NE(app.fCheckerDialog, nullptr);
+    ASSERT_NE(app.CheckerDialog(), nullptr);
     ASSERT_FALSE(OldPreferences::FitsTextField(app.fLRFilePath));
     app.fSatMode = 2;
     EXPECT_TRUE(app.PrefsWrite());
@@ -312,7 +344,7 @@ TEST_F(StartUpTest, ADefaultFolderTooLongForTheFileIsComputedAgainAtTheNextStart
     messages.clear();
     AnswerNextAlertWithOk();
     next.Event_Open();
-    ASSERT_NE(next.fCheckerDialog, nullptr) << messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_NE(next.CheckerDialog(), nullptr) << messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(next.fLRFilePath, next.DefaultLRFolderPath());
     EXPECT_EQ(next.fACRFilePath, next.DefaultACRFolderPath());
     EXPECT_EQ(next.fSatMode, 2);

@@ -13,6 +13,7 @@
 #include "update/SoftwareUpdateCheck.h"
 #include "update/SoftwareUpdateCurrent.h"
 #include "update/UpdateRequest.h"
+#include "support/BeepCountingApp.h"
 #include "support/Recorders.h"
 #include "support/StoredPreferences.h"
 

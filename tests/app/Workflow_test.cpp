@@ -71,7 +71,7 @@ TEST_F(WorkflowTest, ALightroomPresetLandsInTheEditorsFolder)
     EXPECT_TRUE(messages.isEmpty());
 
     AnswerNextNameWith(QStringLiteral("Studio \"Flash\""));
-    app.fCheckerDialog->SaveCalibrationButton()->click();
+    app.CheckerDialog()->SaveCalibrationButton()->click();
 
     QFile preset(QDir(presets).filePath(QStringLiteral("Studio \"Flash\".lrtemplate")));
     ASSERT_TRUE(preset.open(QIODevice::ReadOnly)) << "the preset was not written";
@@ -80,7 +80,7 @@ TEST_F(WorkflowTest, ALightroomPresetLandsInTheEditorsFolder)
     EXPECT_TRUE(text.contains(QStringLiteral("LuminanceAdjustmentMagenta")));
     EXPECT_TRUE(text.contains(QStringLiteral("Studio \\\"Flash\\\""))) << "the name's quotes must be escaped";
     EXPECT_EQ(app.fPresetFileName, QStringLiteral("Studio \"Flash\""));
-    EXPECT_EQ(app.fCheckerDialog->PageTitle()->text(), QStringLiteral("Process Complete"));
+    EXPECT_EQ(app.CheckerDialog()->PageTitle()->text(), QStringLiteral("Process Complete"));
 }
 
 TEST_F(WorkflowTest, TheFirstSaveOnANewAccountMakesTheDefaultFolder)
@@ -247,7 +247,7 @@ class AgreeingPhotoTest : public WorkflowTest
 protected:
     void PaintReferencesIntoPreview()
     {
-        CheckerWindow& window = *app.fCheckerDialog;
+        CheckerWindow& window = *app.CheckerDialog();
         QImage& preview = window.fPrintPreviewPicture;
         ASSERT_FALSE(preview.isNull());
         const QPoint canvas = window.OurCanvas()->pos();
@@ -275,7 +275,7 @@ protected:
         for (Getter getter : getters) {
             QString key;
             qint64 value = 0;
-            (app.fCheckerDialog.get()->*getter)(key, value);
+            (app.CheckerDialog()->*getter)(key, value);
             values[key] = value;
         }
         return values;
@@ -307,7 +307,7 @@ TEST_F(AgreeingPhotoTest, OnlyTheModesSaturationBiasRemains)
         for (qint64 output : {0, 1, 2}) {
             SCOPED_TRACE(output);
             app.fPresetType = output;
-            app.fCheckerDialog->DoEverythingToImage();
+            app.CheckerDialog()->DoEverythingToImage();
             const std::map<QString, qint64> values = Corrections();
             for (const QString& range : ranges) {
                 EXPECT_EQ(values.at(QStringLiteral("HueAdjustment") + range), 0) << range.toStdString();
@@ -331,15 +331,15 @@ TEST_F(AgreeingPhotoTest, EachKindOfPresetCarriesThePredictedValues)
     PaintReferencesIntoPreview();
 
     app.fPresetType = 0;
-    app.fCheckerDialog->DoEverythingToImage();
+    app.CheckerDialog()->DoEverythingToImage();
     AnswerNextNameWith(QStringLiteral("Agree"));
     ASSERT_TRUE(app.DoSavePreset());
     app.fPresetType = 1;
-    app.fCheckerDialog->DoEverythingToImage();
+    app.CheckerDialog()->DoEverythingToImage();
     AnswerNextNameWith(QStringLiteral("Agree"));
     ASSERT_TRUE(app.DoSavePreset());
     app.fPresetType = 2;
-    app.fCheckerDialog->DoEverythingToImage();
+    app.CheckerDialog()->DoEverythingToImage();
     AnswerNextNameWith(QStringLiteral("Agree"));
     ASSERT_TRUE(app.DoSavePreset());
 
@@ -417,7 +417,7 @@ namespace {
 
 TEST_F(WorkflowTest, StretchUpMapsThePhotoLightnessOntoTheReferenceRange)
 {
-    CheckerWindow& window = *app.fCheckerDialog;
+    CheckerWindow& window = *app.CheckerDialog();
     ASSERT_GT(window.fCheckerSquares.size(), 4u);
     const auto greyOf = [&](float L, double blackL, double stretch, double offset) {
         window.fCheckerSquares[4]->fPhotoLabColor = LabColor(L, 0.0f, 0.0f);

@@ -85,13 +85,13 @@ TEST_F(X11DisplayProfileTest, TheWindowTakesTheProfileOfTheRootWindowProperty)
         CheckerWindow& w = Open();
         switch (c.expect) {
         case Expect::Profile:
-            EXPECT_EQ(w.fDisplayProfile.ContentBytes(), adobeAsOpened);
+            EXPECT_EQ(w.CurrentDisplayProfile().ContentBytes(), adobeAsOpened);
             break;
         case Expect::SRGB:
-            EXPECT_EQ(w.fDisplayProfile.ContentBytes(), sRGB);
+            EXPECT_EQ(w.CurrentDisplayProfile().ContentBytes(), sRGB);
             break;
         case Expect::Nothing:
-            EXPECT_TRUE(w.fDisplayProfile.IsNull());
+            EXPECT_TRUE(w.CurrentDisplayProfile().IsNull());
             break;
         }
         if (!c.atom.isEmpty())
@@ -105,16 +105,16 @@ TEST_F(X11DisplayProfileTest, TheEnvironmentVariableOverridesTheProperty)
     saveEnv(DisplayProfileSource::kOverrideVariable,
             QStringLiteral(KT_BUILD_SUPPORT_DIR "/Resources/Defs/ProPhotoRGB.icc"));
     CheckerWindow& w = Open();
-    EXPECT_EQ(w.fDisplayProfile.ContentBytes(), IccProfile::OpenMemory(proPhoto).ContentBytes());
+    EXPECT_EQ(w.CurrentDisplayProfile().ContentBytes(), IccProfile::OpenMemory(proPhoto).ContentBytes());
 }
 
 TEST_F(X11DisplayProfileTest, AMonitorProfileSetLaterIsFoundWhenTheWindowMoves)
 {
     CheckerWindow& w = Open();
-    EXPECT_EQ(w.fDisplayProfile.ContentBytes(), IccProfile::BuiltInSRGB().ContentBytes());
+    EXPECT_EQ(w.CurrentDisplayProfile().ContentBytes(), IccProfile::BuiltInSRGB().ContentBytes());
     SetRootProperty("_ICC_PROFILE", XCB_ATOM_CARDINAL, 8, adobe);
     w.Event_Moved();
-    EXPECT_EQ(w.fDisplayProfile.ContentBytes(), IccProfile::OpenMemory(adobe).ContentBytes());
+    EXPECT_EQ(w.CurrentDisplayProfile().ContentBytes(), IccProfile::OpenMemory(adobe).ContentBytes());
 }
 
 } // namespace

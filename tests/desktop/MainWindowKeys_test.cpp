@@ -22,7 +22,7 @@ protected:
     {
         AppSandbox::SetUp();
         StartUp();
-        window = app.fCheckerDialog.get();
+        window = app.CheckerDialog();
         const QString photo = root.filePath(QStringLiteral("chart.jpg"));
         QImage picture(600, 400, QImage::Format_RGB32);
         picture.fill(qRgb(120, 110, 100));

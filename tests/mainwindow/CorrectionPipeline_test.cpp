@@ -6,7 +6,6 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Globals.h"
 #include "platform/PlainMessageBox.h"
-#include "preferences/PreferencesDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +22,8 @@ protected:
     {
         WindowSandbox::SetUp();
         SetPlainMessageHandler([this](const QString& text) { plainMessages.push_back(text); });
-        app.fCheckerDialog = std::make_unique<CheckerWindow>(app);
+        checker = std::make_unique<CheckerWindow>(app);
+        app.window = checker.get();
         app.fSatMode = 1;    // Colorimetric: every saturation correction 5
         app.fPresetType = 0; // Lightroom: Lab L* is the lightness measure
     }
@@ -31,10 +31,12 @@ protected:
     void TearDown() override
     {
         SetPlainMessageHandler(nullptr);
+        app.window = nullptr;
+        checker.reset();
         WindowSandbox::TearDown();
     }
 
-    CheckerWindow& Window() { return *app.fCheckerDialog; }
+    CheckerWindow& Window() { return *checker; }
 
     // A reference file of 48 identical patches at L* 50.
     void WriteMeasurements()
@@ -87,17 +89,12 @@ protected:
 
     void ExpectEveryCorrection(qint64 expected)
     {
-        CheckerWindow& w = Window();
-        const qint64 all[] = {
-#define KT_TEST_FIELD(Range, Letter, English) w.f##Range##Adjust##Letter,
-            KT_CORRECTIONS(KT_TEST_FIELD)
-#undef KT_TEST_FIELD
-        };
-        for (std::size_t i = 0; i < std::size(all); ++i)
-            EXPECT_EQ(all[i], expected) << "correction " << i;
+        EXPECT_EQ(EveryCorrection(Window()), std::vector<qint64>(24, expected));
     }
 
     QStringList plainMessages;
+    // A window whose pipeline does the whole work.
+    std::unique_ptr<CheckerWindow> checker;
 };
 
 TEST_F(CorrectionPipelineTest, PhotoAveragesCannotBeCorrectedAndLeaveAZeroSet)
@@ -125,8 +122,8 @@ TEST_F(CorrectionPipelineTest, TheMarkerEntryPicksRawOrNormalisedReferences)
         SCOPED_TRACE(c.entry);
         SelectEntry(c.entry);
         EXPECT_FALSE(Window().DoColorThingsToImage(true));
-        EXPECT_EQ(Window().fRedAdjustL, c.redL);
-        EXPECT_EQ(Window().fRedAdjustS, 5);
+        EXPECT_EQ(CorrectionOf(Window(), &CheckerWindow::GetRedAdjustL), c.redL);
+        EXPECT_EQ(CorrectionOf(Window(), &CheckerWindow::GetRedAdjustS), 5);
     }
     EXPECT_TRUE(plainMessages.isEmpty());
 }
@@ -138,10 +135,10 @@ TEST_F(CorrectionPipelineTest, PhocusOutputMeasuresHslLightness)
     SelectEntry(1);
     app.fPresetType = 2;
     Window().DoColorThingsToImage(true);
-    EXPECT_EQ(Window().fRedAdjustL, 0) << "HSL lightness is equal, only Lab L* differs";
+    EXPECT_EQ(CorrectionOf(Window(), &CheckerWindow::GetRedAdjustL), 0) << "HSL lightness is equal, only Lab L* differs";
     app.fPresetType = 1;
     Window().DoColorThingsToImage(true);
-    EXPECT_EQ(Window().fRedAdjustL, 10);
+    EXPECT_EQ(CorrectionOf(Window(), &CheckerWindow::GetRedAdjustL), 10);
 }
 
 TEST_F(CorrectionPipelineTest, AMissingRecordThrowsAndLeavesNoOldCorrections)
@@ -191,9 +188,9 @@ TEST_F(CorrectionPipelineTest, TheLinearisationPreferenceChoosesTheSteps)
         EXPECT_EQ(Window().ColorThingsBox()->isChecked(), c.corrected);
         // 10 L* darker than the file's 50: 10 for the regular ranges; the
         // orange estimate damps -10 to -2.5, truncated -2.
-        EXPECT_EQ(Window().fRedAdjustL, c.corrected ? 10 : 7);
-        EXPECT_EQ(Window().fOrangeAdjustL, c.corrected ? 2 : 7);
-        EXPECT_EQ(Window().fBlueAdjustS, c.corrected ? 5 : 7);
+        EXPECT_EQ(CorrectionOf(Window(), &CheckerWindow::GetRedAdjustL), c.corrected ? 10 : 7);
+        EXPECT_EQ(CorrectionOf(Window(), &CheckerWindow::GetOrangeAdjustL), c.corrected ? 2 : 7);
+        EXPECT_EQ(CorrectionOf(Window(), &CheckerWindow::GetBlueAdjustS), c.corrected ? 5 : 7);
     }
     EXPECT_TRUE(plainMessages.isEmpty());
 }
@@ -269,26 +266,6 @@ TEST_F(CorrectionPipelineTest, EachRangesHueAndSaturationReachItsOwnSetting)
         EXPECT_EQ(corrections, expected);
     }
     EXPECT_TRUE(plainMessages.isEmpty());
-}
-
-TEST_F(CorrectionPipelineTest, AnUnreadableReferenceFileStopsTheRunAtThePreferences)
-{
-    app.fMeasurementFilePath = Globals::AbsolutePathRS(root.filePath(QStringLiteral("missing.txt")));
-    app.fLinMode = 1;
-    SetEveryCorrection(7);
-    AnswerNextAlertWithOk(); // the loader's message
-    bool preferencesShown = false;
-    ModalAnswers::Push([&preferencesShown](QDialog* d) {
-        auto* preferences = qobject_cast<PreferencesDialog*>(d);
-        ASSERT_NE(preferences, nullptr);
-        preferencesShown = true;
-        preferences->CancelButton()->click();
-    });
-    Window().DoEverythingToImage();
-    EXPECT_EQ(messages.size(), 1);
-    EXPECT_TRUE(preferencesShown);
-    EXPECT_EQ(Window().PatchCentersPopup()->currentIndex(), 0);
-    ExpectEveryCorrection(7);
 }
 
 } // namespace

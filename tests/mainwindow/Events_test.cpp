@@ -62,7 +62,7 @@ TEST_F(EventsTest, TheMagnifierKeyOverThePreview)
         w.SetShowCentersBoxValue(c.centersTicked);
         EXPECT_EQ(w.Event_KeyDown(c.key), c.used);
         EXPECT_EQ(MagnifierShows(w), c.shows);
-        EXPECT_EQ(w.fMagnifierKeyDown, c.held);
+        EXPECT_EQ(w.MagnifierKeyDown(), c.held);
         // The markers give way to the magnifier, and only when they were on.
         EXPECT_EQ(w.fGridShown, c.centersTicked && !c.shows);
     }
@@ -78,7 +78,7 @@ TEST_F(EventsTest, AnyKeyUpEndsTheMagnifierAndBringsTheMarkersBack)
         ASSERT_TRUE(w.Event_KeyDown(QStringLiteral("a")));
         ASSERT_FALSE(w.fGridShown);
         w.Event_KeyUp(released);
-        EXPECT_FALSE(w.fMagnifierKeyDown);
+        EXPECT_FALSE(w.MagnifierKeyDown());
         EXPECT_FALSE(w.IsShowingMagnifier());
         EXPECT_TRUE(w.CursorCanvas()->isHidden());
         EXPECT_TRUE(w.SampleSizePopup()->isHidden());
@@ -108,7 +108,7 @@ TEST_F(EventsTest, LeavingThePreviewWhileHoldingKeepsTheGridSizeWithinReach)
     EXPECT_FALSE(w.SampleSizeText()->isHidden());
     // The release then only clears the held flag.
     w.Event_KeyUp(QStringLiteral("a"));
-    EXPECT_FALSE(w.fMagnifierKeyDown);
+    EXPECT_FALSE(w.MagnifierKeyDown());
     EXPECT_FALSE(w.SampleSizePopup()->isHidden());
 }
 
@@ -128,7 +128,7 @@ TEST_F(EventsTest, WhileAnOpenDialogRunsKeysAreLeftAlone)
     ASSERT_TRUE(w.Event_KeyDown(QStringLiteral("a")));
     app.fIsDoingOpenDialog = true;
     w.Event_KeyUp(QStringLiteral("a"));
-    EXPECT_TRUE(w.fMagnifierKeyDown);
+    EXPECT_TRUE(w.MagnifierKeyDown());
     EXPECT_TRUE(MagnifierShows(w));
     EXPECT_FALSE(w.Event_KeyDown(QStringLiteral("a")));
     app.fIsDoingOpenDialog = false;
@@ -147,7 +147,7 @@ TEST_F(EventsTest, TheKeyReachesTheWindowThroughItsFilter)
     EXPECT_TRUE(MagnifierShows(w));
     Release(w, Qt::Key_A, QStringLiteral("a"));
     EXPECT_FALSE(w.IsShowingMagnifier());
-    EXPECT_FALSE(w.fMagnifierKeyDown);
+    EXPECT_FALSE(w.MagnifierKeyDown());
 }
 
 TEST_F(EventsTest, AHeldKeyShowsTheMagnifierOnceThePointerComesOverThePreview)
@@ -156,7 +156,7 @@ TEST_F(EventsTest, AHeldKeyShowsTheMagnifierOnceThePointerComesOverThePreview)
     w.SetShowCentersBoxValue(true);
     Press(w, Qt::Key_A, QStringLiteral("a"));
     ASSERT_FALSE(w.IsShowingMagnifier());
-    ASSERT_TRUE(w.fMagnifierKeyDown);
+    ASSERT_TRUE(w.MagnifierKeyDown());
     w.OurCanvas()->MouseEnter();
     Release(w, Qt::Key_A, QStringLiteral("a"), true);
     Press(w, Qt::Key_A, QStringLiteral("a"), true);
@@ -240,14 +240,14 @@ TEST_F(EventsTest, TheDisplayProfileFollowsTheWindowToAnotherScreen)
     CheckerWindow& w = Open(hooks);
     w.move(100, 100);
     w.Event_Moved();
-    const QString first = w.fDisplayProfile.Description();
+    const QString first = w.CurrentDisplayProfile().Description();
     EXPECT_FALSE(first.isEmpty());
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back(), first);
 
     w.move(2100, 100);
     w.Event_Moved();
-    const QString second = w.fDisplayProfile.Description();
+    const QString second = w.CurrentDisplayProfile().Description();
     EXPECT_NE(second, first);
     EXPECT_EQ(told.back(), second);
     EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" (48)")));

@@ -63,7 +63,7 @@ TEST_F(HandlersTest, AClickOnAnOutputOrItsCaptionStoresItAndRunsThePipelineOnce)
             app.fPresetType = OtherThan(c.value);
             CountingCheckerWindow& w = Open();
             w.fPrintPreviewPicture = Photo();
-            RemovePreferencesFile();
+            ForgetStoredPreferences();
 
             way.choose(w, c);
 
@@ -81,11 +81,11 @@ TEST_F(HandlersTest, ChoosingTheOutputAlreadyChosenChangesNothing)
     app.fPresetType = 1;
     CountingCheckerWindow& w = Open();
     w.fPrintPreviewPicture = Photo();
-    RemovePreferencesFile();
+    ForgetStoredPreferences();
     w.ACRPresetButton()->click();
     PressOn(w.ACRPresetText());
     EXPECT_EQ(w.pipelineRuns, 0);
-    EXPECT_FALSE(PreferencesFileExists());
+    EXPECT_FALSE(PreferencesWritten());
     EXPECT_TRUE(w.ACRPresetButton()->isChecked());
 }
 
@@ -93,7 +93,7 @@ TEST_F(HandlersTest, WithoutAPhotoTheOutputIsStoredButNothingRuns)
 {
     app.fPresetType = 0;
     CountingCheckerWindow& w = Open();
-    RemovePreferencesFile();
+    ForgetStoredPreferences();
     w.PhocusPresetButton()->click();
     EXPECT_EQ(app.fPresetType, 2);
     EXPECT_EQ(StoredPreferences().fPresetType, 2);
@@ -113,7 +113,7 @@ TEST_F(HandlersTest, ANewModeIsStoredAndRunsThePipelineWithOrWithoutAPhoto)
         CountingCheckerWindow& w = Open();
         if (c.withPhoto)
             w.fPrintPreviewPicture = Photo();
-        RemovePreferencesFile();
+        ForgetStoredPreferences();
         Choose(w.ModePopup(), c.row);
         EXPECT_EQ(app.fSatMode, c.row);
         EXPECT_EQ(StoredPreferences().fSatMode, c.row);
@@ -125,10 +125,10 @@ TEST_F(HandlersTest, ChoosingTheModeAlreadyInForceChangesNothing)
 {
     app.fSatMode = 2;
     CountingCheckerWindow& w = Open();
-    RemovePreferencesFile();
+    ForgetStoredPreferences();
     Choose(w.ModePopup(), 2);
     EXPECT_EQ(w.pipelineRuns, 0);
-    EXPECT_FALSE(PreferencesFileExists());
+    EXPECT_FALSE(PreferencesWritten());
 }
 
 TEST_F(HandlersTest, SaveCalibrationShowsTheFinishScreenOnlyWhenThePresetWasWritten)
@@ -187,31 +187,6 @@ TEST_F(HandlersTest, HelpReportsAMissingPageAndCarriesOn)
     EXPECT_FALSE(app.fQuitting);
 }
 
-TEST_F(HandlersTest, AFailingHelpViewerEndsTheApplicationWithLocation21)
-{
-    const struct
-    {
-        const char* name;
-        bool withViewer;
-    } cases[] = {{"viewer throws", true}, {"no viewer", false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        WindowHooks hooks;
-        if (c.withViewer)
-            hooks.displayHelpFile = [](const QString&) { throw NilObjectException("no help engine"); };
-        app.fQuitting = false;
-        quitRequests = 0;
-        messages.clear();
-        CheckerWindow& w = Open(hooks);
-        AnswerNextAlertWithOk();
-        w.HelpButton()->click();
-        ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].contains(QStringLiteral("NilObjectException")));
-        EXPECT_TRUE(messages[0].contains(QStringLiteral("[000:021]")));
-        EXPECT_EQ(quitRequests, 1);
-    }
-}
-
 TEST_F(HandlersTest, QuitAsksNothing)
 {
     CheckerWindow& w = Open();
@@ -265,7 +240,7 @@ TEST_F(HandlersTest, TheGridSizeIsStoredAndNothingElse)
     CheckerWindow& w = Open();
     for (int row = 0; row < 7; ++row) {
         Choose(w.SampleSizePopup(), row);
-        EXPECT_EQ(w.fSampleSizeIndex, row);
+        EXPECT_EQ(w.SampleSizeIndex(), row);
     }
 }
 

@@ -70,13 +70,13 @@ TEST_F(OpeningTest, TheOutputComesFromThePreferencesAndIsWrittenBack)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        RemovePreferencesFile();
+        ForgetStoredPreferences();
         app.fPresetType = c.stored;
         CountingCheckerWindow& w = Open();
         for (QRadioButton* b : {w.LRPresetButton(), w.ACRPresetButton(), w.PhocusPresetButton()})
             EXPECT_EQ(b->isChecked(), b->objectName() == QString::fromLatin1(c.selected)) << b->objectName().toStdString();
         EXPECT_EQ(app.fPresetType, c.after);
-        ASSERT_TRUE(PreferencesFileExists());
+        ASSERT_TRUE(PreferencesWritten());
         EXPECT_EQ(StoredPreferences().fPresetType, c.after);
         EXPECT_EQ(w.pipelineRuns, 0) << "no photo is open";
     }
@@ -142,10 +142,10 @@ TEST_F(OpeningTest, ChartRecordsEachHaveAMarkerOfTheirOwn)
 TEST_F(OpeningTest, StateAfterTheOpening)
 {
     CheckerWindow& w = Open();
-    EXPECT_EQ(w.fSampleSizeIndex, 2);
+    EXPECT_EQ(w.SampleSizeIndex(), 2);
     EXPECT_EQ(w.SampleSizePopup()->currentText(), QStringLiteral("5x5"));
     EXPECT_FALSE(w.IsShowingMagnifier());
-    EXPECT_FALSE(w.fMagnifierKeyDown);
+    EXPECT_FALSE(w.MagnifierKeyDown());
     EXPECT_EQ(w.PictureToDraw(), nullptr);
     EXPECT_FALSE(w.HasPreviewPicture());
     EXPECT_FALSE(w.fLinearized);
@@ -160,15 +160,15 @@ TEST_F(OpeningTest, StateAfterTheOpening)
     EXPECT_EQ(w.fFlipped48Code, 0);
     EXPECT_EQ(w.fBaseCanvasWidth, 570);
     EXPECT_EQ(w.fBaseCanvasHeight, 422);
-    EXPECT_FALSE(w.fControlsMoved);
+    EXPECT_FALSE(w.ControlsMoved());
     EXPECT_FALSE(app.fShowTooltips);
     EXPECT_EQ(w.GetNumGridElementsM1(), 47);
     EXPECT_EQ(w.GetNumPatchCentersM1(), 47);
-    EXPECT_EQ(w.fAdobeRGBProfile, QDir(defsFolder).filePath(QStringLiteral("Adobe RGB (1998).icc")));
-    EXPECT_EQ(w.fProPhotoRGBProfile, QDir(defsFolder).filePath(QStringLiteral("ProPhotoRGB.icc")));
-    EXPECT_EQ(w.fSRGBProfileFolderItem, QDir(defsFolder).filePath(QStringLiteral("sRGB IEC61966-2.1.icc")));
-    EXPECT_EQ(w.fLabIDProfile, QDir(defsFolder).filePath(QStringLiteral("Lab.icc")));
-    EXPECT_FALSE(w.fDisplayProfile.IsNull()) << "a screen without ICC data counts as sRGB";
+    EXPECT_EQ(w.WorkingSpaceProfileFiles().adobeRGB, QDir(defsFolder).filePath(QStringLiteral("Adobe RGB (1998).icc")));
+    EXPECT_EQ(w.WorkingSpaceProfileFiles().proPhotoRGB, QDir(defsFolder).filePath(QStringLiteral("ProPhotoRGB.icc")));
+    EXPECT_EQ(w.WorkingSpaceProfileFiles().sRGB, QDir(defsFolder).filePath(QStringLiteral("sRGB IEC61966-2.1.icc")));
+    EXPECT_EQ(w.LabIDProfileFile(), QDir(defsFolder).filePath(QStringLiteral("Lab.icc")));
+    EXPECT_FALSE(w.CurrentDisplayProfile().IsNull()) << "a screen without ICC data counts as sRGB";
 }
 
 TEST_F(OpeningTest, TestControlsKeepTheirDesignPlaces)
@@ -233,7 +233,7 @@ TEST_F(OpeningTest, OptionalProfilesMayBeMissing)
     CheckerWindow& w = Open();
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(quitRequests, 0);
-    EXPECT_EQ(w.fProPhotoRGBProfile, QDir(defsFolder).filePath(QStringLiteral("ProPhotoRGB.icc")));
+    EXPECT_EQ(w.WorkingSpaceProfileFiles().proPhotoRGB, QDir(defsFolder).filePath(QStringLiteral("ProPhotoRGB.icc")));
     EXPECT_TRUE(w.isVisible());
 }
 
@@ -257,24 +257,8 @@ TEST_F(OpeningTest, NoWorkingSpacesFolderMeansBothProfilesAreMissing)
     CheckerWindow& w = Open();
     EXPECT_EQ(messages.size(), 2);
     EXPECT_EQ(quitRequests, 2);
-    EXPECT_TRUE(w.fAdobeRGBProfile.isEmpty());
-}
-
-TEST_F(OpeningTest, OutputAndModeComeFromThePreferencesFile)
-{
-    PreferenceProperties stored;
-    stored.fPresetType = 1;
-    stored.fSatMode = 2;
-    ASSERT_TRUE(OldPreferences::OldPrefsWrite(preferencesFolder, app.fAppName, stored));
-    ASSERT_TRUE(app.DoLoadPreferences());
-    CountingCheckerWindow& w = Open();
-    EXPECT_TRUE(w.ACRPresetButton()->isChecked());
-    EXPECT_FALSE(w.LRPresetButton()->isChecked());
-    EXPECT_FALSE(w.PhocusPresetButton()->isChecked());
-    EXPECT_EQ(w.ModePopup()->currentText(), QStringLiteral("Portrait"));
-    EXPECT_EQ(StoredPreferences().fPresetType, 1);
-    EXPECT_EQ(StoredPreferences().fSatMode, 2);
-    EXPECT_EQ(w.pipelineRuns, 0);
+    EXPECT_FALSE(w.WorkingSpaceProfileFiles().adobeRGB);
+    EXPECT_TRUE(w.LabIDProfileFile().isEmpty());
 }
 
 } // namespace

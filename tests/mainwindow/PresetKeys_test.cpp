@@ -14,42 +14,42 @@ using Getter = void (CheckerWindow::*)(QString&, qint64&) const;
 struct GetterCase
 {
     Getter getter;
-    qint64 CheckerWindow::*field;
+    // Where the correction step puts the value the getter hands out.
+    CorrectionSlot slot;
     const char* key;
     const char* lookupKey;
 };
 
 const GetterCase kGetters[] = {
-    {&CheckerWindow::GetRedAdjustH, &CheckerWindow::fRedAdjustH, "HueAdjustmentRed", "CheckerWindow.kLRRedAdjustH"},
-    {&CheckerWindow::GetRedAdjustS, &CheckerWindow::fRedAdjustS, "SaturationAdjustmentRed", "CheckerWindow.kLRRedAdjustS"},
-    {&CheckerWindow::GetRedAdjustL, &CheckerWindow::fRedAdjustL, "LuminanceAdjustmentRed", "CheckerWindow.kLRRedAdjustL"},
-    {&CheckerWindow::GetOrangeAdjustH, &CheckerWindow::fOrangeAdjustH, "HueAdjustmentOrange", "CheckerWindow.kLROrangeAdjustH"},
-    {&CheckerWindow::GetOrangeAdjustS, &CheckerWindow::fOrangeAdjustS, "SaturationAdjustmentOrange", "CheckerWindow.kLROrangeAdjustS"},
-    {&CheckerWindow::GetOrangeAdjustL, &CheckerWindow::fOrangeAdjustL, "LuminanceAdjustmentOrange", "CheckerWindow.kLROrangeAdjustL"},
-    {&CheckerWindow::GetYellowAdjustH, &CheckerWindow::fYellowAdjustH, "HueAdjustmentYellow", "CheckerWindow.kLRYellowAdjustH"},
-    {&CheckerWindow::GetYellowAdjustS, &CheckerWindow::fYellowAdjustS, "SaturationAdjustmentYellow", "CheckerWindow.kLRYellowAdjustS"},
-    {&CheckerWindow::GetYellowAdjustL, &CheckerWindow::fYellowAdjustL, "LuminanceAdjustmentYellow", "CheckerWindow.kLRYellowAdjustL"},
-    {&CheckerWindow::GetGreenAdjustH, &CheckerWindow::fGreenAdjustH, "HueAdjustmentGreen", "CheckerWindow.kLRGreenAdjustH"},
-    {&CheckerWindow::GetGreenAdjustS, &CheckerWindow::fGreenAdjustS, "SaturationAdjustmentGreen", "CheckerWindow.kLRGreenAdjustS"},
-    {&CheckerWindow::GetGreenAdjustL, &CheckerWindow::fGreenAdjustL, "LuminanceAdjustmentGreen", "CheckerWindow.kLRGreenAdjustL"},
-    {&CheckerWindow::GetCyanAdjustH, &CheckerWindow::fCyanAdjustH, "HueAdjustmentAqua", "CheckerWindow.kLRCyanAdjustH"},
-    {&CheckerWindow::GetCyanAdjustS, &CheckerWindow::fCyanAdjustS, "SaturationAdjustmentAqua", "CheckerWindow.kLRCyanAdjustS"},
-    {&CheckerWindow::GetCyanAdjustL, &CheckerWindow::fCyanAdjustL, "LuminanceAdjustmentAqua", "CheckerWindow.kLRCyanAdjustL"},
-    {&CheckerWindow::GetBlueAdjustH, &CheckerWindow::fBlueAdjustH, "HueAdjustmentBlue", "CheckerWindow.kLRBlueAdjustH"},
-    {&CheckerWindow::GetBlueAdjustS, &CheckerWindow::fBlueAdjustS, "SaturationAdjustmentBlue", "CheckerWindow.kLRBlueAdjustS"},
-    {&CheckerWindow::GetBlueAdjustL, &CheckerWindow::fBlueAdjustL, "LuminanceAdjustmentBlue", "CheckerWindow.kLRBlueAdjustL"},
-    {&CheckerWindow::GetPurpleAdjustH, &CheckerWindow::fPurpleAdjustH, "HueAdjustmentPurple", "CheckerWindow.kLRPurpleAdjustH"},
-    {&CheckerWindow::GetPurpleAdjustS, &CheckerWindow::fPurpleAdjustS, "SaturationAdjustmentPurple", "CheckerWindow.kLRPurpleAdjustS"},
-    {&CheckerWindow::GetPurpleAdjustL, &CheckerWindow::fPurpleAdjustL, "LuminanceAdjustmentPurple", "CheckerWindow.kLRPurpleAdjustL"},
-    {&CheckerWindow::GetMagentaAdjustH, &CheckerWindow::fMagentaAdjustH, "HueAdjustmentMagenta", "CheckerWindow.kLRMagentaAdjustH"},
-    {&CheckerWindow::GetMagentaAdjustS, &CheckerWindow::fMagentaAdjustS, "SaturationAdjustmentMagenta", "CheckerWindow.kLRMagentaAdjustS"},
-    {&CheckerWindow::GetMagentaAdjustL, &CheckerWindow::fMagentaAdjustL, "LuminanceAdjustmentMagenta", "CheckerWindow.kLRMagentaAdjustL"},
+    {&CheckerWindow::GetRedAdjustH, CorrectionSlot::RedH, "HueAdjustmentRed", "CheckerWindow.kLRRedAdjustH"},
+    {&CheckerWindow::GetRedAdjustS, CorrectionSlot::RedS, "SaturationAdjustmentRed", "CheckerWindow.kLRRedAdjustS"},
+    {&CheckerWindow::GetRedAdjustL, CorrectionSlot::RedL, "LuminanceAdjustmentRed", "CheckerWindow.kLRRedAdjustL"},
+    {&CheckerWindow::GetOrangeAdjustH, CorrectionSlot::OrangeH, "HueAdjustmentOrange", "CheckerWindow.kLROrangeAdjustH"},
+    {&CheckerWindow::GetOrangeAdjustS, CorrectionSlot::OrangeS, "SaturationAdjustmentOrange", "CheckerWindow.kLROrangeAdjustS"},
+    {&CheckerWindow::GetOrangeAdjustL, CorrectionSlot::OrangeL, "LuminanceAdjustmentOrange", "CheckerWindow.kLROrangeAdjustL"},
+    {&CheckerWindow::GetYellowAdjustH, CorrectionSlot::YellowH, "HueAdjustmentYellow", "CheckerWindow.kLRYellowAdjustH"},
+    {&CheckerWindow::GetYellowAdjustS, CorrectionSlot::YellowS, "SaturationAdjustmentYellow", "CheckerWindow.kLRYellowAdjustS"},
+    {&CheckerWindow::GetYellowAdjustL, CorrectionSlot::YellowL, "LuminanceAdjustmentYellow", "CheckerWindow.kLRYellowAdjustL"},
+    {&CheckerWindow::GetGreenAdjustH, CorrectionSlot::GreenH, "HueAdjustmentGreen", "CheckerWindow.kLRGreenAdjustH"},
+    {&CheckerWindow::GetGreenAdjustS, CorrectionSlot::GreenS, "SaturationAdjustmentGreen", "CheckerWindow.kLRGreenAdjustS"},
+    {&CheckerWindow::GetGreenAdjustL, CorrectionSlot::GreenL, "LuminanceAdjustmentGreen", "CheckerWindow.kLRGreenAdjustL"},
+    {&CheckerWindow::GetCyanAdjustH, CorrectionSlot::CyanH, "HueAdjustmentAqua", "CheckerWindow.kLRCyanAdjustH"},
+    {&CheckerWindow::GetCyanAdjustS, CorrectionSlot::CyanS, "SaturationAdjustmentAqua", "CheckerWindow.kLRCyanAdjustS"},
+    {&CheckerWindow::GetCyanAdjustL, CorrectionSlot::CyanL, "LuminanceAdjustmentAqua", "CheckerWindow.kLRCyanAdjustL"},
+    {&CheckerWindow::GetBlueAdjustH, CorrectionSlot::BlueH, "HueAdjustmentBlue", "CheckerWindow.kLRBlueAdjustH"},
+    {&CheckerWindow::GetBlueAdjustS, CorrectionSlot::BlueS, "SaturationAdjustmentBlue", "CheckerWindow.kLRBlueAdjustS"},
+    {&CheckerWindow::GetBlueAdjustL, CorrectionSlot::BlueL, "LuminanceAdjustmentBlue", "CheckerWindow.kLRBlueAdjustL"},
+    {&CheckerWindow::GetPurpleAdjustH, CorrectionSlot::PurpleH, "HueAdjustmentPurple", "CheckerWindow.kLRPurpleAdjustH"},
+    {&CheckerWindow::GetPurpleAdjustS, CorrectionSlot::PurpleS, "SaturationAdjustmentPurple", "CheckerWindow.kLRPurpleAdjustS"},
+    {&CheckerWindow::GetPurpleAdjustL, CorrectionSlot::PurpleL, "LuminanceAdjustmentPurple", "CheckerWindow.kLRPurpleAdjustL"},
+    {&CheckerWindow::GetMagentaAdjustH, CorrectionSlot::MagentaH, "HueAdjustmentMagenta", "CheckerWindow.kLRMagentaAdjustH"},
+    {&CheckerWindow::GetMagentaAdjustS, CorrectionSlot::MagentaS, "SaturationAdjustmentMagenta", "CheckerWindow.kLRMagentaAdjustS"},
+    {&CheckerWindow::GetMagentaAdjustL, CorrectionSlot::MagentaL, "LuminanceAdjustmentMagenta", "CheckerWindow.kLRMagentaAdjustL"},
 };
 
 TEST_F(PresetKeysTest, EachGetterHandsOutItsFieldWithItsSettingName)
 {
     CheckerWindow& w = Open();
-    qint64 distinct = -12;
     for (const GetterCase& c : kGetters) {
         SCOPED_TRACE(c.key);
         QString key;
@@ -57,10 +57,19 @@ TEST_F(PresetKeysTest, EachGetterHandsOutItsFieldWithItsSettingName)
         (w.*c.getter)(key, value);
         EXPECT_EQ(key, QString::fromLatin1(c.key));
         EXPECT_EQ(value, 0) << "no correction has run yet";
-        w.*c.field = distinct;
+    }
+    // A value of its own in every slot, so a getter that reads a
+    // neighbour's field hands out the wrong one.
+    CorrectionValues distinct;
+    for (std::size_t i = 0; i < distinct.size(); ++i)
+        distinct[i] = qint64(i) - 12;
+    w.AssignCorrections(distinct);
+    for (const GetterCase& c : kGetters) {
+        SCOPED_TRACE(c.key);
+        QString key;
+        qint64 value = 99;
         (w.*c.getter)(key, value);
-        EXPECT_EQ(value, distinct);
-        ++distinct;
+        EXPECT_EQ(value, distinct[SlotIndex(c.slot)]);
     }
 }
 

@@ -47,9 +47,11 @@ TEST_F(QueriesTest, ShowMagnifierLeavesTheGridSizeWhileTheKeyIsHeld)
     CheckerWindow& w = Open();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.show << c.keyHeld);
-        w.fMagnifierKeyDown = false;
+        w.Event_KeyUp(QStringLiteral("a"));
         w.ShowMagnifier(true);
-        w.fMagnifierKeyDown = c.keyHeld;
+        if (c.keyHeld)
+            w.Event_KeyDown(QStringLiteral("a"));
+        ASSERT_EQ(w.MagnifierKeyDown(), c.keyHeld);
         w.ShowMagnifier(c.show);
         EXPECT_EQ(w.IsShowingMagnifier(), c.show);
         EXPECT_EQ(w.IsShowingMagnifier(), c.show);

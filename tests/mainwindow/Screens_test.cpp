@@ -15,7 +15,7 @@ void PlaceColumn(CheckerWindow& w)
                          w.RightEdgeMarker()->x() + w.RightEdgeMarker()->width(), true);
 }
 
-void SavedAs(KorvelTarnixApp& app, const QString& file, const QString& name, qint64 presetType)
+void SavedAs(MainWindowServices& app, const QString& file, const QString& name, qint64 presetType)
 {
     app.fPresetFile = file;
     app.fPresetFileName = name;
@@ -87,7 +87,7 @@ TEST_F(ScreensTest, TheFirstStartScreenShiftsTheOutputColumnOnce)
         EXPECT_EQ(c.control->pos(), c.pos) << c.control->objectName().toStdString();
         EXPECT_FALSE(c.control->isHidden()) << c.control->objectName().toStdString();
     }
-    EXPECT_TRUE(w.fControlsMoved);
+    EXPECT_TRUE(w.ControlsMoved());
 
     // A second photo, or a return from the finish screen, moves nothing more.
     PlaceColumn(w);

@@ -132,6 +132,18 @@ void ExpectTiffOpensAs(const QString& path, const QImage& picture, const QImage&
         *whole = full;
 }
 
+// How a written TIFF lays out its pixels: tiles of `tileSize` (0: strips of
+// `rowsPerStrip` rows), compressed with `compression`.
+TiffOptions StripsOrTiles(int tileSize, uint16_t compression, int rowsPerStrip)
+{
+    TiffOptions options;
+    options.tiled = tileSize > 0;
+    options.tileSize = tileSize;
+    options.compression = compression;
+    options.rowsPerStrip = rowsPerStrip;
+    return options;
+}
+
 } // namespace
 
 TEST(ImageFileKind, ByExtensionInAnyCase)
@@ -617,13 +629,9 @@ TEST_F(ImageLoaderTest, EveryTiffLayoutReducesToTheSamePicture)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TiffOptions options;
+        TiffOptions options = StripsOrTiles(c.tileSize, c.compression, c.rowsPerStrip);
         options.bitsPerSample = c.bits;
-        options.tiled = c.tileSize > 0;
-        options.tileSize = c.tileSize;
         options.separatePlanes = c.separate;
-        options.compression = c.compression;
-        options.rowsPerStrip = c.rowsPerStrip;
         options.bigEndian = c.bigEndian;
         const QString path = Path(QStringLiteral("layout.tif"));
         ASSERT_TRUE(WriteTiff(path, pattern, options));
@@ -658,12 +666,8 @@ TEST_F(ImageLoaderTest, TiffsThroughTheGeneralReaderReduceToTheSamePicture)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TiffOptions options;
+        TiffOptions options = StripsOrTiles(c.tileSize, c.compression, c.rowsPerStrip);
         options.photometric = c.photometric;
-        options.tiled = c.tileSize > 0;
-        options.tileSize = c.tileSize;
-        options.compression = c.compression;
-        options.rowsPerStrip = c.rowsPerStrip;
         const QString path = Path(QStringLiteral("general.tif"));
         ASSERT_TRUE(WriteTiff(path, picture, options));
         ASSERT_NO_FATAL_FAILURE(ExpectTiffOpensAs(path, picture, expected));

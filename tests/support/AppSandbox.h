@@ -88,7 +88,7 @@ protected:
     {
         AnswerNextAlertWithOk(); // the hint about target modes
         app.Event_Open();
-        ASSERT_NE(app.fCheckerDialog, nullptr);
+        ASSERT_NE(app.CheckerDialog(), nullptr);
         messages.clear();
     }
 

@@ -2,6 +2,7 @@
 
 #include "colour/WorkingSpaces.h"
 #include "foundation/MainWindowServices.h"
+#include "foundation/VersionText.h"
 #include "support/QuietAppServices.h"
 
 #include <QString>
@@ -10,9 +11,10 @@
 
 // Stands in for the application object where a test needs a
 // MainWindowServices and no whole application: the settings and the run's
-// state are the inherited fields, every operation does nothing and gives the
-// answer of a user who cancelled or of a colour that could not be converted.
-// A test overrides the operations it watches.
+// state are the inherited fields, the texts are composed as the application
+// composes them, every other operation does nothing and gives the answer of a
+// user who cancelled or of a colour that could not be converted. A test
+// overrides the operations it watches.
 class FakeMainWindowServices : public QuietAppServices<MainWindowServices>
 {
 public:
@@ -39,11 +41,15 @@ public:
     QString AppName() const override { return fAppName; }
     qint64 AverageType() const override { return 0; }
     void SetDoingOpenDialog(bool running) override { fIsDoingOpenDialog = running; }
-    int MajorVersion() const override { return 1; }
-    int MinorVersion() const override { return 6; }
-    int BugVersion() const override { return 0; }
-    int StageCode() const override { return 3; }
-    int NonReleaseVersion() const override { return 0; }
+    int MajorVersion() const override { return version.major; }
+    int MinorVersion() const override { return version.minor; }
+    int BugVersion() const override { return version.bug; }
+    int StageCode() const override { return version.stage; }
+    int NonReleaseVersion() const override { return version.nonRelease; }
+    void SetVersionData(int major, int minor, int bug, int stage, int nonRelease)
+    {
+        version = {major, minor, bug, stage, nonRelease};
+    }
 
     // --- MainWindowServices ---
     void DoPrefs() override {}
@@ -56,12 +62,19 @@ public:
     void DisplayHelpFile(const QString&) override {}
     void DoUpdateDisplayProfileDisplay(const IccProfile&) override {}
     QMenuBar* MainMenuBar() override { return nullptr; }
-    QString GetVersionString(const QString& prefix, bool) const override { return prefix; }
-    QString ReformatString(const QString& text) const override { return text; }
+    QString GetVersionString(const QString& prefix, bool withStageWord) const override
+    {
+        QString shortWord;
+        QString longWord;
+        StageWords(version.stage, shortWord, longWord);
+        return ComposeVersionString(prefix, version, shortWord, withStageWord ? longWord : QString());
+    }
+    QString ReformatString(const QString& text) const override { return ReformatMarkers(text); }
     bool UseLRPresetFile() const override { return fPresetType == 0; }
     bool UseACRPresetFile() const override { return fPresetType == 1; }
     bool DoMatchLabToRGB(const LabColor&, QRgb&) override { return false; }
     const ColourSettings& Colour() const override { return colour; }
 
     ColourSettings colour;
+    VersionNumbers version{1, 6, 0, 3, 0};
 };

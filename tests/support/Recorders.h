@@ -1,9 +1,8 @@
 #pragma once
 
-// Stand-ins for the user at the application's message boxes and for the
-// speaker: what the application asked and played is kept for the test.
+// A stand-in for the user at the application's message boxes: what was
+// asked is kept for the test.
 
-#include "app/KorvelTarnixApp.h"
 #include "dialogs/AlertDialog.h"
 #include "dialogs/ModalAnswers.h"
 #include "support/MessageInk.h"
@@ -13,14 +12,6 @@
 #include <QPushButton>
 #include <QStringList>
 #include <gtest/gtest.h>
-
-// Counts the beeps that the real application would play.
-class BeepCountingApp : public KorvelTarnixApp
-{
-public:
-    void DoBeep() override { ++fBeeps; }
-    int fBeeps = 0;
-};
 
 // An answer that meets another window than it was written for fails the test
 // and ends that window's modal run, so the test stops instead of waiting for

@@ -1,22 +1,24 @@
 #pragma once
 
-// An application object in a sandbox for the main window: temporary user
-// folders, a working-spaces folder holding the two profile files the window
-// requires, a quit request that only counts, and every modal alert answered
-// with OK and recorded. The window is given the application object as its
-// MainWindowServices; what it does with the help viewer, the preset writer,
-// the menu bar and the display-profile report is the test's to choose.
+// The main window in a sandbox: temporary user folders, a working-spaces
+// folder holding the two profile files the window requires, a quit request
+// that only counts, and every modal alert answered with OK and recorded.
+// WindowSandboxOf<Services> is the part shared by whatever stands in for the
+// application object; WindowSandbox gives the window SandboxServices, which
+// needs nothing above the main window. What the window does with the help
+// viewer, the preset writer, the menu bar and the display-profile report is
+// the test's to choose.
 
-#include "app/KorvelTarnixApp.h"
-#include "preferences/OldPreferences.h"
 #include "dialogs/AlertDialog.h"
 #include "dialogs/ModalAnswers.h"
 #include "foundation/Exceptions.h"
 #include "mainwindow/CheckerWindow.h"
+#include "mainwindow/ReferenceValuesLoad.h"
 #include "platform/DisplayProfileSource.h"
+#include "support/FakeMainWindowServices.h"
 #include "support/Files.h"
+#include "support/WindowCorrections.h"
 #include "support/Recorders.h"
-#include "support/StoredPreferences.h"
 #include "support/UserFolders.h"
 
 #include <QDir>
@@ -28,6 +30,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -41,7 +46,7 @@ public:
     int pipelineRuns = 0;
 };
 
-// What a test lets the application object do when the window asks it to
+// What a test lets the application's stand-in do when the window asks it to
 // show help, save a preset, lend its menu bar or take the display profile.
 // Left empty: there is no help viewer (asking for help is an unexpected
 // error), nothing is saved (as after a cancel), no menu bar, no report.
@@ -51,29 +56,118 @@ struct WindowHooks
     std::function<bool()> doSavePreset;
     std::function<void(const IccProfile& displayProfile)> updateDisplayProfileDisplay;
     std::function<QMenuBar*()> menuBar;
+
+    void DisplayHelpFile(const QString& pageName) const
+    {
+        if (!displayHelpFile)
+            throw NilObjectException("no help viewer");
+        displayHelpFile(pageName);
+    }
+    bool DoSavePreset() const { return doSavePreset && doSavePreset(); }
+    void DoUpdateDisplayProfileDisplay(const IccProfile& profile) const
+    {
+        if (updateDisplayProfileDisplay)
+            updateDisplayProfileDisplay(profile);
+    }
+    QMenuBar* MainMenuBar() const { return menuBar ? menuBar() : nullptr; }
 };
 
-class SandboxApp : public KorvelTarnixApp
+// The application's part as the main window meets it, without the
+// application: the settings and the run's state are the inherited fields;
+// alerts run the real message box; a write of the preferences keeps the
+// settings as they stood (what the file would hold); the quit marks the run
+// as quitting and asks for the end of the event loop; the reference values
+// load from the file the settings name into the window's records; an
+// unexpected error is recorded, and with `quit` ends the run.
+class SandboxServices : public FakeMainWindowServices
 {
 public:
-    void DisplayHelpFile(const QString& pageName) override
+    struct HandledException
     {
-        if (!hooks.displayHelpFile)
-            throw NilObjectException("no help viewer");
-        hooks.displayHelpFile(pageName);
+        std::string type;
+        std::string what;
+        qint64 module;
+        qint64 location;
+        bool quit;
+    };
+
+    SandboxServices()
+    {
+        setAppServices(this);
+        setWindowServices(this);
     }
-    bool DoSavePreset() override { return hooks.doSavePreset && hooks.doSavePreset(); }
+    ~SandboxServices() override
+    {
+        setAppServices(nullptr);
+        setWindowServices(nullptr);
+    }
+    SandboxServices(const SandboxServices&) = delete;
+    SandboxServices& operator=(const SandboxServices&) = delete;
+
+    bool PrefsWrite() override { return PrefsWrite(nullptr); }
+    bool PrefsWrite(QString*) override
+    {
+        stored = static_cast<const PreferenceProperties&>(*this);
+        return true;
+    }
+    bool DoAlert(const QString& text, bool showDontShow, bool withCancel) override
+    {
+        auto dialog = showDontShow ? std::make_unique<AlertDialog>(text, false, withCancel)
+                                   : std::make_unique<AlertDialog>(text, withCancel);
+        dialog->ShowModal();
+        return dialog->DidCancel();
+    }
+    void DoQuit() override
+    {
+        fQuitting = true;
+        if (quitRequest)
+            quitRequest();
+    }
+    void SetQuitRequest(std::function<void()> request) { quitRequest = std::move(request); }
+    void RunPipeline() override
+    {
+        if (window)
+            window->DoEverythingToImage();
+    }
+    void HandleExceptionByCode(const std::exception& e, qint64 module, qint64 location, bool quit) override
+    {
+        handled.push_back({typeid(e).name(), e.what(), module, location, quit});
+        if (quit)
+            DoQuit();
+    }
+    bool Event_UnhandledException(const std::exception& e) override
+    {
+        HandleExceptionByCode(e, 0, 0, true);
+        return true;
+    }
+    void DoPrefs() override { ++prefsRuns; }
+    bool DoLoadMeasurements(bool, bool& ok) override
+    {
+        ok = false;
+        if (!window)
+            throw NilObjectException("reference values without a main window");
+        return LoadReferenceValuesFromSettings(*window, *this, ok);
+    }
+    bool DoSavePreset() override { return hooks.DoSavePreset(); }
+    void DisplayHelpFile(const QString& pageName) override { hooks.DisplayHelpFile(pageName); }
     void DoUpdateDisplayProfileDisplay(const IccProfile& profile) override
     {
-        if (hooks.updateDisplayProfileDisplay)
-            hooks.updateDisplayProfileDisplay(profile);
+        hooks.DoUpdateDisplayProfileDisplay(profile);
     }
-    QMenuBar* MainMenuBar() override { return hooks.menuBar ? hooks.menuBar() : nullptr; }
+    QMenuBar* MainMenuBar() override { return hooks.MainMenuBar(); }
 
     WindowHooks hooks;
+    // The window whose records the reference values go to.
+    CheckerWindow* window = nullptr;
+    // The settings as the last write of the preferences left them.
+    std::optional<PreferenceProperties> stored;
+    int prefsRuns = 0;
+    std::vector<HandledException> handled;
+    std::function<void()> quitRequest;
 };
 
-class WindowSandbox : public ::testing::Test
+template <class Services>
+class WindowSandboxOf : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -119,24 +213,6 @@ protected:
         return *window;
     }
 
-    // The preferences as the file now holds them.
-    PreferenceProperties StoredPreferences()
-    {
-        const std::optional<PreferenceProperties> stored = StoredPreferencesIn(preferencesFolder);
-        EXPECT_TRUE(stored) << "no preferences file, or one that does not decode";
-        return stored.value_or(PreferenceProperties());
-    }
-
-    bool PreferencesFileExists() const
-    {
-        return QFile::exists(QDir(preferencesFolder).filePath(QStringLiteral("KorvelTarnix Prefs")));
-    }
-
-    void RemovePreferencesFile() const
-    {
-        QFile::remove(QDir(preferencesFolder).filePath(QStringLiteral("KorvelTarnix Prefs")));
-    }
-
     // A preview picture, as an opened photo leaves one.
     static QImage Photo(int width = 570, int height = 380)
     {
@@ -150,8 +226,31 @@ protected:
     EnvironmentChanges environment;
     QString defsFolder;
     QString preferencesFolder;
-    SandboxApp app;
+    Services app;
     int quitRequests = 0;
     QStringList messages;
     std::unique_ptr<CountingCheckerWindow> window;
+};
+
+class WindowSandbox : public WindowSandboxOf<SandboxServices>
+{
+protected:
+    // The window, with the stand-in loading its reference values into it.
+    CountingCheckerWindow& Open(WindowHooks hooks = {})
+    {
+        CountingCheckerWindow& opened = WindowSandboxOf::Open(std::move(hooks));
+        app.window = &opened;
+        return opened;
+    }
+
+    // The settings as the window's last write of the preferences left them.
+    PreferenceProperties StoredPreferences()
+    {
+        EXPECT_TRUE(app.stored) << "the preferences were not written";
+        return app.stored.value_or(PreferenceProperties());
+    }
+
+    bool PreferencesWritten() const { return app.stored.has_value(); }
+
+    void ForgetStoredPreferences() { app.stored.reset(); }
 };
