@@ -96,7 +96,7 @@ TEST_F(SingleColourConversion, LabToRGBAgreesWithTransiccWithinOneLevel)
     ASSERT_TRUE(expected) << "transicc (liblcms2-utils) is needed";
     for (size_t i = 0; i < labs.size(); ++i) {
         QRgb colour = 0;
-        const LabColor lab(float(labs[i][0]), float(labs[i][1]), float(labs[i][2]));
+        const LabColor lab{float(labs[i][0]), float(labs[i][1]), float(labs[i][2])};
         ASSERT_TRUE(toRGB(lab, colour)) << i;
         EXPECT_NEAR(qRed(colour), (*expected)[i][0], 1.0) << i;
         EXPECT_NEAR(qGreen(colour), (*expected)[i][1], 1.0) << i;
@@ -161,7 +161,7 @@ TEST_F(SingleColourConversion, InGamutLabComesBackWithinEightBitRounding)
     for (size_t i = 0; i < labs.size(); ++i) {
         for (double channel : (*rgb)[i])
             ASSERT_TRUE(channel > 1.0 && channel < 254.0) << i;
-        const LabColor lab(float(labs[i][0]), float(labs[i][1]), float(labs[i][2]));
+        const LabColor lab{float(labs[i][0]), float(labs[i][1]), float(labs[i][2])};
         QRgb colour = 0;
         LabColor back;
         ASSERT_TRUE(toRGB(lab, colour));
