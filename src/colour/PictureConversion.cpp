@@ -1,5 +1,7 @@
 #include "colour/PictureConversion.h"
 
+#include "platform/UsableCpus.h"
+
 #include <lcms2.h>
 
 #include <algorithm>
@@ -9,8 +11,6 @@
 #include <system_error>
 #include <thread>
 #include <vector>
-
-#include <sched.h>
 
 namespace {
 
@@ -75,16 +75,6 @@ SharedTransform KeptOrBuilt(const QByteArray& sourceKey, const QByteArray& desti
     if (cache.entries.size() > kKeptTransforms)
         cache.entries.pop_back();
     return transform;
-}
-
-// The CPUs this process may run on (its affinity mask), not the machine's.
-int UsableCpus()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return std::max(1, CPU_COUNT(&set));
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 // Runs the transform over rows [first, end) of `from` into `to`.
