@@ -247,9 +247,9 @@ TEST_F(ImageLoaderTest, ProgressiveJpeg)
     ExpectNear(loaded.picture.pixel(200, 200), qRgb(60, 120, 180), 3);
 }
 
-// libjpeg's own decode of `bytes` at 1/8 of their size, every scan and
-// setting as libjpeg leaves them.
-QImage FullDecodeAtOneEighth(const QByteArray& bytes)
+// libjpeg's own decode of `bytes` at `eighths` / 8 of their size, every
+// scan and setting as libjpeg leaves them.
+QImage LibjpegDecode(const QByteArray& bytes, unsigned int eighths)
 {
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr jerr;
@@ -258,7 +258,7 @@ QImage FullDecodeAtOneEighth(const QByteArray& bytes)
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&cinfo, TRUE);
-    cinfo.scale_num = 1;
+    cinfo.scale_num = eighths;
     cinfo.scale_denom = 8;
     cinfo.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&cinfo);
@@ -276,6 +276,58 @@ QImage FullDecodeAtOneEighth(const QByteArray& bytes)
             line[x] |= 0xFF000000u;
     }
     return picture;
+}
+
+QImage FullDecodeAtOneEighth(const QByteArray& bytes)
+{
+    return LibjpegDecode(bytes, 1);
+}
+
+TEST_F(ImageLoaderTest, BaselinePreviewIsTheScaledDecodeReducedSampleForSample)
+{
+    // 1200 x 800 decodes at 4/8 (600 x 400) for a 570 x 380 preview: rows
+    // enough to be reduced beside the decoding, batch after batch, and the
+    // reduction must be the one of libjpeg's own decode, row by row.
+    const QImage pattern = Pattern(1200, 800);
+    const QSize target(570, 380);
+    struct Case
+    {
+        const char* name;
+        JpegOptions options;
+    };
+    auto baseline = [](JpegKind kind, bool fullChroma, int restartRows) {
+        JpegOptions options;
+        options.kind = kind;
+        options.quality = 90;
+        options.fullChroma = fullChroma;
+        options.restartRows = restartRows;
+        return options;
+    };
+    const Case cases[] = {
+        {"colour 4:2:0", baseline(JpegKind::Rgb, false, 0)},
+        {"colour 4:4:4", baseline(JpegKind::Rgb, true, 0)},
+        {"grey", baseline(JpegKind::Grey, false, 0)},
+        {"colour with restart markers", baseline(JpegKind::Rgb, false, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = JpegBytes(pattern, c.options);
+        WriteBytes(QStringLiteral("baseline.jpg"), bytes);
+        const QImage expected = ReferenceReduction(LibjpegDecode(bytes, 4), target);
+        for (int run = 0; run < 3; ++run) {
+            const LoadedImage loaded = LoadPreviewImage(Path(QStringLiteral("baseline.jpg")), ImageFileKind::Jpeg,
+                                                        QSize(570, 422));
+            ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+            EXPECT_EQ(FirstDifference(loaded.picture, expected), "") << "opening " << run;
+        }
+        // Cut anywhere, the file is refused, however far the reduction has
+        // come.
+        for (const int percent : {5, 30, 60, 90, 99}) {
+            WriteBytes(QStringLiteral("cut.jpg"), bytes.left(bytes.size() * percent / 100));
+            EXPECT_FALSE(LoadPreviewImage(Path(QStringLiteral("cut.jpg")), ImageFileKind::Jpeg, QSize(570, 422)).ok())
+                << percent << "%";
+        }
+    }
 }
 
 TEST_F(ImageLoaderTest, ProgressivePreviewIsTheFullDecodeSampleForSample)
