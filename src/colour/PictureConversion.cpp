@@ -150,14 +150,44 @@ PictureConversionResult Apply(QImage& picture, const IccTransform& transform)
 
 } // namespace
 
+namespace {
+
+SharedTransform WorkingSpaceTransform(const QByteArray& embeddedProfile, const IccProfile& workingSpace)
+{
+    if (embeddedProfile.isEmpty() || workingSpace.IsNull())
+        return {};
+    return KeptOrBuilt(embeddedProfile, workingSpace.ContentBytes(), [&] {
+        return std::pair(IccProfile::OpenMemory(embeddedProfile), workingSpace);
+    });
+}
+
+} // namespace
+
+std::shared_ptr<const IccTransform> DisplayTransform(const IccProfile& workingSpace,
+                                                     const IccProfile& displayProfile)
+{
+    if (workingSpace.IsNull() || displayProfile.IsNull())
+        return {};
+    return KeptOrBuilt(workingSpace.ContentBytes(), displayProfile.ContentBytes(),
+                       [&] { return std::pair(workingSpace, displayProfile); });
+}
+
+bool PrepareConversionToWorkingSpace(const QByteArray& embeddedProfile, const IccProfile& workingSpace)
+{
+    return WorkingSpaceTransform(embeddedProfile, workingSpace) != nullptr;
+}
+
+bool PrepareConversionToDisplay(const IccProfile& workingSpace, const IccProfile& displayProfile)
+{
+    return DisplayTransform(workingSpace, displayProfile) != nullptr;
+}
+
 PictureConversionResult ConvertPictureToWorkingSpace(QImage& picture, const QByteArray& embeddedProfile,
                                                      const IccProfile& workingSpace)
 {
-    if (picture.isNull() || embeddedProfile.isEmpty() || workingSpace.IsNull())
+    if (picture.isNull())
         return PictureConversionResult::Unchanged;
-    const SharedTransform transform = KeptOrBuilt(embeddedProfile, workingSpace.ContentBytes(), [&] {
-        return std::pair(IccProfile::OpenMemory(embeddedProfile), workingSpace);
-    });
+    const SharedTransform transform = WorkingSpaceTransform(embeddedProfile, workingSpace);
     if (!transform)
         return PictureConversionResult::Unchanged;
     return Apply(picture, *transform);
@@ -166,10 +196,9 @@ PictureConversionResult ConvertPictureToWorkingSpace(QImage& picture, const QByt
 PictureConversionResult ConvertPictureToDisplay(QImage& picture, const IccProfile& workingSpace,
                                                 const IccProfile& displayProfile)
 {
-    if (picture.isNull() || workingSpace.IsNull() || displayProfile.IsNull())
+    if (picture.isNull())
         return PictureConversionResult::Unchanged;
-    const SharedTransform transform =
-        KeptOrBuilt(workingSpace.ContentBytes(), displayProfile.ContentBytes(), [&] { return std::pair(workingSpace, displayProfile); });
+    const SharedTransform transform = DisplayTransform(workingSpace, displayProfile);
     if (!transform)
         return PictureConversionResult::Unchanged;
     return Apply(picture, *transform);

@@ -200,6 +200,11 @@ public:
 
     // --- Monitor, title and grid queries -------------------------------------
     void DoFindMyScreen();
+    // Once the events waiting now are handled, builds the picture transform
+    // to the monitor's profile and, with `untaggedToo`, the one from sRGB
+    // into the working space (the most common photo of all, an untagged
+    // camera JPEG), so that opening a photo does not wait for lcms2.
+    void PrepareColourRoad(bool untaggedToo);
     void DoUpdateTitle();
     void DoMovedEvent();
     void DoWindowsWindowMovedMouseUp() override;
