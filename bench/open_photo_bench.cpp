@@ -139,7 +139,9 @@ struct OpenCosts
     bool ok = false;
 };
 
-// The window's opening, step by step, with the same calls: a photo whose
+// The window's opening, step by step, with the same calls (the transform
+// from a JPEG's embedded profile into the working space is built while the
+// photo decodes, as the window has it built): a photo whose
 // profile converts it into the working space is then converted for the
 // display; one that stays untagged is shown as it is. The adjusted picture
 // starts as a copy of the preview and, equal to it, is shown as the preview
@@ -148,7 +150,12 @@ OpenCosts OpenToSampledChart(const QString& path)
 {
     OpenCosts costs;
     LoadedImage loaded;
-    costs.read = Measure([&] { loaded = LoadPreviewImage(path, ImageFileKindOf(path), kBase); });
+    costs.read = Measure([&] {
+        loaded = LoadPreviewImage(path, ImageFileKindOf(path), kBase, [](const QByteArray& icc, bool describesPicture) {
+            if (describesPicture && !icc.isEmpty())
+                PrepareConversionToWorkingSpace(icc, TheColour().workingSpace);
+        });
+    });
     costs.ok = loaded.ok();
     if (!costs.ok)
         return costs;

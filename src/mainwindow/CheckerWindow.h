@@ -270,6 +270,7 @@ public:
     void SetShowCentersBoxValue(bool value) override;
     void SetColorThingsBoxValue(bool value) override;
     void DoMakeSamplingPictureInPlace(QImage& picture, const QByteArray& profileData) override;
+    void PrepareSamplingConversion(const QByteArray& profileData) override;
     void DoMakeShownPictures() override;
     void ApplyCheckerCurvePictures(const QImage& source, QImage& destination) override;
     MainWindowServices& Services() const override { return fServices; }

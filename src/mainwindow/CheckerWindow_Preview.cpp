@@ -158,6 +158,16 @@ void CheckerWindow::PrepareColourRoad(bool untaggedToo)
     });
 }
 
+void CheckerWindow::PrepareSamplingConversion(const QByteArray& profileData)
+{
+    // On the photo reader's thread: nothing here may throw past it.
+    try {
+        PrepareConversionToWorkingSpace(profileData, fServices.Colour().fAdobeRGBProfile);
+    } catch (const std::exception&) {
+        // Nothing prepared: the conversion builds what it needs itself.
+    }
+}
+
 void CheckerWindow::DoMakeShownPictures()
 {
     fShownPreviewPicture = fPrintPreviewPicture;

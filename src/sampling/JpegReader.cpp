@@ -755,7 +755,40 @@ LoadedImage Failure(const QString& why)
 
 } // namespace
 
-LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize)
+namespace {
+
+// Runs what the caller does with the photo's profile on a thread of its own,
+// and waits for it when it goes out of scope; without a thread to be had,
+// nothing is run (the caller then does it after the reading).
+class ProfileWork
+{
+public:
+    ProfileWork() = default;
+    ProfileWork(const ProfileWork&) = delete;
+    ProfileWork& operator=(const ProfileWork&) = delete;
+    ~ProfileWork()
+    {
+        if (fThread.joinable())
+            fThread.join();
+    }
+
+    void Start(const ProfileSeen& seen, const QByteArray& iccProfile, bool describesPicture)
+    {
+        if (!seen || fThread.joinable())
+            return;
+        try {
+            fThread = std::thread(seen, iccProfile, describesPicture);
+        } catch (const std::system_error&) {
+        }
+    }
+
+private:
+    std::thread fThread;
+};
+
+} // namespace
+
+LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize, const ProfileSeen& profileSeen)
 {
     // Opened here and read a block at a time as libjpeg asks for it: only a
     // regular file, never more than the file holds.
@@ -777,6 +810,7 @@ LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize)
         return Failure(QString::fromLatin1(s.err.message));
 
     LoadedImage result;
+    ProfileWork profileWork;
     // From here on every way out passes the one clean-up below.
     auto fail = [&s, &result](const QString& why) {
         result = LoadedImage();
@@ -821,6 +855,7 @@ LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize)
         }
         if (!result.error.isEmpty())
             break;
+        profileWork.Start(profileSeen, result.iccProfile, result.profileDescribesPicture);
 
         // The camera's orientation turns the picture as it is built, so the
         // size asked for is that of the photo as it is shown.

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include <tiffio.h>
 
@@ -174,6 +177,67 @@ TEST_F(ImageLoaderTest, TaggedJpegKeepsItsProfile)
     EXPECT_EQ(loaded.iccProfile, profile);
     EXPECT_TRUE(loaded.profileDescribesPicture);
     ExpectNear(loaded.picture.pixel(32, 24), qRgb(200, 100, 50), 3);
+}
+
+TEST_F(ImageLoaderTest, AJpegsProfileIsHandedOutBesideTheDecodingAndTheWorkEndsWithTheReading)
+{
+    JpegOptions options;
+    options.iccProfile = SRGBProfileBytes();
+    const QImage photo = Pattern(1200, 800);
+    const QByteArray bytes = JpegBytes(photo, options);
+    WriteBytes(QStringLiteral("tagged.jpg"), bytes);
+    WriteBytes(QStringLiteral("cut.jpg"), bytes.left(bytes.size() / 2));
+    const QImage plain = LoadPreviewImage(Path(QStringLiteral("tagged.jpg")), ImageFileKind::Jpeg, QSize(570, 422)).picture;
+    struct Seen
+    {
+        int calls = 0;
+        QByteArray profile;
+        bool describes = false;
+        bool elsewhere = false;
+        std::atomic<bool> finished = false;
+    };
+    const std::thread::id reader = std::this_thread::get_id();
+    auto watch = [reader](Seen& seen) {
+        return [reader, &seen](const QByteArray& profile, bool describes) {
+            ++seen.calls;
+            seen.profile = profile;
+            seen.describes = describes;
+            seen.elsewhere = std::this_thread::get_id() != reader;
+            // Long enough to outlast the decoding: the reader waits for it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            seen.finished = true;
+        };
+    };
+    {
+        Seen seen;
+        const LoadedImage loaded =
+            LoadPreviewImage(Path(QStringLiteral("tagged.jpg")), ImageFileKind::Jpeg, QSize(570, 422), watch(seen));
+        ASSERT_TRUE(loaded.ok());
+        EXPECT_TRUE(seen.finished);
+        EXPECT_EQ(seen.calls, 1);
+        EXPECT_EQ(seen.profile, options.iccProfile);
+        EXPECT_TRUE(seen.describes);
+        EXPECT_TRUE(seen.elsewhere);
+        EXPECT_EQ(FirstDifference(loaded.picture, plain), "");
+    }
+    {
+        // A photo that turns out damaged still waits for the work.
+        Seen seen;
+        EXPECT_FALSE(
+            LoadPreviewImage(Path(QStringLiteral("cut.jpg")), ImageFileKind::Jpeg, QSize(570, 422), watch(seen)).ok());
+        EXPECT_TRUE(seen.finished);
+        EXPECT_EQ(seen.calls, 1);
+    }
+    {
+        // Only the JPEG reader hands the profile out early.
+        TiffOptions tiffOptions;
+        tiffOptions.iccProfile = SRGBProfileBytes();
+        ASSERT_TRUE(WriteTiff(Path(QStringLiteral("tagged.tif")), Uniform(64, 48, qRgb(1, 2, 3)), tiffOptions));
+        Seen seen;
+        EXPECT_TRUE(
+            LoadPreviewImage(Path(QStringLiteral("tagged.tif")), ImageFileKind::Tiff, QSize(570, 422), watch(seen)).ok());
+        EXPECT_EQ(seen.calls, 0);
+    }
 }
 
 TEST_F(ImageLoaderTest, UntaggedJpegHasNoProfile)
