@@ -615,12 +615,13 @@ public:
 
     // Where the next batch of rows is to be decoded, row r at
     // `r * width` pixels from the start; waits for a buffer the other
-    // thread has finished with.
+    // thread has finished with. Nullptr once rows could not be added (no
+    // memory for the picture's sums).
     QRgb* NextBatch()
     {
         std::unique_lock lock(fMutex);
-        fChanged.wait(lock, [this] { return fHanded - fAdded < kBatches; });
-        return fBatches[fHanded % kBatches].rows.data();
+        fChanged.wait(lock, [this] { return fFailed || fHanded - fAdded < kBatches; });
+        return fFailed ? nullptr : fBatches[fHanded % kBatches].rows.data();
     }
 
     // The batch NextBatch gave holds `count` decoded rows, from row `first`
@@ -628,7 +629,7 @@ public:
     void Hand(JDIMENSION first, JDIMENSION count)
     {
         if (!fWorker.joinable()) {
-            Add(fBatches[fHanded % kBatches], first, count);
+            fFailed = fFailed || !Add(fBatches[fHanded % kBatches], first, count);
             ++fHanded;
             ++fAdded;
             return;
@@ -643,14 +644,16 @@ public:
         fChanged.notify_all();
     }
 
-    // Waits until every handed row has been added to the picture.
-    void Finish()
+    // Waits until every handed row has been added to the picture; false
+    // when rows could not be added.
+    bool Finish()
     {
         if (fWorker.joinable()) {
             std::unique_lock lock(fMutex);
-            fChanged.wait(lock, [this] { return fAdded == fHanded; });
+            fChanged.wait(lock, [this] { return fFailed || fAdded == fHanded; });
         }
         Stop();
+        return !fFailed;
     }
 
 private:
@@ -663,13 +666,19 @@ private:
         JDIMENSION count = 0;
     };
 
-    void Add(Batch& batch, JDIMENSION first, JDIMENSION count)
+    // False when the picture could not take the rows.
+    bool Add(Batch& batch, JDIMENSION first, JDIMENSION count)
     {
-        for (JDIMENSION i = 0; i < count; ++i) {
-            QRgb* row = batch.rows.data() + static_cast<size_t>(i) * static_cast<size_t>(fWidth);
-            FinishRow(row, fWidth, fCmyk, fInvertedInks);
-            fBuilder.AddRow(first + i, row);
+        try {
+            for (JDIMENSION i = 0; i < count; ++i) {
+                QRgb* row = batch.rows.data() + static_cast<size_t>(i) * static_cast<size_t>(fWidth);
+                FinishRow(row, fWidth, fCmyk, fInvertedInks);
+                fBuilder.AddRow(first + i, row);
+            }
+        } catch (const std::exception&) {
+            return false;
         }
+        return true;
     }
 
     void AddHandedRows()
@@ -681,9 +690,10 @@ private:
                 return;
             Batch& batch = fBatches[fAdded % kBatches];
             lock.unlock();
-            Add(batch, batch.first, batch.count);
+            const bool added = Add(batch, batch.first, batch.count);
             lock.lock();
             ++fAdded;
+            fFailed = fFailed || !added;
             fChanged.notify_all();
         }
     }
@@ -710,6 +720,7 @@ private:
     size_t fHanded = 0; // batches handed over so far
     size_t fAdded = 0;  // of those, the ones added to the picture
     bool fStopping = false;
+    bool fFailed = false;
     std::thread fWorker;
 };
 
@@ -896,9 +907,14 @@ LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize, c
                 fail(QStringLiteral("not enough memory"));
                 break;
             }
+            bool addFailed = false;
             while (s.cinfo.output_scanline < s.cinfo.output_height) {
                 const JDIMENSION first = s.cinfo.output_scanline;
                 QRgb* rows = handOff->NextBatch();
+                if (!rows) {
+                    addFailed = true;
+                    break;
+                }
                 for (JDIMENSION i = 0; i < batch; ++i)
                     s.rows[i] = reinterpret_cast<JSAMPROW>(rows + static_cast<size_t>(i) * decoded.width());
                 s.rowsWanted = std::min<JDIMENSION>(batch, s.cinfo.output_height - first);
@@ -909,8 +925,10 @@ LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize, c
                 }
                 handOff->Hand(first, s.rowsRead);
             }
-            if (!readFailed)
-                handOff->Finish();
+            if (!readFailed && (addFailed || !handOff->Finish())) {
+                fail(QStringLiteral("not enough memory"));
+                break;
+            }
         } else {
             std::vector<QRgb> scratch;
             try {
