@@ -148,10 +148,6 @@ PictureConversionResult Apply(QImage& picture, const IccTransform& transform)
     return PictureConversionResult::Converted;
 }
 
-} // namespace
-
-namespace {
-
 SharedTransform WorkingSpaceTransform(const QByteArray& embeddedProfile, const IccProfile& workingSpace)
 {
     if (embeddedProfile.isEmpty() || workingSpace.IsNull())
