@@ -900,30 +900,47 @@ LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize, c
             constexpr qint64 kPixelsForSecondThread = 64 * 1024;
             const bool threaded = UsableCpus() > 1 &&
                                   static_cast<qint64>(decoded.width()) * decoded.height() >= kPixelsForSecondThread;
+            // libjpeg gives a few rows a call (one row of blocks at the
+            // scaled size); the rows go over in a handful of large batches,
+            // since each hand-over may wake a sleeping CPU, which costs more
+            // than reducing a few rows. At most 1 MB a batch.
+            constexpr qint64 kBatchesPerPicture = 8;
+            constexpr qint64 kMostBatchBytes = 1024 * 1024;
+            const auto handOffRows = static_cast<JDIMENSION>(std::clamp<qint64>(
+                std::min<qint64>((decoded.height() + kBatchesPerPicture - 1) / kBatchesPerPicture,
+                                 kMostBatchBytes / (static_cast<qint64>(decoded.width()) * 4)),
+                batch, 1024));
             std::unique_ptr<RowHandOff> handOff;
             try {
-                handOff = std::make_unique<RowHandOff>(builder, decoded.width(), batch, cmyk, inverted, threaded);
+                handOff =
+                    std::make_unique<RowHandOff>(builder, decoded.width(), handOffRows, cmyk, inverted, threaded);
             } catch (const std::exception&) {
                 fail(QStringLiteral("not enough memory"));
                 break;
             }
             bool addFailed = false;
-            while (s.cinfo.output_scanline < s.cinfo.output_height) {
+            while (!readFailed && s.cinfo.output_scanline < s.cinfo.output_height) {
                 const JDIMENSION first = s.cinfo.output_scanline;
                 QRgb* rows = handOff->NextBatch();
                 if (!rows) {
                     addFailed = true;
                     break;
                 }
-                for (JDIMENSION i = 0; i < batch; ++i)
-                    s.rows[i] = reinterpret_cast<JSAMPROW>(rows + static_cast<size_t>(i) * decoded.width());
-                s.rowsWanted = std::min<JDIMENSION>(batch, s.cinfo.output_height - first);
-                s.rowsRead = 0;
-                if (!RunJpegStep(s, StepReadRows) || s.rowsRead == 0) {
-                    readFailed = true;
-                    break;
+                JDIMENSION filled = 0;
+                while (filled < handOffRows && s.cinfo.output_scanline < s.cinfo.output_height) {
+                    s.rowsWanted = std::min<JDIMENSION>(
+                        {batch, handOffRows - filled, s.cinfo.output_height - s.cinfo.output_scanline});
+                    for (JDIMENSION i = 0; i < s.rowsWanted; ++i)
+                        s.rows[i] = reinterpret_cast<JSAMPROW>(rows + static_cast<size_t>(filled + i) * decoded.width());
+                    s.rowsRead = 0;
+                    if (!RunJpegStep(s, StepReadRows) || s.rowsRead == 0) {
+                        readFailed = true;
+                        break;
+                    }
+                    filled += s.rowsRead;
                 }
-                handOff->Hand(first, s.rowsRead);
+                if (!readFailed)
+                    handOff->Hand(first, filled);
             }
             if (!readFailed && (addFailed || !handOff->Finish())) {
                 fail(QStringLiteral("not enough memory"));
