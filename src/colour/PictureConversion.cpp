@@ -5,6 +5,7 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <list>
 #include <mutex>
@@ -90,31 +91,40 @@ void TransformRows(const IccTransform& transform, const uchar* from, qsizetype f
 
 // Converts every row of `from` into `to` (which may be the same memory: each
 // pixel is read before it is written). A preview of a few hundred thousand
-// pixels is shared among a few threads, all joined before this returns.
+// pixels is shared among a few threads, all joined before this returns. The
+// rows go in small bands to whichever thread is free: a thread may take a
+// while to start (a CPU that sleeps is slow to wake), and the threads that run
+// meanwhile, this one first, take its share instead of waiting for it.
 void TransformPicture(const IccTransform& transform, const uchar* from, qsizetype fromStride, uchar* to,
                       qsizetype toStride, int width, int height)
 {
     constexpr qint64 kPixelsPerThread = 50'000;
     constexpr int kMostThreads = 4;
+    constexpr int kBandsPerThread = 8;
     const qint64 pixels = static_cast<qint64>(width) * height;
     const int threads = static_cast<int>(
         std::clamp<qint64>(std::min<qint64>({pixels / kPixelsPerThread, UsableCpus(), kMostThreads, height}), 1,
                            kMostThreads));
-    auto firstRow = [height, threads](int t) { return static_cast<int>(static_cast<qint64>(height) * t / threads); };
+    const int bands = std::min(height, threads * kBandsPerThread);
+    std::atomic<int> nextBand = 0;
+    auto convertBands = [&] {
+        for (int band = nextBand++; band < bands; band = nextBand++) {
+            const auto first = static_cast<int>(static_cast<qint64>(height) * band / bands);
+            const auto end = static_cast<int>(static_cast<qint64>(height) * (band + 1) / bands);
+            TransformRows(transform, from, fromStride, to, toStride, width, first, end);
+        }
+    };
     std::vector<std::thread> workers;
     // Reserved first: a vector that grew while threads run could throw and
     // leave them joinable.
     workers.reserve(static_cast<size_t>(threads - 1));
     try {
         for (int t = 1; t < threads; ++t)
-            workers.emplace_back(TransformRows, std::cref(transform), from, fromStride, to, toStride, width,
-                                 firstRow(t), firstRow(t + 1));
+            workers.emplace_back(convertBands);
     } catch (const std::system_error&) {
-        // No thread to be had: what no thread took is converted here.
+        // No more threads to be had: the ones there are take every band.
     }
-    const int done = firstRow(static_cast<int>(workers.size()) + 1);
-    TransformRows(transform, from, fromStride, to, toStride, width, 0, firstRow(1));
-    TransformRows(transform, from, fromStride, to, toStride, width, done, height);
+    convertBands();
     for (std::thread& worker : workers)
         worker.join();
 }
