@@ -12,9 +12,11 @@
 // line per file, ending in ratio=<open / baseline>.
 //
 // Each file is measured in a process of its own, forked from one that has
-// opened nothing: its first opening (cold: no transform built yet) and the
-// memory that opening adds do not depend on the files before it, and a file
-// that brings its process down costs only its own line.
+// opened nothing: its first opening (cold: nothing built for the photo's own
+// profile yet; the transform to the monitor is built, as the window builds it
+// while it waits for a photo) and the memory that opening adds do not depend
+// on the files before it, and a file that brings its process down costs only
+// its own line.
 //
 // Without files it writes photo-like test files of its own (gradients, a
 // chart, sensor-like noise) and measures those; --make keeps them in FOLDER.
@@ -137,7 +139,9 @@ struct OpenCosts
     bool ok = false;
 };
 
-// The window's opening, step by step, with the same calls: a photo whose
+// The window's opening, step by step, with the same calls (the transform
+// from a JPEG's embedded profile into the working space is built while the
+// photo decodes, as the window has it built): a photo whose
 // profile converts it into the working space is then converted for the
 // display; one that stays untagged is shown as it is. The adjusted picture
 // starts as a copy of the preview and, equal to it, is shown as the preview
@@ -146,7 +150,12 @@ OpenCosts OpenToSampledChart(const QString& path)
 {
     OpenCosts costs;
     LoadedImage loaded;
-    costs.read = Measure([&] { loaded = LoadPreviewImage(path, ImageFileKindOf(path), kBase); });
+    costs.read = Measure([&] {
+        loaded = LoadPreviewImage(path, ImageFileKindOf(path), kBase, [](const QByteArray& icc, bool describesPicture) {
+            if (describesPicture && !icc.isEmpty())
+                PrepareConversionToWorkingSpace(icc, TheColour().workingSpace);
+        });
+    });
     costs.ok = loaded.ok();
     if (!costs.ok)
         return costs;
@@ -564,8 +573,9 @@ int main(int argc, char** argv)
         }
     }
     // What the window holds before any photo is opened; every file's process
-    // starts from here.
-    TheColour();
+    // starts from here. Once up, the window has built the transform to its
+    // monitor while it waits for a photo.
+    PrepareConversionToDisplay(TheColour().workingSpace, TheColour().display);
 
     QTemporaryDir dir;
     if (files.isEmpty()) {

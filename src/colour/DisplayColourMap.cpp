@@ -1,5 +1,7 @@
 #include "colour/DisplayColourMap.h"
 
+#include "colour/PictureConversion.h"
+
 #include <lcms2.h>
 
 void DisplayColourMap::Use(const IccProfile& workingSpace, const IccProfile& displayProfile)
@@ -9,14 +11,14 @@ void DisplayColourMap::Use(const IccProfile& workingSpace, const IccProfile& dis
     Clear();
     if (!workingSpace.IsUsableAsRGBSpace() || !displayProfile.IsUsableAsRGBSpace())
         return;
-    // The picture conversion's own kind of transform, which gives the
-    // preview's pixels their values.
-    IccTransform transform = IccTransform::ForRGB32(workingSpace, displayProfile, 0);
+    // The very transform the preview's pixels were converted with, which
+    // the picture conversion keeps: not a second one built for the markers.
+    std::shared_ptr<const IccTransform> transform = DisplayTransform(workingSpace, displayProfile);
     if (!transform)
         return;
     fWorkingSpace = workingSpace;
     fDisplayProfile = displayProfile;
-    fTransform = std::make_shared<const IccTransform>(std::move(transform));
+    fTransform = std::move(transform);
 }
 
 void DisplayColourMap::Clear()

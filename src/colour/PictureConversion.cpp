@@ -1,16 +1,17 @@
 #include "colour/PictureConversion.h"
 
+#include "platform/UsableCpus.h"
+
 #include <lcms2.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <list>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
-
-#include <sched.h>
 
 namespace {
 
@@ -77,16 +78,6 @@ SharedTransform KeptOrBuilt(const QByteArray& sourceKey, const QByteArray& desti
     return transform;
 }
 
-// The CPUs this process may run on (its affinity mask), not the machine's.
-int UsableCpus()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return std::max(1, CPU_COUNT(&set));
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-}
-
 // Runs the transform over rows [first, end) of `from` into `to`.
 void TransformRows(const IccTransform& transform, const uchar* from, qsizetype fromStride, uchar* to,
                    qsizetype toStride, int width, int first, int end)
@@ -100,31 +91,40 @@ void TransformRows(const IccTransform& transform, const uchar* from, qsizetype f
 
 // Converts every row of `from` into `to` (which may be the same memory: each
 // pixel is read before it is written). A preview of a few hundred thousand
-// pixels is shared among a few threads, all joined before this returns.
+// pixels is shared among a few threads, all joined before this returns. The
+// rows go in small bands to whichever thread is free: a thread may take a
+// while to start (a CPU that sleeps is slow to wake), and the threads that run
+// meanwhile, this one first, take its share instead of waiting for it.
 void TransformPicture(const IccTransform& transform, const uchar* from, qsizetype fromStride, uchar* to,
                       qsizetype toStride, int width, int height)
 {
     constexpr qint64 kPixelsPerThread = 50'000;
     constexpr int kMostThreads = 4;
+    constexpr int kBandsPerThread = 8;
     const qint64 pixels = static_cast<qint64>(width) * height;
     const int threads = static_cast<int>(
         std::clamp<qint64>(std::min<qint64>({pixels / kPixelsPerThread, UsableCpus(), kMostThreads, height}), 1,
                            kMostThreads));
-    auto firstRow = [height, threads](int t) { return static_cast<int>(static_cast<qint64>(height) * t / threads); };
+    const int bands = std::min(height, threads * kBandsPerThread);
+    std::atomic<int> nextBand = 0;
+    auto convertBands = [&] {
+        for (int band = nextBand++; band < bands; band = nextBand++) {
+            const auto first = static_cast<int>(static_cast<qint64>(height) * band / bands);
+            const auto end = static_cast<int>(static_cast<qint64>(height) * (band + 1) / bands);
+            TransformRows(transform, from, fromStride, to, toStride, width, first, end);
+        }
+    };
     std::vector<std::thread> workers;
     // Reserved first: a vector that grew while threads run could throw and
     // leave them joinable.
     workers.reserve(static_cast<size_t>(threads - 1));
     try {
         for (int t = 1; t < threads; ++t)
-            workers.emplace_back(TransformRows, std::cref(transform), from, fromStride, to, toStride, width,
-                                 firstRow(t), firstRow(t + 1));
+            workers.emplace_back(convertBands);
     } catch (const std::system_error&) {
-        // No thread to be had: what no thread took is converted here.
+        // No more threads to be had: the ones there are take every band.
     }
-    const int done = firstRow(static_cast<int>(workers.size()) + 1);
-    TransformRows(transform, from, fromStride, to, toStride, width, 0, firstRow(1));
-    TransformRows(transform, from, fromStride, to, toStride, width, done, height);
+    convertBands();
     for (std::thread& worker : workers)
         worker.join();
 }
@@ -158,16 +158,42 @@ PictureConversionResult Apply(QImage& picture, const IccTransform& transform)
     return PictureConversionResult::Converted;
 }
 
+SharedTransform WorkingSpaceTransform(const QByteArray& embeddedProfile, const IccProfile& workingSpace)
+{
+    if (embeddedProfile.isEmpty() || workingSpace.IsNull())
+        return {};
+    return KeptOrBuilt(embeddedProfile, workingSpace.ContentBytes(), [&] {
+        return std::pair(IccProfile::OpenMemory(embeddedProfile), workingSpace);
+    });
+}
+
 } // namespace
+
+std::shared_ptr<const IccTransform> DisplayTransform(const IccProfile& workingSpace,
+                                                     const IccProfile& displayProfile)
+{
+    if (workingSpace.IsNull() || displayProfile.IsNull())
+        return {};
+    return KeptOrBuilt(workingSpace.ContentBytes(), displayProfile.ContentBytes(),
+                       [&] { return std::pair(workingSpace, displayProfile); });
+}
+
+bool PrepareConversionToWorkingSpace(const QByteArray& embeddedProfile, const IccProfile& workingSpace)
+{
+    return WorkingSpaceTransform(embeddedProfile, workingSpace) != nullptr;
+}
+
+bool PrepareConversionToDisplay(const IccProfile& workingSpace, const IccProfile& displayProfile)
+{
+    return DisplayTransform(workingSpace, displayProfile) != nullptr;
+}
 
 PictureConversionResult ConvertPictureToWorkingSpace(QImage& picture, const QByteArray& embeddedProfile,
                                                      const IccProfile& workingSpace)
 {
-    if (picture.isNull() || embeddedProfile.isEmpty() || workingSpace.IsNull())
+    if (picture.isNull())
         return PictureConversionResult::Unchanged;
-    const SharedTransform transform = KeptOrBuilt(embeddedProfile, workingSpace.ContentBytes(), [&] {
-        return std::pair(IccProfile::OpenMemory(embeddedProfile), workingSpace);
-    });
+    const SharedTransform transform = WorkingSpaceTransform(embeddedProfile, workingSpace);
     if (!transform)
         return PictureConversionResult::Unchanged;
     return Apply(picture, *transform);
@@ -176,10 +202,9 @@ PictureConversionResult ConvertPictureToWorkingSpace(QImage& picture, const QByt
 PictureConversionResult ConvertPictureToDisplay(QImage& picture, const IccProfile& workingSpace,
                                                 const IccProfile& displayProfile)
 {
-    if (picture.isNull() || workingSpace.IsNull() || displayProfile.IsNull())
+    if (picture.isNull())
         return PictureConversionResult::Unchanged;
-    const SharedTransform transform =
-        KeptOrBuilt(workingSpace.ContentBytes(), displayProfile.ContentBytes(), [&] { return std::pair(workingSpace, displayProfile); });
+    const SharedTransform transform = DisplayTransform(workingSpace, displayProfile);
     if (!transform)
         return PictureConversionResult::Unchanged;
     return Apply(picture, *transform);

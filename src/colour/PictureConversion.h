@@ -48,6 +48,19 @@ PictureConversionResult ConvertPictureToWorkingSpace(QImage& picture, const QByt
 PictureConversionResult ConvertPictureToDisplay(QImage& picture, const IccProfile& workingSpace,
                                                 const IccProfile& displayProfile);
 
+// The transform ConvertPictureToDisplay converts with, kept or built now:
+// a colour run through it on its own takes the value the same pixel of a
+// converted picture takes. Nothing when the pair gives no transform.
+std::shared_ptr<const IccTransform> DisplayTransform(const IccProfile& workingSpace,
+                                                     const IccProfile& displayProfile);
+
+// Builds and keeps the transform of each conversion without converting
+// anything, so that the first photo opened does not wait for it: what a
+// window does for its monitor and for untagged sRGB photos while it waits
+// for a photo. True when the pair gives a transform.
+bool PrepareConversionToWorkingSpace(const QByteArray& embeddedProfile, const IccProfile& workingSpace);
+bool PrepareConversionToDisplay(const IccProfile& workingSpace, const IccProfile& displayProfile);
+
 // The picture transforms are built once and kept, keyed by the contents of
 // their two profiles, so that opening another photo with the same embedded
 // profile, or moving back to a monitor, costs no new transform (building one

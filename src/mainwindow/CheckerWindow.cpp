@@ -112,9 +112,13 @@ void CheckerWindow::DoFindMyScreen()
     // Another monitor changes what is painted, never what was sampled. A
     // window dragged across one monitor moves many times over the same
     // profile: only a profile of other content converts the pictures again.
-    if (HasPreviewPicture() && fDisplayProfile.ContentBytes() != before) {
+    if (fDisplayProfile.ContentBytes() == before)
+        return;
+    if (HasPreviewPicture()) {
         DoMakeShownPictures();
         fOurCanvas->update();
+    } else {
+        PrepareColourRoad(false);
     }
 }
 

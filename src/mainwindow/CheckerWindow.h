@@ -200,6 +200,11 @@ public:
 
     // --- Monitor, title and grid queries -------------------------------------
     void DoFindMyScreen();
+    // Once the events waiting now are handled, builds the picture transform
+    // to the monitor's profile and, with `untaggedToo`, the one from sRGB
+    // into the working space (the most common photo of all, an untagged
+    // camera JPEG), so that opening a photo does not wait for lcms2.
+    void PrepareColourRoad(bool untaggedToo);
     void DoUpdateTitle();
     void DoMovedEvent();
     void DoWindowsWindowMovedMouseUp() override;
@@ -265,6 +270,7 @@ public:
     void SetShowCentersBoxValue(bool value) override;
     void SetColorThingsBoxValue(bool value) override;
     void DoMakeSamplingPictureInPlace(QImage& picture, const QByteArray& profileData) override;
+    void PrepareSamplingConversion(const QByteArray& profileData) override;
     void DoMakeShownPictures() override;
     void ApplyCheckerCurvePictures(const QImage& source, QImage& destination) override;
     MainWindowServices& Services() const override { return fServices; }

@@ -44,6 +44,7 @@ void CheckerWindow::Event_Open()
     fDisplayProfile = IccProfile();
     DoFindMyScreen();
     DoUpdateTitle();
+    PrepareColourRoad(true);
 
     // The drop prompt names the chart in use.
     const QString prompt = app.ReformatString(TarnixStringsToTranslate::kDragAndDropString());

@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 #include <QSignalBlocker>
+#include <QTimer>
 
 // --- Sampling operations --------------------------------------------------------
 
@@ -134,6 +135,36 @@ void CheckerWindow::DoMakeSamplingPictureInPlace(QImage& picture, const QByteArr
         break;
     case PictureConversionResult::Unchanged:
         break;
+    }
+}
+
+void CheckerWindow::PrepareColourRoad(bool untaggedToo)
+{
+    // Building a transform takes lcms2 from a few to some twenty
+    // milliseconds (the monitor's tone curves are inverted point by point),
+    // more than converting a preview with it: done here, while the window
+    // waits for a photo, the first photo opens as fast as the next.
+    QTimer::singleShot(0, this, [this, untaggedToo] {
+        if (fServices.fQuitting || HasPreviewPicture())
+            return;
+        try {
+            const ColourSettings& colour = fServices.Colour();
+            PrepareConversionToDisplay(colour.fAdobeRGBProfile, fDisplayProfile);
+            if (untaggedToo)
+                PrepareConversionToWorkingSpace(SRGBProfileData(), colour.fAdobeRGBProfile);
+        } catch (const std::exception&) {
+            // Nothing prepared: the opening builds what it needs itself.
+        }
+    });
+}
+
+void CheckerWindow::PrepareSamplingConversion(const QByteArray& profileData)
+{
+    // On the photo reader's thread: nothing here may throw past it.
+    try {
+        PrepareConversionToWorkingSpace(profileData, fServices.Colour().fAdobeRGBProfile);
+    } catch (const std::exception&) {
+        // Nothing prepared: the conversion builds what it needs itself.
     }
 }
 

@@ -127,13 +127,14 @@ LoadedImage ReadOtherImageFile(const QString& path, const TargetSizeFor& targetS
     return result;
 }
 
-LoadedImage LoadImageFile(const QString& path, ImageFileKind kind, const TargetSizeFor& targetSize)
+LoadedImage LoadImageFile(const QString& path, ImageFileKind kind, const TargetSizeFor& targetSize,
+                          const ProfileSeen& profileSeen)
 {
     LoadedImage result;
     try {
         switch (kind) {
         case ImageFileKind::Jpeg:
-            result = ReadJpegFile(path, targetSize);
+            result = ReadJpegFile(path, targetSize, profileSeen);
             break;
         case ImageFileKind::Tiff:
             result = ReadTiffFile(path, targetSize);
@@ -163,9 +164,12 @@ LoadedImage LoadImageFile(const QString& path, ImageFileKind kind, const TargetS
     return result;
 }
 
-LoadedImage LoadPreviewImage(const QString& path, ImageFileKind kind, QSize baseSize)
+LoadedImage LoadPreviewImage(const QString& path, ImageFileKind kind, QSize baseSize, const ProfileSeen& profileSeen)
 {
-    return LoadImageFile(path, kind, [baseSize](QSize photo) {
-        return FitPreviewSize(photo.width(), photo.height(), baseSize.width(), baseSize.height());
-    });
+    return LoadImageFile(
+        path, kind,
+        [baseSize](QSize photo) {
+            return FitPreviewSize(photo.width(), photo.height(), baseSize.width(), baseSize.height());
+        },
+        profileSeen);
 }

@@ -55,19 +55,29 @@ QSize FitPreviewSize(qint64 photoWidth, qint64 photoHeight, qint64 baseWidth, qi
 // asks for the photo at full size.
 using TargetSizeFor = std::function<QSize(QSize photoSize)>;
 
+// Told the embedded ICC profile (empty for none) and whether it may convert
+// the picture (see LoadedImage) as soon as a reader knows them, before the
+// pixels are decoded: the caller may prepare the conversion meanwhile. It
+// runs on a thread of its own beside the decoding (the JPEG reader's; the
+// other readers do not call it) and has finished when the reader returns;
+// it must not throw.
+using ProfileSeen = std::function<void(const QByteArray& iccProfile, bool profileDescribesPicture)>;
+
 // Reads a photo. With `targetSize` set, the reader reduces the picture to
 // exactly that size while decoding (smooth area averaging; enlargement for
 // photos smaller than the target), which keeps memory small for large photos.
-LoadedImage LoadImageFile(const QString& path, ImageFileKind kind, const TargetSizeFor& targetSize = {});
+LoadedImage LoadImageFile(const QString& path, ImageFileKind kind, const TargetSizeFor& targetSize = {},
+                          const ProfileSeen& profileSeen = {});
 
 // Reads a photo straight into its preview of FitPreviewSize(photo, base).
-LoadedImage LoadPreviewImage(const QString& path, ImageFileKind kind, QSize baseSize);
+LoadedImage LoadPreviewImage(const QString& path, ImageFileKind kind, QSize baseSize,
+                             const ProfileSeen& profileSeen = {});
 
 // A smooth resampling of `picture` to exactly `size` (Format_RGB32).
 QImage ScalePicture(const QImage& picture, QSize size);
 
 // The readers behind LoadImageFile; each catches its library's failures and
 // reports them in `error`.
-LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize);
+LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize, const ProfileSeen& profileSeen = {});
 LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize);
 LoadedImage ReadOtherImageFile(const QString& path, const TargetSizeFor& targetSize);

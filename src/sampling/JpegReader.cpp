@@ -3,14 +3,21 @@
 #include "sampling/PhotoFile.h"
 #include "sampling/PictureBuilder.h"
 #include "platform/Logging.h"
+#include "platform/UsableCpus.h"
 
 #include <QSysInfo>
 
 #include <algorithm>
+#include <array>
+#include <condition_variable>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <cerrno>
@@ -556,6 +563,167 @@ QRgb FromCmyk(const JSAMPLE* p, bool inverted)
     return qRgb(c * k / 255, m * k / 255, y * k / 255);
 }
 
+// Turns a row as libjpeg wrote it into pixels, in place: four ink samples a
+// pixel into RGB, or BGRX / XRGB with its unspecified fourth byte made
+// opaque.
+void FinishRow(QRgb* row, int width, bool cmyk, bool invertedInks)
+{
+    if (cmyk) {
+        const JSAMPLE* ink = reinterpret_cast<const JSAMPLE*>(row);
+        for (int x = 0; x < width; ++x)
+            row[x] = FromCmyk(ink + 4 * x, invertedInks);
+        return;
+    }
+    for (int x = 0; x < width; ++x)
+        row[x] |= 0xFF000000u;
+}
+
+// Rows that are reduced to the preview are added to it on a second thread
+// while libjpeg decodes the next ones on this one: at preview size the
+// reduction is about a third of the work, which then no longer waits for the
+// decoding nor the decoding for it. The rows go over in batches, a few
+// buffers taking turns; every row reaches the picture in order, from the one
+// thread, so the picture is the same as when this thread adds them itself
+// (which it does when no second thread can be had, or is worth having).
+class RowHandOff
+{
+public:
+    RowHandOff(PictureBuilder& builder, int width, JDIMENSION batchRows, bool cmyk, bool invertedInks,
+               bool threaded)
+        : fBuilder(builder)
+        , fWidth(width)
+        , fCmyk(cmyk)
+        , fInvertedInks(invertedInks)
+    {
+        const size_t batchPixels = static_cast<size_t>(width) * batchRows;
+        for (Batch& batch : fBatches)
+            batch.rows.resize(batchPixels);
+        if (!threaded)
+            return;
+        try {
+            fWorker = std::thread(&RowHandOff::AddHandedRows, this);
+        } catch (const std::system_error&) {
+            // Without a second thread the rows are added as they are handed.
+        }
+    }
+
+    RowHandOff(const RowHandOff&) = delete;
+    RowHandOff& operator=(const RowHandOff&) = delete;
+
+    // A decode that stopped part way leaves the rows not added yet unadded.
+    ~RowHandOff() { Stop(); }
+
+    // Where the next batch of rows is to be decoded, row r at
+    // `r * width` pixels from the start; waits for a buffer the other
+    // thread has finished with. Nullptr once rows could not be added (no
+    // memory for the picture's sums).
+    QRgb* NextBatch()
+    {
+        std::unique_lock lock(fMutex);
+        fChanged.wait(lock, [this] { return fFailed || fHanded - fAdded < kBatches; });
+        return fFailed ? nullptr : fBatches[fHanded % kBatches].rows.data();
+    }
+
+    // The batch NextBatch gave holds `count` decoded rows, from row `first`
+    // of the picture on.
+    void Hand(JDIMENSION first, JDIMENSION count)
+    {
+        if (!fWorker.joinable()) {
+            fFailed = fFailed || !Add(fBatches[fHanded % kBatches], first, count);
+            ++fHanded;
+            ++fAdded;
+            return;
+        }
+        {
+            std::lock_guard lock(fMutex);
+            Batch& batch = fBatches[fHanded % kBatches];
+            batch.first = first;
+            batch.count = count;
+            ++fHanded;
+        }
+        fChanged.notify_all();
+    }
+
+    // Waits until every handed row has been added to the picture; false
+    // when rows could not be added.
+    bool Finish()
+    {
+        if (fWorker.joinable()) {
+            std::unique_lock lock(fMutex);
+            fChanged.wait(lock, [this] { return fFailed || fAdded == fHanded; });
+        }
+        Stop();
+        return !fFailed;
+    }
+
+private:
+    static constexpr size_t kBatches = 3;
+
+    struct Batch
+    {
+        std::vector<QRgb> rows;
+        JDIMENSION first = 0;
+        JDIMENSION count = 0;
+    };
+
+    // False when the picture could not take the rows.
+    bool Add(Batch& batch, JDIMENSION first, JDIMENSION count)
+    {
+        try {
+            for (JDIMENSION i = 0; i < count; ++i) {
+                QRgb* row = batch.rows.data() + static_cast<size_t>(i) * static_cast<size_t>(fWidth);
+                FinishRow(row, fWidth, fCmyk, fInvertedInks);
+                fBuilder.AddRow(first + i, row);
+            }
+        } catch (const std::exception&) {
+            return false;
+        }
+        return true;
+    }
+
+    void AddHandedRows()
+    {
+        std::unique_lock lock(fMutex);
+        for (;;) {
+            fChanged.wait(lock, [this] { return fStopping || fAdded < fHanded; });
+            if (fStopping)
+                return;
+            Batch& batch = fBatches[fAdded % kBatches];
+            lock.unlock();
+            const bool added = Add(batch, batch.first, batch.count);
+            lock.lock();
+            ++fAdded;
+            fFailed = fFailed || !added;
+            fChanged.notify_all();
+        }
+    }
+
+    void Stop()
+    {
+        if (!fWorker.joinable())
+            return;
+        {
+            std::lock_guard lock(fMutex);
+            fStopping = true;
+        }
+        fChanged.notify_all();
+        fWorker.join();
+    }
+
+    PictureBuilder& fBuilder;
+    const int fWidth;
+    const bool fCmyk;
+    const bool fInvertedInks;
+    std::array<Batch, kBatches> fBatches;
+    std::mutex fMutex;
+    std::condition_variable fChanged;
+    size_t fHanded = 0; // batches handed over so far
+    size_t fAdded = 0;  // of those, the ones added to the picture
+    bool fStopping = false;
+    bool fFailed = false;
+    std::thread fWorker;
+};
+
 // The first APP1 segment that holds Exif data (XMP packets share the
 // marker), as libjpeg kept it.
 QByteArray ExifSegmentOf(const jpeg_decompress_struct& cinfo)
@@ -598,7 +766,40 @@ LoadedImage Failure(const QString& why)
 
 } // namespace
 
-LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize)
+namespace {
+
+// Runs what the caller does with the photo's profile on a thread of its own,
+// and waits for it when it goes out of scope; without a thread to be had,
+// nothing is run (the caller then does it after the reading).
+class ProfileWork
+{
+public:
+    ProfileWork() = default;
+    ProfileWork(const ProfileWork&) = delete;
+    ProfileWork& operator=(const ProfileWork&) = delete;
+    ~ProfileWork()
+    {
+        if (fThread.joinable())
+            fThread.join();
+    }
+
+    void Start(const ProfileSeen& seen, const QByteArray& iccProfile, bool describesPicture)
+    {
+        if (!seen || fThread.joinable())
+            return;
+        try {
+            fThread = std::thread(seen, iccProfile, describesPicture);
+        } catch (const std::system_error&) {
+        }
+    }
+
+private:
+    std::thread fThread;
+};
+
+} // namespace
+
+LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize, const ProfileSeen& profileSeen)
 {
     // Opened here and read a block at a time as libjpeg asks for it: only a
     // regular file, never more than the file holds.
@@ -620,6 +821,7 @@ LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize)
         return Failure(QString::fromLatin1(s.err.message));
 
     LoadedImage result;
+    ProfileWork profileWork;
     // From here on every way out passes the one clean-up below.
     auto fail = [&s, &result](const QString& why) {
         result = LoadedImage();
@@ -664,6 +866,7 @@ LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize)
         }
         if (!result.error.isEmpty())
             break;
+        profileWork.Start(profileSeen, result.iccProfile, result.profileDescribesPicture);
 
         // The camera's orientation turns the picture as it is built, so the
         // size asked for is that of the photo as it is shown.
@@ -689,50 +892,90 @@ LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize)
             break;
         }
         const JDIMENSION batch = 16;
-        std::vector<QRgb> scratch;
-        try {
-            scratch.resize(static_cast<size_t>(decoded.width()) * batch);
-        } catch (const std::exception&) {
-            fail(QStringLiteral("not enough memory"));
-            break;
-        }
-
+        const bool inverted = s.cinfo.saw_Adobe_marker;
         bool readFailed = false;
-        while (s.cinfo.output_scanline < s.cinfo.output_height) {
-            const JDIMENSION first = s.cinfo.output_scanline;
-            const JDIMENSION wanted = std::min<JDIMENSION>(batch, s.cinfo.output_height - first);
-            // Decode straight into the picture when it is kept whole.
-            QRgb* direct = cmyk ? nullptr : builder.DirectRow(first);
-            for (JDIMENSION i = 0; i < wanted; ++i) {
-                QRgb* dest = direct ? builder.DirectRow(first + i)
-                                    : scratch.data() + static_cast<size_t>(i) * static_cast<size_t>(decoded.width());
-                s.rows[i] = reinterpret_cast<JSAMPROW>(dest);
-            }
-            s.rowsWanted = wanted;
-            s.rowsRead = 0;
-            if (!RunJpegStep(s, StepReadRows)) {
-                readFailed = true;
+        if (builder.TakesSamples()) {
+            // A decode of a few thousand pixels is over before a thread
+            // would start.
+            constexpr qint64 kPixelsForSecondThread = 64 * 1024;
+            const bool threaded = UsableCpus() > 1 &&
+                                  static_cast<qint64>(decoded.width()) * decoded.height() >= kPixelsForSecondThread;
+            // libjpeg gives a few rows a call (one row of blocks at the
+            // scaled size); the rows go over in a handful of large batches,
+            // since each hand-over may wake a sleeping CPU, which costs more
+            // than reducing a few rows. At most 1 MB a batch.
+            constexpr qint64 kBatchesPerPicture = 8;
+            constexpr qint64 kMostBatchBytes = 1024 * 1024;
+            const auto handOffRows = static_cast<JDIMENSION>(std::clamp<qint64>(
+                std::min<qint64>((decoded.height() + kBatchesPerPicture - 1) / kBatchesPerPicture,
+                                 kMostBatchBytes / (static_cast<qint64>(decoded.width()) * 4)),
+                batch, 1024));
+            std::unique_ptr<RowHandOff> handOff;
+            try {
+                handOff =
+                    std::make_unique<RowHandOff>(builder, decoded.width(), handOffRows, cmyk, inverted, threaded);
+            } catch (const std::exception&) {
+                fail(QStringLiteral("not enough memory"));
                 break;
             }
-            if (s.rowsRead == 0) {
-                readFailed = true;
-                break;
-            }
-            for (JDIMENSION i = 0; i < s.rowsRead; ++i) {
-                QRgb* row = reinterpret_cast<QRgb*>(s.rows[i]);
-                if (cmyk) {
-                    // Four ink samples a pixel, turned into the pixel in place.
-                    const bool inverted = s.cinfo.saw_Adobe_marker;
-                    const JSAMPLE* ink = reinterpret_cast<const JSAMPLE*>(row);
-                    for (int x = 0; x < decoded.width(); ++x)
-                        row[x] = FromCmyk(ink + 4 * x, inverted);
-                } else {
-                    // The fourth byte is unspecified padding.
-                    for (int x = 0; x < decoded.width(); ++x)
-                        row[x] |= 0xFF000000u;
+            bool addFailed = false;
+            while (!readFailed && s.cinfo.output_scanline < s.cinfo.output_height) {
+                const JDIMENSION first = s.cinfo.output_scanline;
+                QRgb* rows = handOff->NextBatch();
+                if (!rows) {
+                    addFailed = true;
+                    break;
                 }
-                if (!direct)
-                    builder.AddRow(first + i, row);
+                JDIMENSION filled = 0;
+                while (filled < handOffRows && s.cinfo.output_scanline < s.cinfo.output_height) {
+                    s.rowsWanted = std::min<JDIMENSION>(
+                        {batch, handOffRows - filled, s.cinfo.output_height - s.cinfo.output_scanline});
+                    for (JDIMENSION i = 0; i < s.rowsWanted; ++i)
+                        s.rows[i] = reinterpret_cast<JSAMPROW>(rows + static_cast<size_t>(filled + i) * decoded.width());
+                    s.rowsRead = 0;
+                    if (!RunJpegStep(s, StepReadRows) || s.rowsRead == 0) {
+                        readFailed = true;
+                        break;
+                    }
+                    filled += s.rowsRead;
+                }
+                if (!readFailed)
+                    handOff->Hand(first, filled);
+            }
+            if (!readFailed && (addFailed || !handOff->Finish())) {
+                fail(QStringLiteral("not enough memory"));
+                break;
+            }
+        } else {
+            std::vector<QRgb> scratch;
+            try {
+                scratch.resize(static_cast<size_t>(decoded.width()) * batch);
+            } catch (const std::exception&) {
+                fail(QStringLiteral("not enough memory"));
+                break;
+            }
+            while (s.cinfo.output_scanline < s.cinfo.output_height) {
+                const JDIMENSION first = s.cinfo.output_scanline;
+                const JDIMENSION wanted = std::min<JDIMENSION>(batch, s.cinfo.output_height - first);
+                // Decode straight into the picture when it is kept whole.
+                QRgb* direct = cmyk ? nullptr : builder.DirectRow(first);
+                for (JDIMENSION i = 0; i < wanted; ++i) {
+                    QRgb* dest = direct ? builder.DirectRow(first + i)
+                                        : scratch.data() + static_cast<size_t>(i) * static_cast<size_t>(decoded.width());
+                    s.rows[i] = reinterpret_cast<JSAMPROW>(dest);
+                }
+                s.rowsWanted = wanted;
+                s.rowsRead = 0;
+                if (!RunJpegStep(s, StepReadRows) || s.rowsRead == 0) {
+                    readFailed = true;
+                    break;
+                }
+                for (JDIMENSION i = 0; i < s.rowsRead; ++i) {
+                    QRgb* row = reinterpret_cast<QRgb*>(s.rows[i]);
+                    FinishRow(row, decoded.width(), cmyk, inverted);
+                    if (!direct)
+                        builder.AddRow(first + i, row);
+                }
             }
         }
         if (readFailed) {

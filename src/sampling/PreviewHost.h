@@ -90,6 +90,12 @@ public:
     // cannot be done (the photo then counts as untagged), and tells the user
     // when the conversion itself failed.
     virtual void DoMakeSamplingPictureInPlace(QImage& picture, const QByteArray& profileData) = 0;
+    // Builds ahead what DoMakeSamplingPictureInPlace will convert with from
+    // the photo's embedded profile `profileData`, while the photo is still
+    // being read: called from the reader's own thread, while the window's
+    // thread waits for the reading (nothing else of the window runs
+    // meanwhile). Nothing to build by default.
+    virtual void PrepareSamplingConversion(const QByteArray& profileData) { Q_UNUSED(profileData); }
     // Makes the shown pictures from the preview and adjusted pictures: for a
     // photo that reached the working space, converted to the profile of the
     // monitor the window stands on; otherwise the same pictures.

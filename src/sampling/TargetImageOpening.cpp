@@ -82,7 +82,14 @@ bool OpenImage(PreviewState& state, PreviewHost& host, const QString& path)
     // Everything is read into locals first: a file that gives no picture
     // leaves the window exactly as it was.
     const QSize base(static_cast<int>(state.fBaseCanvasWidth), static_cast<int>(state.fBaseCanvasHeight));
-    const LoadedImage loaded = LoadPreviewImage(path, ImageFileKindOf(path), base);
+    // A tagged photo's transform into the working space is built while the
+    // photo decodes, so that the first photo with a profile of its own does
+    // not wait for lcms2 after the decoding.
+    const LoadedImage loaded =
+        LoadPreviewImage(path, ImageFileKindOf(path), base, [&host](const QByteArray& icc, bool describesPicture) {
+            if (describesPicture && !icc.isEmpty())
+                host.PrepareSamplingConversion(icc);
+        });
     if (!loaded.ok()) {
         host.Services().DoAlert(CheckerStrings::kErrCouldntOpenImage(), false, false);
         return false;

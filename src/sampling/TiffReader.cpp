@@ -1,4 +1,5 @@
 #include "colour/TiffFile.h"
+#include "platform/UsableCpus.h"
 #include "sampling/ExifData.h"
 #include "sampling/ImageLoader.h"
 #include "sampling/PhotoFile.h"
@@ -16,8 +17,6 @@
 #include <vector>
 
 #include <tiffio.h>
-
-#include <sched.h>
 
 namespace {
 
@@ -578,17 +577,6 @@ TiffFile OpenTiff(const QString& path, QString& error)
     return tiff;
 }
 
-// The CPUs this process may run on (its affinity mask, as set by taskset, a
-// container or a batch system), not the machine's count.
-qint64 UsableCpus()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return std::max(1, CPU_COUNT(&set));
-    return std::max<qint64>(1, std::thread::hardware_concurrency());
-}
-
 // Rows in one strip or one row of tiles.
 qint64 UnitRows(TIFF* tif, const TiffLayout& l)
 {
@@ -625,8 +613,9 @@ bool ReadDirect(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
     const qint64 unitBytes = std::max<qint64>(1, heldBytes * PlaneCount(l));
     const qint64 affordable = std::max<qint64>(1, kBufferBudget / (2 * unitBytes));
     const qint64 most = compression == COMPRESSION_NONE ? 3 : 4;
+    const qint64 cpus = UsableCpus();
     const qint64 threads =
-        std::clamp<qint64>(std::min({UsableCpus(), most, affordable, pixels / kPixelsPerThread, units}), 1, most);
+        std::clamp<qint64>(std::min({cpus, most, affordable, pixels / kPixelsPerThread, units}), 1, most);
     auto readShare = [&l, &path](TIFF* handle, PictureBuilder& into, qint64 first, qint64 end) {
         return l.tiled ? ReadTiles(handle, l, into, first, end) : ReadStrips(handle, path, l, into, first, end);
     };

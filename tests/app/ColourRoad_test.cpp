@@ -632,3 +632,95 @@ TEST_F(ChartOrientationTest, EveryChartIsReadTheRightWayUpAtAnyExposure)
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
 }
+
+namespace {
+
+// A window that has just opened, on a ProPhoto monitor, before any photo.
+class FirstPhotoTest : public AppSandbox
+{
+protected:
+    void SetUp() override
+    {
+        AppSandbox::SetUp();
+        proPhoto = FileBytes(DefsFile("ProPhotoRGB.icc"));
+        adobe = FileBytes(DefsFile("Adobe RGB (1998).icc"));
+        DisplayProfileSource::SetScreensForTesting(
+            std::vector<DisplayProfileSource::Screen>{{QRect(-20000, -20000, 40000, 40000), proPhoto}});
+        saveEnv(DisplayProfileSource::kOverrideVariable, QString());
+        PictureTransformCache::Clear();
+    }
+
+    void TearDown() override
+    {
+        app.fCheckerDialog.reset();
+        DisplayProfileSource::SetScreensForTesting(std::nullopt);
+        AppSandbox::TearDown();
+    }
+
+    QString SaveJpeg(const QString& name, const QByteArray& profile, const QByteArray& exif)
+    {
+        QImage photo(1140, 790, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+        const QString path = root.filePath(name);
+        ImageFixtures::JpegOptions options;
+        options.iccProfile = profile;
+        options.exif = exif;
+        EXPECT_TRUE(ImageFixtures::WriteJpeg(path, photo, options));
+        return path;
+    }
+
+    QByteArray proPhoto;
+    QByteArray adobe;
+};
+
+} // namespace
+
+TEST_F(FirstPhotoTest, TheWindowBuildsTheTransformsOfAFirstPhotoWhileItWaitsForOne)
+{
+    StartUp();
+    // Once the window is up: the transform to its monitor and the one that
+    // reads an untagged sRGB photo.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(PictureTransformCache::Builds(), 2);
+
+    // A camera JPEG without a profile, sRGB by its Exif data, builds nothing
+    // more; its preview is converted and shown with what was built.
+    ImageFixtures::ExifFields srgb;
+    srgb.colourSpace = 1;
+    ASSERT_TRUE(app.DoOpenImage(SaveJpeg(QStringLiteral("camera.jpg"), {}, ImageFixtures::ExifBlock(srgb))));
+    CheckerWindow& w = *app.fCheckerDialog;
+    QImage shown = w.fPrintPreviewPicture;
+    ASSERT_EQ(ConvertPictureToDisplay(shown, app.fAdobeRGBProfile, w.fDisplayProfile),
+              PictureConversionResult::Converted);
+    EXPECT_EQ(*w.PictureToShow(), shown);
+    EXPECT_NE(shown, w.fPrintPreviewPicture) << "a ProPhoto monitor shows other values";
+    EXPECT_EQ(PictureTransformCache::Builds(), 2);
+
+    // A tagged photo needs the transform from its own profile only; the
+    // markers are painted through the preview's own transform, not another.
+    ASSERT_TRUE(app.DoOpenImage(SaveJpeg(QStringLiteral("tagged.jpg"), adobe, {})));
+    EXPECT_EQ(PictureTransformCache::Builds(), 3);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(FirstPhotoTest, AWindowMovedToAnotherMonitorBeforeAPhotoBuildsForThatMonitor)
+{
+    std::vector<DisplayProfileSource::Screen> screens{{QRect(0, 0, 1600, 1200), proPhoto},
+                                                      {QRect(1600, 0, 1600, 1200), adobe}};
+    DisplayProfileSource::SetScreensForTesting(screens);
+    StartUp();
+    CheckerWindow& w = *app.fCheckerDialog;
+    w.move(100, 50);
+    w.Event_Moved();
+    QCoreApplication::processEvents();
+    const int builds = PictureTransformCache::Builds();
+    w.move(1700, 50);
+    w.Event_Moved();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(PictureTransformCache::Builds(), builds + 1) << "the working space to the second monitor";
+    // A tagged photo opened there builds the one from its own profile only.
+    ASSERT_TRUE(app.DoOpenImage(SaveJpeg(QStringLiteral("tagged.jpg"), proPhoto, {})));
+    EXPECT_EQ(PictureTransformCache::Builds(), builds + 2);
+}

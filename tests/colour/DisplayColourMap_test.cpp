@@ -63,3 +63,22 @@ TEST(DisplayColourMap, WithoutAConversionColoursPassUnchanged)
     map.Clear();
     EXPECT_EQ(map.Shown(qRgb(10, 200, 30)), qRgb(10, 200, 30));
 }
+
+TEST(DisplayColourMap, TakesThePictureConversionsOwnTransform)
+{
+    // The markers' colours come through the transform the preview is
+    // converted with: whichever of the two asks first builds it, the other
+    // takes it as it is.
+    PictureTransformCache::Clear();
+    const IccProfile working = IccProfile::BuiltInSRGB();
+    const IccProfile display = WideDisplay();
+    DisplayColourMap map;
+    map.Use(working, display);
+    ASSERT_TRUE(map.Converts());
+    EXPECT_EQ(PictureTransformCache::Builds(), 1);
+    QImage picture(3, 1, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 30, 90));
+    ASSERT_EQ(ConvertPictureToDisplay(picture, working, display), PictureConversionResult::Converted);
+    EXPECT_EQ(PictureTransformCache::Builds(), 1);
+    EXPECT_EQ(map.Shown(qRgb(200, 30, 90)), picture.pixel(1, 0));
+}

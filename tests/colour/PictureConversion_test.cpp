@@ -400,3 +400,35 @@ TEST(PictureConversion, EachPairOfProfilesIsBuiltOnceAndKept)
 }
 
 } // namespace
+
+TEST(PictureConversion, PreparedTransformsAreTheOnesThePhotoIsConvertedWith)
+{
+    const QImage original = testPicture(57, 31);
+    const QByteArray proPhoto = ProfileBytes::ProPhoto();
+    const IccProfile workingSpace = IccProfile::OpenMemory(ProfileBytes::SRGB());
+    const IccProfile display = IccProfile::OpenMemory(proPhoto);
+    auto convert = [&] {
+        QImage picture = original;
+        EXPECT_EQ(ConvertPictureToWorkingSpace(picture, proPhoto, workingSpace), PictureConversionResult::Converted);
+        EXPECT_EQ(ConvertPictureToDisplay(picture, workingSpace, display), PictureConversionResult::Converted);
+        return picture;
+    };
+    PictureTransformCache::Clear();
+    const QImage builtOnTheWay = convert();
+    EXPECT_EQ(PictureTransformCache::Builds(), 2);
+
+    // Prepared before the photo comes, the same two transforms: the photo
+    // then builds nothing and converts to the very same values.
+    PictureTransformCache::Clear();
+    EXPECT_TRUE(PrepareConversionToWorkingSpace(proPhoto, workingSpace));
+    EXPECT_TRUE(PrepareConversionToDisplay(workingSpace, display));
+    EXPECT_EQ(PictureTransformCache::Builds(), 2);
+    EXPECT_TRUE(samePixels(convert(), builtOnTheWay));
+    EXPECT_EQ(PictureTransformCache::Builds(), 2);
+
+    // Nothing to prepare for profiles that give no transform.
+    EXPECT_FALSE(PrepareConversionToWorkingSpace(QByteArray("not a profile"), workingSpace));
+    EXPECT_FALSE(PrepareConversionToWorkingSpace(proPhoto, IccProfile()));
+    EXPECT_FALSE(PrepareConversionToDisplay(workingSpace, IccProfile::OpenMemory(ProfileBytes::Grey())));
+    EXPECT_FALSE(PrepareConversionToDisplay(IccProfile(), display));
+}

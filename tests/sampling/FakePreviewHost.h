@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include <thread>
 
 // A window for the sampling to work in: the state the sampling reads and
 // writes (with the 72 chart records and their markers), the controls it
@@ -137,6 +138,13 @@ public:
         if (!profileData.isEmpty() && convert)
             convert(picture);
     }
+    void PrepareSamplingConversion(const QByteArray& profileData) override
+    {
+        // Called on the reader's thread; read by the test after the opening.
+        preparedProfiles.push_back(profileData);
+        preparedOnAnotherThread = std::this_thread::get_id() != mainThread;
+        preparedBeforeConversion = conversionProfiles.empty();
+    }
     void DoMakeShownPictures() override
     {
         ++shownPictureBuilds;
@@ -228,6 +236,10 @@ public:
     std::vector<bool> magnifierCalls;
     std::vector<QString> openedPaths;
     std::vector<QByteArray> conversionProfiles;
+    std::vector<QByteArray> preparedProfiles;
+    bool preparedOnAnotherThread = false;
+    bool preparedBeforeConversion = false;
+    std::thread::id mainThread = std::this_thread::get_id();
     std::vector<QString> alerts;
     std::vector<bool> alertFlags;
     std::vector<qint64> errorCodes;

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include <tiffio.h>
 
@@ -188,6 +191,67 @@ TEST_F(ImageLoaderTest, TaggedJpegKeepsItsProfile)
     ExpectNear(loaded.picture.pixel(32, 24), qRgb(200, 100, 50), 3);
 }
 
+TEST_F(ImageLoaderTest, AJpegsProfileIsHandedOutBesideTheDecodingAndTheWorkEndsWithTheReading)
+{
+    JpegOptions options;
+    options.iccProfile = SRGBProfileBytes();
+    const QImage photo = Pattern(1200, 800);
+    const QByteArray bytes = JpegBytes(photo, options);
+    WriteBytes(QStringLiteral("tagged.jpg"), bytes);
+    WriteBytes(QStringLiteral("cut.jpg"), bytes.left(bytes.size() / 2));
+    const QImage plain = LoadPreviewImage(Path(QStringLiteral("tagged.jpg")), ImageFileKind::Jpeg, QSize(570, 422)).picture;
+    struct Seen
+    {
+        int calls = 0;
+        QByteArray profile;
+        bool describes = false;
+        bool elsewhere = false;
+        std::atomic<bool> finished = false;
+    };
+    const std::thread::id reader = std::this_thread::get_id();
+    auto watch = [reader](Seen& seen) {
+        return [reader, &seen](const QByteArray& profile, bool describes) {
+            ++seen.calls;
+            seen.profile = profile;
+            seen.describes = describes;
+            seen.elsewhere = std::this_thread::get_id() != reader;
+            // Long enough to outlast the decoding: the reader waits for it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            seen.finished = true;
+        };
+    };
+    {
+        Seen seen;
+        const LoadedImage loaded =
+            LoadPreviewImage(Path(QStringLiteral("tagged.jpg")), ImageFileKind::Jpeg, QSize(570, 422), watch(seen));
+        ASSERT_TRUE(loaded.ok());
+        EXPECT_TRUE(seen.finished);
+        EXPECT_EQ(seen.calls, 1);
+        EXPECT_EQ(seen.profile, options.iccProfile);
+        EXPECT_TRUE(seen.describes);
+        EXPECT_TRUE(seen.elsewhere);
+        EXPECT_EQ(FirstDifference(loaded.picture, plain), "");
+    }
+    {
+        // A photo that turns out damaged still waits for the work.
+        Seen seen;
+        EXPECT_FALSE(
+            LoadPreviewImage(Path(QStringLiteral("cut.jpg")), ImageFileKind::Jpeg, QSize(570, 422), watch(seen)).ok());
+        EXPECT_TRUE(seen.finished);
+        EXPECT_EQ(seen.calls, 1);
+    }
+    {
+        // Only the JPEG reader hands the profile out early.
+        TiffOptions tiffOptions;
+        tiffOptions.iccProfile = SRGBProfileBytes();
+        ASSERT_TRUE(WriteTiff(Path(QStringLiteral("tagged.tif")), Uniform(64, 48, qRgb(1, 2, 3)), tiffOptions));
+        Seen seen;
+        EXPECT_TRUE(
+            LoadPreviewImage(Path(QStringLiteral("tagged.tif")), ImageFileKind::Tiff, QSize(570, 422), watch(seen)).ok());
+        EXPECT_EQ(seen.calls, 0);
+    }
+}
+
 TEST_F(ImageLoaderTest, UntaggedJpegHasNoProfile)
 {
     ASSERT_TRUE(WriteJpeg(Path("plain.jpeg"), Uniform(32, 32, qRgb(10, 200, 90))));
@@ -259,9 +323,9 @@ TEST_F(ImageLoaderTest, ProgressiveJpeg)
     ExpectNear(loaded.picture.pixel(200, 200), qRgb(60, 120, 180), 3);
 }
 
-// libjpeg's own decode of `bytes` at 1/8 of their size, every scan and
-// setting as libjpeg leaves them.
-QImage FullDecodeAtOneEighth(const QByteArray& bytes)
+// libjpeg's own decode of `bytes` at `eighths` / 8 of their size, every
+// scan and setting as libjpeg leaves them.
+QImage LibjpegDecode(const QByteArray& bytes, unsigned int eighths)
 {
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr jerr;
@@ -270,7 +334,7 @@ QImage FullDecodeAtOneEighth(const QByteArray& bytes)
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&cinfo, TRUE);
-    cinfo.scale_num = 1;
+    cinfo.scale_num = eighths;
     cinfo.scale_denom = 8;
     cinfo.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&cinfo);
@@ -288,6 +352,58 @@ QImage FullDecodeAtOneEighth(const QByteArray& bytes)
             line[x] |= 0xFF000000u;
     }
     return picture;
+}
+
+QImage FullDecodeAtOneEighth(const QByteArray& bytes)
+{
+    return LibjpegDecode(bytes, 1);
+}
+
+TEST_F(ImageLoaderTest, BaselinePreviewIsTheScaledDecodeReducedSampleForSample)
+{
+    // 1200 x 800 decodes at 4/8 (600 x 400) for a 570 x 380 preview: rows
+    // enough to be reduced beside the decoding, batch after batch, and the
+    // reduction must be the one of libjpeg's own decode, row by row.
+    const QImage pattern = Pattern(1200, 800);
+    const QSize target(570, 380);
+    struct Case
+    {
+        const char* name;
+        JpegOptions options;
+    };
+    auto baseline = [](JpegKind kind, bool fullChroma, int restartRows) {
+        JpegOptions options;
+        options.kind = kind;
+        options.quality = 90;
+        options.fullChroma = fullChroma;
+        options.restartRows = restartRows;
+        return options;
+    };
+    const Case cases[] = {
+        {"colour 4:2:0", baseline(JpegKind::Rgb, false, 0)},
+        {"colour 4:4:4", baseline(JpegKind::Rgb, true, 0)},
+        {"grey", baseline(JpegKind::Grey, false, 0)},
+        {"colour with restart markers", baseline(JpegKind::Rgb, false, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = JpegBytes(pattern, c.options);
+        WriteBytes(QStringLiteral("baseline.jpg"), bytes);
+        const QImage expected = ReferenceReduction(LibjpegDecode(bytes, 4), target);
+        for (int run = 0; run < 3; ++run) {
+            const LoadedImage loaded = LoadPreviewImage(Path(QStringLiteral("baseline.jpg")), ImageFileKind::Jpeg,
+                                                        QSize(570, 422));
+            ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+            EXPECT_EQ(FirstDifference(loaded.picture, expected), "") << "opening " << run;
+        }
+        // Cut anywhere, the file is refused, however far the reduction has
+        // come.
+        for (const int percent : {5, 30, 60, 90, 99}) {
+            WriteBytes(QStringLiteral("cut.jpg"), bytes.left(bytes.size() * percent / 100));
+            EXPECT_FALSE(LoadPreviewImage(Path(QStringLiteral("cut.jpg")), ImageFileKind::Jpeg, QSize(570, 422)).ok())
+                << percent << "%";
+        }
+    }
 }
 
 TEST_F(ImageLoaderTest, ProgressivePreviewIsTheFullDecodeSampleForSample)

@@ -155,6 +155,43 @@ TEST_F(TargetImageOpeningTest, TaggedPhotoWritesTheTagProfileOnlyWhileOpening)
     EXPECT_EQ(host.pipelineRunsAtShownBuild, 0);
 }
 
+TEST_F(TargetImageOpeningTest, ATaggedJpegsConversionIsPreparedWhileItDecodes)
+{
+    struct Case
+    {
+        const char* name;
+        JpegKind kind;
+        QByteArray profile;
+        bool prepared;
+    };
+    const Case cases[] = {
+        {"tagged colour", JpegKind::Rgb, SRGBProfileBytes(), true},
+        {"untagged colour", JpegKind::Rgb, {}, false},
+        // A grey photo's profile does not convert its RGB picture.
+        {"tagged grey", JpegKind::Grey, GreyProfileBytes(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.preparedProfiles.clear();
+        host.conversionProfiles.clear();
+        JpegOptions options;
+        options.kind = c.kind;
+        options.iccProfile = c.profile;
+        ASSERT_TRUE(WriteJpeg(Path("photo.jpg"), Uniform(1200, 800, qRgb(90, 90, 90)), options));
+        ASSERT_TRUE(host.DoOpenImage(Path("photo.jpg"), true));
+        if (!c.prepared) {
+            EXPECT_TRUE(host.preparedProfiles.empty());
+            continue;
+        }
+        ASSERT_EQ(host.preparedProfiles.size(), 1u);
+        EXPECT_EQ(host.preparedProfiles[0], c.profile);
+        EXPECT_TRUE(host.preparedOnAnotherThread);
+        EXPECT_TRUE(host.preparedBeforeConversion);
+        ASSERT_EQ(host.conversionProfiles.size(), 1u);
+        EXPECT_EQ(host.conversionProfiles[0], c.profile);
+    }
+}
+
 TEST_F(TargetImageOpeningTest, GreyPhotoProfileIsShownButNotUsedForConversion)
 {
     JpegOptions options;
