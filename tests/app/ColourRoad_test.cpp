@@ -652,7 +652,7 @@ protected:
 
     void TearDown() override
     {
-        app.fCheckerDialog.reset();
+        app.Event_Close();
         DisplayProfileSource::SetScreensForTesting(std::nullopt);
         AppSandbox::TearDown();
     }
@@ -690,9 +690,9 @@ TEST_F(FirstPhotoTest, TheWindowBuildsTheTransformsOfAFirstPhotoWhileItWaitsForO
     ImageFixtures::ExifFields srgb;
     srgb.colourSpace = 1;
     ASSERT_TRUE(app.DoOpenImage(SaveJpeg(QStringLiteral("camera.jpg"), {}, ImageFixtures::ExifBlock(srgb))));
-    CheckerWindow& w = *app.fCheckerDialog;
+    CheckerWindow& w = *app.CheckerDialog();
     QImage shown = w.fPrintPreviewPicture;
-    ASSERT_EQ(ConvertPictureToDisplay(shown, app.fAdobeRGBProfile, w.fDisplayProfile),
+    ASSERT_EQ(ConvertPictureToDisplay(shown, app.fAdobeRGBProfile, w.CurrentDisplayProfile()),
               PictureConversionResult::Converted);
     EXPECT_EQ(*w.PictureToShow(), shown);
     EXPECT_NE(shown, w.fPrintPreviewPicture) << "a ProPhoto monitor shows other values";
@@ -711,7 +711,7 @@ TEST_F(FirstPhotoTest, AWindowMovedToAnotherMonitorBeforeAPhotoBuildsForThatMoni
                                                       {QRect(1600, 0, 1600, 1200), adobe}};
     DisplayProfileSource::SetScreensForTesting(screens);
     StartUp();
-    CheckerWindow& w = *app.fCheckerDialog;
+    CheckerWindow& w = *app.CheckerDialog();
     w.move(100, 50);
     w.Event_Moved();
     QCoreApplication::processEvents();
