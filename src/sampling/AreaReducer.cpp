@@ -234,15 +234,26 @@ __attribute__((target("avx2"))) inline __m256i Times(__m256i a, __m256i b)
     return _mm256_add_epi64(low, _mm256_slli_epi64(high, 32));
 }
 
+// a times b, where a and b are known to be below 2^32 when `kNarrow`.
+template <bool kNarrow>
+__attribute__((target("avx2"))) inline __m256i Product(__m256i a, __m256i b)
+{
+    if constexpr (kNarrow)
+        return _mm256_mul_epu32(a, b);
+    else
+        return Times(a, b);
+}
+
 // SumAcrossSteps for pixels of three or four interleaved channels (kStride
 // elements a pixel, channel k at lane[k] in it), of columns that all lie in
 // [x0, x1 - 1): one pixel's channels are added as one vector of 64-bit lanes.
 // Every whole run holds `shortestRun` pixels or one more, so the loop over a
 // run has the same length for every column and its branch is predicted; the
-// one pixel more and the partial pixels are added times 0 or 1 and their
-// weights, without branches. The fourth lane of each store adds nothing to
-// the next column, and needs one element to spare past the last in out[d].
-template <typename T, qint64 kStride, typename Column>
+// one pixel more and the partial pixels are added masked and times their
+// weights, without branches. `narrow`: every column's weighted sum fits 32
+// bits. The fourth lane of each store adds nothing to the next column, and
+// needs one element to spare past the last in out[d].
+template <typename T, qint64 kStride, bool kNarrow, typename Column>
 __attribute__((target("avx2"))) void SumPixelsAcrossAvx2(const Column* columns, qint64 firstColumn, qint64 endColumn,
                                                          const uchar* low, const qint64 (&lane)[3], qint64 x0,
                                                          qint64 shortestRun, quint64 wholeColumn,
@@ -256,30 +267,39 @@ __attribute__((target("avx2"))) void SumPixelsAcrossAvx2(const Column* columns, 
     const auto l0 = static_cast<int>(lane[0]);
     const auto l1 = static_cast<int>(lane[1]);
     const auto l2 = static_cast<int>(lane[2]);
+    const bool inOrder = l0 == 0 && l1 == 1 && l2 == 2;
     const __m256i order = _mm256_setr_epi32(2 * l0, 2 * l0 + 1, 2 * l1, 2 * l1 + 1, 2 * l2, 2 * l2 + 1, 0, 0);
+    const uchar* base = low - x0 * step;
     for (qint64 X = firstColumn; X < endColumn; ++X) {
         const Column& c = columns[X];
-        const uchar* start = low + (Start(c) - x0) * step;
-        const uchar* run = low + (c.first - x0) * step;
+        const uchar* run = base + c.first * step;
         __m256i sum = zero;
-        for (qint64 k = 0; k < shortestRun; ++k)
+        __m256i odd = zero;
+        qint64 k = 0;
+        for (; k + 2 <= shortestRun; k += 2) {
             sum = _mm256_add_epi64(sum, WidePixel<T>(run + k * step));
-        const bool more = c.end - c.first > shortestRun;
-        const __m256i extra = WidePixel<T>(more ? run + shortestRun * step : start);
-        sum = _mm256_add_epi64(sum, _mm256_and_si256(extra, _mm256_set1_epi64x(more ? -1 : 0)));
-        sum = Times(sum, whole);
-        const bool left = c.left >= 0;
-        const bool right = c.right >= 0;
-        sum = _mm256_add_epi64(sum, Times(WidePixel<T>(left ? low + (c.left - x0) * step : start),
-                                          _mm256_set1_epi64x(left ? static_cast<qint64>(c.leftWeight) : 0)));
-        sum = _mm256_add_epi64(sum, Times(WidePixel<T>(right ? low + (c.right - x0) * step : start),
-                                          _mm256_set1_epi64x(right ? static_cast<qint64>(c.rightWeight) : 0)));
-        sum = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(sum, order), zero, 0xC0);
+            odd = _mm256_add_epi64(odd, WidePixel<T>(run + (k + 1) * step));
+        }
+        if (k < shortestRun)
+            sum = _mm256_add_epi64(sum, WidePixel<T>(run + k * step));
+        sum = _mm256_add_epi64(sum, odd);
+        sum = _mm256_add_epi64(sum, _mm256_and_si256(WidePixel<T>(base + c.moreAt * step),
+                                                     _mm256_set1_epi64x(static_cast<qint64>(c.moreMask))));
+        // Partial pixels (less than a whole pixel's weight each) and all
+        // elements are below 2^32, so their products are single ones.
+        sum = Product<kNarrow>(sum, whole);
+        sum = _mm256_add_epi64(sum, _mm256_mul_epu32(WidePixel<T>(base + c.leftAt * step),
+                                                     _mm256_set1_epi64x(static_cast<qint64>(c.leftWeight))));
+        sum = _mm256_add_epi64(sum, _mm256_mul_epu32(WidePixel<T>(base + c.rightAt * step),
+                                                     _mm256_set1_epi64x(static_cast<qint64>(c.rightWeight))));
+        if (!inOrder)
+            sum = _mm256_permutevar8x32_epi32(sum, order);
+        sum = _mm256_blend_epi32(sum, zero, 0xC0);
         for (int d = 0; d < 2; ++d) {
             if (!out[d])
                 continue;
             auto* into = reinterpret_cast<__m256i*>(out[d] + 3 * X);
-            _mm256_storeu_si256(into, _mm256_add_epi64(_mm256_loadu_si256(into), Times(sum, factors[d])));
+            _mm256_storeu_si256(into, _mm256_add_epi64(_mm256_loadu_si256(into), Product<kNarrow>(sum, factors[d])));
         }
     }
 }
@@ -291,7 +311,7 @@ __attribute__((target("avx2"))) void SumPixelsAcrossAvx2(const Column* columns, 
 template <typename T, typename Column>
 void SumAcross(const Column* columns, qint64 firstColumn, qint64 endColumn, const uchar* const (&channel)[3],
                qint64 step, qint64 x0, qint64 x1, quint64 wholeColumn, qint64 shortestRun, qint64 longestRun,
-               const quint64 (&factor)[2], quint64* const (&out)[2])
+               quint64 largestElement, const quint64 (&factor)[2], quint64* const (&out)[2])
 {
     constexpr qint64 size = sizeof(T);
 #if defined(__x86_64__) || defined(__i386__)
@@ -313,16 +333,26 @@ void SumAcross(const Column* columns, qint64 firstColumn, qint64 endColumn, cons
         while (b > a && Stop(columns[b - 1]) > x1 - 1)
             --b;
         SumAcrossSteps<T, 0>(columns, firstColumn, a, channel, step, x0, x1, wholeColumn, factor, out);
-        if (step == 3 * size)
-            SumPixelsAcrossAvx2<T, 3>(columns, a, b, low, lane, x0, shortestRun, wholeColumn, factor, out);
+        // Whether a column's weighted sum, at most the largest element
+        // times (longestRun + 2) whole pixels' weight, fits 32 bits, and so
+        // every product one 32 x 32-bit multiplication; the factors are
+        // below 2^32 anyway.
+        const bool narrow = largestElement <= 0xFFFFFFFFu / (static_cast<quint64>(longestRun) + 2) / wholeColumn;
+        if (step == 3 * size && narrow)
+            SumPixelsAcrossAvx2<T, 3, true>(columns, a, b, low, lane, x0, shortestRun, wholeColumn, factor, out);
+        else if (step == 3 * size)
+            SumPixelsAcrossAvx2<T, 3, false>(columns, a, b, low, lane, x0, shortestRun, wholeColumn, factor, out);
+        else if (narrow)
+            SumPixelsAcrossAvx2<T, 4, true>(columns, a, b, low, lane, x0, shortestRun, wholeColumn, factor, out);
         else
-            SumPixelsAcrossAvx2<T, 4>(columns, a, b, low, lane, x0, shortestRun, wholeColumn, factor, out);
+            SumPixelsAcrossAvx2<T, 4, false>(columns, a, b, low, lane, x0, shortestRun, wholeColumn, factor, out);
         SumAcrossSteps<T, 0>(columns, b, endColumn, channel, step, x0, x1, wholeColumn, factor, out);
         return;
     }
 #else
     Q_UNUSED(shortestRun);
     Q_UNUSED(longestRun);
+    Q_UNUSED(largestElement);
 #endif
     // One plane or grey, three channels interleaved, or four.
     if (step == size)
@@ -408,6 +438,13 @@ AreaReducer::AreaReducer(QSize source, QSize target, bool sixteenBit, qint64 fir
         fShortestRun = std::min<qint64>(fShortestRun, c.end - c.first);
         fLongestRun = std::max<qint64>(fLongestRun, c.end - c.first);
     }
+    for (Column& c : fColumns) {
+        const bool more = c.end - c.first > fShortestRun;
+        c.moreAt = more ? static_cast<qint32>(c.first + fShortestRun) : static_cast<qint32>(Start(c));
+        c.moreMask = more ? ~quint64(0) : 0;
+        c.leftAt = c.left >= 0 ? c.left : static_cast<qint32>(Start(c));
+        c.rightAt = c.right >= 0 ? c.right : static_cast<qint32>(Start(c));
+    }
 }
 
 void AreaReducer::AddRow(qint64 y, const QRgb* row)
@@ -445,10 +482,10 @@ void AreaReducer::SumSamplesAcross(const SampleRow& row, qint64 x0, qint64 x1, c
     const quint64 wholeColumn = static_cast<quint64>(fColumns.size());
     if (fSixteenBit)
         SumAcross<quint16>(fColumns.data(), firstColumn, endColumn, channel, row.step, x0, x1, wholeColumn,
-                           fShortestRun, fLongestRun, factor, out);
+                           fShortestRun, fLongestRun, 65535, factor, out);
     else
         SumAcross<quint8>(fColumns.data(), firstColumn, endColumn, channel, row.step, x0, x1, wholeColumn,
-                          fShortestRun, fLongestRun, factor, out);
+                          fShortestRun, fLongestRun, 255, factor, out);
 }
 
 qint64 AreaReducer::CountableRows() const
@@ -477,8 +514,8 @@ void AreaReducer::Count(Counts& counts, const SampleRow& first, const PendingLay
     }
 }
 
-void AreaReducer::SumCountsAcross(const Counts& counts, const PendingLayout& layout, qint64 x0, qint64 x1,
-                                  quint64* out) const
+void AreaReducer::SumCountsAcross(const Counts& counts, qint64 rows, const PendingLayout& layout, qint64 x0,
+                                  qint64 x1, quint64* out) const
 {
     qint64 firstColumn = 0;
     qint64 endColumn = 0;
@@ -494,10 +531,10 @@ void AreaReducer::SumCountsAcross(const Counts& counts, const PendingLayout& lay
     quint64* const into[2] = {out, nullptr};
     if (fSixteenBit)
         SumAcross<quint32>(fColumns.data(), firstColumn, endColumn, channel, layout.stride * size, x0, x1,
-                           wholeColumn, fShortestRun, fLongestRun, factor, into);
+                           wholeColumn, fShortestRun, fLongestRun, static_cast<quint64>(rows) * 65535, factor, into);
     else
         SumAcross<quint16>(fColumns.data(), firstColumn, endColumn, channel, layout.stride * size, x0, x1,
-                           wholeColumn, fShortestRun, fLongestRun, factor, into);
+                           wholeColumn, fShortestRun, fLongestRun, static_cast<quint64>(rows) * 255, factor, into);
 }
 
 void AreaReducer::AddRow(qint64 y, const SampleRow& row)
@@ -664,7 +701,7 @@ void AreaReducer::AddPart(const SampleRow& first, const PendingLayout& layout, q
         part.length = (columns - 1) * layout.stride + span;
     }
     Count(fPartCounts, first, part, rows, rowBytes, true);
-    SumCountsAcross(fPartCounts, part, x0, x1, sums);
+    SumCountsAcross(fPartCounts, rows, part, x0, x1, sums);
     if (completes)
         AddWeight(targetRow, static_cast<quint64>(rows) * static_cast<quint64>(fTarget.height()));
 }
@@ -717,7 +754,7 @@ void AreaReducer::FlushOne(Pending& pending)
     quint64* sums = OpenSums(pending.target);
     if (!sums)
         return;
-    SumCountsAcross(pending.counts, fPendingLayout, 0, fSource.width(), sums);
+    SumCountsAcross(pending.counts, rows, fPendingLayout, 0, fSource.width(), sums);
     AddWeight(pending.target, static_cast<quint64>(rows) * static_cast<quint64>(fTarget.height()));
 }
 

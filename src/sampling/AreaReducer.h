@@ -77,6 +77,15 @@ private:
         qint32 right = -1;
         quint64 leftWeight = 0;
         quint64 rightWeight = 0;
+        // For the vector loop over interleaved pixels: the pixel it adds
+        // beyond the shortest run, masked by `moreMask` (all ones, or none
+        // when there is no such pixel), and where the partial pixels lie
+        // (where the column starts when there are none; their weights are
+        // then 0).
+        qint32 moreAt = 0;
+        qint32 leftAt = 0;
+        qint32 rightAt = 0;
+        quint64 moreMask = 0;
     };
 
     // A target row still gathering: its weighted sums, three a pixel, and
@@ -129,10 +138,11 @@ private:
     // [x0, x1) reach.
     void Columns(qint64 x0, qint64 x1, qint64& firstColumn, qint64& endColumn) const;
     // Adds to `out` (three a target column) the part of each target column
-    // that source columns [x0, x1) cover: of the counts laid out as `layout`
+    // that source columns [x0, x1) cover: of the counts of `rows` rows laid
+    // out as `layout`
     // says from column x0 on, times a whole row's weight; or of one row of
     // samples (`row` at column x0), times factor[d] into each out[d] given.
-    void SumCountsAcross(const Counts& counts, const PendingLayout& layout, qint64 x0, qint64 x1,
+    void SumCountsAcross(const Counts& counts, qint64 rows, const PendingLayout& layout, qint64 x0, qint64 x1,
                          quint64* out) const;
     void SumSamplesAcross(const SampleRow& row, qint64 x0, qint64 x1, const quint64 (&factor)[2],
                           quint64* const (&out)[2]) const;
