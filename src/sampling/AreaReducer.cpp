@@ -467,9 +467,16 @@ void AreaReducer::Columns(qint64 x0, qint64 x1, qint64& firstColumn, qint64& end
     const qint64 n = fSource.width();
     const qint64 m = static_cast<qint64>(fColumns.size());
     // Source pixel i lies in target columns floor(i m / n) to
-    // floor(((i + 1) m - 1) / n).
-    firstColumn = x0 * m / n;
-    endColumn = std::min(m, (x1 * m - 1) / n + 1);
+    // floor(((i + 1) m - 1) / n). The parts of a tile's rows all ask for the
+    // same columns: the last answer is kept.
+    if (x0 != fColumnsAsked[0] || x1 != fColumnsAsked[1]) {
+        fColumnsAsked[0] = x0;
+        fColumnsAsked[1] = x1;
+        fColumnsGiven[0] = x0 * m / n;
+        fColumnsGiven[1] = std::min(m, (x1 * m - 1) / n + 1);
+    }
+    firstColumn = fColumnsGiven[0];
+    endColumn = fColumnsGiven[1];
 }
 
 void AreaReducer::SumSamplesAcross(const SampleRow& row, qint64 x0, qint64 x1, const quint64 (&factor)[2],
@@ -662,17 +669,12 @@ void AreaReducer::AddRows(qint64 y, qint64 count, const SampleRow& first, qint64
 
 qint64 AreaReducer::WholeRowsFrom(qint64 at, qint64 targetRow, qint64 limit) const
 {
-    const quint64 wholeRow = static_cast<quint64>(fTarget.height());
-    qint64 run = 1;
-    while (run < limit && at + run < fSource.height()) {
-        qint64 nextRow = 0;
-        quint64 nextWeight = 0;
-        Split(at + run, fSource.height(), fTarget.height(), nextRow, nextWeight);
-        if (nextRow != targetRow || nextWeight != wholeRow)
-            break;
-        ++run;
-    }
-    return run;
+    // Source row i, [i M, (i + 1) M) in units where target row T is
+    // [T N, (T + 1) N), lies wholly in T up to (i + 1) M <= (T + 1) N.
+    const qint64 n = fSource.height();
+    const qint64 m = fTarget.height();
+    const qint64 end = std::min(n, (targetRow + 1) * n / m);
+    return std::clamp<qint64>(end - at, 1, std::max<qint64>(limit, 1));
 }
 
 bool AreaReducer::TakesParts(const SampleRow& first) const

@@ -188,6 +188,9 @@ private:
     // filled and the next.
     Pending fPending[2];
     PendingLayout fPendingLayout;
+    // The source columns Columns was last asked for, and its answer.
+    mutable qint64 fColumnsAsked[2] = {-1, -1};
+    mutable qint64 fColumnsGiven[2] = {0, 0};
     // The counts of one part (AddRowsPart).
     Counts fPartCounts;
 };

@@ -403,9 +403,19 @@ TEST(AreaReducer, EveryPixelIsTheMeanOfItsAreaHoweverTheRowsAndColumnsCome)
                 return row;
             };
 
+            // Each row in a buffer of its own, exactly as long as the row,
+            // so that a read past its end shows under AddressSanitizer.
             AreaReducer oneByOne(s.source, s.target, l.sixteenBit);
-            for (int y = 0; y < s.source.height(); ++y)
-                oneByOne.AddRow(y, samplesAt(y, 0));
+            for (int y = 0; y < s.source.height(); ++y) {
+                const std::vector<uchar> line(data.begin() + y * rowBytes, data.begin() + (y + 1) * rowBytes);
+                const SampleRow from = samplesAt(y, 0);
+                const uchar* start = data.data() + y * rowBytes;
+                SampleRow row = from;
+                row.red = line.data() + (from.red - start);
+                row.green = line.data() + (from.green - start);
+                row.blue = line.data() + (from.blue - start);
+                oneByOne.AddRow(y, row);
+            }
             EXPECT_EQ(oneByOne.Result(), expected) << "row by row";
 
             // Strips of 13 rows, among three reducers as threads share them.
@@ -420,14 +430,40 @@ TEST(AreaReducer, EveryPixelIsTheMeanOfItsAreaHoweverTheRowsAndColumnsCome)
             }
             EXPECT_EQ(whole.Result(), expected) << "strips";
 
-            // Tiles of 17 x 300 rows, the rows of each left to right.
+            // Tiles of 17 x 300 rows, the rows of each left to right, each
+            // tile in a buffer of its own that ends with its last sample.
             AreaReducer tiled(s.source, s.target, l.sixteenBit);
             for (int y = 0; y < height; y += 300)
                 for (qint64 x = 0; x < width; x += 17) {
-                    const SampleRow first = samplesAt(y, x);
+                    const qint64 rows = std::min(300, height - y);
+                    const qint64 columns = std::min<qint64>(17, width - x);
+                    const qint64 planes = l.planar ? 3 : 1;
+                    const qint64 planeBytes = columns * (l.planar ? 1 : l.channels) * size;
+                    const qint64 tileRowBytes = planes * planeBytes;
+                    std::vector<uchar> tile(static_cast<size_t>(rows * tileRowBytes));
+                    for (qint64 r = 0; r < rows; ++r)
+                        for (qint64 p = 0; p < planes; ++p) {
+                            const SampleRow from = samplesAt(y + r, x);
+                            const uchar* start = p == 0 ? std::min({from.red, from.green, from.blue})
+                                                        : (p == 1 ? from.green : from.blue);
+                            std::memcpy(tile.data() + r * tileRowBytes + p * planeBytes, start,
+                                        static_cast<size_t>(planeBytes));
+                        }
+                    const SampleRow from = samplesAt(y, x);
+                    const uchar* low = std::min({from.red, from.green, from.blue});
+                    SampleRow first;
+                    if (l.planar) {
+                        first.red = tile.data();
+                        first.green = tile.data() + planeBytes;
+                        first.blue = tile.data() + 2 * planeBytes;
+                    } else {
+                        first.red = tile.data() + (from.red - low);
+                        first.green = tile.data() + (from.green - low);
+                        first.blue = tile.data() + (from.blue - low);
+                    }
+                    first.step = from.step;
                     ASSERT_TRUE(tiled.TakesParts(first));
-                    ASSERT_TRUE(tiled.AddRowsPart(y, std::min(300, height - y), x, std::min<qint64>(17, width - x),
-                                                  first, rowBytes));
+                    ASSERT_TRUE(tiled.AddRowsPart(y, rows, x, columns, first, tileRowBytes));
                 }
             EXPECT_EQ(tiled.Result(), expected) << "tiles";
         }
