@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -97,43 +98,55 @@ void CountBytes(quint16* counts, const uchar* samples, qint64 rowBytes, qint64 r
 }
 #endif
 
-// Eight 16-bit samples and eight 32-bit counts as vectors (one AVX2 register
-// of counts), which GCC widens with one instruction.
-typedef quint16 WordLanes __attribute__((vector_size(16)));
-typedef quint32 CountLanes __attribute__((vector_size(32)));
-constexpr qint64 kLanes = 8;
-
-// CountBytes for 16-bit samples and 32-bit counts: blocks of a fixed length,
-// counted over the rows in registers and stored once.
-__attribute__((target_clones("avx2", "default"))) void CountWords(quint32* counts, const uchar* samples,
-                                                                   qint64 rowBytes, qint64 rows, qint64 n, bool fresh)
+// CountBytes for 16-bit samples and 32-bit counts.
+inline void CountWordsPlain(quint32* __restrict counts, const uchar* __restrict samples, qint64 rowBytes,
+                            qint64 rows, qint64 n, bool fresh)
 {
-    qint64 i = 0;
-    for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
-        CountLanes low = {};
-        CountLanes high = {};
-        if (!fresh) {
-            std::memcpy(&low, counts + i, sizeof low);
-            std::memcpy(&high, counts + i + kLanes, sizeof high);
-        }
-        const uchar* at = samples + i * 2;
-        for (qint64 r = 0; r < rows; ++r, at += rowBytes) {
-            WordLanes v;
-            std::memcpy(&v, at, sizeof v);
-            low += __builtin_convertvector(v, CountLanes);
-            std::memcpy(&v, at + sizeof v, sizeof v);
-            high += __builtin_convertvector(v, CountLanes);
-        }
-        std::memcpy(counts + i, &low, sizeof low);
-        std::memcpy(counts + i + kLanes, &high, sizeof high);
-    }
-    for (; i < n; ++i) {
+    for (qint64 i = 0; i < n; ++i) {
         quint32 count = fresh ? 0 : counts[i];
         for (qint64 r = 0; r < rows; ++r)
             count += static_cast<quint32>(Sample<quint16>(samples + r * rowBytes + 2 * i));
         counts[i] = count;
     }
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+// Written out for AVX2 as well: GCC widens a generic vector of eight 16-bit
+// samples with four instructions instead of one.
+__attribute__((target("avx2"))) void CountWordsAvx2(quint32* counts, const uchar* samples, qint64 rowBytes,
+                                                    qint64 rows, qint64 n, bool fresh)
+{
+    qint64 i = 0;
+    for (; i + 16 <= n; i += 16) {
+        auto* low = reinterpret_cast<__m256i*>(counts + i);
+        auto* high = reinterpret_cast<__m256i*>(counts + i + 8);
+        __m256i a = fresh ? _mm256_setzero_si256() : _mm256_loadu_si256(low);
+        __m256i b = fresh ? _mm256_setzero_si256() : _mm256_loadu_si256(high);
+        const uchar* at = samples + 2 * i;
+        for (qint64 r = 0; r < rows; ++r, at += rowBytes) {
+            a = _mm256_add_epi32(a, _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))));
+            b = _mm256_add_epi32(b, _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16))));
+        }
+        _mm256_storeu_si256(low, a);
+        _mm256_storeu_si256(high, b);
+    }
+    CountWordsPlain(counts + i, samples + 2 * i, rowBytes, rows, n - i, fresh);
+}
+
+void CountWords(quint32* counts, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n, bool fresh)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        CountWordsAvx2(counts, samples, rowBytes, rows, n, fresh);
+    else
+        CountWordsPlain(counts, samples, rowBytes, rows, n, fresh);
+}
+#else
+void CountWords(quint32* counts, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n, bool fresh)
+{
+    CountWordsPlain(counts, samples, rowBytes, rows, n, fresh);
+}
+#endif
 
 // Element `at` bytes from `p`, of any alignment.
 template <typename T>
@@ -250,10 +263,10 @@ __attribute__((target("avx2"))) inline __m256i Product(__m256i a, __m256i b)
 // Every whole run holds `shortestRun` pixels or one more, so the loop over a
 // run has the same length for every column and its branch is predicted; the
 // one pixel more and the partial pixels are added masked and times their
-// weights, without branches. `narrow`: every column's weighted sum fits 32
-// bits. The fourth lane of each store adds nothing to the next column, and
+// weights, without branches. kRunNarrow: every run's sum fits 32 bits;
+// kSumNarrow: every column's weighted sum does too. The fourth lane of each store adds nothing to the next column, and
 // needs one element to spare past the last in out[d].
-template <typename T, qint64 kStride, bool kNarrow, typename Column>
+template <typename T, qint64 kStride, bool kRunNarrow, bool kSumNarrow, typename Column>
 __attribute__((target("avx2"))) void SumPixelsAcrossAvx2(const Column* columns, qint64 firstColumn, qint64 endColumn,
                                                          const uchar* low, const qint64 (&lane)[3], qint64 x0,
                                                          qint64 shortestRun, quint64 wholeColumn,
@@ -287,7 +300,7 @@ __attribute__((target("avx2"))) void SumPixelsAcrossAvx2(const Column* columns, 
                                                      _mm256_set1_epi64x(static_cast<qint64>(c.moreMask))));
         // Partial pixels (less than a whole pixel's weight each) and all
         // elements are below 2^32, so their products are single ones.
-        sum = Product<kNarrow>(sum, whole);
+        sum = Product<kRunNarrow>(sum, whole);
         sum = _mm256_add_epi64(sum, _mm256_mul_epu32(WidePixel<T>(base + c.leftAt * step),
                                                      _mm256_set1_epi64x(static_cast<qint64>(c.leftWeight))));
         sum = _mm256_add_epi64(sum, _mm256_mul_epu32(WidePixel<T>(base + c.rightAt * step),
@@ -299,7 +312,7 @@ __attribute__((target("avx2"))) void SumPixelsAcrossAvx2(const Column* columns, 
             if (!out[d])
                 continue;
             auto* into = reinterpret_cast<__m256i*>(out[d] + 3 * X);
-            _mm256_storeu_si256(into, _mm256_add_epi64(_mm256_loadu_si256(into), Product<kNarrow>(sum, factors[d])));
+            _mm256_storeu_si256(into, _mm256_add_epi64(_mm256_loadu_si256(into), Product<kSumNarrow>(sum, factors[d])));
         }
     }
 }
@@ -333,19 +346,26 @@ void SumAcross(const Column* columns, qint64 firstColumn, qint64 endColumn, cons
         while (b > a && Stop(columns[b - 1]) > x1 - 1)
             --b;
         SumAcrossSteps<T, 0>(columns, firstColumn, a, channel, step, x0, x1, wholeColumn, factor, out);
-        // Whether a column's weighted sum, at most the largest element
-        // times (longestRun + 2) whole pixels' weight, fits 32 bits, and so
-        // every product one 32 x 32-bit multiplication; the factors are
-        // below 2^32 anyway.
-        const bool narrow = largestElement <= 0xFFFFFFFFu / (static_cast<quint64>(longestRun) + 2) / wholeColumn;
-        if (step == 3 * size && narrow)
-            SumPixelsAcrossAvx2<T, 3, true>(columns, a, b, low, lane, x0, shortestRun, wholeColumn, factor, out);
-        else if (step == 3 * size)
-            SumPixelsAcrossAvx2<T, 3, false>(columns, a, b, low, lane, x0, shortestRun, wholeColumn, factor, out);
-        else if (narrow)
-            SumPixelsAcrossAvx2<T, 4, true>(columns, a, b, low, lane, x0, shortestRun, wholeColumn, factor, out);
+        // Whether a run's sum, at most the largest element times
+        // (longestRun + 1), and a column's weighted sum, at most the largest
+        // element times (longestRun + 2) whole pixels' weight, fit 32 bits,
+        // so that their products are one 32 x 32-bit multiplication each
+        // (weights and factors are below 2^32 anyway).
+        const quint64 longest = static_cast<quint64>(longestRun);
+        const bool runNarrow = largestElement <= 0xFFFFFFFFu / (longest + 1);
+        const bool sumNarrow = largestElement <= 0xFFFFFFFFu / (longest + 2) / wholeColumn;
+        auto sum = [&](auto stride, auto runFits, auto sumFits) {
+            SumPixelsAcrossAvx2<T, decltype(stride)::value, decltype(runFits)::value, decltype(sumFits)::value>(
+                columns, a, b, low, lane, x0, shortestRun, wholeColumn, factor, out);
+        };
+        using Three = std::integral_constant<qint64, 3>;
+        using Four = std::integral_constant<qint64, 4>;
+        using Yes = std::true_type;
+        using No = std::false_type;
+        if (step == 3 * size)
+            sumNarrow ? sum(Three(), Yes(), Yes()) : runNarrow ? sum(Three(), Yes(), No()) : sum(Three(), No(), No());
         else
-            SumPixelsAcrossAvx2<T, 4, false>(columns, a, b, low, lane, x0, shortestRun, wholeColumn, factor, out);
+            sumNarrow ? sum(Four(), Yes(), Yes()) : runNarrow ? sum(Four(), Yes(), No()) : sum(Four(), No(), No());
         SumAcrossSteps<T, 0>(columns, b, endColumn, channel, step, x0, x1, wholeColumn, factor, out);
         return;
     }

@@ -342,11 +342,13 @@ TEST(AreaReducer, EveryPixelIsTheMeanOfItsAreaHoweverTheRowsAndColumnsCome)
         QSize source;
         QSize target;
     };
-    // Odd ratios, whole ratios, no reduction at all, and areas taller than
-    // the rows the reducer counts before it moves them on.
+    // Odd ratios, whole ratios, no reduction at all, areas taller than the
+    // rows the reducer counts before it moves them on, and areas whose sums
+    // outgrow 32 bits: across a run of a thousand pixels, or once weighed
+    // across 600 target columns.
     const Sizes sizes[] = {
-        {{203, 157}, {29, 17}}, {{120, 90}, {12, 9}},  {{37, 23}, {37, 23}},
-        {{61, 700}, {7, 2}},    {{300, 40}, {299, 39}}, {{5, 1300}, {2, 3}},
+        {{203, 157}, {29, 17}}, {{120, 90}, {12, 9}},  {{37, 23}, {37, 23}},   {{61, 700}, {7, 2}},
+        {{300, 40}, {299, 39}}, {{5, 1300}, {2, 3}}, {{2000, 600}, {2, 2}}, {{6600, 110}, {600, 10}},
     };
     struct Layout
     {
