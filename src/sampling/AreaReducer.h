@@ -139,9 +139,9 @@ private:
     void Columns(qint64 x0, qint64 x1, qint64& firstColumn, qint64& endColumn) const;
     // Adds to `out` (three a target column) the part of each target column
     // that source columns [x0, x1) cover: of the counts of `rows` rows laid
-    // out as `layout`
-    // says from column x0 on, times a whole row's weight; or of one row of
-    // samples (`row` at column x0), times factor[d] into each out[d] given.
+    // out as `layout` says from column x0 on, times a whole row's weight; or
+    // of one row of samples (`row` at column x0), times factor[d] into each
+    // out[d] given.
     void SumCountsAcross(const Counts& counts, qint64 rows, const PendingLayout& layout, qint64 x0, qint64 x1,
                          quint64* out) const;
     void SumSamplesAcross(const SampleRow& row, qint64 x0, qint64 x1, const quint64 (&factor)[2],
