@@ -6,6 +6,7 @@
 #include "colour/SingleColourConversion.h"
 #include "colour/WorkingSpaces.h"
 #include "foundation/LabColor.h"
+#include "sampling/AreaReducer.h"
 #include "sampling/ImageLoader.h"
 #include "sampling/PatchGeometry.h"
 #include "sampling/PatchSampler.h"
@@ -278,5 +279,57 @@ void BM_SampleChartAfterDrag(benchmark::State& state)
         benchmark::DoNotOptimize(SampleChart(preview));
 }
 BENCHMARK(BM_SampleChartAfterDrag)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+
+// The reduction alone, with nothing read: a 24-megapixel photo handed over in
+// strips of 16 rows (or tiles of 256, as parts of rows) from one decoded
+// buffer that stays in cache, as a reader hands over what it has just read.
+// Arguments: bits a sample, planes (0: interleaved), tile size (0: strips).
+void BM_ReduceFromCache(benchmark::State& state)
+{
+    const bool sixteenBit = state.range(0) == 16;
+    const bool planar = state.range(1) != 0;
+    const qint64 tile = state.range(2);
+    const qint64 size = sixteenBit ? 2 : 1;
+    const qint64 width = tile > 0 ? tile : kPhotoWidth;
+    const qint64 rows = tile > 0 ? tile : 16;
+    const qint64 rowBytes = width * 3 * size;
+    std::vector<uchar> buffer(static_cast<size_t>(rowBytes * rows));
+    for (size_t i = 0; i < buffer.size(); ++i)
+        buffer[i] = static_cast<uchar>((i * 7919) >> 3);
+    SampleRow first;
+    first.red = buffer.data();
+    if (planar) {
+        first.green = first.red + width * size;
+        first.blue = first.red + 2 * width * size;
+        first.step = size;
+    } else {
+        first.green = first.red + size;
+        first.blue = first.red + 2 * size;
+        first.step = 3 * size;
+    }
+    const QSize source(kPhotoWidth, kPhotoHeight);
+    const QSize target(570, 380);
+    for (auto _ : state) {
+        AreaReducer reducer(source, target, sixteenBit);
+        for (qint64 y = 0; y < kPhotoHeight; y += rows) {
+            const qint64 count = std::min<qint64>(rows, kPhotoHeight - y);
+            if (tile == 0) {
+                reducer.AddRows(y, count, first, rowBytes);
+                continue;
+            }
+            for (qint64 x = 0; x < kPhotoWidth; x += tile)
+                reducer.AddRowsPart(y, count, x, std::min<qint64>(tile, kPhotoWidth - x), first, rowBytes);
+        }
+        benchmark::DoNotOptimize(reducer.Result());
+    }
+}
+BENCHMARK(BM_ReduceFromCache)
+    ->Args({8, 0, 0})
+    ->Args({8, 1, 0})
+    ->Args({8, 0, 256})
+    ->Args({16, 0, 0})
+    ->Args({16, 0, 256})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -34,134 +36,42 @@ inline qint64 Sample(const uchar* p)
     return v;
 }
 
-// Adds the first n samples of `rows` rows, `rowBytes` apart, to n sums.
-// These loops are where the reduction of a large photo spends its time:
-// blocks of a fixed length, summed over the rows in registers and added to
-// the sums once, which the compiler turns into vector code even at -O2, with
-// AVX2 where the processor has it.
-// Eight samples and eight sums as vectors (one AVX2 register of sums), kept
-// in registers while the rows are added up.
-typedef quint8 ByteLanes __attribute__((vector_size(8)));
-typedef quint16 WordLanes __attribute__((vector_size(16)));
-typedef quint32 SumLanes __attribute__((vector_size(32)));
-constexpr qint64 kLanes = 8;
+// Whole source rows are first only counted up, unweighted, sample by sample:
+// the cheapest addition there is, and the loops where the reduction of a
+// large photo spends its time. 8-bit samples are counted in 16 bits (256 rows
+// of 255 fit), 16-bit ones in 32 bits (65536 rows of 65535 fit).
+constexpr qint64 kCountableBytes = 256;
+constexpr qint64 kCountableWords = 65536;
 
-template <typename T>
-struct LanesOf;
-template <>
-struct LanesOf<quint8>
-{
-    using Type = ByteLanes;
-};
-template <>
-struct LanesOf<quint16>
-{
-    using Type = WordLanes;
-};
-
-template <typename T>
-inline void AccumulateRuns(quint32* __restrict sums, const uchar* __restrict samples, qint64 rowBytes, qint64 rows,
-                           qint64 n, quint32 weight)
-{
-    constexpr qint64 size = sizeof(T);
-    qint64 i = 0;
-    for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
-        SumLanes low = {};
-        SumLanes high = {};
-        const uchar* at = samples + i * size;
-        for (qint64 r = 0; r < rows; ++r, at += rowBytes) {
-            typename LanesOf<T>::Type v;
-            std::memcpy(&v, at, sizeof v);
-            low += __builtin_convertvector(v, SumLanes);
-            std::memcpy(&v, at + kLanes * size, sizeof v);
-            high += __builtin_convertvector(v, SumLanes);
-        }
-        SumLanes total;
-        std::memcpy(&total, sums + i, sizeof total);
-        total += low * weight;
-        std::memcpy(sums + i, &total, sizeof total);
-        std::memcpy(&total, sums + i + kLanes, sizeof total);
-        total += high * weight;
-        std::memcpy(sums + i + kLanes, &total, sizeof total);
-    }
-    for (; i < n; ++i) {
-        quint32 sum = 0;
-        for (qint64 r = 0; r < rows; ++r) {
-            T v;
-            std::memcpy(&v, samples + r * rowBytes + i * size, sizeof v);
-            sum += v;
-        }
-        sums[i] += sum * weight;
-    }
-}
-
-// Adds `rows` rows of n bytes, `rowBytes` apart, to n 16-bit counts; at
-// most 256 rows may be counted before the counts are moved on.
+// Adds `rows` rows of n bytes, `rowBytes` apart, to n 16-bit counts; when
+// `fresh`, the counts start from nothing (whatever they held is ignored), so
+// that they never need clearing.
 inline void CountBytesPlain(quint16* __restrict counts, const uchar* __restrict samples, qint64 rowBytes,
-                            qint64 rows, qint64 n)
+                            qint64 rows, qint64 n, bool fresh)
 {
+    if (fresh && rows > 0) {
+        for (qint64 i = 0; i < n; ++i)
+            counts[i] = samples[i];
+        samples += rowBytes;
+        --rows;
+    }
     for (qint64 r = 0; r < rows; ++r, samples += rowBytes)
         for (qint64 i = 0; i < n; ++i)
             counts[i] = static_cast<quint16>(counts[i] + samples[i]);
 }
 
-// Adds n counts times `weight` to n sums and clears the counts.
-inline void MoveCountsPlain(quint32* __restrict sums, quint16* __restrict counts, qint64 n, quint32 weight)
-{
-    for (qint64 i = 0; i < n; ++i) {
-        sums[i] += static_cast<quint32>(counts[i]) * weight;
-        counts[i] = 0;
-    }
-}
-
 #if defined(__x86_64__) || defined(__i386__)
-// GCC does not widen bytes to 32-bit lanes with one instruction from the
-// generic vector code above (it does for 16-bit samples), so the 8-bit loop
-// is written out for AVX2: bytes are summed over the rows in 16-bit lanes
-// (256 rows of 255 fit), which are widened once per block.
-__attribute__((target("avx2"))) void AccumulateBytesAvx2(quint32* sums, const uchar* samples, qint64 rowBytes,
-                                                         qint64 rows, qint64 n, quint32 weight)
-{
-    constexpr qint64 kBlock = 32;
-    constexpr qint64 kRowsIn16Bits = 256;
-    const __m256i weights = _mm256_set1_epi32(static_cast<int>(weight));
-    qint64 i = 0;
-    for (; i + kBlock <= n; i += kBlock) {
-        __m256i total[4] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(),
-                            _mm256_setzero_si256()};
-        const uchar* at = samples + i;
-        for (qint64 r = 0; r < rows;) {
-            const qint64 end = std::min(rows, r + kRowsIn16Bits);
-            __m256i low = _mm256_setzero_si256();
-            __m256i high = _mm256_setzero_si256();
-            for (; r < end; ++r, at += rowBytes) {
-                low = _mm256_add_epi16(low, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))));
-                high = _mm256_add_epi16(
-                    high, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16))));
-            }
-            total[0] = _mm256_add_epi32(total[0], _mm256_cvtepu16_epi32(_mm256_castsi256_si128(low)));
-            total[1] = _mm256_add_epi32(total[1], _mm256_cvtepu16_epi32(_mm256_extracti128_si256(low, 1)));
-            total[2] = _mm256_add_epi32(total[2], _mm256_cvtepu16_epi32(_mm256_castsi256_si128(high)));
-            total[3] = _mm256_add_epi32(total[3], _mm256_cvtepu16_epi32(_mm256_extracti128_si256(high, 1)));
-        }
-        for (int k = 0; k < 4; ++k) {
-            __m256i* into = reinterpret_cast<__m256i*>(sums + i + 8 * k);
-            _mm256_storeu_si256(into,
-                                _mm256_add_epi32(_mm256_loadu_si256(into), _mm256_mullo_epi32(total[k], weights)));
-        }
-    }
-    AccumulateRuns<quint8>(sums + i, samples + i, rowBytes, rows, n - i, weight);
-}
-
+// GCC does not widen bytes to 16-bit lanes with one instruction from generic
+// vector code, so the 8-bit loop is written out for AVX2.
 __attribute__((target("avx2"))) void CountBytesAvx2(quint16* counts, const uchar* samples, qint64 rowBytes,
-                                                    qint64 rows, qint64 n)
+                                                    qint64 rows, qint64 n, bool fresh)
 {
     qint64 i = 0;
     for (; i + 32 <= n; i += 32) {
         auto* low = reinterpret_cast<__m256i*>(counts + i);
         auto* high = reinterpret_cast<__m256i*>(counts + i + 16);
-        __m256i a = _mm256_loadu_si256(low);
-        __m256i b = _mm256_loadu_si256(high);
+        __m256i a = fresh ? _mm256_setzero_si256() : _mm256_loadu_si256(low);
+        __m256i b = fresh ? _mm256_setzero_si256() : _mm256_loadu_si256(high);
         const uchar* at = samples + i;
         for (qint64 r = 0; r < rows; ++r, at += rowBytes) {
             a = _mm256_add_epi16(a, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))));
@@ -170,78 +80,310 @@ __attribute__((target("avx2"))) void CountBytesAvx2(quint16* counts, const uchar
         _mm256_storeu_si256(low, a);
         _mm256_storeu_si256(high, b);
     }
-    CountBytesPlain(counts + i, samples + i, rowBytes, rows, n - i);
+    CountBytesPlain(counts + i, samples + i, rowBytes, rows, n - i, fresh);
 }
 
-__attribute__((target("avx2"))) void MoveCountsAvx2(quint32* sums, quint16* counts, qint64 n, quint32 weight)
-{
-    const __m256i weights = _mm256_set1_epi32(static_cast<int>(weight));
-    qint64 i = 0;
-    for (; i + 8 <= n; i += 8) {
-        auto* from = reinterpret_cast<__m128i*>(counts + i);
-        auto* into = reinterpret_cast<__m256i*>(sums + i);
-        const __m256i widened = _mm256_cvtepu16_epi32(_mm_loadu_si128(from));
-        _mm256_storeu_si256(into, _mm256_add_epi32(_mm256_loadu_si256(into), _mm256_mullo_epi32(widened, weights)));
-        _mm_storeu_si128(from, _mm_setzero_si128());
-    }
-    MoveCountsPlain(sums + i, counts + i, n - i, weight);
-}
-
-void MoveCountsInto(quint32* sums, quint16* counts, qint64 n, quint32 weight)
+void CountBytes(quint16* counts, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n, bool fresh)
 {
     static const bool avx2 = __builtin_cpu_supports("avx2");
     if (avx2)
-        MoveCountsAvx2(sums, counts, n, weight);
+        CountBytesAvx2(counts, samples, rowBytes, rows, n, fresh);
     else
-        MoveCountsPlain(sums, counts, n, weight);
-}
-
-void CountBytes(quint16* counts, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n)
-{
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2)
-        CountBytesAvx2(counts, samples, rowBytes, rows, n);
-    else
-        CountBytesPlain(counts, samples, rowBytes, rows, n);
-}
-
-void AccumulateBytes(quint32* sums, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n, quint32 weight)
-{
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2)
-        AccumulateBytesAvx2(sums, samples, rowBytes, rows, n, weight);
-    else
-        AccumulateRuns<quint8>(sums, samples, rowBytes, rows, n, weight);
+        CountBytesPlain(counts, samples, rowBytes, rows, n, fresh);
 }
 #else
-void AccumulateBytes(quint32* sums, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n, quint32 weight)
+void CountBytes(quint16* counts, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n, bool fresh)
 {
-    AccumulateRuns<quint8>(sums, samples, rowBytes, rows, n, weight);
-}
-
-void CountBytes(quint16* counts, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n)
-{
-    CountBytesPlain(counts, samples, rowBytes, rows, n);
-}
-
-void MoveCountsInto(quint32* sums, quint16* counts, qint64 n, quint32 weight)
-{
-    MoveCountsPlain(sums, counts, n, weight);
+    CountBytesPlain(counts, samples, rowBytes, rows, n, fresh);
 }
 #endif
 
-// 8-bit rows counted in 16 bits before they must be moved on.
-constexpr qint64 kCountableRows = 256;
-
-__attribute__((target_clones("avx2", "default"))) void AccumulateWords(quint32* sums, const uchar* samples,
-                                                                        qint64 rowBytes, qint64 rows, qint64 n,
-                                                                        quint32 weight)
+// CountBytes for 16-bit samples and 32-bit counts.
+inline void CountWordsPlain(quint32* __restrict counts, const uchar* __restrict samples, qint64 rowBytes,
+                            qint64 rows, qint64 n, bool fresh)
 {
-    AccumulateRuns<quint16>(sums, samples, rowBytes, rows, n, weight);
+    for (qint64 i = 0; i < n; ++i) {
+        quint32 count = fresh ? 0 : counts[i];
+        for (qint64 r = 0; r < rows; ++r)
+            count += static_cast<quint32>(Sample<quint16>(samples + r * rowBytes + 2 * i));
+        counts[i] = count;
+    }
 }
 
-// Rows handed over together that are summed in one pass.
-constexpr qint64 kMaxRun = 256;
+#if defined(__x86_64__) || defined(__i386__)
+// Written out for AVX2 as well: GCC widens a generic vector of eight 16-bit
+// samples with four instructions instead of one.
+__attribute__((target("avx2"))) void CountWordsAvx2(quint32* counts, const uchar* samples, qint64 rowBytes,
+                                                    qint64 rows, qint64 n, bool fresh)
+{
+    qint64 i = 0;
+    for (; i + 16 <= n; i += 16) {
+        auto* low = reinterpret_cast<__m256i*>(counts + i);
+        auto* high = reinterpret_cast<__m256i*>(counts + i + 8);
+        __m256i a = fresh ? _mm256_setzero_si256() : _mm256_loadu_si256(low);
+        __m256i b = fresh ? _mm256_setzero_si256() : _mm256_loadu_si256(high);
+        const uchar* at = samples + 2 * i;
+        for (qint64 r = 0; r < rows; ++r, at += rowBytes) {
+            a = _mm256_add_epi32(a, _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))));
+            b = _mm256_add_epi32(b, _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16))));
+        }
+        _mm256_storeu_si256(low, a);
+        _mm256_storeu_si256(high, b);
+    }
+    CountWordsPlain(counts + i, samples + 2 * i, rowBytes, rows, n - i, fresh);
+}
+
+void CountWords(quint32* counts, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n, bool fresh)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        CountWordsAvx2(counts, samples, rowBytes, rows, n, fresh);
+    else
+        CountWordsPlain(counts, samples, rowBytes, rows, n, fresh);
+}
+#else
+void CountWords(quint32* counts, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n, bool fresh)
+{
+    CountWordsPlain(counts, samples, rowBytes, rows, n, fresh);
+}
+#endif
+
+// Element `at` bytes from `p`, of any alignment.
+template <typename T>
+inline quint64 ElementAt(const uchar* p, qint64 at)
+{
+    T v;
+    std::memcpy(&v, p + at, sizeof v);
+    return v;
+}
+
+// The pixels of target column `c` in source columns: from Start, where its
+// left partial pixel or its first whole one lies, to before Stop.
+template <typename Column>
+inline qint64 Start(const Column& c)
+{
+    return c.left >= 0 ? c.left : c.first;
+}
+
+template <typename Column>
+inline qint64 Stop(const Column& c)
+{
+    return c.right >= 0 ? c.right + 1 : c.end;
+}
+
+// Adds to out[d] (three a target column, from column 0 on), for each d whose
+// out[d] is given, factor[d] times the weighted sums of target columns
+// [firstColumn, endColumn) (see AreaReducer::Column) over source pixels
+// [x0, x1) only: channel k of pixel x0 at channel[k], each pixel `step` bytes
+// after the one before, elements of type T. A whole pixel weighs
+// `wholeColumn`. The usual steps are known when compiled (kStep; 0: `step`).
+template <typename T, qint64 kStep, typename Column>
+void SumAcrossSteps(const Column* columns, qint64 firstColumn, qint64 endColumn, const uchar* const (&channel)[3],
+                    qint64 runtimeStep, qint64 x0, qint64 x1, quint64 wholeColumn, const quint64 (&factor)[2],
+                    quint64* const (&out)[2])
+{
+    const qint64 step = kStep ? kStep : runtimeStep;
+    const uchar* c0 = channel[0];
+    const uchar* c1 = channel[1];
+    const uchar* c2 = channel[2];
+    for (qint64 X = firstColumn; X < endColumn; ++X) {
+        const Column& c = columns[X];
+        quint64 s0 = 0;
+        quint64 s1 = 0;
+        quint64 s2 = 0;
+        const qint64 stop = (std::min<qint64>(c.end, x1) - x0) * step;
+        for (qint64 at = (std::max<qint64>(c.first, x0) - x0) * step; at < stop; at += step) {
+            s0 += ElementAt<T>(c0, at);
+            s1 += ElementAt<T>(c1, at);
+            s2 += ElementAt<T>(c2, at);
+        }
+        s0 *= wholeColumn;
+        s1 *= wholeColumn;
+        s2 *= wholeColumn;
+        if (c.left >= x0 && c.left < x1) {
+            const qint64 at = (c.left - x0) * step;
+            s0 += c.leftWeight * ElementAt<T>(c0, at);
+            s1 += c.leftWeight * ElementAt<T>(c1, at);
+            s2 += c.leftWeight * ElementAt<T>(c2, at);
+        }
+        if (c.right >= x0 && c.right < x1) {
+            const qint64 at = (c.right - x0) * step;
+            s0 += c.rightWeight * ElementAt<T>(c0, at);
+            s1 += c.rightWeight * ElementAt<T>(c1, at);
+            s2 += c.rightWeight * ElementAt<T>(c2, at);
+        }
+        for (int d = 0; d < 2; ++d) {
+            if (!out[d])
+                continue;
+            quint64* into = out[d] + 3 * X;
+            into[0] += factor[d] * s0;
+            into[1] += factor[d] * s1;
+            into[2] += factor[d] * s2;
+        }
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The first four elements of type T at p, each widened to a 64-bit lane.
+template <typename T>
+__attribute__((target("avx2"))) inline __m256i WidePixel(const uchar* p)
+{
+    if constexpr (sizeof(T) == 1) {
+        qint32 v;
+        std::memcpy(&v, p, sizeof v);
+        return _mm256_cvtepu8_epi64(_mm_cvtsi32_si128(v));
+    } else if constexpr (sizeof(T) == 2) {
+        return _mm256_cvtepu16_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    } else {
+        return _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    }
+}
+
+// a times b in 64-bit lanes, for b below 2^32 and products that fit.
+__attribute__((target("avx2"))) inline __m256i Times(__m256i a, __m256i b)
+{
+    const __m256i low = _mm256_mul_epu32(a, b);
+    const __m256i high = _mm256_mul_epu32(_mm256_srli_epi64(a, 32), b);
+    return _mm256_add_epi64(low, _mm256_slli_epi64(high, 32));
+}
+
+// a times b, where a and b are known to be below 2^32 when `kNarrow`.
+template <bool kNarrow>
+__attribute__((target("avx2"))) inline __m256i Product(__m256i a, __m256i b)
+{
+    if constexpr (kNarrow)
+        return _mm256_mul_epu32(a, b);
+    else
+        return Times(a, b);
+}
+
+// SumAcrossSteps for pixels of three or four interleaved channels (kStride
+// elements a pixel, channel k at lane[k] in it), of columns that all lie in
+// [x0, x1 - 1): one pixel's channels are added as one vector of 64-bit lanes.
+// Every whole run holds `shortestRun` pixels or one more, so the loop over a
+// run has the same length for every column and its branch is predicted; the
+// one pixel more and the partial pixels are added masked and times their
+// weights, without branches. kRunNarrow: every run's sum fits 32 bits;
+// kSumNarrow: every column's weighted sum does too. The fourth lane of each store adds nothing to the next column, and
+// needs one element to spare past the last in out[d].
+template <typename T, qint64 kStride, bool kRunNarrow, bool kSumNarrow, typename Column>
+__attribute__((target("avx2"))) void SumPixelsAcrossAvx2(const Column* columns, qint64 firstColumn, qint64 endColumn,
+                                                         const uchar* low, const qint64 (&lane)[3], qint64 x0,
+                                                         qint64 shortestRun, quint64 wholeColumn,
+                                                         const quint64 (&factor)[2], quint64* const (&out)[2])
+{
+    constexpr qint64 step = kStride * static_cast<qint64>(sizeof(T));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i whole = _mm256_set1_epi64x(static_cast<qint64>(wholeColumn));
+    const __m256i factors[2] = {_mm256_set1_epi64x(static_cast<qint64>(factor[0])),
+                                _mm256_set1_epi64x(static_cast<qint64>(factor[1]))};
+    const auto l0 = static_cast<int>(lane[0]);
+    const auto l1 = static_cast<int>(lane[1]);
+    const auto l2 = static_cast<int>(lane[2]);
+    const bool inOrder = l0 == 0 && l1 == 1 && l2 == 2;
+    const __m256i order = _mm256_setr_epi32(2 * l0, 2 * l0 + 1, 2 * l1, 2 * l1 + 1, 2 * l2, 2 * l2 + 1, 0, 0);
+    const uchar* base = low - x0 * step;
+    for (qint64 X = firstColumn; X < endColumn; ++X) {
+        const Column& c = columns[X];
+        const uchar* run = base + c.first * step;
+        __m256i sum = zero;
+        __m256i odd = zero;
+        qint64 k = 0;
+        for (; k + 2 <= shortestRun; k += 2) {
+            sum = _mm256_add_epi64(sum, WidePixel<T>(run + k * step));
+            odd = _mm256_add_epi64(odd, WidePixel<T>(run + (k + 1) * step));
+        }
+        if (k < shortestRun)
+            sum = _mm256_add_epi64(sum, WidePixel<T>(run + k * step));
+        sum = _mm256_add_epi64(sum, odd);
+        sum = _mm256_add_epi64(sum, _mm256_and_si256(WidePixel<T>(base + c.moreAt * step),
+                                                     _mm256_set1_epi64x(static_cast<qint64>(c.moreMask))));
+        // Partial pixels (less than a whole pixel's weight each) and all
+        // elements are below 2^32, so their products are single ones.
+        sum = Product<kRunNarrow>(sum, whole);
+        sum = _mm256_add_epi64(sum, _mm256_mul_epu32(WidePixel<T>(base + c.leftAt * step),
+                                                     _mm256_set1_epi64x(static_cast<qint64>(c.leftWeight))));
+        sum = _mm256_add_epi64(sum, _mm256_mul_epu32(WidePixel<T>(base + c.rightAt * step),
+                                                     _mm256_set1_epi64x(static_cast<qint64>(c.rightWeight))));
+        if (!inOrder)
+            sum = _mm256_permutevar8x32_epi32(sum, order);
+        sum = _mm256_blend_epi32(sum, zero, 0xC0);
+        for (int d = 0; d < 2; ++d) {
+            if (!out[d])
+                continue;
+            auto* into = reinterpret_cast<__m256i*>(out[d] + 3 * X);
+            _mm256_storeu_si256(into, _mm256_add_epi64(_mm256_loadu_si256(into), Product<kSumNarrow>(sum, factors[d])));
+        }
+    }
+}
+#endif
+
+// The columns' sums across as SumAcrossSteps has them, through the vector
+// loop where the pixels allow it. `shortestRun` and `longestRun`: the fewest
+// and most whole pixels of any target column.
+template <typename T, typename Column>
+void SumAcross(const Column* columns, qint64 firstColumn, qint64 endColumn, const uchar* const (&channel)[3],
+               qint64 step, qint64 x0, qint64 x1, quint64 wholeColumn, qint64 shortestRun, qint64 longestRun,
+               quint64 largestElement, const quint64 (&factor)[2], quint64* const (&out)[2])
+{
+    constexpr qint64 size = sizeof(T);
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const uchar* low = std::min({channel[0], channel[1], channel[2]});
+    const uchar* high = std::max({channel[0], channel[1], channel[2]});
+    const bool interleaved = (step == 3 * size || step == 4 * size) && high - low < step &&
+                             (channel[0] - low) % size == 0 && (channel[1] - low) % size == 0 &&
+                             (channel[2] - low) % size == 0;
+    if (avx2 && interleaved && longestRun - shortestRun <= 1) {
+        const qint64 lane[3] = {(channel[0] - low) / size, (channel[1] - low) / size, (channel[2] - low) / size};
+        // The vector loop reads four elements a pixel, one past a pixel of
+        // three: the columns that reach the last pixel, or are cut at either
+        // end, are summed sample by sample.
+        qint64 a = firstColumn;
+        while (a < endColumn && Start(columns[a]) < x0)
+            ++a;
+        qint64 b = endColumn;
+        while (b > a && Stop(columns[b - 1]) > x1 - 1)
+            --b;
+        SumAcrossSteps<T, 0>(columns, firstColumn, a, channel, step, x0, x1, wholeColumn, factor, out);
+        // Whether a run's sum, at most the largest element times
+        // (longestRun + 1), and a column's weighted sum, at most the largest
+        // element times (longestRun + 2) whole pixels' weight, fit 32 bits,
+        // so that their products are one 32 x 32-bit multiplication each
+        // (weights and factors are below 2^32 anyway).
+        const quint64 longest = static_cast<quint64>(longestRun);
+        const bool runNarrow = largestElement <= 0xFFFFFFFFu / (longest + 1);
+        const bool sumNarrow = largestElement <= 0xFFFFFFFFu / (longest + 2) / wholeColumn;
+        auto sum = [&](auto stride, auto runFits, auto sumFits) {
+            SumPixelsAcrossAvx2<T, decltype(stride)::value, decltype(runFits)::value, decltype(sumFits)::value>(
+                columns, a, b, low, lane, x0, shortestRun, wholeColumn, factor, out);
+        };
+        using Three = std::integral_constant<qint64, 3>;
+        using Four = std::integral_constant<qint64, 4>;
+        using Yes = std::true_type;
+        using No = std::false_type;
+        if (step == 3 * size)
+            sumNarrow ? sum(Three(), Yes(), Yes()) : runNarrow ? sum(Three(), Yes(), No()) : sum(Three(), No(), No());
+        else
+            sumNarrow ? sum(Four(), Yes(), Yes()) : runNarrow ? sum(Four(), Yes(), No()) : sum(Four(), No(), No());
+        SumAcrossSteps<T, 0>(columns, b, endColumn, channel, step, x0, x1, wholeColumn, factor, out);
+        return;
+    }
+#else
+    Q_UNUSED(shortestRun);
+    Q_UNUSED(longestRun);
+    Q_UNUSED(largestElement);
+#endif
+    // One plane or grey, three channels interleaved, or four.
+    if (step == size)
+        SumAcrossSteps<T, size>(columns, firstColumn, endColumn, channel, step, x0, x1, wholeColumn, factor, out);
+    else if (step == 3 * size)
+        SumAcrossSteps<T, 3 * size>(columns, firstColumn, endColumn, channel, step, x0, x1, wholeColumn, factor, out);
+    else if (step == 4 * size)
+        SumAcrossSteps<T, 4 * size>(columns, firstColumn, endColumn, channel, step, x0, x1, wholeColumn, factor, out);
+    else
+        SumAcrossSteps<T, 0>(columns, firstColumn, endColumn, channel, step, x0, x1, wholeColumn, factor, out);
+}
 
 // Row r of rows laid out as `first` and each `rowBytes` after the one before.
 SampleRow RowAt(const SampleRow& first, qint64 r, qint64 rowBytes)
@@ -261,46 +403,6 @@ std::array<const uchar*, 3> PlaneStarts(const SampleRow& row, qint64 planes)
     if (planes == 3)
         return {row.red, row.green, row.blue};
     return {std::min({row.red, row.green, row.blue}), nullptr, nullptr};
-}
-
-// The three weighted sums of target column `c` (see AreaReducer::Column)
-// over source pixels [x0, x1) only, whose sums of samples lie from
-// `samples` on (pixel x0 first), `stride` apart, channel k at offset[k]. A
-// whole pixel weighs `wholeColumn`.
-template <typename Column>
-inline std::array<quint64, 3> SumColumn(const Column& c, const quint32* samples, qint64 x0, qint64 x1, qint64 stride,
-                                        const qint64 (&offset)[3], quint64 wholeColumn)
-{
-    const qint64 o0 = offset[0];
-    const qint64 o1 = offset[1];
-    const qint64 o2 = offset[2];
-    quint64 s0 = 0;
-    quint64 s1 = 0;
-    quint64 s2 = 0;
-    const qint64 begin = std::max<qint64>(c.first, x0);
-    const qint64 end = std::min<qint64>(c.end, x1);
-    for (qint64 i = begin; i < end; ++i) {
-        const quint32* p = samples + (i - x0) * stride;
-        s0 += p[o0];
-        s1 += p[o1];
-        s2 += p[o2];
-    }
-    s0 *= wholeColumn;
-    s1 *= wholeColumn;
-    s2 *= wholeColumn;
-    if (c.left >= x0 && c.left < x1) {
-        const quint32* q = samples + (c.left - x0) * stride;
-        s0 += c.leftWeight * q[o0];
-        s1 += c.leftWeight * q[o1];
-        s2 += c.leftWeight * q[o2];
-    }
-    if (c.right >= x0 && c.right < x1) {
-        const quint32* q = samples + (c.right - x0) * stride;
-        s0 += c.rightWeight * q[o0];
-        s1 += c.rightWeight * q[o1];
-        s2 += c.rightWeight * q[o2];
-    }
-    return {s0, s1, s2};
 }
 
 } // namespace
@@ -350,7 +452,19 @@ AreaReducer::AreaReducer(QSize source, QSize target, bool sixteenBit, qint64 fir
     fDone = QImage(fTarget.width(), static_cast<int>(std::max<qint64>(imageRows, 1)), QImage::Format_RGB32);
     fDone.fill(qRgb(0, 0, 0));
     fSettled.assign(static_cast<size_t>(fRowCount), 0);
-    fRowScratch.assign(static_cast<size_t>(fTarget.width()) * 3, 0);
+    fShortestRun = n;
+    fLongestRun = 0;
+    for (const Column& c : fColumns) {
+        fShortestRun = std::min<qint64>(fShortestRun, c.end - c.first);
+        fLongestRun = std::max<qint64>(fLongestRun, c.end - c.first);
+    }
+    for (Column& c : fColumns) {
+        const bool more = c.end - c.first > fShortestRun;
+        c.moreAt = more ? static_cast<qint32>(c.first + fShortestRun) : static_cast<qint32>(Start(c));
+        c.moreMask = more ? ~quint64(0) : 0;
+        c.leftAt = c.left >= 0 ? c.left : static_cast<qint32>(Start(c));
+        c.rightAt = c.right >= 0 ? c.right : static_cast<qint32>(Start(c));
+    }
 }
 
 void AreaReducer::AddRow(qint64 y, const QRgb* row)
@@ -368,26 +482,86 @@ void AreaReducer::AddRow(qint64 y, const QRgb* row)
     AddRow(y, samples);
 }
 
-template <typename T>
-void AreaReducer::SumRow(const SampleRow& row)
+void AreaReducer::Columns(qint64 x0, qint64 x1, qint64& firstColumn, qint64& endColumn) const
 {
-    quint64* scratch = fRowScratch.data();
-    const uchar* channels[3] = {row.red, row.green, row.blue};
-    const qint64 step = row.step;
-    const quint64 whole = static_cast<quint64>(fColumns.size());
-    for (const Column& c : fColumns) {
-        for (const uchar* p : channels) {
-            quint64 sum = 0;
-            for (qint64 i = c.first; i < c.end; ++i)
-                sum += static_cast<quint64>(Sample<T>(p + i * step));
-            sum *= whole;
-            if (c.left >= 0)
-                sum += c.leftWeight * static_cast<quint64>(Sample<T>(p + c.left * step));
-            if (c.right >= 0)
-                sum += c.rightWeight * static_cast<quint64>(Sample<T>(p + c.right * step));
-            *scratch++ = sum;
+    const qint64 n = fSource.width();
+    const qint64 m = static_cast<qint64>(fColumns.size());
+    // Source pixel i lies in target columns floor(i m / n) to
+    // floor(((i + 1) m - 1) / n). The parts of a tile's rows all ask for the
+    // same columns: the last answer is kept.
+    if (x0 != fColumnsAsked[0] || x1 != fColumnsAsked[1]) {
+        fColumnsAsked[0] = x0;
+        fColumnsAsked[1] = x1;
+        fColumnsGiven[0] = x0 * m / n;
+        fColumnsGiven[1] = std::min(m, (x1 * m - 1) / n + 1);
+    }
+    firstColumn = fColumnsGiven[0];
+    endColumn = fColumnsGiven[1];
+}
+
+void AreaReducer::SumSamplesAcross(const SampleRow& row, qint64 x0, qint64 x1, const quint64 (&factor)[2],
+                                   quint64* const (&out)[2]) const
+{
+    qint64 firstColumn = 0;
+    qint64 endColumn = 0;
+    Columns(x0, x1, firstColumn, endColumn);
+    const uchar* const channel[3] = {row.red, row.green, row.blue};
+    const quint64 wholeColumn = static_cast<quint64>(fColumns.size());
+    if (fSixteenBit)
+        SumAcross<quint16>(fColumns.data(), firstColumn, endColumn, channel, row.step, x0, x1, wholeColumn,
+                           fShortestRun, fLongestRun, 65535, factor, out);
+    else
+        SumAcross<quint8>(fColumns.data(), firstColumn, endColumn, channel, row.step, x0, x1, wholeColumn,
+                          fShortestRun, fLongestRun, 255, factor, out);
+}
+
+qint64 AreaReducer::CountableRows() const
+{
+    return fSixteenBit ? kCountableWords : kCountableBytes;
+}
+
+void AreaReducer::Count(Counts& counts, const SampleRow& first, const PendingLayout& layout, qint64 rows,
+                        qint64 rowBytes, bool fresh) const
+{
+    const std::array<const uchar*, 3> planes = PlaneStarts(first, layout.planes);
+    const qint64 planeLength = layout.length / layout.planes;
+    const size_t length = static_cast<size_t>(layout.length);
+    for (qint64 p = 0; p < layout.planes; ++p) {
+        if (fSixteenBit) {
+            if (counts.words.size() < length)
+                counts.words.resize(length);
+            CountWords(counts.words.data() + p * planeLength, planes[static_cast<size_t>(p)], rowBytes, rows,
+                       planeLength, fresh);
+        } else {
+            if (counts.bytes.size() < length)
+                counts.bytes.resize(length);
+            CountBytes(counts.bytes.data() + p * planeLength, planes[static_cast<size_t>(p)], rowBytes, rows,
+                       planeLength, fresh);
         }
     }
+}
+
+void AreaReducer::SumCountsAcross(const Counts& counts, qint64 rows, const PendingLayout& layout, qint64 x0,
+                                  qint64 x1, quint64* out) const
+{
+    qint64 firstColumn = 0;
+    qint64 endColumn = 0;
+    Columns(x0, x1, firstColumn, endColumn);
+    const qint64 size = fSixteenBit ? 4 : 2;
+    const uchar* base = fSixteenBit ? reinterpret_cast<const uchar*>(counts.words.data())
+                                    : reinterpret_cast<const uchar*>(counts.bytes.data());
+    const uchar* const channel[3] = {base + layout.offset[0] * size, base + layout.offset[1] * size,
+                                     base + layout.offset[2] * size};
+    // Counted rows are whole ones: each weighs the target's height.
+    const quint64 wholeColumn = static_cast<quint64>(fColumns.size());
+    const quint64 factor[2] = {static_cast<quint64>(fTarget.height()), 0};
+    quint64* const into[2] = {out, nullptr};
+    if (fSixteenBit)
+        SumAcross<quint32>(fColumns.data(), firstColumn, endColumn, channel, layout.stride * size, x0, x1,
+                           wholeColumn, fShortestRun, fLongestRun, static_cast<quint64>(rows) * 65535, factor, into);
+    else
+        SumAcross<quint16>(fColumns.data(), firstColumn, endColumn, channel, layout.stride * size, x0, x1,
+                           wholeColumn, fShortestRun, fLongestRun, static_cast<quint64>(rows) * 255, factor, into);
 }
 
 void AreaReducer::AddRow(qint64 y, const SampleRow& row)
@@ -399,36 +573,34 @@ void AreaReducer::AddRow(qint64 y, const SampleRow& row)
     Split(y, fSource.height(), fTarget.height(), targetRow, rowWeight);
     const quint64 wholeRow = static_cast<quint64>(fTarget.height());
     PendingLayout layout;
-    if (Lay(row, layout)) {
-        Gather(row, layout, 1, 0, targetRow, rowWeight);
-        if (rowWeight < wholeRow)
-            Gather(row, layout, 1, 0, targetRow + 1, wholeRow - rowWeight);
+    if (rowWeight == wholeRow && Lay(row, layout)) {
+        Gather(row, layout, 1, 0, targetRow);
         return;
     }
-    if (fSixteenBit)
-        SumRow<quint16>(row);
-    else
-        SumRow<quint8>(row);
-    const size_t rowLength = fRowScratch.size();
-    const quint64 weights[2] = {rowWeight, wholeRow - rowWeight};
-    for (qint64 part = 0; part < 2; ++part) {
-        const quint64 weight = weights[part];
-        if (weight == 0)
-            continue;
-        quint64* sums = OpenSums(targetRow + part);
-        if (!sums)
-            continue;
-        for (size_t i = 0; i < rowLength; ++i)
-            sums[i] += fRowScratch[i] * weight;
-        AddWeight(targetRow + part, weight);
-    }
+    // A row split between two target rows (or laid out so that it cannot be
+    // counted) is reduced across once, into each with its share.
+    AddSplit(row, 0, fSource.width(), targetRow, rowWeight, true);
+}
+
+void AreaReducer::AddSplit(const SampleRow& row, qint64 x0, qint64 x1, qint64 targetRow, quint64 rowWeight,
+                           bool completes)
+{
+    const quint64 factor[2] = {rowWeight, static_cast<quint64>(fTarget.height()) - rowWeight};
+    quint64* const sums[2] = {factor[0] > 0 ? OpenSums(targetRow) : nullptr,
+                              factor[1] > 0 ? OpenSums(targetRow + 1) : nullptr};
+    if (!sums[0] && !sums[1])
+        return;
+    SumSamplesAcross(row, x0, x1, factor, sums);
+    if (!completes)
+        return;
+    if (sums[0])
+        AddWeight(targetRow, factor[0]);
+    if (sums[1])
+        AddWeight(targetRow + 1, factor[1]);
 }
 
 bool AreaReducer::Lay(const SampleRow& row, PendingLayout& layout) const
 {
-    // A whole row must fit the 32-bit sums at least once.
-    if (static_cast<quint64>(fTarget.height()) > WeightLimit())
-        return false;
     const qint64 size = fSixteenBit ? 2 : 1;
     const qint64 width = fSource.width();
     const uchar* low = std::min({row.red, row.green, row.blue});
@@ -457,60 +629,22 @@ bool AreaReducer::Lay(const SampleRow& row, PendingLayout& layout) const
     return false;
 }
 
-void AreaReducer::Accumulate(quint32* sums, const SampleRow& row, const PendingLayout& layout, qint64 rows,
-                             qint64 rowBytes, quint32 weight) const
-{
-    const std::array<const uchar*, 3> planes = PlaneStarts(row, layout.planes);
-    const qint64 planeLength = layout.length / layout.planes;
-    for (qint64 p = 0; p < layout.planes; ++p) {
-        if (fSixteenBit)
-            AccumulateWords(sums + p * planeLength, planes[p], rowBytes, rows, planeLength, weight);
-        else
-            AccumulateBytes(sums + p * planeLength, planes[p], rowBytes, rows, planeLength, weight);
-    }
-}
-
-void AreaReducer::ReduceAcross(const quint32* samples, const PendingLayout& l)
-{
-    const quint64 wholeColumn = static_cast<quint64>(fColumns.size());
-    quint64* out = fRowScratch.data();
-    for (const Column& c : fColumns) {
-        const std::array<quint64, 3> sums = SumColumn(c, samples, 0, fSource.width(), l.stride, l.offset, wholeColumn);
-        out[0] = sums[0];
-        out[1] = sums[1];
-        out[2] = sums[2];
-        out += 3;
-    }
-}
-
-quint64 AreaReducer::WeightLimit() const
-{
-    // The most weight a 32-bit sum of samples can take.
-    return 0xFFFFFFFFu / (fSixteenBit ? 65535u : 255u);
-}
-
 void AreaReducer::Gather(const SampleRow& first, const PendingLayout& layout, qint64 rows, qint64 rowBytes,
-                         qint64 targetRow, quint64 rowWeight)
+                         qint64 targetRow)
 {
-    if (!Holds(targetRow) || rows < 1 || rowWeight == 0)
+    if (!Holds(targetRow) || rows < 1)
         return; // not this reducer's row: dropped, as any other path would
     if (!(layout == fPendingLayout)) {
         FlushPending();
         fPendingLayout = layout;
-        for (Pending& p : fPending) {
-            p.sums.assign(static_cast<size_t>(layout.length), 0u);
-            p.counts.clear();
-            p.countedRows = 0;
-            p.target = -1;
-        }
     }
     Pending* slot = nullptr;
     for (Pending& p : fPending)
-        if (p.weight > 0 && p.target == targetRow)
+        if (p.rows > 0 && p.target == targetRow)
             slot = &p;
     if (!slot) {
         for (Pending& p : fPending)
-            if (!slot && p.weight == 0)
+            if (!slot && p.rows == 0)
                 slot = &p;
     }
     if (!slot) {
@@ -519,24 +653,11 @@ void AreaReducer::Gather(const SampleRow& first, const PendingLayout& layout, qi
         slot = fPending[0].target < fPending[1].target ? &fPending[0] : &fPending[1];
         FlushOne(*slot);
     }
-    const quint64 weight = static_cast<quint64>(rows) * rowWeight;
-    if (slot->weight + weight > WeightLimit())
+    if (slot->rows + rows > CountableRows())
         FlushOne(*slot);
     slot->target = targetRow;
-    if (!fSixteenBit && rowWeight == static_cast<quint64>(fTarget.height()) && rows <= kCountableRows) {
-        if (slot->countedRows + rows > kCountableRows)
-            MoveCounts(*slot);
-        if (slot->counts.size() != slot->sums.size())
-            slot->counts.assign(slot->sums.size(), 0);
-        const std::array<const uchar*, 3> planes = PlaneStarts(first, layout.planes);
-        const qint64 planeLength = layout.length / layout.planes;
-        for (qint64 p = 0; p < layout.planes; ++p)
-            CountBytes(slot->counts.data() + p * planeLength, planes[p], rowBytes, rows, planeLength);
-        slot->countedRows += rows;
-    } else {
-        Accumulate(slot->sums.data(), first, layout, rows, rowBytes, static_cast<quint32>(rowWeight));
-    }
-    slot->weight += weight;
+    Count(slot->counts, first, layout, rows, rowBytes, slot->rows == 0);
+    slot->rows += rows;
 }
 
 void AreaReducer::AddRows(qint64 y, qint64 count, const SampleRow& first, qint64 rowBytes)
@@ -546,8 +667,6 @@ void AreaReducer::AddRows(qint64 y, qint64 count, const SampleRow& first, qint64
     PendingLayout layout;
     const bool laidOut = Lay(first, layout);
     const quint64 wholeRow = static_cast<quint64>(fTarget.height());
-    // Rows summed in one pass before the 32-bit sums could overflow.
-    const qint64 maxRun = laidOut ? static_cast<qint64>(std::min<quint64>(kMaxRun, WeightLimit() / wholeRow)) : 1;
     qint64 r = 0;
     while (r < count) {
         const qint64 at = y + r;
@@ -560,27 +679,22 @@ void AreaReducer::AddRows(qint64 y, qint64 count, const SampleRow& first, qint64
             ++r;
             continue;
         }
-        // The following rows that lie wholly in the same target row go in
-        // the same pass.
-        const qint64 run = WholeRowsFrom(at, targetRow, std::min(count - r, maxRun));
-        Gather(RowAt(first, r, rowBytes), layout, run, rowBytes, targetRow, wholeRow);
+        // The following rows that lie wholly in the same target row are
+        // counted in the same pass.
+        const qint64 run = WholeRowsFrom(at, targetRow, std::min(count - r, CountableRows()));
+        Gather(RowAt(first, r, rowBytes), layout, run, rowBytes, targetRow);
         r += run;
     }
 }
 
 qint64 AreaReducer::WholeRowsFrom(qint64 at, qint64 targetRow, qint64 limit) const
 {
-    const quint64 wholeRow = static_cast<quint64>(fTarget.height());
-    qint64 run = 1;
-    while (run < limit && at + run < fSource.height()) {
-        qint64 nextRow = 0;
-        quint64 nextWeight = 0;
-        Split(at + run, fSource.height(), fTarget.height(), nextRow, nextWeight);
-        if (nextRow != targetRow || nextWeight != wholeRow)
-            break;
-        ++run;
-    }
-    return run;
+    // Source row i, [i M, (i + 1) M) in units where target row T is
+    // [T N, (T + 1) N), lies wholly in T up to (i + 1) M <= (T + 1) N.
+    const qint64 n = fSource.height();
+    const qint64 m = fTarget.height();
+    const qint64 end = std::min(n, (targetRow + 1) * n / m);
+    return std::clamp<qint64>(end - at, 1, std::max<qint64>(limit, 1));
 }
 
 bool AreaReducer::TakesParts(const SampleRow& first) const
@@ -589,30 +703,10 @@ bool AreaReducer::TakesParts(const SampleRow& first) const
     return first.red && first.green && first.blue && Lay(first, layout);
 }
 
-void AreaReducer::ReduceAcrossPart(const quint32* samples, const PendingLayout& l, qint64 x0, qint64 x1,
-                                   quint64* out)
-{
-    const qint64 n = fSource.width();
-    const qint64 m = static_cast<qint64>(fColumns.size());
-    const quint64 wholeColumn = static_cast<quint64>(m);
-    // Source pixel i lies in target columns floor(i m / n) to
-    // floor(((i + 1) m - 1) / n).
-    const qint64 firstColumn = x0 * m / n;
-    const qint64 lastColumn = std::min(m - 1, (x1 * m - 1) / n);
-    for (qint64 X = firstColumn; X <= lastColumn; ++X) {
-        const Column& c = fColumns[static_cast<size_t>(X)];
-        const std::array<quint64, 3> sums = SumColumn(c, samples, x0, x1, l.stride, l.offset, wholeColumn);
-        quint64* into = out + 3 * X;
-        into[0] += sums[0];
-        into[1] += sums[1];
-        into[2] += sums[2];
-    }
-}
-
 void AreaReducer::AddPart(const SampleRow& first, const PendingLayout& layout, qint64 rows, qint64 rowBytes,
-                          qint64 x0, qint64 x1, qint64 targetRow, quint64 rowWeight, bool completes)
+                          qint64 x0, qint64 x1, qint64 targetRow, bool completes)
 {
-    if (!Holds(targetRow) || rows < 1 || rowWeight == 0)
+    if (!Holds(targetRow) || rows < 1)
         return;
     quint64* sums = OpenSums(targetRow);
     if (!sums)
@@ -628,17 +722,10 @@ void AreaReducer::AddPart(const SampleRow& first, const PendingLayout& layout, q
         const qint64 span = layout.length - (fSource.width() - 1) * layout.stride;
         part.length = (columns - 1) * layout.stride + span;
     }
-    fPartSums.assign(static_cast<size_t>(part.length), 0u);
-    SampleRow row = first;
-    if (layout.planes == 1) {
-        // Accumulate reads one run from the lowest of the three.
-        const uchar* low = std::min({first.red, first.green, first.blue});
-        row.red = row.green = row.blue = low;
-    }
-    Accumulate(fPartSums.data(), row, part, rows, rowBytes, static_cast<quint32>(rowWeight));
-    ReduceAcrossPart(fPartSums.data(), part, x0, x1, sums);
+    Count(fPartCounts, first, part, rows, rowBytes, true);
+    SumCountsAcross(fPartCounts, rows, part, x0, x1, sums);
     if (completes)
-        AddWeight(targetRow, static_cast<quint64>(rows) * rowWeight);
+        AddWeight(targetRow, static_cast<quint64>(rows) * static_cast<quint64>(fTarget.height()));
 }
 
 bool AreaReducer::AddRowsPart(qint64 y, qint64 count, qint64 column, qint64 columns, const SampleRow& first,
@@ -656,7 +743,6 @@ bool AreaReducer::AddRowsPart(qint64 y, qint64 count, qint64 column, qint64 colu
     const qint64 x1 = column + columns;
     const bool completes = x1 == width;
     const quint64 wholeRow = static_cast<quint64>(fTarget.height());
-    const qint64 maxRun = static_cast<qint64>(std::min<quint64>(kMaxRun, WeightLimit() / wholeRow));
     qint64 r = 0;
     while (r < count) {
         const qint64 at = y + r;
@@ -668,44 +754,30 @@ bool AreaReducer::AddRowsPart(qint64 y, qint64 count, qint64 column, qint64 colu
         quint64 weight = 0;
         Split(at, fSource.height(), fTarget.height(), targetRow, weight);
         if (weight != wholeRow) {
-            // A row split between two target rows goes to each with its
-            // share.
-            AddPart(RowAt(first, r, rowBytes), layout, 1, rowBytes, x0, x1, targetRow, weight, completes);
-            AddPart(RowAt(first, r, rowBytes), layout, 1, rowBytes, x0, x1, targetRow + 1, wholeRow - weight, completes);
+            // A row split between two target rows is reduced across once,
+            // into each with its share.
+            AddSplit(RowAt(first, r, rowBytes), x0, x1, targetRow, weight, completes);
             ++r;
             continue;
         }
-        const qint64 run = WholeRowsFrom(at, targetRow, std::min(count - r, maxRun));
-        AddPart(RowAt(first, r, rowBytes), layout, run, rowBytes, x0, x1, targetRow, wholeRow, completes);
+        const qint64 run = WholeRowsFrom(at, targetRow, std::min(count - r, CountableRows()));
+        AddPart(RowAt(first, r, rowBytes), layout, run, rowBytes, x0, x1, targetRow, completes);
         r += run;
     }
     return true;
 }
 
-void AreaReducer::MoveCounts(Pending& pending)
-{
-    if (pending.countedRows == 0)
-        return;
-    MoveCountsInto(pending.sums.data(), pending.counts.data(), static_cast<qint64>(pending.counts.size()),
-                   static_cast<quint32>(fTarget.height()));
-    pending.countedRows = 0;
-}
-
 void AreaReducer::FlushOne(Pending& pending)
 {
-    MoveCounts(pending);
-    if (pending.weight == 0)
+    if (pending.rows == 0)
         return;
-    const quint64 weight = pending.weight;
-    pending.weight = 0;
-    ReduceAcross(pending.sums.data(), fPendingLayout);
-    std::fill(pending.sums.begin(), pending.sums.end(), 0u);
+    const qint64 rows = pending.rows;
+    pending.rows = 0;
     quint64* sums = OpenSums(pending.target);
     if (!sums)
         return;
-    for (const quint64 sum : fRowScratch)
-        *sums++ += sum;
-    AddWeight(pending.target, weight);
+    SumCountsAcross(pending.counts, rows, fPendingLayout, 0, fSource.width(), sums);
+    AddWeight(pending.target, static_cast<quint64>(rows) * static_cast<quint64>(fTarget.height()));
 }
 
 void AreaReducer::FlushPending()
@@ -729,7 +801,8 @@ quint64* AreaReducer::OpenSums(qint64 targetRow)
             return open.sums.data();
     OpenRow& open = fOpen.emplace_back();
     open.row = targetRow;
-    open.sums.assign(static_cast<size_t>(fTarget.width()) * 3, 0);
+    // One to spare: see SumPixelsAcrossAvx2.
+    open.sums.assign(static_cast<size_t>(fTarget.width()) * 3 + 1, 0);
     return open.sums.data();
 }
 
@@ -753,22 +826,25 @@ void AreaReducer::Settle(size_t open)
     // Each target pixel gathered the source area it covers, n x N source
     // pixels in units of (1 / m) x (1 / M) pixel, so its mean sample is the
     // sum over nN; 16-bit samples are then scaled by 255 / 65535. Rounded
-    // half up, exactly: the quotient from floating point, corrected. Every
-    // sum is below 65535 times the largest photo's area times 2 x 255, far
-    // inside 2^53, so the quotient from floating point is off by one at
-    // most, and the signed conversions are single instructions.
+    // half up, exactly. Every sum is below 65535 times the largest photo's
+    // area times 2 x 255, inside 2^53, and the quotient of such a dividend
+    // by d is floor(x * magic / 2^k) with magic = floor(2^k / d) + 1 and
+    // 2^k >= 2^53 d (the error of magic, under d / 2^k, moves x / d by less
+    // than 1 / d): one multiplication where a division would take dozens of
+    // cycles. With k >= 64 the quotient is the product's high half shifted.
+    // A dividend that does not fit is divided.
     const quint64 area = static_cast<quint64>(fSource.width()) * static_cast<quint64>(fSource.height());
-    const qint64 numerator = 2 * (fSixteenBit ? 255 : 1);
-    const qint64 divisor = static_cast<qint64>(2 * area * (fSixteenBit ? 65535 : 1));
-    const double inverse = 1.0 / static_cast<double>(divisor);
+    const quint64 numerator = 2 * (fSixteenBit ? 255 : 1);
+    const quint64 divisor = 2 * area * (fSixteenBit ? 65535 : 1);
+    constexpr quint64 kExactBelow = quint64(1) << 53;
+    const int shift = std::max(64, 53 + static_cast<int>(std::bit_width(divisor)));
+    const quint64 magic = static_cast<quint64>(((static_cast<unsigned __int128>(1) << shift) / divisor) + 1);
+    const int highShift = shift - 64;
     auto channel = [=](quint64 sum) {
-        const qint64 dividend = static_cast<qint64>(sum) * numerator + divisor / 2;
-        qint64 q = static_cast<qint64>(static_cast<double>(dividend) * inverse);
-        while (q > 0 && q * divisor > dividend)
-            --q;
-        while ((q + 1) * divisor <= dividend)
-            ++q;
-        return static_cast<int>(std::min<qint64>(q, 255));
+        const quint64 dividend = sum * numerator + divisor / 2;
+        const auto high = static_cast<quint64>((static_cast<unsigned __int128>(dividend) * magic) >> 64);
+        const quint64 q = dividend < kExactBelow ? high >> highShift : dividend / divisor;
+        return static_cast<int>(std::min<quint64>(q, 255));
     };
     const qint64 held = row.row - fFirstRow;
     QRgb* line = reinterpret_cast<QRgb*>(fDone.scanLine(static_cast<int>(held)));

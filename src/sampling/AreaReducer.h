@@ -77,6 +77,15 @@ private:
         qint32 right = -1;
         quint64 leftWeight = 0;
         quint64 rightWeight = 0;
+        // For the vector loop over interleaved pixels: the pixel it adds
+        // beyond the shortest run, masked by `moreMask` (all ones, or none
+        // when there is no such pixel), and where the partial pixels lie
+        // (where the column starts when there are none; their weights are
+        // then 0).
+        qint32 moreAt = 0;
+        qint32 leftAt = 0;
+        qint32 rightAt = 0;
+        quint64 moreMask = 0;
     };
 
     // A target row still gathering: its weighted sums, three a pixel, and
@@ -100,45 +109,57 @@ private:
         bool operator==(const PendingLayout&) const = default;
     };
 
-    template <typename T>
-    void SumRow(const SampleRow& row);
-    // How a row's samples lie, when they can be summed as runs; false for
-    // layouts that are reduced pixel by pixel.
-    // Rows of samples being summed for one target row: each sum is of
-    // samples times their rows' weights (a whole row weighs the target's
-    // height), until the 32-bit sums could overflow.
+    // Whole source rows counted up sample by sample, unweighted: 16-bit
+    // counts of 8-bit samples, 32-bit ones of 16-bit samples.
+    struct Counts
+    {
+        std::vector<quint16> bytes;
+        std::vector<quint32> words;
+    };
+    // The rows counted for one target row, reduced across only once they
+    // are all in (or as many as the counts hold).
     struct Pending
     {
-        std::vector<quint32> sums;
+        Counts counts;
         qint64 target = -1;
-        quint64 weight = 0;
-        // Whole 8-bit rows are first only counted up, unweighted, in 16 bits
-        // (up to 256 of them), and moved into the sums times their weight
-        // once: the cheapest addition there is for the common case.
-        std::vector<quint16> counts;
-        qint64 countedRows = 0;
+        qint64 rows = 0;
     };
 
+    // How a row's samples lie, when they can be counted as runs; false for
+    // layouts that are reduced pixel by pixel.
     bool Lay(const SampleRow& row, PendingLayout& layout) const;
-    void Accumulate(quint32* sums, const SampleRow& row, const PendingLayout& layout, qint64 rows,
-                    qint64 rowBytes, quint32 weight) const;
-    quint64 WeightLimit() const;
-    // The row of sums reduced across into fRowScratch, three per column.
-    void ReduceAcross(const quint32* samples, const PendingLayout& layout);
-    // ReduceAcross for the source columns [x0, x1) only, whose sums lie as
-    // `layout` says from column x0 on: adds to `out` (three a target
-    // column) the part of each target column they cover.
-    void ReduceAcrossPart(const quint32* samples, const PendingLayout& layout, qint64 x0, qint64 x1, quint64* out);
+    // The rows counted before the counts must be moved on.
+    qint64 CountableRows() const;
+    // Counts `rows` rows laid out as `first` and `layout` say into `counts`,
+    // from nothing when `fresh`.
+    void Count(Counts& counts, const SampleRow& first, const PendingLayout& layout, qint64 rows, qint64 rowBytes,
+               bool fresh) const;
+    // The target columns [firstColumn, endColumn) that source columns
+    // [x0, x1) reach.
+    void Columns(qint64 x0, qint64 x1, qint64& firstColumn, qint64& endColumn) const;
+    // Adds to `out` (three a target column) the part of each target column
+    // that source columns [x0, x1) cover: of the counts of `rows` rows laid
+    // out as `layout` says from column x0 on, times a whole row's weight; or
+    // of one row of samples (`row` at column x0), times factor[d] into each
+    // out[d] given.
+    void SumCountsAcross(const Counts& counts, qint64 rows, const PendingLayout& layout, qint64 x0, qint64 x1,
+                         quint64* out) const;
+    void SumSamplesAcross(const SampleRow& row, qint64 x0, qint64 x1, const quint64 (&factor)[2],
+                          quint64* const (&out)[2]) const;
+    // Adds source columns [x0, x1) of a row split between target rows
+    // `targetRow` and the next (`rowWeight` in the first) to each, whose
+    // weights grow when the row `completes` them.
+    void AddSplit(const SampleRow& row, qint64 x0, qint64 x1, qint64 targetRow, quint64 rowWeight, bool completes);
     void AddPart(const SampleRow& first, const PendingLayout& layout, qint64 rows, qint64 rowBytes, qint64 x0,
-                 qint64 x1, qint64 targetRow, quint64 rowWeight, bool completes);
+                 qint64 x1, qint64 targetRow, bool completes);
+    // Counts `rows` whole rows for target row `targetRow`.
     void Gather(const SampleRow& first, const PendingLayout& layout, qint64 rows, qint64 rowBytes,
-                qint64 targetRow, quint64 rowWeight);
+                qint64 targetRow);
     // How many source rows from row `at` on (`at` itself, which lies wholly
     // in target row `targetRow`, and `limit` at most) lie wholly in that
     // target row.
     qint64 WholeRowsFrom(qint64 at, qint64 targetRow, qint64 limit) const;
     void FlushOne(Pending& pending);
-    void MoveCounts(Pending& pending);
     void FlushPending();
     bool Holds(qint64 targetRow) const;
     // The sums of an unsettled target row, opened when needed; nullptr for a
@@ -158,13 +179,18 @@ private:
     QImage fDone;
     std::vector<char> fSettled;
     std::vector<OpenRow> fOpen;
-    std::vector<quint64> fRowScratch;
-    // Source rows are first summed sample by sample (cheap, contiguous
-    // integer additions) into the target row they reach, and reduced across
+    // The fewest and most whole source pixels of a target column.
+    qint64 fShortestRun = 0;
+    qint64 fLongestRun = 0;
+    // Source rows are first counted sample by sample (cheap, contiguous
+    // integer additions) for the target row they reach, and reduced across
     // only once per target row. Two such rows at a time: the one being
-    // filled and the next, which rows split between the two reach.
+    // filled and the next.
     Pending fPending[2];
     PendingLayout fPendingLayout;
-    // The samples of one part being summed (AddRowsPart).
-    std::vector<quint32> fPartSums;
+    // The source columns Columns was last asked for, and its answer.
+    mutable qint64 fColumnsAsked[2] = {-1, -1};
+    mutable qint64 fColumnsGiven[2] = {0, 0};
+    // The counts of one part (AddRowsPart).
+    Counts fPartCounts;
 };

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -298,5 +301,173 @@ TEST(AreaReducer, EveryWayOfHandingOverRowsGivesTheSamePicture)
                 mean += l.sixteenBit ? SampleAt(x0 + x, y0 + y, 0) * 255.0 / 65535.0 : (SampleAt(x0 + x, y0 + y, 0) >> 8);
         mean /= w * h;
         EXPECT_NEAR(qRed(picture.pixel(0, 0)), mean, 12.0) << l.name;
+    }
+}
+
+namespace {
+
+// The mean of the source area under target pixel (X, Y), worked out from the
+// definition: every source pixel weighed by the area it shares with the
+// target pixel, in units where a source pixel is m x M and a target pixel
+// n x N; rounded half up, 16-bit means scaled to 8 bits.
+int AreaMean(QSize source, QSize target, bool sixteenBit, int X, int Y, int c)
+{
+    const qint64 n = source.width();
+    const qint64 m = target.width();
+    const qint64 N = source.height();
+    const qint64 M = target.height();
+    auto overlap = [](qint64 a0, qint64 a1, qint64 b0, qint64 b1) { return std::max<qint64>(0, std::min(a1, b1) - std::max(a0, b0)); };
+    quint64 sum = 0;
+    for (qint64 y = Y * N / M; y < N && y * M < (Y + 1) * N; ++y) {
+        const qint64 oy = overlap(y * M, (y + 1) * M, Y * N, (Y + 1) * N);
+        for (qint64 x = X * n / m; x < n && x * m < (X + 1) * n; ++x) {
+            const qint64 ox = overlap(x * m, (x + 1) * m, X * n, (X + 1) * n);
+            const quint64 v = sixteenBit ? SampleAt(static_cast<int>(x), static_cast<int>(y), c)
+                                         : static_cast<quint64>(SampleAt(static_cast<int>(x), static_cast<int>(y), c) >> 8);
+            sum += v * static_cast<quint64>(ox * oy);
+        }
+    }
+    const quint64 area = static_cast<quint64>(n * N);
+    if (!sixteenBit)
+        return static_cast<int>((2 * sum + area) / (2 * area));
+    return static_cast<int>((2 * 255 * sum + 65535 * area) / (2 * 65535 * area));
+}
+
+} // namespace
+
+TEST(AreaReducer, EveryPixelIsTheMeanOfItsAreaHoweverTheRowsAndColumnsCome)
+{
+    struct Sizes
+    {
+        QSize source;
+        QSize target;
+    };
+    // Odd ratios, whole ratios, no reduction at all, areas taller than the
+    // rows the reducer counts before it moves them on, and areas whose sums
+    // outgrow 32 bits: across a run of a thousand pixels, or once weighed
+    // across 600 target columns.
+    const Sizes sizes[] = {
+        {{203, 157}, {29, 17}}, {{120, 90}, {12, 9}},  {{37, 23}, {37, 23}},   {{61, 700}, {7, 2}},
+        {{300, 40}, {299, 39}}, {{5, 1300}, {2, 3}}, {{2000, 600}, {2, 2}}, {{6600, 110}, {600, 10}},
+    };
+    struct Layout
+    {
+        const char* name;
+        bool sixteenBit;
+        int channels; // samples a pixel as stored: 1 grey, 3 RGB, 4 RGB and a spare
+        bool planar;
+    };
+    const Layout layouts[] = {
+        {"8-bit RGB", false, 3, false},   {"8-bit RGBA", false, 4, false}, {"8-bit planes", false, 3, true},
+        {"8-bit grey", false, 1, false},  {"16-bit RGB", true, 3, false},  {"16-bit planes", true, 3, true},
+        {"16-bit grey", true, 1, false},  {"16-bit RGBA", true, 4, false},
+    };
+    for (const Sizes& s : sizes) {
+        QImage expected(s.target, QImage::Format_RGB32);
+        for (const Layout& l : layouts) {
+            SCOPED_TRACE(std::string(l.name) + " " + std::to_string(s.source.width()) + "x" +
+                         std::to_string(s.source.height()) + " to " + std::to_string(s.target.width()) + "x" +
+                         std::to_string(s.target.height()));
+            const int grey = l.channels == 1;
+            for (int Y = 0; Y < s.target.height(); ++Y)
+                for (int X = 0; X < s.target.width(); ++X) {
+                    const int r = AreaMean(s.source, s.target, l.sixteenBit, X, Y, 0);
+                    expected.setPixel(X, Y, grey ? qRgb(r, r, r)
+                                                 : qRgb(r, AreaMean(s.source, s.target, l.sixteenBit, X, Y, 1),
+                                                        AreaMean(s.source, s.target, l.sixteenBit, X, Y, 2)));
+                }
+            const qint64 size = l.sixteenBit ? 2 : 1;
+            const qint64 width = s.source.width();
+            const qint64 rowBytes = width * l.channels * size;
+            std::vector<uchar> data(static_cast<size_t>(rowBytes * s.source.height()));
+            for (int y = 0; y < s.source.height(); ++y)
+                for (int x = 0; x < width; ++x)
+                    for (int c = 0; c < l.channels; ++c) {
+                        const quint16 v = l.sixteenBit ? SampleAt(x, y, c) : static_cast<quint16>(SampleAt(x, y, c) >> 8);
+                        const qint64 at = y * rowBytes + (l.planar ? (c * width + x) * size : (x * l.channels + c) * size);
+                        std::memcpy(data.data() + at, &v, static_cast<size_t>(size));
+                    }
+            // The samples of pixel x of row y, as a reader hands them over.
+            auto samplesAt = [&](qint64 y, qint64 x) {
+                SampleRow row;
+                const uchar* line = data.data() + y * rowBytes;
+                if (l.planar) {
+                    row.red = line + x * size;
+                    row.green = line + (width + x) * size;
+                    row.blue = line + (2 * width + x) * size;
+                    row.step = size;
+                } else {
+                    row.red = line + x * l.channels * size;
+                    row.green = row.red + (grey ? 0 : size);
+                    row.blue = row.red + (grey ? 0 : 2 * size);
+                    row.step = l.channels * size;
+                }
+                return row;
+            };
+
+            // Each row in a buffer of its own, exactly as long as the row,
+            // so that a read past its end shows under AddressSanitizer.
+            AreaReducer oneByOne(s.source, s.target, l.sixteenBit);
+            for (int y = 0; y < s.source.height(); ++y) {
+                const std::vector<uchar> line(data.begin() + y * rowBytes, data.begin() + (y + 1) * rowBytes);
+                const SampleRow from = samplesAt(y, 0);
+                const uchar* start = data.data() + y * rowBytes;
+                SampleRow row = from;
+                row.red = line.data() + (from.red - start);
+                row.green = line.data() + (from.green - start);
+                row.blue = line.data() + (from.blue - start);
+                oneByOne.AddRow(y, row);
+            }
+            EXPECT_EQ(oneByOne.Result(), expected) << "row by row";
+
+            // Strips of 13 rows, among three reducers as threads share them.
+            AreaReducer whole(s.source, s.target, l.sixteenBit);
+            const int height = s.source.height();
+            const int bands[] = {0, height / 3, 2 * height / 3, height};
+            for (int b = 0; b < 3; ++b) {
+                AreaReducer band(s.source, s.target, l.sixteenBit, bands[b], bands[b + 1]);
+                for (int y = bands[b]; y < bands[b + 1]; y += 13)
+                    band.AddRows(y, std::min(13, bands[b + 1] - y), samplesAt(y, 0), rowBytes);
+                whole.Merge(band);
+            }
+            EXPECT_EQ(whole.Result(), expected) << "strips";
+
+            // Tiles of 17 x 300 rows, the rows of each left to right, each
+            // tile in a buffer of its own that ends with its last sample.
+            AreaReducer tiled(s.source, s.target, l.sixteenBit);
+            for (int y = 0; y < height; y += 300)
+                for (qint64 x = 0; x < width; x += 17) {
+                    const qint64 rows = std::min(300, height - y);
+                    const qint64 columns = std::min<qint64>(17, width - x);
+                    const qint64 planes = l.planar ? 3 : 1;
+                    const qint64 planeBytes = columns * (l.planar ? 1 : l.channels) * size;
+                    const qint64 tileRowBytes = planes * planeBytes;
+                    std::vector<uchar> tile(static_cast<size_t>(rows * tileRowBytes));
+                    for (qint64 r = 0; r < rows; ++r)
+                        for (qint64 p = 0; p < planes; ++p) {
+                            const SampleRow from = samplesAt(y + r, x);
+                            const uchar* start = p == 0 ? std::min({from.red, from.green, from.blue})
+                                                        : (p == 1 ? from.green : from.blue);
+                            std::memcpy(tile.data() + r * tileRowBytes + p * planeBytes, start,
+                                        static_cast<size_t>(planeBytes));
+                        }
+                    const SampleRow from = samplesAt(y, x);
+                    const uchar* low = std::min({from.red, from.green, from.blue});
+                    SampleRow first;
+                    if (l.planar) {
+                        first.red = tile.data();
+                        first.green = tile.data() + planeBytes;
+                        first.blue = tile.data() + 2 * planeBytes;
+                    } else {
+                        first.red = tile.data() + (from.red - low);
+                        first.green = tile.data() + (from.green - low);
+                        first.blue = tile.data() + (from.blue - low);
+                    }
+                    first.step = from.step;
+                    ASSERT_TRUE(tiled.TakesParts(first));
+                    ASSERT_TRUE(tiled.AddRowsPart(y, rows, x, columns, first, tileRowBytes));
+                }
+            EXPECT_EQ(tiled.Result(), expected) << "tiles";
+        }
     }
 }
