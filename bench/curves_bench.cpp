@@ -10,7 +10,7 @@
 namespace {
 
 // The tone linearisation's shape: the two ends and six points between.
-void fillEightPoints(CCurve& curve)
+void FillEightPoints(CCurve& curve)
 {
     const double points[8][2] = {{0, 0},      {0.1, 0.12}, {0.25, 0.3}, {0.4, 0.45},
                                  {0.55, 0.6}, {0.7, 0.73}, {0.85, 0.86}, {1, 1}};
@@ -21,7 +21,7 @@ void fillEightPoints(CCurve& curve)
 void BM_MakeLutEightPoints(benchmark::State& state)
 {
     CCurve curve;
-    fillEightPoints(curve);
+    FillEightPoints(curve);
     QByteArray table(256, '\0');
     for (auto _ : state) {
         benchmark::DoNotOptimize(curve.MakeLut(&table));
@@ -34,7 +34,7 @@ BENCHMARK(BM_MakeLutEightPoints);
 void BM_ApplyCheckerCurve24MP(benchmark::State& state)
 {
     CCurveMan man;
-    fillEightPoints(*man.fMasterCurve);
+    FillEightPoints(*man.fMasterCurve);
     man.fMasterCurve->MakeLut(&man.fMasterLut);
 
     QImage source(6000, 4000, QImage::Format_RGB32);

@@ -47,7 +47,7 @@ struct CurveFreer
     }
 };
 
-bool setTextTag(cmsHPROFILE profile, cmsTagSignature tag, const char* text)
+bool SetTextTag(cmsHPROFILE profile, cmsTagSignature tag, const char* text)
 {
     cmsMLU* mlu = cmsMLUalloc(nullptr, 1);
     if (!mlu)
@@ -59,12 +59,12 @@ bool setTextTag(cmsHPROFILE profile, cmsTagSignature tag, const char* text)
 
 // Names the profile, and writes it through a temporary file so that an
 // interrupted run leaves no half-written profile behind under the real name.
-bool finishAndSave(cmsHPROFILE profile, const char* description, const std::filesystem::path& file)
+bool FinishAndSave(cmsHPROFILE profile, const char* description, const std::filesystem::path& file)
 {
     if (!profile)
         return false;
-    if (!setTextTag(profile, cmsSigProfileDescriptionTag, description)
-        || !setTextTag(profile, cmsSigCopyrightTag, kCopyright))
+    if (!SetTextTag(profile, cmsSigProfileDescriptionTag, description)
+        || !SetTextTag(profile, cmsSigCopyrightTag, kCopyright))
         return false;
     if (!cmsMD5computeID(profile))
         return false;
@@ -81,7 +81,7 @@ bool finishAndSave(cmsHPROFILE profile, const char* description, const std::file
     return true;
 }
 
-bool writeGammaRGB(const cmsCIExyY& white, const cmsCIExyYTRIPLE& primaries, double gamma,
+bool WriteGammaRGB(const cmsCIExyY& white, const cmsCIExyYTRIPLE& primaries, double gamma,
                    const char* description, const std::filesystem::path& file)
 {
     CurveFreer curve{cmsBuildGamma(nullptr, gamma)};
@@ -89,26 +89,26 @@ bool writeGammaRGB(const cmsCIExyY& white, const cmsCIExyYTRIPLE& primaries, dou
         return false;
     cmsToneCurve* curves[3] = {curve.curve, curve.curve, curve.curve};
     ProfileCloser profile{cmsCreateRGBProfile(&white, &primaries, curves)};
-    return finishAndSave(profile.handle, description, file);
+    return FinishAndSave(profile.handle, description, file);
 }
 
-bool writeAdobeRGB(const std::filesystem::path& file)
+bool WriteAdobeRGB(const std::filesystem::path& file)
 {
     const cmsCIExyY d65 = {0.3127, 0.3290, 1.0};
     const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
-    return writeGammaRGB(d65, primaries, 563.0 / 256.0, "Adobe RGB (1998)", file);
+    return WriteGammaRGB(d65, primaries, 563.0 / 256.0, "Adobe RGB (1998)", file);
 }
 
-bool writeProPhotoRGB(const std::filesystem::path& file)
+bool WriteProPhotoRGB(const std::filesystem::path& file)
 {
     // ROMM RGB's white is D50 as the ICC connection space defines it, so the
     // colorants need no chromatic adaptation.
     const cmsCIExyY d50 = *cmsD50_xyY();
     const cmsCIExyYTRIPLE primaries = {{0.7347, 0.2653, 1.0}, {0.1596, 0.8404, 1.0}, {0.0366, 0.0001, 1.0}};
-    return writeGammaRGB(d50, primaries, 1.8, "ProPhoto RGB", file);
+    return WriteGammaRGB(d50, primaries, 1.8, "ProPhoto RGB", file);
 }
 
-bool writeSRGB(const std::filesystem::path& file)
+bool WriteSRGB(const std::filesystem::path& file)
 {
     // ICC parametric curve type 4: Y = (aX + b)^g for X >= d, else cX.
     const cmsFloat64Number parameters[5] = {2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0 / 12.92, 0.04045};
@@ -119,13 +119,13 @@ bool writeSRGB(const std::filesystem::path& file)
     const cmsCIExyY d65 = {0.3127, 0.3290, 1.0};
     const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
     ProfileCloser profile{cmsCreateRGBProfile(&d65, &primaries, curves)};
-    return finishAndSave(profile.handle, "sRGB IEC61966-2.1", file);
+    return FinishAndSave(profile.handle, "sRGB IEC61966-2.1", file);
 }
 
-bool writeLab(const std::filesystem::path& file)
+bool WriteLab(const std::filesystem::path& file)
 {
     ProfileCloser profile{cmsCreateLab2Profile(nullptr)};
-    return finishAndSave(profile.handle, "Lab D50", file);
+    return FinishAndSave(profile.handle, "Lab D50", file);
 }
 
 } // namespace
@@ -150,10 +150,10 @@ int main(int argc, char** argv)
         bool (*write)(const std::filesystem::path&);
     };
     const Job jobs[] = {
-        {"Adobe RGB (1998).icc", writeAdobeRGB},
-        {"Lab.icc", writeLab},
-        {"ProPhotoRGB.icc", writeProPhotoRGB},
-        {"sRGB IEC61966-2.1.icc", writeSRGB},
+        {"Adobe RGB (1998).icc", WriteAdobeRGB},
+        {"Lab.icc", WriteLab},
+        {"ProPhotoRGB.icc", WriteProPhotoRGB},
+        {"sRGB IEC61966-2.1.icc", WriteSRGB},
     };
     int status = 0;
     for (const Job& job : jobs) {

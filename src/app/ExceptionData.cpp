@@ -7,12 +7,12 @@
 namespace {
 
 template <class T>
-bool isA(const std::exception& e)
+bool IsA(const std::exception& e)
 {
     return dynamic_cast<const T*>(&e) != nullptr;
 }
 
-QString threeDigits(qint64 n)
+QString ThreeDigits(qint64 n)
 {
     // Negative numbers keep their sign in front of the padded digits.
     const QString digits = QString::number(n < 0 ? -n : n).rightJustified(3, QLatin1Char('0'));
@@ -24,28 +24,28 @@ QString threeDigits(qint64 n)
 ExceptionData GetExceptionData(const std::exception& e)
 {
     ExceptionData d;
-    if (isA<IllegalCastException>(e)) {
+    if (IsA<IllegalCastException>(e)) {
         d = {1, QStringLiteral("IllegalCastException")};
-    } else if (isA<InvalidParentException>(e)) {
+    } else if (IsA<InvalidParentException>(e)) {
         d = {2, QStringLiteral("InvalidParentException")};
-    } else if (isA<KeyNotFoundException>(e)) {
+    } else if (IsA<KeyNotFoundException>(e)) {
         d = {3, QStringLiteral("KeyNotFoundException")};
-    } else if (isA<KeychainException>(e)) {
+    } else if (IsA<KeychainException>(e)) {
         d = {4, QStringLiteral("KeyChainException")};
-    } else if (isA<NilObjectException>(e)) {
+    } else if (IsA<NilObjectException>(e)) {
         d = {5, QStringLiteral("NilObjectException")};
-    } else if (isA<OLEException>(e)) {
+    } else if (IsA<OLEException>(e)) {
         d = {6, QStringLiteral("OLEException")};
-    } else if (isA<OutOfBoundsException>(e)) {
+    } else if (IsA<OutOfBoundsException>(e)) {
         d = {7, QStringLiteral("OutOfBoundsException")};
-    } else if (isA<OutOfMemoryException>(e) || isA<std::bad_alloc>(e)) {
+    } else if (IsA<OutOfMemoryException>(e) || IsA<std::bad_alloc>(e)) {
         // The C++ allocator's failure is the same event as the framework's.
         d = {8, QStringLiteral("OutOfMemoryException")};
-    } else if (isA<RegistryAccessErrorException>(e)) {
+    } else if (IsA<RegistryAccessErrorException>(e)) {
         d = {11, QStringLiteral("RegistryAccessErrorException")};
-    } else if (isA<StackOverflowException>(e)) {
+    } else if (IsA<StackOverflowException>(e)) {
         d = {13, QStringLiteral("StackOverflowException")};
-    } else if (isA<EndException>(e)) {
+    } else if (IsA<EndException>(e)) {
         d.name = QStringLiteral("EndException");
         d.quiet = true;
     } else {
@@ -56,6 +56,6 @@ ExceptionData GetExceptionData(const std::exception& e)
 
 QString FormatCodeLocation(qint64 moduleNumber, qint64 locationNumber)
 {
-    return QLatin1Char('[') + threeDigits(moduleNumber) + QLatin1Char(':') + threeDigits(locationNumber)
+    return QLatin1Char('[') + ThreeDigits(moduleNumber) + QLatin1Char(':') + ThreeDigits(locationNumber)
            + QLatin1Char(']');
 }

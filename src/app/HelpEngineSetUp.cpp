@@ -9,7 +9,7 @@
 namespace {
 
 // A child of a folder; a folder that is not set has none.
-QString childOf(const QString& folder, const QString& name)
+QString ChildOf(const QString& folder, const QString& name)
 {
     if (folder.isEmpty() || name.isEmpty())
         return {};
@@ -46,8 +46,8 @@ std::unique_ptr<UniHelpEngine> MakeHelpEngine(const QString& supportFolder, QObj
 
     // Whether the folder exists is not asked here: start-up has already made
     // sure of it.
-    const QString helpFiles = childOf(supportFolder, CheckerStrings::kHelpFolderName());
-    const QString language = childOf(helpFiles, CheckerStrings::kLanguage());
+    const QString helpFiles = ChildOf(supportFolder, CheckerStrings::kHelpFolderName());
+    const QString language = ChildOf(helpFiles, CheckerStrings::kLanguage());
     if (!language.isEmpty())
         engine->HelpFolder = language;
 

@@ -34,8 +34,8 @@ KorvelTarnixApp::KorvelTarnixApp()
 {
     fAppName = QStringLiteral("KorvelTarnix");
     gApp = this;
-    setAppServices(this);
-    setWindowServices(this);
+    SetAppServices(this);
+    SetWindowServices(this);
     BindMenuHandlers();
 }
 
@@ -46,8 +46,8 @@ KorvelTarnixApp::~KorvelTarnixApp()
     fCheckerDialog.reset();
     if (gApp == this) {
         gApp = nullptr;
-        setAppServices(nullptr);
-        setWindowServices(nullptr);
+        SetAppServices(nullptr);
+        SetWindowServices(nullptr);
     }
 }
 

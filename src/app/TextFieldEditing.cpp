@@ -11,13 +11,13 @@ namespace TextFieldEditing {
 
 namespace {
 
-bool clipboardHasText()
+bool ClipboardHasText()
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     return clipboard && !clipboard->text().isEmpty();
 }
 
-QLineEdit* lineEditOf(QWidget* focus)
+QLineEdit* LineEditOf(QWidget* focus)
 {
     if (auto* line = qobject_cast<QLineEdit*>(focus))
         return line;
@@ -38,14 +38,14 @@ bool canDo(Command command, const QLineEdit& line)
     case Command::Copy:
         return selection && readable;
     case Command::Paste:
-        return !line.isReadOnly() && clipboardHasText();
+        return !line.isReadOnly() && ClipboardHasText();
     case Command::Clear:
         return selection && !line.isReadOnly();
     }
     return false;
 }
 
-void doIt(Command command, QLineEdit& line)
+void DoIt(Command command, QLineEdit& line)
 {
     switch (command) {
     case Command::Cut:
@@ -65,7 +65,7 @@ void doIt(Command command, QLineEdit& line)
 
 // QTextEdit and QPlainTextEdit share these operations without sharing a base.
 template <class Area>
-bool canDoInArea(Command command, const Area& area)
+bool CanDoInArea(Command command, const Area& area)
 {
     const bool selection = area.textCursor().hasSelection();
     switch (command) {
@@ -81,7 +81,7 @@ bool canDoInArea(Command command, const Area& area)
 }
 
 template <class Area>
-void doInArea(Command command, Area& area)
+void DoInArea(Command command, Area& area)
 {
     switch (command) {
     case Command::Cut:
@@ -106,12 +106,12 @@ void doInArea(Command command, Area& area)
 
 bool CanDo(Command command, QWidget* focus)
 {
-    if (QLineEdit* line = lineEditOf(focus))
+    if (QLineEdit* line = LineEditOf(focus))
         return canDo(command, *line);
     if (auto* text = qobject_cast<QTextEdit*>(focus))
-        return canDoInArea(command, *text);
+        return CanDoInArea(command, *text);
     if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
-        return canDoInArea(command, *plain);
+        return CanDoInArea(command, *plain);
     return false;
 }
 
@@ -119,12 +119,12 @@ void Do(Command command, QWidget* focus)
 {
     if (!CanDo(command, focus))
         return;
-    if (QLineEdit* line = lineEditOf(focus))
-        doIt(command, *line);
+    if (QLineEdit* line = LineEditOf(focus))
+        DoIt(command, *line);
     else if (auto* text = qobject_cast<QTextEdit*>(focus))
-        doInArea(command, *text);
+        DoInArea(command, *text);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
-        doInArea(command, *plain);
+        DoInArea(command, *plain);
 }
 
 } // namespace TextFieldEditing

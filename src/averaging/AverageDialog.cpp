@@ -53,7 +53,7 @@ bool kindSetting(const PreferenceProperties& application, qint64 kind, KindSetti
     }
 }
 
-bool endsWithNoCase(const QString& text, const QString& ending)
+bool EndsWithNoCase(const QString& text, const QString& ending)
 {
     return text.size() >= ending.size() && text.endsWith(ending, Qt::CaseInsensitive);
 }
@@ -86,7 +86,7 @@ void AverageDialog::Event_Open()
     fFile1Index = 0;
     fUsableFiles.clear();
 
-    const WindowServices& application = checkedWindowServices();
+    const WindowServices& application = CheckedWindowServices();
     qint64 lineCount = 0;
     KindSetting setting;
     if (kindSetting(application, application.AverageType(), setting)) {
@@ -103,7 +103,7 @@ void AverageDialog::Event_Open()
 
     bool usable = false;
     if (fFolder1.isEmpty() || !QFileInfo(fFolder1).isDir()) {
-        checkedWindowServices().DoBeep();
+        CheckedWindowServices().DoBeep();
     } else {
         const qint64 firstCount = DoBuildFilesPopup(fExtension, fFolder1, lineCount, fFile1Popup, fFile1List,
                                                     fNumFile1DataFiles, fFile1Index);
@@ -184,7 +184,7 @@ bool AverageDialog::UseThisFile(const QString& file, const QString& extension, q
     const bool ran = RunGuarded(fMyModuleNumber, kUseThisFileLocation, [&] {
         const QFileInfo info(file);
         const QString name = info.fileName();
-        if (!endsWithNoCase(name, extension))
+        if (!EndsWithNoCase(name, extension))
             return;
         if (NameUtilities::IsInvisible(name))
             return;

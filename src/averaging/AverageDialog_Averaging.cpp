@@ -17,14 +17,14 @@
 
 namespace {
 
-bool endsWithNoCase(const QString& text, const QString& ending)
+bool EndsWithNoCase(const QString& text, const QString& ending)
 {
     return text.size() >= ending.size() && text.endsWith(ending, Qt::CaseInsensitive);
 }
 
 // The name suffix of each weight index: the first preset counts low, half
 // or high.
-QString weightSuffix(qint64 weight)
+QString WeightSuffix(qint64 weight)
 {
     switch (weight) {
     case 0:
@@ -39,7 +39,7 @@ QString weightSuffix(qint64 weight)
 }
 
 // The preset file of a popup row; empty when the row has none.
-QString presetFileAt(const std::vector<XMPPopupItem>& list, qint64 index)
+QString PresetFileAt(const std::vector<XMPPopupItem>& list, qint64 index)
 {
     if (index < 0 || index >= qint64(list.size()))
         return {};
@@ -49,7 +49,7 @@ QString presetFileAt(const std::vector<XMPPopupItem>& list, qint64 index)
 
 // A preset that is still there to be read. Only plain files count: a pipe
 // put in a preset's place would block the read.
-bool isPresentFile(const QString& path)
+bool IsPresentFile(const QString& path)
 {
     const QFileInfo info(path);
     return !path.isEmpty() && info.isFile() && info.size() <= AverageDialog::kLargestPreset;
@@ -64,15 +64,15 @@ bool AverageDialog::ReadLines(QTextStream* first, QTextStream* second, QString& 
 
 bool AverageDialog::DoAverage(qint64 weight)
 {
-    WindowServices& application = checkedWindowServices();
+    WindowServices& application = CheckedWindowServices();
     // The window is disabled without a folder; nothing could be written.
     if (fFolder1.isEmpty())
         return false;
 
-    const QString firstPreset = presetFileAt(fFile1List, fFile1Index);
+    const QString firstPreset = PresetFileAt(fFile1List, fFile1Index);
     const QString firstName = QFileInfo(firstPreset).fileName();
     QString name = firstName.left(firstName.size() - fExtension.size()) + QStringLiteral("_avg_") +
-                   weightSuffix(weight);
+                   WeightSuffix(weight);
 
     if (application.DoTextPrompt(CheckerStrings::k11AverageToPrompt(), name, false) || name.isEmpty())
         return false;
@@ -80,13 +80,13 @@ bool AverageDialog::DoAverage(qint64 weight)
     if (application.Quitting())
         return false;
 
-    if (!endsWithNoCase(name, fExtension))
+    if (!EndsWithNoCase(name, fExtension))
         name += fExtension;
     if (application.DoStripIllegalChars(name))
         application.DoAlert(CheckerStrings::kErrBadFileNameChars(), false, false);
     if (!NameUtilities::IsUsableFileName(name))
         return false;
-    const QString presetName = endsWithNoCase(name, fExtension) ? name.left(name.size() - fExtension.size()) : name;
+    const QString presetName = EndsWithNoCase(name, fExtension) ? name.left(name.size() - fExtension.size()) : name;
 
     if (QFileInfo::exists(QDir(fFolder1).filePath(name))) {
         const QString question = ReplaceFirst(CheckerStrings::k11FileWarningExists(), QStringLiteral("#1"), name);
@@ -131,13 +131,13 @@ qint64 AverageDialog::DoAveragePhocus(const QString& fileName, const QString& pr
 
 qint64 AverageDialog::AverageInto(qint64 kind, const QString& fileName, const QString& presetName, qint64 weight)
 {
-    WindowServices& application = checkedWindowServices();
+    WindowServices& application = CheckedWindowServices();
 
-    const QString firstPreset = presetFileAt(fFile1List, fFile1Index);
-    if (!isPresentFile(firstPreset))
+    const QString firstPreset = PresetFileAt(fFile1List, fFile1Index);
+    if (!IsPresentFile(firstPreset))
         return -1;
-    const QString secondPreset = presetFileAt(fFile2List, fFile2Index);
-    if (!isPresentFile(secondPreset))
+    const QString secondPreset = PresetFileAt(fFile2List, fFile2Index);
+    if (!IsPresentFile(secondPreset))
         return -2;
 
     // Both presets are read in full before the new file takes its place, so

@@ -27,7 +27,7 @@ void makeButton(QPushButton* button, const QString& name, const QString& caption
     DialogLook::MakePushButton(button, caption);
 }
 
-void makePopup(QComboBox* popup, const QString& name)
+void MakePopup(QComboBox* popup, const QString& name)
 {
     popup->setObjectName(name);
     popup->addItem(CheckerStrings::kHuh());
@@ -74,7 +74,7 @@ void AverageDialog::_CreateControls0()
     // The popups answer the user's choice (activated) only: filling and
     // emptying them from code chooses nothing.
     fFile1Popup = new QComboBox(this);
-    makePopup(fFile1Popup, QStringLiteral("File1Popup"));
+    MakePopup(fFile1Popup, QStringLiteral("File1Popup"));
     fFile1Popup->setGeometry(130, 79, 369, 20);
     connect(fFile1Popup, &QComboBox::activated, this, &AverageDialog::File1Popup_Change);
 
@@ -84,7 +84,7 @@ void AverageDialog::_CreateControls0()
     fFile2Text->setEnabled(false);
 
     fFile2Popup = new QComboBox(this);
-    makePopup(fFile2Popup, QStringLiteral("File2Popup"));
+    MakePopup(fFile2Popup, QStringLiteral("File2Popup"));
     fFile2Popup->setGeometry(130, 161, 369, 20);
     fFile2Popup->setEnabled(false);
     connect(fFile2Popup, &QComboBox::activated, this, &AverageDialog::File2Popup_Change);

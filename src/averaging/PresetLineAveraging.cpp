@@ -52,7 +52,7 @@ constexpr Block kPhocusPlan[] = {
     {Treatment::Copy, 3},  {Treatment::Average, 8}, {Treatment::Copy, 38},
 };
 
-std::span<const Block> planOf(qint64 kind)
+std::span<const Block> PlanOf(qint64 kind)
 {
     switch (kind) {
     case kLightroom:
@@ -69,7 +69,7 @@ std::span<const Block> planOf(qint64 kind)
 // The text before the first `separator` (all of it when there is none) and
 // the text between the first and the second (up to the end when there is no
 // second; empty when there is no first).
-QString fieldOf(const QString& text, QChar separator, int field)
+QString FieldOf(const QString& text, QChar separator, int field)
 {
     const QStringList fields = text.split(separator);
     return field < fields.size() ? fields.at(field) : QString();
@@ -82,18 +82,18 @@ struct KeyedValue
     QString value;
 };
 
-KeyedValue lightroomField(const QString& line)
+KeyedValue LightroomField(const QString& line)
 {
-    return {fieldOf(line, u'=', 0), fieldOf(line, u'=', 1)};
+    return {FieldOf(line, u'=', 0), FieldOf(line, u'=', 1)};
 }
 
-KeyedValue cameraRawField(QString line)
+KeyedValue CameraRawField(QString line)
 {
     line.remove(QStringLiteral("crs:"), Qt::CaseInsensitive);
-    return {fieldOf(line, u'>', 0).remove(u'<'), fieldOf(line, u'>', 1)};
+    return {FieldOf(line, u'>', 0).remove(u'<'), FieldOf(line, u'>', 1)};
 }
 
-KeyedValue phocusField(QString line)
+KeyedValue PhocusField(QString line)
 {
     line.remove(QStringLiteral("<real>"), Qt::CaseInsensitive);
     line.remove(QStringLiteral("</real>"), Qt::CaseInsensitive);
@@ -101,7 +101,7 @@ KeyedValue phocusField(QString line)
 }
 
 // The output line of one averaged line of the kind.
-QString averagedLine(qint64 kind, const QString& key, double value)
+QString AveragedLine(qint64 kind, const QString& key, double value)
 {
     switch (kind) {
     case kLightroom:
@@ -117,7 +117,7 @@ QString averagedLine(qint64 kind, const QString& key, double value)
 // A quoted value of a Lightroom line: escaped as the Lightroom writer does,
 // so that a name holding a double quote or a backslash cannot end the Lua
 // string early.
-QString luaLine(qint64 tabs, const char* key, const QString& value)
+QString LuaLine(qint64 tabs, const char* key, const QString& value)
 {
     return Globals::tabChar(tabs) + QLatin1String(key) + QLatin1String(" = ") + LuaText::Quoted(value) +
            QLatin1Char(',');
@@ -128,7 +128,7 @@ QString luaLine(qint64 tabs, const char* key, const QString& value)
 qint64 LineCount(qint64 kind)
 {
     qint64 count = 0;
-    for (const Block& block : planOf(kind))
+    for (const Block& block : PlanOf(kind))
         count += block.lines;
     return count;
 }
@@ -256,7 +256,7 @@ Result Average(qint64 kind, QIODevice& first, QIODevice& second, const QString& 
                const std::function<QString()>& newUuid)
 {
     Result result;
-    const std::span<const Block> plan = planOf(kind);
+    const std::span<const Block> plan = PlanOf(kind);
     if (plan.empty())
         return result;
 
@@ -295,12 +295,12 @@ Result Average(qint64 kind, QIODevice& first, QIODevice& second, const QString& 
             case Treatment::Average: {
                 if (!next(true))
                     return result;
-                const KeyedValue a = kind == kLightroom   ? lightroomField(line1)
-                                     : kind == kCameraRaw ? cameraRawField(line1)
-                                                          : phocusField(line1);
-                const KeyedValue b = kind == kLightroom   ? lightroomField(line2)
-                                     : kind == kCameraRaw ? cameraRawField(line2)
-                                                          : phocusField(line2);
+                const KeyedValue a = kind == kLightroom   ? LightroomField(line1)
+                                     : kind == kCameraRaw ? CameraRawField(line1)
+                                                          : PhocusField(line1);
+                const KeyedValue b = kind == kLightroom   ? LightroomField(line2)
+                                     : kind == kCameraRaw ? CameraRawField(line2)
+                                                          : PhocusField(line2);
                 // Phocus values stand in arrays without keys; they are not compared.
                 if (kind != kPhocus && a.key.compare(b.key, Qt::CaseInsensitive) != 0) {
                     result.status = Result::Status::Mismatch;
@@ -310,28 +310,28 @@ Result Average(qint64 kind, QIODevice& first, QIODevice& second, const QString& 
                     result.status = Result::Status::OutOfRange;
                     return result;
                 }
-                out.append(averagedLine(kind, a.key,
+                out.append(AveragedLine(kind, a.key,
                                         WeightedValue(LeadingNumber(a.value), LeadingNumber(b.value), weight)));
                 break;
             }
             case Treatment::RewriteId:
                 if (!next(true))
                     return result;
-                out.append(luaLine(1, "id", newUuid ? newUuid() : QString()));
+                out.append(LuaLine(1, "id", newUuid ? newUuid() : QString()));
                 break;
             case Treatment::RewriteNames:
                 // The block's two lines are read first, then both are written.
                 if (!next(true))
                     return result;
                 if (i + 1 == block.lines) {
-                    out.append(luaLine(1, "internalName", presetName));
-                    out.append(luaLine(1, "title", presetName));
+                    out.append(LuaLine(1, "internalName", presetName));
+                    out.append(LuaLine(1, "title", presetName));
                 }
                 break;
             case Treatment::RewriteUuid:
                 if (!next(true))
                     return result;
-                out.append(luaLine(2, "uuid", newUuid ? newUuid() : QString()));
+                out.append(LuaLine(2, "uuid", newUuid ? newUuid() : QString()));
                 break;
             }
         }

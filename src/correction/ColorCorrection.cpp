@@ -70,7 +70,7 @@ std::size_t index(ColorRange range)
     return static_cast<std::size_t>(range);
 }
 
-RangeFields regularRangeDifferences(const RangePatches& patches, const ChartValues& chart,
+RangeFields RegularRangeDifferences(const RangePatches& patches, const ChartValues& chart,
                                     bool use24Patches, bool usePhocusLightness)
 {
     if (use24Patches) {
@@ -92,7 +92,7 @@ RangeFields regularRangeDifferences(const RangePatches& patches, const ChartValu
 
 // Minus the value, through a multiplication as the sliders' sign flip is
 // defined.
-double negated(qint64 value)
+double Negated(qint64 value)
 {
     return -1.0 * static_cast<double>(value);
 }
@@ -208,10 +208,10 @@ RangeFields SliderCorrections(const RangeFields& differences, qint64 saturationB
     const qint64 saturation = differences.S + saturationBias;
     RangeFields corrections;
     corrections.L = DoCapToPlusMinus(
-        kCorrectionLimit, AdjustSliderVal(std::max(kLowestDifference, negated(differences.L))));
+        kCorrectionLimit, AdjustSliderVal(std::max(kLowestDifference, Negated(differences.L))));
     corrections.S = DoCapToPlusMinus(
-        saturationLimit, AdjustSliderVal(std::max(kLowestDifference, negated(saturation))));
-    corrections.H = DoCapToPlusMinus(kCorrectionLimit, AdjustSliderVal(negated(differences.H)));
+        saturationLimit, AdjustSliderVal(std::max(kLowestDifference, Negated(saturation))));
+    corrections.H = DoCapToPlusMinus(kCorrectionLimit, AdjustSliderVal(Negated(differences.H)));
     return corrections;
 }
 
@@ -231,7 +231,7 @@ CorrectionValues ComputeCorrections(const ChartValues& chart, bool use24Patches,
 
     for (const RangePatches& patches : kRegularRanges) {
         const RangeFields differences =
-            regularRangeDifferences(patches, chart, use24Patches, usePhocusLightness);
+            RegularRangeDifferences(patches, chart, use24Patches, usePhocusLightness);
         const qint64 limit =
             patches.range == ColorRange::Blue ? kBlueSaturationLimit : kCorrectionLimit;
         store(patches.range, SliderCorrections(differences, bias[index(patches.range)], limit));

@@ -27,7 +27,7 @@ ChooserState& state()
     return chooser;
 }
 
-QString takeFront(std::deque<QString>& answers)
+QString TakeFront(std::deque<QString>& answers)
 {
     QString answer = std::move(answers.front());
     answers.pop_front();
@@ -37,7 +37,7 @@ QString takeFront(std::deque<QString>& answers)
 // The folder itself when it exists, else the nearest folder above it that
 // does. Given a path that does not exist, QFileDialog would start in its
 // parent with the last name typed in as a file name to choose.
-QString existingFolderOf(const QString& folder)
+QString ExistingFolderOf(const QString& folder)
 {
     if (folder.isEmpty())
         return {};
@@ -52,7 +52,7 @@ QString existingFolderOf(const QString& folder)
 }
 
 // The first selected item once the dialog was accepted, else "".
-QString runDialog(QFileDialog& dialog)
+QString RunDialog(QFileDialog& dialog)
 {
     if (ModalAnswers::Exec(&dialog) != QDialog::Accepted)
         return {};
@@ -65,28 +65,28 @@ QString FileChooser::ChooseOpenFile(const QString& title, const QString& nameFil
 {
     state().lastOpenFile = Request{title, nameFilter, QString(), QString(), initialFolder};
     if (!state().nextOpenFiles.empty())
-        return takeFront(state().nextOpenFiles);
+        return TakeFront(state().nextOpenFiles);
 
     // Parented to the active window so that it stacks above a modal window
     // that asked for it.
-    QFileDialog dialog(QApplication::activeWindow(), title, existingFolderOf(initialFolder), nameFilter);
+    QFileDialog dialog(QApplication::activeWindow(), title, ExistingFolderOf(initialFolder), nameFilter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     // Cameras write "IMG_0001.JPG": a filter's extensions match in any case.
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
-    return runDialog(dialog);
+    return RunDialog(dialog);
 }
 
 QString FileChooser::ChooseSaveFile(const QString& title, const QString& nameFilter, const QString& suggestedName)
 {
     state().lastSaveFile = Request{title, nameFilter, QString(), QString(), suggestedName};
     if (!state().nextSaveFiles.empty())
-        return takeFront(state().nextSaveFiles);
+        return TakeFront(state().nextSaveFiles);
 
     QFileDialog dialog(QApplication::activeWindow(), title, QDir::home().filePath(suggestedName), nameFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    return runDialog(dialog);
+    return RunDialog(dialog);
 }
 
 QString FileChooser::ChooseFolder(const QString& prompt, const QString& actionButtonText,
@@ -94,15 +94,15 @@ QString FileChooser::ChooseFolder(const QString& prompt, const QString& actionBu
 {
     state().lastFolder = Request{QString(), QString(), prompt, actionButtonText, initialFolder};
     if (!state().nextFolders.empty())
-        return takeFront(state().nextFolders);
+        return TakeFront(state().nextFolders);
 
-    QFileDialog dialog(QApplication::activeWindow(), prompt, existingFolderOf(initialFolder));
+    QFileDialog dialog(QApplication::activeWindow(), prompt, ExistingFolderOf(initialFolder));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     if (!actionButtonText.isEmpty())
         dialog.setLabelText(QFileDialog::Accept, actionButtonText);
-    return runDialog(dialog);
+    return RunDialog(dialog);
 }
 
 void FileChooser::SetNextOpenFile(const QString& posixPath)

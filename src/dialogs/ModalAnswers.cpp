@@ -9,7 +9,7 @@
 
 namespace {
 
-std::deque<ModalAnswers::Answer>& queue()
+std::deque<ModalAnswers::Answer>& Queue()
 {
     static std::deque<ModalAnswers::Answer> answers;
     return answers;
@@ -21,13 +21,13 @@ struct UnansweredRuns
     ModalAnswers::Answer handler;
 };
 
-UnansweredRuns& unanswered()
+UnansweredRuns& Unanswered()
 {
     static UnansweredRuns runs;
     return runs;
 }
 
-std::function<bool()>& quittingTest()
+std::function<bool()>& QuittingTest()
 {
     static std::function<bool()> test;
     return test;
@@ -37,14 +37,14 @@ std::function<bool()>& quittingTest()
 
 void ModalAnswers::SetQuittingTest(std::function<bool()> isQuitting)
 {
-    quittingTest() = std::move(isQuitting);
+    QuittingTest() = std::move(isQuitting);
 }
 
 bool ModalAnswers::ExecUnlessQuitting(QDialog* dialog)
 {
     // The application object answers unless a test put its own question in place.
     const WindowServices* application = windowServices();
-    const bool quitting = quittingTest() ? quittingTest()() : application && application->Quitting();
+    const bool quitting = QuittingTest() ? QuittingTest()() : application && application->Quitting();
     if (quitting)
         return false;
     Exec(dialog);
@@ -53,29 +53,29 @@ bool ModalAnswers::ExecUnlessQuitting(QDialog* dialog)
 
 void ModalAnswers::SetUnansweredRunHandler(int milliseconds, Answer handler)
 {
-    unanswered() = {milliseconds, std::move(handler)};
+    Unanswered() = {milliseconds, std::move(handler)};
 }
 
 void ModalAnswers::Push(Answer answer)
 {
-    queue().push_back(std::move(answer));
+    Queue().push_back(std::move(answer));
 }
 
 int ModalAnswers::Pending()
 {
-    return int(queue().size());
+    return int(Queue().size());
 }
 
 void ModalAnswers::Clear()
 {
-    queue().clear();
+    Queue().clear();
 }
 
 int ModalAnswers::Exec(QDialog* dialog)
 {
-    if (!queue().empty()) {
-        Answer answer = std::move(queue().front());
-        queue().pop_front();
+    if (!Queue().empty()) {
+        Answer answer = std::move(Queue().front());
+        Queue().pop_front();
         // Posted before exec() starts, so it is delivered by the dialog's own
         // modal loop, once the dialog is on screen. The dialog as context
         // drops the answer if the dialog is gone by then.
@@ -84,17 +84,17 @@ int ModalAnswers::Exec(QDialog* dialog)
             if (target)
                 answer(target.data());
         });
-    } else if (unanswered().handler) {
+    } else if (Unanswered().handler) {
         // The timer belongs to this run: a later run of the same dialog
         // starts its own wait.
         auto* timer = new QTimer(dialog);
         timer->setSingleShot(true);
         QPointer<QDialog> target(dialog);
-        QObject::connect(timer, &QTimer::timeout, dialog, [target, handler = unanswered().handler] {
+        QObject::connect(timer, &QTimer::timeout, dialog, [target, handler = Unanswered().handler] {
             if (target && target->isVisible())
                 handler(target.data());
         });
-        timer->start(unanswered().milliseconds);
+        timer->start(Unanswered().milliseconds);
         const int result = dialog->exec();
         delete timer;
         return result;

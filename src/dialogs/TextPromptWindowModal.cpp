@@ -16,7 +16,7 @@ namespace {
 
 // The position after the first `count` characters (code points) of `text`;
 // its size when it holds no more.
-qsizetype endOfFirstCharacters(const QString& text, qsizetype count)
+qsizetype EndOfFirstCharacters(const QString& text, qsizetype count)
 {
     qsizetype at = 0;
     for (qsizetype n = 0; n < count && at < text.size(); ++n) {
@@ -26,9 +26,9 @@ qsizetype endOfFirstCharacters(const QString& text, qsizetype count)
     return at;
 }
 
-QString firstCharacters(const QString& text, int count)
+QString FirstCharacters(const QString& text, int count)
 {
-    return text.left(endOfFirstCharacters(text, count));
+    return text.left(EndOfFirstCharacters(text, count));
 }
 
 // QLineEdit's limit counts UTF-16 units, so 40 emoji would leave room for 24
@@ -73,7 +73,7 @@ public:
                 whole.remove(newPos - width, width);
                 newPos -= width;
             } else {
-                whole.truncate(endOfFirstCharacters(whole, characters - 1));
+                whole.truncate(EndOfFirstCharacters(whole, characters - 1));
             }
         }
         if (whole != input) {
@@ -87,7 +87,7 @@ private:
     int fMax;
 };
 
-void centreOver(QWidget* window, const QWidget* over)
+void CentreOver(QWidget* window, const QWidget* over)
 {
     if (!over) {
         DialogLook::CentreOnMainScreen(window);
@@ -108,7 +108,7 @@ TextPromptWindowModal::TextPromptWindowModal(const QString& prompt, const QStrin
         BuildWindow();
         if (fProfileNameText->maxLength() != kMaxFieldLength)
             fProfileNameText->setMaxLength(kMaxFieldLength);
-        const QString offered = firstCharacters(defaultText, kMaxReplyLength);
+        const QString offered = FirstCharacters(defaultText, kMaxReplyLength);
         fPromptText->setText(prompt);
         fProfileNameText->setText(offered);
         show();
@@ -129,7 +129,7 @@ void TextPromptWindowModal::Layout()
     setWindowTitle(CheckerStrings::kEmptyString());
     DialogLook::MakeModalWindow(this, QSize(527, 153));
     QWidget* over = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
-    centreOver(this, over);
+    CentreOver(this, over);
 }
 
 void TextPromptWindowModal::CreateControls()

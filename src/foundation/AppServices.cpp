@@ -9,7 +9,7 @@ AppServices* appServices()
     return gServices;
 }
 
-void setAppServices(AppServices* services)
+void SetAppServices(AppServices* services)
 {
     gServices = services;
 }

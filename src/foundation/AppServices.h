@@ -39,4 +39,4 @@ public:
 
 // The registered application object, or nullptr before one exists.
 AppServices* appServices();
-void setAppServices(AppServices* services);
+void SetAppServices(AppServices* services);

@@ -11,7 +11,7 @@
 namespace {
 
 // QTimer takes an int and refuses negative intervals.
-int timerInterval(qint64 periodMs)
+int TimerInterval(qint64 periodMs)
 {
     return int(std::clamp<qint64>(periodMs, 0, INT_MAX));
 }
@@ -41,7 +41,7 @@ void ButtonPushTimer::Init(qint64 periodMs)
     RunGuarded(fMyModuleNumber, 2, [&] {
         fTimer.stop();
         fPeriod = periodMs;
-        fTimer.setInterval(timerInterval(periodMs));
+        fTimer.setInterval(TimerInterval(periodMs));
     });
 }
 

@@ -18,7 +18,7 @@ constexpr qsizetype kLutSize = CCurve::kLutSize;
 constexpr qint16 kCurvesFileVersion = 4;
 constexpr qint64 kMaxBlockPoints = 16;
 
-CCurve& existing(const std::shared_ptr<CCurve>& curve)
+CCurve& Existing(const std::shared_ptr<CCurve>& curve)
 {
     if (!curve)
         throw NilObjectException("CCurveMan: curve not made");
@@ -27,7 +27,7 @@ CCurve& existing(const std::shared_ptr<CCurve>& curve)
 
 // A table freed or never made counts as missing; one too short to look up
 // every level is refused the same way rather than read past its end.
-const uchar* lutBytes(const QByteArray& lut)
+const uchar* LutBytes(const QByteArray& lut)
 {
     if (lut.size() < kLutSize)
         throw NilObjectException("CCurveMan: lookup table not made");
@@ -35,7 +35,7 @@ const uchar* lutBytes(const QByteArray& lut)
 }
 
 // False when the block ends before the value does.
-bool readInt16(const CurvesBlock& block, qint64 offset, qint16& value)
+bool ReadInt16(const CurvesBlock& block, qint64 offset, qint16& value)
 {
     if (offset < 0 || offset > block.bytes.size() - 2)
         return false;
@@ -44,7 +44,7 @@ bool readInt16(const CurvesBlock& block, qint64 offset, qint16& value)
     return true;
 }
 
-bool allFinite(std::initializer_list<double> values)
+bool AllFinite(std::initializer_list<double> values)
 {
     for (double value : values)
         if (!std::isfinite(value))
@@ -55,10 +55,10 @@ bool allFinite(std::initializer_list<double> values)
 // Null points are let through: adding them raises the nil-object error where
 // the curve is filled.
 template <std::size_t N>
-bool presentPointsFinite(const std::array<std::shared_ptr<DPoint>, N>& points)
+bool PresentPointsFinite(const std::array<std::shared_ptr<DPoint>, N>& points)
 {
     for (const auto& point : points)
-        if (point && !allFinite({point->h, point->v}))
+        if (point && !AllFinite({point->h, point->v}))
             return false;
     return true;
 }
@@ -68,18 +68,18 @@ void addPoint(CCurve& curve, double h, double v)
     curve.AddPoint(std::make_shared<DPoint>(h, v));
 }
 
-QByteArray freshLut()
+QByteArray FreshLut()
 {
     return QByteArray(kLutSize, '\0');
 }
 
-bool isDirect32BitSource(QImage::Format format)
+bool IsDirect32BitSource(QImage::Format format)
 {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
 }
 
 // An opaque pixel reads the same whether premultiplied or not.
-bool isDirect32BitDestination(QImage::Format format)
+bool IsDirect32BitDestination(QImage::Format format)
 {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
            || format == QImage::Format_ARGB32_Premultiplied;
@@ -104,10 +104,10 @@ void CCurveMan::SetupCurves()
     fGrnCurve = std::make_shared<CCurve>();
     fBluCurve = std::make_shared<CCurve>();
     fMasterCurve = std::make_shared<CCurve>();
-    fRedLut = freshLut();
-    fGrnLut = freshLut();
-    fBluLut = freshLut();
-    fMasterLut = freshLut();
+    fRedLut = FreshLut();
+    fGrnLut = FreshLut();
+    fBluLut = FreshLut();
+    fMasterLut = FreshLut();
 }
 
 void CCurveMan::FreeCurves()
@@ -133,7 +133,7 @@ bool CCurveMan::BuildCurve(const CurvesBlock* block, qint64& position, CCurve* c
     if (!curve)
         throw NilObjectException("CCurveMan.BuildCurve: no curve");
     qint16 count = 0;
-    if (!readInt16(*block, position, count))
+    if (!ReadInt16(*block, position, count))
         return false;
     position += 2;
     if (count < 1 || count > kMaxBlockPoints)
@@ -145,9 +145,9 @@ bool CCurveMan::BuildCurve(const CurvesBlock* block, qint64& position, CCurve* c
     for (qint16 k = 0; k < count; ++k) {
         qint16 output = 0;
         qint16 input = 0;
-        readInt16(*block, position, output);
+        ReadInt16(*block, position, output);
         position += 2;
-        readInt16(*block, position, input);
+        ReadInt16(*block, position, input);
         position += 2;
         const double h = input * kLevelScale;
         double v = output * kLevelScale;
@@ -162,13 +162,13 @@ bool CCurveMan::BuildCurvesFrom(const CurvesBlock* block, bool invert)
 {
     if (!block)
         return false;
-    existing(fMasterCurve).Clear();
-    existing(fRedCurve).Clear();
-    existing(fGrnCurve).Clear();
-    existing(fBluCurve).Clear();
+    Existing(fMasterCurve).Clear();
+    Existing(fRedCurve).Clear();
+    Existing(fGrnCurve).Clear();
+    Existing(fBluCurve).Clear();
 
     qint16 curveCount = 0;
-    if (!readInt16(*block, 2, curveCount))
+    if (!ReadInt16(*block, 2, curveCount))
         return false;
     qint64 position = 4;
     bool ok = BuildCurve(block, position, fMasterCurve.get(), invert);
@@ -199,9 +199,9 @@ void CCurveMan::DoCurvesPlanarLookupOn(QByteArray* videoLut, qint64 i)
         throw NilObjectException("CCurveMan.DoCurvesPlanarLookupOn: no video table");
     if (videoLut->size() < kVideoLutSize || i < 0 || i >= kLutSize)
         return;
-    const uchar* red = lutBytes(fRedLut);
-    const uchar* grn = lutBytes(fGrnLut);
-    const uchar* blu = lutBytes(fBluLut);
+    const uchar* red = LutBytes(fRedLut);
+    const uchar* grn = LutBytes(fGrnLut);
+    const uchar* blu = LutBytes(fBluLut);
     uchar* video = reinterpret_cast<uchar*>(videoLut->data());
     video[i] = red[video[i]];
     video[i + 256] = grn[video[i + 256]];
@@ -214,7 +214,7 @@ void CCurveMan::DoMasterPlanarLookupOn(QByteArray* videoLut, qint64 i)
         throw NilObjectException("CCurveMan.DoMasterPlanarLookupOn: no video table");
     if (videoLut->size() < kVideoLutSize || i < 0 || i >= kLutSize)
         return;
-    const uchar* master = lutBytes(fMasterLut);
+    const uchar* master = LutBytes(fMasterLut);
     uchar* video = reinterpret_cast<uchar*>(videoLut->data());
     const uchar r = video[i];
     const uchar g = video[i + 256];
@@ -230,14 +230,14 @@ bool CCurveMan::ApplyPSCurvesToVideoLut(CurvesBlock* block, QByteArray* videoLut
         throw NilObjectException("CCurveMan.ApplyPSCurvesToVideoLut: no curves block");
     block->bigEndian = true;
     qint16 version = 0;
-    if (!readInt16(*block, 0, version))
+    if (!ReadInt16(*block, 0, version))
         return false;
     if (version != kCurvesFileVersion) {
         ShowPlainMessage(QStringLiteral("Not a legal curves file!"));
         return false;
     }
     qint16 curveCount = 0;
-    if (!readInt16(*block, 2, curveCount))
+    if (!ReadInt16(*block, 2, curveCount))
         return false;
     if (!BuildCurvesFrom(block, false))
         return false;
@@ -266,7 +266,7 @@ bool CCurveMan::MapVideoThroughMaster(QByteArray* videoLut)
         throw NilObjectException("CCurveMan.mApplyMasterCurveToVideoLut: no video table");
     if (videoLut->size() < kVideoLutSize)
         return false;
-    const uchar* master = lutBytes(fMasterLut);
+    const uchar* master = LutBytes(fMasterLut);
     uchar* video = reinterpret_cast<uchar*>(videoLut->data());
     for (qsizetype j = 0; j < kVideoLutSize; ++j)
         video[j] = master[video[j]];
@@ -279,7 +279,7 @@ bool CCurveMan::BuildGammaCurveFrom(double g)
 {
     if (!std::isfinite(g))
         return false;
-    CCurve& master = existing(fMasterCurve);
+    CCurve& master = Existing(fMasterCurve);
     master.Clear();
     addPoint(master, 0.0, 0.0);
     addPoint(master, 1.0, 1.0);
@@ -298,7 +298,7 @@ bool CCurveMan::BuildContrastCurveFrom(qint64 k)
 {
     if (k == 0)
         return false;
-    CCurve& master = existing(fMasterCurve);
+    CCurve& master = Existing(fMasterCurve);
     master.Clear();
     const double shift = static_cast<double>(k) / 255.0;
     addPoint(master, 0.0, 0.0);
@@ -324,7 +324,7 @@ bool CCurveMan::BuildSatCurveFrom(double s)
 {
     if (!(s >= -20.0 && s <= 20.0) || s == 0.0)
         return false;
-    CCurve& master = existing(fMasterCurve);
+    CCurve& master = Existing(fMasterCurve);
     master.Clear();
     if (s < 0.0)
         addPoint(master, 0.0, -s / 255.0);
@@ -348,7 +348,7 @@ bool CCurveMan::BuildCheckerCurveFrom(const std::array<double, 6>& outputs)
     for (double y : outputs)
         if (!std::isfinite(y))
             return false;
-    CCurve& master = existing(fMasterCurve);
+    CCurve& master = Existing(fMasterCurve);
     master.Clear();
     addPoint(master, 0.0, outputs[0]);
     addPoint(master, 0.2, outputs[1]);
@@ -370,9 +370,9 @@ bool CCurveMan::ApplyCheckerCurvePictures(const std::array<double, 6>& outputs, 
 bool CCurveMan::BuildCheckerCurve1From(const std::array<std::shared_ptr<DPoint>, 6>& points,
                                        bool addEnds)
 {
-    if (!presentPointsFinite(points))
+    if (!PresentPointsFinite(points))
         return false;
-    CCurve& master = existing(fMasterCurve);
+    CCurve& master = Existing(fMasterCurve);
     master.Clear();
     if (addEnds)
         addPoint(master, 0.0, 0.0);
@@ -393,9 +393,9 @@ bool CCurveMan::ApplyCheckerCurvePictures1(const std::array<std::shared_ptr<DPoi
 
 bool CCurveMan::BuildAddToCheckerCurveFrom(qint64 index, std::shared_ptr<DPoint> point)
 {
-    if (point && !allFinite({point->h, point->v}))
+    if (point && !AllFinite({point->h, point->v}))
         return false;
-    CCurve& master = existing(fMasterCurve);
+    CCurve& master = Existing(fMasterCurve);
     if (index == 0)
         master.Clear();
     master.AddPoint(std::move(point));
@@ -408,7 +408,7 @@ bool CCurveMan::ClearCheckerCurve()
 {
     auto black = std::make_shared<DPoint>(0.0, 0.0);
     auto white = std::make_shared<DPoint>(1.0, 1.0);
-    CCurve& master = existing(fMasterCurve);
+    CCurve& master = Existing(fMasterCurve);
     master.Clear();
     master.AddPoint(black);
     master.AddPoint(white);
@@ -422,9 +422,9 @@ bool CCurveMan::ApplyCheckerCurvePictures(const QImage& source, QImage& destinat
 
 bool CCurveMan::BuildCheckerCurve2From(const std::array<std::shared_ptr<DPoint>, 8>& points)
 {
-    if (!presentPointsFinite(points))
+    if (!PresentPointsFinite(points))
         return false;
-    CCurve& master = existing(fMasterCurve);
+    CCurve& master = Existing(fMasterCurve);
     master.Clear();
     for (const auto& point : points)
         master.AddPoint(point);
@@ -448,7 +448,7 @@ bool CCurveMan::MapPicture(const QImage& source, QImage& destination)
 {
     if (source.isNull() || destination.isNull())
         throw NilObjectException("CCurveMan.mApplyCheckerCurve: no picture");
-    const uchar* lut = lutBytes(fMasterLut);
+    const uchar* lut = LutBytes(fMasterLut);
     const int width = source.width();
     const int height = source.height();
     // The two pictures are always the same size; writing only part of a
@@ -467,7 +467,7 @@ bool CCurveMan::MapPicture(const QImage& source, QImage& destination)
         blu[level] = quint32(lut[level]);
     }
 
-    if (isDirect32BitSource(source.format()) && isDirect32BitDestination(destination.format())) {
+    if (IsDirect32BitSource(source.format()) && IsDirect32BitDestination(destination.format())) {
         // Detach the destination before reading the source, in case both
         // share one pixel buffer.
         uchar* dstBits = destination.bits();

@@ -20,7 +20,7 @@ enum TypeIndex {
     kTypeCount
 };
 
-FileType makeType(const char* name, const char* extensions, const char* macType,
+FileType MakeType(const char* name, const char* extensions, const char* macType,
                   const char* macCreator, const char* mimeType)
 {
     FileType type;
@@ -39,22 +39,22 @@ FileType makeType(const char* name, const char* extensions, const char* macType,
 const std::array<FileType, kTypeCount>& types()
 {
     static const std::array<FileType, kTypeCount> table = {
-        makeType("image/jpeg", ".jfif;.jpe;.jpeg;.jpg", "JPEG", "????", "image/jpeg"),
-        makeType("image/tiff", ".jfx;.tif;.tiff", "TIFF", "????", "image/tiff"),
-        makeType("text/TeachText", ".txt", "TEXT", "ttxt", "text/plain"),
-        makeType("text/XML", ".xml", "TEXT", "DMIL", "application/xml"),
-        makeType("text/Excel", ".txt", "TEXT", "XCEL", "text/plain"),
-        makeType("profile/sync", ".icc", "prof", "sync", "application/vnd.iccprofile"),
-        makeType("image/png", ".png", "????", "????", "image/png"),
-        makeType("text/LRTemplate", ".lrtemplate", "", "", "text/plain"),
-        makeType("text/Sidecar", ".xmp", "", "", "application/rdf+xml"),
-        makeType("text/All", "", "????", "", ""),
+        MakeType("image/jpeg", ".jfif;.jpe;.jpeg;.jpg", "JPEG", "????", "image/jpeg"),
+        MakeType("image/tiff", ".jfx;.tif;.tiff", "TIFF", "????", "image/tiff"),
+        MakeType("text/TeachText", ".txt", "TEXT", "ttxt", "text/plain"),
+        MakeType("text/XML", ".xml", "TEXT", "DMIL", "application/xml"),
+        MakeType("text/Excel", ".txt", "TEXT", "XCEL", "text/plain"),
+        MakeType("profile/sync", ".icc", "prof", "sync", "application/vnd.iccprofile"),
+        MakeType("image/png", ".png", "????", "????", "image/png"),
+        MakeType("text/LRTemplate", ".lrtemplate", "", "", "text/plain"),
+        MakeType("text/Sidecar", ".xmp", "", "", "application/rdf+xml"),
+        MakeType("text/All", "", "????", "", ""),
     };
     return table;
 }
 
 // "jpg" -> "[jJ][pP][gG]"; characters without case stay as they are.
-QString anyCaseWildcard(const QString& text)
+QString AnyCaseWildcard(const QString& text)
 {
     QString pattern;
     for (const QChar c : text) {
@@ -93,7 +93,7 @@ QStringList FileType::WildcardPatterns() const
 {
     QStringList patterns;
     for (const QString& extension : extensions)
-        patterns << u'*' + anyCaseWildcard(extension);
+        patterns << u'*' + AnyCaseWildcard(extension);
     return patterns;
 }
 

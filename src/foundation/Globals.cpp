@@ -27,14 +27,14 @@ AppServices& app()
     return *services;
 }
 
-QWidget& requireWindow(QWidget* window)
+QWidget& RequireWindow(QWidget* window)
 {
     if (!window)
         throw NilObjectException("no window");
     return *window;
 }
 
-QString repeated(qint64 n, char16_t character)
+QString Repeated(qint64 n, char16_t character)
 {
     if (n <= 0)
         return {};
@@ -43,7 +43,7 @@ QString repeated(qint64 n, char16_t character)
 
 // The window's controls in the order they were created. A dialog parented to
 // the window is a window of its own, so its controls are left out.
-QList<QWidget*> controlsOf(QWidget& window)
+QList<QWidget*> ControlsOf(QWidget& window)
 {
     QList<QWidget*> controls;
     QWidget* topLevel = window.window();
@@ -121,21 +121,21 @@ QString GetApplicationVersion()
 
 QString tabChar(qint64 n)
 {
-    return repeated(n, u'\t');
+    return Repeated(n, u'\t');
 }
 
 QString lineFeed(qint64 n)
 {
-    return repeated(n, u'\n');
+    return Repeated(n, u'\n');
 }
 
 bool PushNormalButton(QWidget* window, qint64 kind)
 {
-    QWidget& target = requireWindow(window);
+    QWidget& target = RequireWindow(window);
     if (kind != kDefaultButton && kind != kCancelButton)
         return false;
 
-    for (QWidget* control : controlsOf(target)) {
+    for (QWidget* control : ControlsOf(target)) {
         auto* button = qobject_cast<QPushButton*>(control);
         if (!button)
             continue;
@@ -166,7 +166,7 @@ void ClearAllPopups(QWidget* window)
     // clear() raises the popup's change signal, whose handlers may delete
     // controls; a popup gone by its turn is passed over.
     QList<QPointer<QComboBox>> popups;
-    for (QWidget* control : controlsOf(requireWindow(window))) {
+    for (QWidget* control : ControlsOf(RequireWindow(window))) {
         if (auto* popup = qobject_cast<QComboBox*>(control))
             popups.append(popup);
     }

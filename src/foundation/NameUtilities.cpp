@@ -25,7 +25,7 @@ constexpr qint64 kLocationStripIllegalChars = 31;
 const QChar kLineFeed(10);
 const QChar kLineFeedStandIn(1);
 
-bool isDotName(const QString& name)
+bool IsDotName(const QString& name)
 {
     return name == QLatin1String(".") || name == QLatin1String("..");
 }
@@ -33,7 +33,7 @@ bool isDotName(const QString& name)
 // Document windows and dialogs; the kinds that float above them or have no
 // frame of their own are not what a caller looking for "the front window"
 // wants.
-bool isDocumentOrDialog(const QWidget* widget)
+bool IsDocumentOrDialog(const QWidget* widget)
 {
     if (widget->windowFlags().testFlag(Qt::FramelessWindowHint))
         return false;
@@ -41,9 +41,9 @@ bool isDocumentOrDialog(const QWidget* widget)
     return type == Qt::Window || type == Qt::Dialog;
 }
 
-bool qualifies(const QWidget* widget)
+bool Qualifies(const QWidget* widget)
 {
-    return widget && widget->isWindow() && widget->isVisible() && isDocumentOrDialog(widget);
+    return widget && widget->isWindow() && widget->isVisible() && IsDocumentOrDialog(widget);
 }
 
 } // namespace
@@ -73,7 +73,7 @@ bool DoStripIllegalChars(QString& name, qint64 moduleNumber)
         // The file system ends a name at NUL, so what follows it would be lost.
         const bool removedNul = DoFixNameForChar(cleaned, QString(QChar(0)), moduleNumber);
         // "." and ".." name the chosen folder and its parent, never a new file.
-        const bool removedDots = isDotName(cleaned);
+        const bool removedDots = IsDotName(cleaned);
         if (removedDots)
             cleaned.clear();
         name = cleaned;
@@ -84,7 +84,7 @@ bool DoStripIllegalChars(QString& name, qint64 moduleNumber)
 
 bool IsUsableFileName(const QString& name)
 {
-    return !name.isEmpty() && !isDotName(name) && !name.contains(u'/') && !name.contains(u':')
+    return !name.isEmpty() && !IsDotName(name) && !name.contains(u'/') && !name.contains(u':')
            && !name.contains(QChar(0));
 }
 
@@ -174,13 +174,13 @@ QWidget* FirstVisibleWindow(qint64 moduleNumber)
         // Qt keeps no front-to-back order of windows; the active window is
         // the one the user sees in front.
         QWidget* active = QApplication::activeWindow();
-        if (qualifies(active)) {
+        if (Qualifies(active)) {
             found = active;
             return;
         }
         const QWidgetList windows = QApplication::topLevelWidgets();
         for (QWidget* window : windows) {
-            if (qualifies(window)) {
+            if (Qualifies(window)) {
                 found = window;
                 return;
             }

@@ -27,13 +27,13 @@ void OpenDocumentTimer::Init()
 
 void OpenDocumentTimer::Start()
 {
-    RunGuarded(fMyModuleNumber, 3, [&] { arm(fDefaultPeriod); });
+    RunGuarded(fMyModuleNumber, 3, [&] { Arm(fDefaultPeriod); });
 }
 
 void OpenDocumentTimer::Start(qint64 periodMs)
 {
     // Shares location 4 with Stop: the published error codes stay as they are.
-    RunGuarded(fMyModuleNumber, 4, [&] { arm(periodMs); });
+    RunGuarded(fMyModuleNumber, 4, [&] { Arm(periodMs); });
 }
 
 void OpenDocumentTimer::Stop()
@@ -44,7 +44,7 @@ void OpenDocumentTimer::Stop()
     });
 }
 
-void OpenDocumentTimer::arm(qint64 periodMs)
+void OpenDocumentTimer::Arm(qint64 periodMs)
 {
     // QTimer takes an int and refuses negative intervals.
     fTimer.start(int(std::clamp<qint64>(periodMs, 0, INT_MAX)));

@@ -33,7 +33,7 @@ public:
     qint64 DefaultPeriod() const { return fDefaultPeriod; }
 
 private:
-    void arm(qint64 periodMs);
+    void Arm(qint64 periodMs);
 
     qint64 fMyModuleNumber = 291;
     qint64 fDefaultPeriod = 250;

@@ -9,7 +9,7 @@
 // The settings that outlive a run: everything the preferences file stores.
 // The application object inherits them through WindowServices, so every part
 // reads and writes them by these names: App()->fLRFilePath above the
-// application object, checkedWindowServices().fLRFilePath below it.
+// application object, CheckedWindowServices().fLRFilePath below it.
 //
 // The constants are the values a first start uses. The four folder and file
 // paths depend on where the application and the user's folders are, so they

@@ -32,7 +32,7 @@ public:
 
     bool isActive() const { return fTimer.isActive(); }
     qint64 period() const { return fPeriod; }
-    int interval() const { return fTimer.interval(); }
+    int Interval() const { return fTimer.interval(); }
     QObject* Window() const { return fCheckerWindow; }
 
 private:

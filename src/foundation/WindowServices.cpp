@@ -11,12 +11,12 @@ WindowServices* windowServices()
     return gWindowServices;
 }
 
-void setWindowServices(WindowServices* services)
+void SetWindowServices(WindowServices* services)
 {
     gWindowServices = services;
 }
 
-WindowServices& checkedWindowServices()
+WindowServices& CheckedWindowServices()
 {
     if (!gWindowServices)
         throw NilObjectException("no application object");

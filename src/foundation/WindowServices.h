@@ -72,8 +72,8 @@ public:
 
 // The registered application object, or nullptr before one exists.
 WindowServices* windowServices();
-void setWindowServices(WindowServices* services);
+void SetWindowServices(WindowServices* services);
 // The registered application object; throws NilObjectException ("no
 // application object") when there is none, which the caller's guard reports
 // with its own code location.
-WindowServices& checkedWindowServices();
+WindowServices& CheckedWindowServices();

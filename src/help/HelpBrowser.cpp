@@ -57,13 +57,13 @@ void HelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type
 {
     const HelpLinkPolicy::Decision decision = HelpLinkPolicy::Resolve(fHelpFolder, source(), name);
     if (decision.kind != HelpLinkPolicy::Kind::Page) {
-        emit pageRefused(name);
+        emit PageRefused(name);
         return;
     }
     const QString path = decision.url.toLocalFile();
     const QFileInfo file(path);
     if (!file.isFile() || !HelpLinkPolicy::IsPageFile(path) || file.size() > kMaxResourceSize) {
-        emit pageRefused(name);
+        emit PageRefused(name);
         return;
     }
     QTextBrowser::doSetSource(decision.url, type == QTextDocument::UnknownResource ? QTextDocument::HtmlResource : type);

@@ -23,7 +23,7 @@ public:
 signals:
     // A page was asked for that lies outside the folder, is not a page or
     // does not exist; the view kept what it showed.
-    void pageRefused(const QUrl& url);
+    void PageRefused(const QUrl& url);
 
 protected:
     void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;

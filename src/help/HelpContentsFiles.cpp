@@ -17,7 +17,7 @@ QString attribute(const QXmlStreamReader& reader, const char* name)
 
 // Reads the rows inside the element the reader stands on, up to its end.
 // False when the document is damaged or nested too deeply.
-bool readTocRows(QXmlStreamReader& reader, std::vector<HelpTocNode>& rows, int depth)
+bool ReadTocRows(QXmlStreamReader& reader, std::vector<HelpTocNode>& rows, int depth)
 {
     if (depth > HelpContentsFiles::kMaxTocDepth)
         return false;
@@ -28,7 +28,7 @@ bool readTocRows(QXmlStreamReader& reader, std::vector<HelpTocNode>& rows, int d
             chapter.chapter = true;
             chapter.title = attribute(reader, "title");
             chapter.file = attribute(reader, "file");
-            if (!readTocRows(reader, chapter.children, depth + 1))
+            if (!ReadTocRows(reader, chapter.children, depth + 1))
                 return false;
             if (chapter.title.isEmpty())
                 chapter.title = chapter.file;
@@ -50,7 +50,7 @@ bool readTocRows(QXmlStreamReader& reader, std::vector<HelpTocNode>& rows, int d
     return !reader.hasError();
 }
 
-QByteArray readSmallFile(const QString& helpFolder, const char* name)
+QByteArray ReadSmallFile(const QString& helpFolder, const char* name)
 {
     if (helpFolder.isEmpty())
         return {};
@@ -72,7 +72,7 @@ std::vector<HelpTocNode> ParseToc(const QByteArray& xml)
     if (!reader.readNextStartElement() || reader.name() != QLatin1String("toc"))
         return {};
     std::vector<HelpTocNode> rows;
-    if (!readTocRows(reader, rows, 1))
+    if (!ReadTocRows(reader, rows, 1))
         return {};
     // Whatever follows the root must be well-formed too.
     while (!reader.atEnd())
@@ -143,12 +143,12 @@ std::vector<HelpIndexRow> IndexRows(std::vector<HelpIndexEntry> entries, const s
 
 std::vector<HelpTocNode> LoadToc(const QString& helpFolder)
 {
-    return ParseToc(readSmallFile(helpFolder, kTocFileName));
+    return ParseToc(ReadSmallFile(helpFolder, kTocFileName));
 }
 
 std::vector<HelpIndexEntry> LoadIndex(const QString& helpFolder)
 {
-    return ParseIndex(readSmallFile(helpFolder, kIndexFileName));
+    return ParseIndex(ReadSmallFile(helpFolder, kIndexFileName));
 }
 
 } // namespace HelpContentsFiles

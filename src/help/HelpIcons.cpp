@@ -13,7 +13,7 @@ const QColor kDarkBlue(0x1d, 0x3c, 0x73);
 const QColor kPaper(0xfb, 0xfb, 0xf8);
 const QColor kInk(0x70, 0x70, 0x70);
 
-QIcon drawn(void (*paint)(QPainter&))
+QIcon Drawn(void (*paint)(QPainter&))
 {
     QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -25,7 +25,7 @@ QIcon drawn(void (*paint)(QPainter&))
     return QIcon(QPixmap::fromImage(image));
 }
 
-void paintClosedBook(QPainter& p)
+void PaintClosedBook(QPainter& p)
 {
     p.setPen(QPen(kDarkBlue, 1));
     p.setBrush(kPaper);
@@ -36,7 +36,7 @@ void paintClosedBook(QPainter& p)
     p.drawLine(QPointF(6, 5), QPointF(10, 5));
 }
 
-void paintOpenBook(QPainter& p)
+void PaintOpenBook(QPainter& p)
 {
     p.setPen(QPen(kDarkBlue, 1));
     p.setBrush(kBlue);
@@ -58,7 +58,7 @@ void paintOpenBook(QPainter& p)
     p.drawPath(right);
 }
 
-void paintSheet(QPainter& p)
+void PaintSheet(QPainter& p)
 {
     p.setPen(QPen(kInk, 1));
     p.setBrush(Qt::white);
@@ -80,17 +80,17 @@ namespace HelpIcons {
 
 QIcon BookBlue()
 {
-    return drawn(paintClosedBook);
+    return Drawn(PaintClosedBook);
 }
 
 QIcon BookBlueOpen()
 {
-    return drawn(paintOpenBook);
+    return Drawn(PaintOpenBook);
 }
 
 QIcon DocWhite()
 {
-    return drawn(paintSheet);
+    return Drawn(PaintSheet);
 }
 
 } // namespace HelpIcons

@@ -8,7 +8,7 @@ namespace {
 
 // The canonical form of a path that may not exist: the deepest existing
 // folder on its way is resolved, the missing rest appended as written.
-QString canonicalOf(const QString& path)
+QString CanonicalOf(const QString& path)
 {
     const QFileInfo info(path);
     const QString direct = info.canonicalFilePath();
@@ -40,7 +40,7 @@ bool IsInsideFolder(const QString& helpFolder, const QString& path)
     const QString root = QFileInfo(helpFolder).canonicalFilePath();
     if (root.isEmpty() || !QFileInfo(root).isDir())
         return false;
-    const QString candidate = canonicalOf(path);
+    const QString candidate = CanonicalOf(path);
     if (candidate.isEmpty())
         return false;
     if (candidate == root)

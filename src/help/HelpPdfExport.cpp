@@ -15,13 +15,13 @@
 
 namespace {
 
-std::deque<QString>& nextTargets()
+std::deque<QString>& NextTargets()
 {
     static std::deque<QString> targets;
     return targets;
 }
 
-QString withPdfSuffix(const QString& path)
+QString WithPdfSuffix(const QString& path)
 {
     if (path.isEmpty() || path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         return path;
@@ -32,10 +32,10 @@ QString withPdfSuffix(const QString& path)
 
 QString HelpPdfExport::ChooseTarget(QWidget* parent, const QString& suggestedName)
 {
-    if (!nextTargets().empty()) {
-        QString answer = nextTargets().front();
-        nextTargets().pop_front();
-        return withPdfSuffix(answer);
+    if (!NextTargets().empty()) {
+        QString answer = NextTargets().front();
+        NextTargets().pop_front();
+        return WithPdfSuffix(answer);
     }
     QFileDialog dialog(parent, QStringLiteral("Save Help Page as PDF"),
                        QDir::home().filePath(suggestedName), QStringLiteral("PDF (*.pdf)"));
@@ -44,7 +44,7 @@ QString HelpPdfExport::ChooseTarget(QWidget* parent, const QString& suggestedNam
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     if (ModalAnswers::Exec(&dialog) != QDialog::Accepted)
         return {};
-    return withPdfSuffix(dialog.selectedFiles().value(0));
+    return WithPdfSuffix(dialog.selectedFiles().value(0));
 }
 
 bool HelpPdfExport::Write(const QTextDocument& document, const QString& title, const QString& path,
@@ -66,15 +66,15 @@ bool HelpPdfExport::Write(const QTextDocument& document, const QString& title, c
 
 void HelpPdfExport::SetNextTarget(const QString& posixPath)
 {
-    nextTargets().push_back(posixPath);
+    NextTargets().push_back(posixPath);
 }
 
 int HelpPdfExport::PendingTargets()
 {
-    return int(nextTargets().size());
+    return int(NextTargets().size());
 }
 
 void HelpPdfExport::Clear()
 {
-    nextTargets().clear();
+    NextTargets().clear();
 }

@@ -20,7 +20,7 @@ protected:
     QVariant loadResource(int, const QUrl&) override { return {}; }
 };
 
-int occurrences(const QString& haystack, const QString& needle)
+int Occurrences(const QString& haystack, const QString& needle)
 {
     int count = 0;
     for (qsizetype at = haystack.indexOf(needle, 0, Qt::CaseInsensitive); at >= 0;
@@ -81,7 +81,7 @@ std::vector<HelpSearch::Hit> HelpSearch::Find(const QString& query) const
         int total = 0;
         bool all = true;
         for (const QString& term : terms) {
-            const int count = occurrences(page.text, term) + occurrences(page.title, term);
+            const int count = Occurrences(page.text, term) + Occurrences(page.title, term);
             if (count == 0) {
                 all = false;
                 break;

@@ -129,7 +129,7 @@ void HelpWindow::BuildControls()
     connect(fBrowser, &QTextBrowser::forwardAvailable, fForward, &QWidget::setEnabled);
     connect(fBrowser, &QTextBrowser::anchorClicked, this, &HelpWindow::Browser_AnchorClicked);
     connect(fBrowser, &QTextBrowser::sourceChanged, this, &HelpWindow::Browser_SourceChanged);
-    connect(fBrowser, &HelpBrowser::pageRefused, this, &HelpWindow::Browser_PageRefused);
+    connect(fBrowser, &HelpBrowser::PageRefused, this, &HelpWindow::Browser_PageRefused);
 
     connect(fContents, &QTreeWidget::itemActivated, this, &HelpWindow::ContentsItem_Activated);
     connect(fContents, &QTreeWidget::itemClicked, this, &HelpWindow::ContentsItem_Activated);

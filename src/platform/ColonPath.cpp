@@ -9,12 +9,12 @@ namespace {
 const QChar kColon(u':');
 const QChar kSlash(u'/');
 
-QString colonNameFromPosixName(QString name)
+QString ColonNameFromPosixName(QString name)
 {
     return name.replace(kColon, kSlash);
 }
 
-QString posixNameFromColonName(QString name)
+QString PosixNameFromColonName(QString name)
 {
     return name.replace(kSlash, kColon);
 }
@@ -32,7 +32,7 @@ QString ColonPathFromPosix(const QString& posixPath, bool isFolder)
     QString result = kRootVolumeName;
     for (const QString& name : names) {
         result += kColon;
-        result += colonNameFromPosixName(name);
+        result += ColonNameFromPosixName(name);
     }
     // "/" can only be a folder, and "Linux" alone would not read back as ours.
     if (isFolder || names.isEmpty())
@@ -59,7 +59,7 @@ QString PosixPathFromColon(const QString& colonPath)
         if (name.isEmpty() || name == u"." || name == u"..")
             return {};
         result += kSlash;
-        result += posixNameFromColonName(name);
+        result += PosixNameFromColonName(name);
     }
     return result.isEmpty() ? QString(kSlash) : result;
 }

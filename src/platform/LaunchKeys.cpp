@@ -6,7 +6,7 @@ namespace {
 std::optional<bool> gShiftOverride;
 std::optional<bool> gCommandOverride;
 
-bool isModifierDown(Qt::KeyboardModifier modifier)
+bool IsModifierDown(Qt::KeyboardModifier modifier)
 {
     return QGuiApplication::queryKeyboardModifiers().testFlag(modifier);
 }
@@ -14,12 +14,12 @@ bool isModifierDown(Qt::KeyboardModifier modifier)
 
 bool IsShiftKeyDown()
 {
-    return gShiftOverride ? *gShiftOverride : isModifierDown(Qt::ShiftModifier);
+    return gShiftOverride ? *gShiftOverride : IsModifierDown(Qt::ShiftModifier);
 }
 
 bool IsCommandKeyDown()
 {
-    return gCommandOverride ? *gCommandOverride : isModifierDown(Qt::ControlModifier);
+    return gCommandOverride ? *gCommandOverride : IsModifierDown(Qt::ControlModifier);
 }
 
 void SetShiftKeyDownOverride(std::optional<bool> isDown)

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::function<void(const QString&)>& plainMessageHandler()
+std::function<void(const QString&)>& PlainMessageHandler()
 {
     static std::function<void(const QString&)> handler;
     return handler;
@@ -16,7 +16,7 @@ std::function<void(const QString&)>& plainMessageHandler()
 
 void ShowPlainMessage(const QString& text)
 {
-    if (const auto& handler = plainMessageHandler()) {
+    if (const auto& handler = PlainMessageHandler()) {
         handler(text);
         return;
     }
@@ -27,5 +27,5 @@ void ShowPlainMessage(const QString& text)
 
 void SetPlainMessageHandler(std::function<void(const QString&)> handler)
 {
-    plainMessageHandler() = std::move(handler);
+    PlainMessageHandler() = std::move(handler);
 }

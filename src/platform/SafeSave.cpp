@@ -15,7 +15,7 @@ namespace {
 // The reason a write failed. A write that stores only part of its data (the
 // disk filled up, or a file-size limit was reached half-way) sets no error
 // on the file; the reason is then still in errno.
-QString reasonOf(const QSaveFile& file, int savedErrno)
+QString ReasonOf(const QSaveFile& file, int savedErrno)
 {
     if (file.error() != QFileDevice::NoError && !file.errorString().isEmpty())
         return file.errorString();
@@ -60,7 +60,7 @@ private:
     void Fail()
     {
         if (!fFailed)
-            setErrorString(reasonOf(fFile, errno));
+            setErrorString(ReasonOf(fFile, errno));
         fFailed = true;
     }
 
@@ -97,7 +97,7 @@ bool SafeSave::WriteFileWith(const QString& path, const Filler& fill, QString* e
     if (!filled || watched.Failed() || file.error() != QFileDevice::NoError) {
         const QString reason = !fillReason.isEmpty() ? fillReason
                                : watched.Failed()    ? watched.errorString()
-                                                     : reasonOf(file, fillErrno);
+                                                     : ReasonOf(file, fillErrno);
         file.cancelWriting();
         return fail(reason);
     }
@@ -105,7 +105,7 @@ bool SafeSave::WriteFileWith(const QString& path, const Filler& fill, QString* e
     // blocks (delayed allocation, network file systems).
     errno = 0;
     if (!file.flush() || ::fsync(file.handle()) != 0) {
-        const QString reason = reasonOf(file, errno);
+        const QString reason = ReasonOf(file, errno);
         file.cancelWriting();
         return fail(reason);
     }

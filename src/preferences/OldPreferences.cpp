@@ -287,7 +287,7 @@ QString FolderGoneText(const QString& preferencesFolder)
 
 // What a damaged file held, for its copy: the bytes already read, or all of
 // a file that is longer but still of a sane size.
-QByteArray wholeFileForCopy(QFile& file, const QByteArray& bytesRead)
+QByteArray WholeFileForCopy(QFile& file, const QByteArray& bytesRead)
 {
     constexpr qint64 kLargestCopy = 1024 * 1024;
     if (file.size() <= bytesRead.size() || file.size() > kLargestCopy || !file.seek(0))
@@ -299,7 +299,7 @@ QByteArray wholeFileForCopy(QFile& file, const QByteArray& bytesRead)
 // A file in the way that does not read (damaged, or of a newer version) is
 // copied aside before it is replaced. False, with the reason, when it could
 // not be; true when there is nothing to keep.
-bool keepUnreadable(const QString& path, QString* why)
+bool KeepUnreadable(const QString& path, QString* why)
 {
     if (!QFileInfo(path).isFile())
         return true;
@@ -311,7 +311,7 @@ bool keepUnreadable(const QString& path, QString* why)
     if (bytes.isEmpty() || DecodePreferences(bytes, scratch))
         return true;
     QString reason;
-    const QString copy = SafeSave::KeepDamagedCopy(path, wholeFileForCopy(stored, bytes), &reason);
+    const QString copy = SafeSave::KeepDamagedCopy(path, WholeFileForCopy(stored, bytes), &reason);
     if (copy.isEmpty()) {
         *why = FillPlaceholders(kErrCantKeepDamagedCopy(), {{QStringLiteral("#1"), reason}});
         return false;
@@ -320,7 +320,7 @@ bool keepUnreadable(const QString& path, QString* why)
     return true;
 }
 
-bool holdsExactly(const QString& path, const QByteArray& bytes)
+bool HoldsExactly(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() != bytes.size())
@@ -454,13 +454,13 @@ bool WritePreferencesFile(const QString& preferencesFolder, const QString& appNa
         // Every change and the start-up write the whole file; one that would
         // change nothing is not made, so that a full disk or a read-only
         // folder never puts a sound file at risk for nothing.
-        if (holdsExactly(*file, bytes)) {
+        if (HoldsExactly(*file, bytes)) {
             SetError(error, {});
             written = true;
             return;
         }
         QString reason;
-        if (unreadable == UnreadableFile::KeepCopy && !keepUnreadable(*file, &reason)) {
+        if (unreadable == UnreadableFile::KeepCopy && !KeepUnreadable(*file, &reason)) {
             SetError(error, failed(reason));
             return;
         }
@@ -558,7 +558,7 @@ bool OldPrefsOpen(const QString& preferencesFolder, const QString& appName, bool
                     // place, so what it held is kept aside first. Without a
                     // copy it is not replaced: the user may still want it back.
                     QString copyProblem;
-                    keptCopy = SafeSave::KeepDamagedCopy(*file, wholeFileForCopy(stored, bytes), &copyProblem);
+                    keptCopy = SafeSave::KeepDamagedCopy(*file, WholeFileForCopy(stored, bytes), &copyProblem);
                     unreadable = UnreadableFile::AlreadyDealtWith;
                     if (!keptCopy.isEmpty()) {
                         qCWarning(lcFiles) << "kept a copy of the unreadable preferences file as" << keptCopy;

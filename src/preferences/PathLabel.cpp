@@ -12,7 +12,7 @@ namespace {
 
 // How many characters from `from` fit in `width`; at least one, so that a
 // line never stays empty, and never half of a surrogate pair.
-qsizetype fittingLength(const QString& text, qsizetype from, const QFontMetrics& metrics, int width)
+qsizetype FittingLength(const QString& text, qsizetype from, const QFontMetrics& metrics, int width)
 {
     qsizetype end = from;
     while (end < text.size()) {
@@ -50,7 +50,7 @@ QString PathLabel::ShownText(const QString& path, const QFont& font, int width, 
     QStringList lines;
     qsizetype from = 0;
     while (from < path.size() && lines.size() < maxLines - 1) {
-        qsizetype length = fittingLength(path, from, metrics, width);
+        qsizetype length = FittingLength(path, from, metrics, width);
         if (from + length < path.size()) {
             const qsizetype slash = path.lastIndexOf(QLatin1Char('/'), from + length - 1);
             if (slash >= from + length / 2)

@@ -15,7 +15,7 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-bool isSign(QChar c)
+bool IsSign(QChar c)
 {
     return c == u'+' || c == u'-';
 }
@@ -23,7 +23,7 @@ bool isSign(QChar c)
 // Whether a number whose digits and exponent from_chars could not hold lies
 // above the range (rather than below it). Such numbers are far beyond 1 or far
 // below it, so the position of the first non-zero digit settles it.
-bool isOverflow(const std::string& number)
+bool IsOverflow(const std::string& number)
 {
     qint64 magnitude = 0; // decimal exponent of the first non-zero digit
     bool seenPoint = false;
@@ -113,7 +113,7 @@ QString FromDouble(double value)
 qsizetype LeadingNumberLength(const QString& text)
 {
     qsizetype i = 0;
-    if (i < text.size() && isSign(text.at(i)))
+    if (i < text.size() && IsSign(text.at(i)))
         ++i;
     qsizetype digits = 0;
     while (i < text.size() && isDigit(text.at(i))) {
@@ -136,7 +136,7 @@ qsizetype LeadingNumberLength(const QString& text)
         return 0;
     if (i < text.size() && (text.at(i) == u'e' || text.at(i) == u'E')) {
         qsizetype j = i + 1;
-        if (j < text.size() && isSign(text.at(j)))
+        if (j < text.size() && IsSign(text.at(j)))
             ++j;
         const qsizetype exponentStart = j;
         while (j < text.size() && isDigit(text.at(j)))
@@ -161,13 +161,13 @@ double ToDouble(const QString& text)
         return 0.0;
     std::string number = text.left(length).toStdString(); // ASCII by construction
     const bool negative = number.front() == '-';
-    if (isSign(QChar(number.front())))
+    if (IsSign(QChar(number.front())))
         number.erase(0, 1); // from_chars takes no "+", and the sign is put back below
 
     double value = 0.0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec == std::errc::result_out_of_range)
-        value = isOverflow(number) ? std::numeric_limits<double>::infinity() : 0.0;
+        value = IsOverflow(number) ? std::numeric_limits<double>::infinity() : 0.0;
     else if (result.ec != std::errc())
         value = 0.0;
     return negative ? -value : value;

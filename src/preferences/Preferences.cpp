@@ -36,7 +36,7 @@ constexpr int kWhereCreatingFile = 9;     // opening the new file, no old one
 constexpr int kWhereReplacingFile = 10;   // opening the new file beside the old one
 constexpr int kWhereWritingFile = 15;     // writing, flushing and renaming it
 
-QString diagnostic(const char* method, qint64 error, qint64 where, const QString* name)
+QString Diagnostic(const char* method, qint64 error, qint64 where, const QString* name)
 {
     QString text = QString::fromLatin1(method) + QLatin1Char('\n');
     text += QStringLiteral("err=") + QString::number(error) + QLatin1Char('\n');
@@ -47,9 +47,9 @@ QString diagnostic(const char* method, qint64 error, qint64 where, const QString
     return text;
 }
 
-void reportRead(qint64 error, int where, const QString& fileName)
+void ReportRead(qint64 error, int where, const QString& fileName)
 {
-    ShowPlainMessage(diagnostic("Preferences.ReadPrefs", error, where, &fileName));
+    ShowPlainMessage(Diagnostic("Preferences.ReadPrefs", error, where, &fileName));
 }
 
 } // namespace
@@ -150,12 +150,12 @@ void Preferences::ReadFile()
     const QString fileName = QFileInfo(path).fileName();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        reportRead(qint64(file.error()), kWhereParsing, fileName);
+        ReportRead(qint64(file.error()), kWhereParsing, fileName);
         return;
     }
     const QByteArray document = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        reportRead(qint64(file.error()), kWhereParsing, fileName);
+        ReportRead(qint64(file.error()), kWhereParsing, fileName);
         return;
     }
     file.close();
@@ -163,7 +163,7 @@ void Preferences::ReadFile()
     const PreferencesXml::ParseResult parsed = PreferencesXml::ParseEntries(document);
     if (!parsed.ok()) {
         SafeSave::KeepDamagedCopy(path, document);
-        reportRead(parsed.errorCode, kWhereParsing, fileName);
+        ReportRead(parsed.errorCode, kWhereParsing, fileName);
         return;
     }
     try {
@@ -175,7 +175,7 @@ void Preferences::ReadFile()
                 mNamespaces.append(declaration);
         }
     } catch (const std::exception&) {
-        reportRead(0, kWhereTakingOver, fileName);
+        ReportRead(0, kWhereTakingOver, fileName);
     }
 }
 
@@ -193,7 +193,7 @@ QByteArray Preferences::WriteFields()
     if (written.firstRejected >= 0) {
         // The message names no entry: its "where=" is the number of entries
         // plus one, the place after the last entry, whichever was refused.
-        ShowPlainMessage(diagnostic("Preferences.WriteFields", PreferencesXml::kInvalidCharacterError,
+        ShowPlainMessage(Diagnostic("Preferences.WriteFields", PreferencesXml::kInvalidCharacterError,
                                     entries.size() + 1, nullptr));
     }
     return written.document;
@@ -203,7 +203,7 @@ void Preferences::WriteFile()
 {
     int step = kWhereStarting;
     qint64 lastError = 0;
-    const auto report = [&] { ShowPlainMessage(diagnostic("Preferences.WritePrefs", lastError, step, &mFileName)); };
+    const auto report = [&] { ShowPlainMessage(Diagnostic("Preferences.WritePrefs", lastError, step, &mFileName)); };
 
     try {
         step = kWhereMakingDocument;

@@ -31,7 +31,7 @@ constexpr qint64 kConstructorLocation = 1;
 constexpr qint64 kEventOpenLocation = 2;
 
 // The text that stands for each chart variant in the relaunch message.
-QString variantName(int row)
+QString VariantName(int row)
 {
     switch (row) {
     case 0:
@@ -94,7 +94,7 @@ int PreferencesDialog::VariantRow(const PreferenceProperties& application)
 void PreferencesDialog::Event_Open()
 {
     RunGuarded(fMyModuleNumber, kEventOpenLocation, [this] {
-        const WindowServices& application = checkedWindowServices();
+        const WindowServices& application = CheckedWindowServices();
         fLinText->hide();
         fLinPopup->hide();
         fMeasurementFileText->setText(
@@ -126,7 +126,7 @@ void PreferencesDialog::Event_Close()
 
 void PreferencesDialog::OKButton_Action()
 {
-    WindowServices& application = checkedWindowServices();
+    WindowServices& application = CheckedWindowServices();
     fCancelled = false;
     // Exact comparison: on Linux two paths that differ in case name two files.
     const bool rerun = application.fLinMode != fSavedLinMode
@@ -145,7 +145,7 @@ void PreferencesDialog::CancelButton_Action()
 
 void PreferencesDialog::ChooseMeasurementsButton_Action()
 {
-    WindowServices& application = checkedWindowServices();
+    WindowServices& application = CheckedWindowServices();
     QString chosen;
     {
         OpenDialogFlag flag(application);
@@ -158,7 +158,7 @@ void PreferencesDialog::ChooseMeasurementsButton_Action()
 
 void PreferencesDialog::DefaultMeasurementsButton_Action()
 {
-    WindowServices& application = checkedWindowServices();
+    WindowServices& application = CheckedWindowServices();
     // The property takes the default whether the file is there or not; the
     // label shows it only when it is, else one beep tells the user that it
     // is missing and the label goes on showing the previous path.
@@ -192,7 +192,7 @@ bool PreferencesDialog::TakePath(QString& pathProperty, PathLabel* pathLabel, co
         const QString shown = ShownPathFromColon(colonPath);
         const qsizetype shownBytes = shown.toUtf8().size();
         const qsizetype storedExtra = colonPath.toUtf8().size() - shownBytes;
-        checkedWindowServices().DoAlert(
+        CheckedWindowServices().DoAlert(
             FillPlaceholders(kErrPathTooLong(),
                              {{QStringLiteral("#1"), shown},
                               {QStringLiteral("#2"), QString::number(shownBytes)},
@@ -207,41 +207,41 @@ bool PreferencesDialog::TakePath(QString& pathProperty, PathLabel* pathLabel, co
 
 void PreferencesDialog::ChooseLRButton_Action()
 {
-    ChoosePresetFolder(checkedWindowServices().fLRFilePath, fLRFilePath, TarnixStringsToTranslate::kChooseLRPresetsFolder());
+    ChoosePresetFolder(CheckedWindowServices().fLRFilePath, fLRFilePath, TarnixStringsToTranslate::kChooseLRPresetsFolder());
 }
 
 void PreferencesDialog::ChooseACRButton_Action()
 {
-    ChoosePresetFolder(checkedWindowServices().fACRFilePath, fACRFilePath, TarnixStringsToTranslate::kChooseACRPresetsFolder());
+    ChoosePresetFolder(CheckedWindowServices().fACRFilePath, fACRFilePath, TarnixStringsToTranslate::kChooseACRPresetsFolder());
 }
 
 void PreferencesDialog::PhocusButton_Action()
 {
-    ChoosePresetFolder(checkedWindowServices().fPhocusFilePath, fPhocusFilePath,
+    ChoosePresetFolder(CheckedWindowServices().fPhocusFilePath, fPhocusFilePath,
                        Tarnix11StringsToTranslate::kChoosePhocusPresetsFolder());
 }
 
 void PreferencesDialog::DefaultLRButton_Action()
 {
-    WindowServices& application = checkedWindowServices();
+    WindowServices& application = CheckedWindowServices();
     TakePath(application.fLRFilePath, fLRFilePath, application.DefaultLRFolderPath(), true);
 }
 
 void PreferencesDialog::DefaultACRButton_Action()
 {
-    WindowServices& application = checkedWindowServices();
+    WindowServices& application = CheckedWindowServices();
     TakePath(application.fACRFilePath, fACRFilePath, application.DefaultACRFolderPath(), true);
 }
 
 void PreferencesDialog::DefaultPhocusButton_Action()
 {
-    WindowServices& application = checkedWindowServices();
+    WindowServices& application = CheckedWindowServices();
     TakePath(application.fPhocusFilePath, fPhocusFilePath, application.DefaultPhocusFolderPath(), true);
 }
 
 void PreferencesDialog::CheckForUpdatesBox_Action()
 {
-    WindowServices& application = checkedWindowServices();
+    WindowServices& application = CheckedWindowServices();
     application.fCheckForUpdates = fCheckForUpdatesBox->isChecked();
     application.fCheckForUpgrades = application.fCheckForUpdates;
     application.PrefsWrite();
@@ -260,14 +260,14 @@ void PreferencesDialog::LinPopup_Change()
     const int row = fLinPopup->currentIndex();
     if (row < 0)
         return;
-    WindowServices& application = checkedWindowServices();
+    WindowServices& application = CheckedWindowServices();
     application.fLinMode = row;
     application.PrefsWrite();
 }
 
 void PreferencesDialog::ModePopup_Change()
 {
-    WindowServices& application = checkedWindowServices();
+    WindowServices& application = CheckedWindowServices();
     const int row = fModePopup->currentIndex();
     const bool flags[] = {application.fIs24PatchVersion, application.fIs48PatchVersion,
                           application.fIs48MiniVersion};
@@ -276,7 +276,7 @@ void PreferencesDialog::ModePopup_Change()
 
     QString message = ReplaceAllNoCase(TarnixStringsToTranslate::kMustCloseApplicationToSwitchTargets(),
                                        CheckerStrings::kAppNameSub(), application.AppName());
-    message.replace(QLatin1Char('#'), variantName(row));
+    message.replace(QLatin1Char('#'), VariantName(row));
     if (application.DoAlert(message, false, true)) {
         fCancelled = true;
         hide();

@@ -37,7 +37,7 @@ void makeButton(QPushButton* button, const QString& name, const QString& caption
     button->setFont(DialogLook::SystemFont(pixelSize));
 }
 
-void makePopup(QComboBox* popup, const QString& name, const QStringList& rows)
+void MakePopup(QComboBox* popup, const QString& name, const QStringList& rows)
 {
     popup->setObjectName(name);
     popup->addItems(rows);
@@ -166,7 +166,7 @@ void PreferencesDialog::_CreateControls0()
     // from code, and emptying the popups when the window closes, change no
     // setting and start no chart-variant switch.
     fLinPopup = new QComboBox(this);
-    makePopup(fLinPopup, QStringLiteral("LinPopup"),
+    MakePopup(fLinPopup, QStringLiteral("LinPopup"),
               {CheckerStrings::kLin(), TarnixStringsToTranslate::kCalibration(), CheckerStrings::kLinPlusCal()});
     fLinPopup->setGeometry(146, 639, 160, 20);
     connect(fLinPopup, &QComboBox::activated, this, &PreferencesDialog::LinPopup_Change);
@@ -193,7 +193,7 @@ void PreferencesDialog::_CreateControls0()
     fPhocusText->setGeometry(20, 352, 276, 33);
 
     fModePopup = new QComboBox(this);
-    makePopup(fModePopup, QStringLiteral("ModePopup"),
+    MakePopup(fModePopup, QStringLiteral("ModePopup"),
               {TarnixStringsToTranslate::kMode24Patches(), TarnixStringsToTranslate::kMode48Patches(),
                TarnixStringsToTranslate::kMode48PatchesMini()});
     fModePopup->setGeometry(136, 534, 160, 20);

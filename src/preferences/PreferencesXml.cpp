@@ -12,7 +12,7 @@ namespace PreferencesXml {
 namespace {
 
 // XML 1.0 (fifth edition), productions [4] and [4a], less ":".
-bool isNameStartChar(char32_t c)
+bool IsNameStartChar(char32_t c)
 {
     return (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6)
            || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D)
@@ -21,14 +21,14 @@ bool isNameStartChar(char32_t c)
            || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
 }
 
-bool isNameChar(char32_t c)
+bool IsNameChar(char32_t c)
 {
-    return isNameStartChar(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7
+    return IsNameStartChar(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7
            || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
 // XML 1.0 production [2].
-bool isXmlChar(char32_t c)
+bool IsXmlChar(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
            || (c >= 0x10000 && c <= 0x10FFFF);
@@ -37,7 +37,7 @@ bool isXmlChar(char32_t c)
 // The code points of `text`; an unpaired surrogate comes out as itself, which
 // none of the character classes above admits.
 template <class Visit>
-bool allCodePoints(const QString& text, Visit visit)
+bool AllCodePoints(const QString& text, Visit visit)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
@@ -52,7 +52,7 @@ bool allCodePoints(const QString& text, Visit visit)
     return true;
 }
 
-bool isXmlWhitespace(QStringView text)
+bool IsXmlWhitespace(QStringView text)
 {
     for (QChar c : text) {
         if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
@@ -73,7 +73,7 @@ struct OpenElement
 // Writes the value as text. The writer would put a carriage return out as it
 // is, and every reader turns a bare one into a line feed; as a character
 // reference it reads back unchanged.
-void writeValue(QXmlStreamWriter& writer, const QString& value)
+void WriteValue(QXmlStreamWriter& writer, const QString& value)
 {
     qsizetype from = 0;
     for (qsizetype i = 0; i < value.size(); ++i) {
@@ -94,7 +94,7 @@ bool IsValidElementName(const QString& name)
 {
     const auto isNCName = [](const QString& part) {
         return !part.isEmpty()
-               && allCodePoints(part, [](char32_t c, bool first) { return first ? isNameStartChar(c) : isNameChar(c); });
+               && AllCodePoints(part, [](char32_t c, bool first) { return first ? IsNameStartChar(c) : IsNameChar(c); });
     };
     // A key another program put in the file may carry a namespace prefix; it
     // is read with its prefix and written back the same way.
@@ -104,7 +104,7 @@ bool IsValidElementName(const QString& name)
 
 bool IsValidText(const QString& text)
 {
-    return allCodePoints(text, [](char32_t c, bool) { return isXmlChar(c); });
+    return AllCodePoints(text, [](char32_t c, bool) { return IsXmlChar(c); });
 }
 
 ParseResult ParseEntries(const QByteArray& document)
@@ -153,7 +153,7 @@ ParseResult ParseEntries(const QByteArray& document)
             const OpenElement element = open.takeLast();
             if (element.hasChildElements) {
                 for (qsizetype index : element.textEntries) {
-                    if (isXmlWhitespace(entries.at(index).second))
+                    if (IsXmlWhitespace(entries.at(index).second))
                         dropped[index] = true;
                 }
             }
@@ -200,7 +200,7 @@ WriteResult WriteDocument(const QString& appName, const QList<Entry>& entries,
             continue;
         }
         writer.writeStartElement(entry.first);
-        writeValue(writer, entry.second);
+        WriteValue(writer, entry.second);
         writer.writeEndElement();
     }
     writer.writeEndElement();

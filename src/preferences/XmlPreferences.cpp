@@ -15,7 +15,7 @@ void XmlPreferences::SetDefaultValues() {}
 bool XmlPreferences::ReadPreferences()
 {
     return RunGuarded(fMyModuleNumber, kReadPreferencesLocation, [this] {
-        WindowServices& application = checkedWindowServices();
+        WindowServices& application = CheckedWindowServices();
         application.fMeasurementFilePath = GetValue(QStringLiteral("MeasurementFilePath"));
         application.fLRFilePath = GetValue(QStringLiteral("LRFilePath"));
         application.fACRFilePath = GetValue(QStringLiteral("ACRFilePath"));
@@ -31,7 +31,7 @@ bool XmlPreferences::ReadPreferences()
 bool XmlPreferences::WritePreferences()
 {
     return RunGuarded(fMyModuleNumber, kWritePreferencesLocation, [this] {
-        const WindowServices& application = checkedWindowServices();
+        const WindowServices& application = CheckedWindowServices();
         SetValue(QStringLiteral("MeasurementFilePath"), application.fMeasurementFilePath, true);
         SetValue(QStringLiteral("LRFilePath"), application.fLRFilePath, true);
         SetValue(QStringLiteral("ACRFilePath"), application.fACRFilePath, true);

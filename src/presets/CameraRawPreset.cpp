@@ -18,7 +18,7 @@ QString quoted(const QString& text)
     return Globals::quoteChar() + text + Globals::quoteChar();
 }
 
-void addCorrections(QStringList& lines, const PresetCorrections& corrections, PresetAdjustment adjustment)
+void AddCorrections(QStringList& lines, const PresetCorrections& corrections, PresetAdjustment adjustment)
 {
     for (const PresetRange range : kRanges) {
         const PresetCorrection& c = PresetCorrectionAt(corrections, range, adjustment);
@@ -43,9 +43,9 @@ QByteArray CameraRawPreset::Compose(const PresetCorrections& corrections, const 
     lines.append(QLatin1String("    xmlns:crs=") + quoted(QLatin1String(kCameraRawSettingsNamespace)) +
                  QLatin1Char('>'));
     lines.append(QStringLiteral("   <crs:Version>6.1</crs:Version>"));
-    addCorrections(lines, corrections, PresetAdjustment::Hue);
-    addCorrections(lines, corrections, PresetAdjustment::Saturation);
-    addCorrections(lines, corrections, PresetAdjustment::Luminance);
+    AddCorrections(lines, corrections, PresetAdjustment::Hue);
+    AddCorrections(lines, corrections, PresetAdjustment::Saturation);
+    AddCorrections(lines, corrections, PresetAdjustment::Luminance);
     lines.append(QStringLiteral("   <crs:ParametricShadows>0</crs:ParametricShadows>"));
     lines.append(QStringLiteral("   <crs:ParametricDarks>0</crs:ParametricDarks>"));
     lines.append(QStringLiteral("   <crs:ParametricLights>0</crs:ParametricLights>"));

@@ -16,16 +16,16 @@ constexpr PresetRange kAlphabeticalRanges[] = {
     PresetRange::Orange, PresetRange::Purple, PresetRange::Red,   PresetRange::Yellow,
 };
 
-void addLine(QStringList& lines, qint64 tabs, const QString& text)
+void AddLine(QStringList& lines, qint64 tabs, const QString& text)
 {
     lines.append(Globals::tabChar(tabs) + text);
 }
 
-void addCorrections(QStringList& lines, const PresetCorrections& corrections, PresetAdjustment adjustment)
+void AddCorrections(QStringList& lines, const PresetCorrections& corrections, PresetAdjustment adjustment)
 {
     for (const PresetRange range : kAlphabeticalRanges) {
         const PresetCorrection& c = PresetCorrectionAt(corrections, range, adjustment);
-        addLine(lines, 3, c.keyName + QLatin1String(" = ") + QString::number(c.value) + QLatin1Char(','));
+        AddLine(lines, 3, c.keyName + QLatin1String(" = ") + QString::number(c.value) + QLatin1Char(','));
     }
 }
 
@@ -36,37 +36,37 @@ QByteArray LightroomPreset::Compose(const QString& presetName, const QString& id
 {
     const QString name = LuaText::Quoted(presetName);
     QStringList lines;
-    addLine(lines, 0, QStringLiteral("s = {"));
-    addLine(lines, 1, QLatin1String("id = ") + LuaText::Quoted(id) + QLatin1Char(','));
-    addLine(lines, 1, QLatin1String("internalName = ") + name + QLatin1Char(','));
-    addLine(lines, 1, QLatin1String("title = ") + name + QLatin1Char(','));
-    addLine(lines, 1, QLatin1String("type = ") + LuaText::Quoted(QStringLiteral("Develop")) + QLatin1Char(','));
-    addLine(lines, 1, QStringLiteral("value = {"));
-    addLine(lines, 2, QStringLiteral("settings = {"));
-    addLine(lines, 3, QStringLiteral("ConvertToGrayscale = false,"));
-    addLine(lines, 3, QStringLiteral("EnableColorAdjustments = true,"));
-    addCorrections(lines, corrections, PresetAdjustment::Hue);
-    addCorrections(lines, corrections, PresetAdjustment::Luminance);
-    addLine(lines, 3, QStringLiteral("ParametricDarks = 0,"));
-    addLine(lines, 3, QStringLiteral("ParametricHighlightSplit = 75,"));
-    addLine(lines, 3, QStringLiteral("ParametricHighlights = 0,"));
-    addLine(lines, 3, QStringLiteral("ParametricLights = 0,"));
-    addLine(lines, 3, QStringLiteral("ParametricMidtoneSplit = 50,"));
-    addLine(lines, 3, QStringLiteral("ParametricShadowSplit = 25,"));
-    addLine(lines, 3, QStringLiteral("ParametricShadows = 0,"));
-    addCorrections(lines, corrections, PresetAdjustment::Saturation);
-    addLine(lines, 3, QStringLiteral("ToneCurve = {"));
+    AddLine(lines, 0, QStringLiteral("s = {"));
+    AddLine(lines, 1, QLatin1String("id = ") + LuaText::Quoted(id) + QLatin1Char(','));
+    AddLine(lines, 1, QLatin1String("internalName = ") + name + QLatin1Char(','));
+    AddLine(lines, 1, QLatin1String("title = ") + name + QLatin1Char(','));
+    AddLine(lines, 1, QLatin1String("type = ") + LuaText::Quoted(QStringLiteral("Develop")) + QLatin1Char(','));
+    AddLine(lines, 1, QStringLiteral("value = {"));
+    AddLine(lines, 2, QStringLiteral("settings = {"));
+    AddLine(lines, 3, QStringLiteral("ConvertToGrayscale = false,"));
+    AddLine(lines, 3, QStringLiteral("EnableColorAdjustments = true,"));
+    AddCorrections(lines, corrections, PresetAdjustment::Hue);
+    AddCorrections(lines, corrections, PresetAdjustment::Luminance);
+    AddLine(lines, 3, QStringLiteral("ParametricDarks = 0,"));
+    AddLine(lines, 3, QStringLiteral("ParametricHighlightSplit = 75,"));
+    AddLine(lines, 3, QStringLiteral("ParametricHighlights = 0,"));
+    AddLine(lines, 3, QStringLiteral("ParametricLights = 0,"));
+    AddLine(lines, 3, QStringLiteral("ParametricMidtoneSplit = 50,"));
+    AddLine(lines, 3, QStringLiteral("ParametricShadowSplit = 25,"));
+    AddLine(lines, 3, QStringLiteral("ParametricShadows = 0,"));
+    AddCorrections(lines, corrections, PresetAdjustment::Saturation);
+    AddLine(lines, 3, QStringLiteral("ToneCurve = {"));
     for (const PresetCurveLevel& level : curve.Levels()) {
-        addLine(lines, 4, QString::number(level.input) + QLatin1Char(','));
-        addLine(lines, 4, QString::number(level.output) + QLatin1Char(','));
+        AddLine(lines, 4, QString::number(level.input) + QLatin1Char(','));
+        AddLine(lines, 4, QString::number(level.output) + QLatin1Char(','));
     }
-    addLine(lines, 3, QStringLiteral("},"));
-    addLine(lines, 3,
+    AddLine(lines, 3, QStringLiteral("},"));
+    AddLine(lines, 3,
             QLatin1String("ToneCurveName = ") + LuaText::Quoted(QStringLiteral("Medium Contrast")) + QLatin1Char(','));
-    addLine(lines, 2, QStringLiteral("},"));
-    addLine(lines, 2, QLatin1String("uuid = ") + LuaText::Quoted(uuid) + QLatin1Char(','));
-    addLine(lines, 1, QStringLiteral("},"));
-    addLine(lines, 1, QStringLiteral("version = 0,"));
-    addLine(lines, 0, QStringLiteral("}"));
+    AddLine(lines, 2, QStringLiteral("},"));
+    AddLine(lines, 2, QLatin1String("uuid = ") + LuaText::Quoted(uuid) + QLatin1Char(','));
+    AddLine(lines, 1, QStringLiteral("},"));
+    AddLine(lines, 1, QStringLiteral("version = 0,"));
+    AddLine(lines, 0, QStringLiteral("}"));
     return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
 }

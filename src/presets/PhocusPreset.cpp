@@ -28,15 +28,15 @@ class Lines
 {
 public:
     void add(qint64 tabs, const QString& text) { fLines.append(Globals::tabChar(tabs) + text); }
-    void addKey(const char* key) { add(1, QLatin1String("<key>") + QLatin1String(key) + QLatin1String("</key>")); }
-    void addZeroIntegers(qint64 tabs, int count)
+    void AddKey(const char* key) { add(1, QLatin1String("<key>") + QLatin1String(key) + QLatin1String("</key>")); }
+    void AddZeroIntegers(qint64 tabs, int count)
     {
         for (int i = 0; i < count; ++i)
             add(tabs, QStringLiteral("<integer>0</integer>"));
     }
-    void addRealArray(const char* key, const QStringList& values)
+    void AddRealArray(const char* key, const QStringList& values)
     {
-        addKey(key);
+        AddKey(key);
         add(1, QStringLiteral("<array>"));
         for (const QString& value : values)
             add(2, QLatin1String("<real>") + value + QLatin1String("</real>"));
@@ -119,29 +119,29 @@ QByteArray PhocusPreset::Compose(const PresetCorrections& corrections)
                      QLatin1Char('>'));
     lines.add(0, QLatin1String("<plist version=") + quoted("1.0") + QLatin1Char('>'));
     lines.add(0, QStringLiteral("<dict>"));
-    lines.addKey("ApplyCC");
+    lines.AddKey("ApplyCC");
     lines.add(1, QStringLiteral("<true/>"));
-    lines.addKey("ColorCorr");
+    lines.AddKey("ColorCorr");
     lines.add(1, QStringLiteral("<array>"));
-    lines.addZeroIntegers(2, 36);
+    lines.AddZeroIntegers(2, 36);
     lines.add(1, QStringLiteral("</array>"));
-    lines.addKey("ColorModel");
-    lines.addZeroIntegers(1, 1);
-    lines.addKey("GradationSliders");
+    lines.AddKey("ColorModel");
+    lines.AddZeroIntegers(1, 1);
+    lines.AddKey("GradationSliders");
     lines.add(1, QStringLiteral("<array>"));
-    lines.addZeroIntegers(2, 3);
+    lines.AddZeroIntegers(2, 3);
     lines.add(1, QStringLiteral("</array>"));
-    lines.addKey("Saturation");
-    lines.addZeroIntegers(1, 1);
-    lines.addRealArray("SelectiveAngle", angles);
-    lines.addRealArray("SelectiveDstH", destinationHues);
-    lines.addRealArray("SelectiveDstL", destinationL);
-    lines.addRealArray("SelectiveDstS", destinationS);
-    lines.addRealArray("SelectiveSrcH", sourceHues);
-    lines.addRealArray("SelectiveSrcL", QStringList(8, QStringLiteral("0.5")));
-    lines.addRealArray("SelectiveSrcS", QStringList(8, QStringLiteral("0")));
-    lines.addKey("Vibrancy");
-    lines.addZeroIntegers(1, 1);
+    lines.AddKey("Saturation");
+    lines.AddZeroIntegers(1, 1);
+    lines.AddRealArray("SelectiveAngle", angles);
+    lines.AddRealArray("SelectiveDstH", destinationHues);
+    lines.AddRealArray("SelectiveDstL", destinationL);
+    lines.AddRealArray("SelectiveDstS", destinationS);
+    lines.AddRealArray("SelectiveSrcH", sourceHues);
+    lines.AddRealArray("SelectiveSrcL", QStringList(8, QStringLiteral("0.5")));
+    lines.AddRealArray("SelectiveSrcS", QStringList(8, QStringLiteral("0")));
+    lines.AddKey("Vibrancy");
+    lines.AddZeroIntegers(1, 1);
     lines.add(0, QStringLiteral("</dict>"));
     lines.add(0, QStringLiteral("</plist>"));
     return lines.bytes();

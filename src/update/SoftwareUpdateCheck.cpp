@@ -39,26 +39,26 @@ struct Seams
     std::function<void(int)> sleep;
 };
 
-UpdateRequest* makeNetworkRequest(QObject* parent)
+UpdateRequest* MakeNetworkRequest(QObject* parent)
 {
     return new NetworkUpdateRequest(parent);
 }
 
-void sleepMainThread(int milliseconds)
+void SleepMainThread(int milliseconds)
 {
     QThread::msleep(ulong(milliseconds));
 }
 
 Seams& seams()
 {
-    static Seams s{makeNetworkRequest, Globals::TickCount, sleepMainThread};
+    static Seams s{MakeNetworkRequest, Globals::TickCount, SleepMainThread};
     return s;
 }
 
 // Exceptions must not unwind through Qt's signal delivery: a stray one goes
 // to the application's exit for exceptions nobody caught.
 template <class Work>
-void dispatchGuarded(Work&& work)
+void DispatchGuarded(Work&& work)
 {
     try {
         work();
@@ -80,13 +80,13 @@ QString SoftwareUpdateCheck::kUpdateURL()
 
 void SoftwareUpdateCheck::SetRequestMaker(std::function<UpdateRequest*(QObject*)> maker)
 {
-    seams().makeRequest = maker ? std::move(maker) : std::function<UpdateRequest*(QObject*)>(makeNetworkRequest);
+    seams().makeRequest = maker ? std::move(maker) : std::function<UpdateRequest*(QObject*)>(MakeNetworkRequest);
 }
 
 void SoftwareUpdateCheck::SetClock(std::function<qint32()> ticks, std::function<void(int)> sleep)
 {
     seams().ticks = ticks ? std::move(ticks) : std::function<qint32()>(Globals::TickCount);
-    seams().sleep = sleep ? std::move(sleep) : std::function<void(int)>(sleepMainThread);
+    seams().sleep = sleep ? std::move(sleep) : std::function<void(int)>(SleepMainThread);
 }
 
 SoftwareUpdateCheck::SoftwareUpdateCheck(bool automaticCheck)
@@ -129,10 +129,10 @@ void SoftwareUpdateCheck::_CreateControls0()
     fRequest->setObjectName(QStringLiteral("hp"));
     connect(fRequest, &UpdateRequest::PageReceived, this,
             [this](const QString& url, int status, const QByteArray& content) {
-                dispatchGuarded([&] { hp_PageReceived(url, status, content); });
+                DispatchGuarded([&] { hp_PageReceived(url, status, content); });
             });
     connect(fRequest, &UpdateRequest::Error, this,
-            [this](int code) { dispatchGuarded([&] { hp_Error(code); }); });
+            [this](int code) { DispatchGuarded([&] { hp_Error(code); }); });
 
     fAlertCanvas = MakeAlertCanvas();
 
@@ -279,5 +279,5 @@ void SoftwareUpdateCheck::OpenDownloadPage(const QString& url)
             application->DoBeep();
         return;
     }
-    checkedWindowServices().OpenUrl(*address);
+    CheckedWindowServices().OpenUrl(*address);
 }

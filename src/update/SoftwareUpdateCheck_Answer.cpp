@@ -67,14 +67,14 @@ void SoftwareUpdateCheck::AskUpgrade(const QString& version, const QString&, con
     const bool never = window->IDNEVER()->isChecked();
     if (pressed == window->IDOK()) {
         if (never) {
-            checkedWindowServices().fCheckForUpdates = false;
-            checkedWindowServices().PrefsWrite();
+            CheckedWindowServices().fCheckForUpdates = false;
+            CheckedWindowServices().PrefsWrite();
         } else {
             OpenDownloadPage(url);
         }
     } else if (pressed == window->IDCANCEL()) {
         if (never)
-            checkedWindowServices().fCheckForUpdates = false;
-        checkedWindowServices().PrefsWrite();
+            CheckedWindowServices().fCheckForUpdates = false;
+        CheckedWindowServices().PrefsWrite();
     }
 }

@@ -4,7 +4,7 @@
 
 InstalledVersion InstalledVersionOfApp()
 {
-    const WindowServices& application = checkedWindowServices();
+    const WindowServices& application = CheckedWindowServices();
     return {application.MajorVersion(), application.MinorVersion(), application.BugVersion(),
             application.StageCode(), application.NonReleaseVersion()};
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-QString foldedKey(const QString& name)
+QString FoldedKey(const QString& name)
 {
     return name.toCaseFolded();
 }
@@ -20,7 +20,7 @@ bool isBlank(const QString& text)
     return true;
 }
 
-int hexValue(char c)
+int HexValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -39,9 +39,9 @@ QString PercentDecoded(const QString& text)
     QByteArray decoded;
     decoded.reserve(bytes.size());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes.at(i) == '%' && i + 2 < bytes.size() && hexValue(bytes.at(i + 1)) >= 0
-            && hexValue(bytes.at(i + 2)) >= 0) {
-            decoded += char(hexValue(bytes.at(i + 1)) * 16 + hexValue(bytes.at(i + 2)));
+        if (bytes.at(i) == '%' && i + 2 < bytes.size() && HexValue(bytes.at(i + 1)) >= 0
+            && HexValue(bytes.at(i + 2)) >= 0) {
+            decoded += char(HexValue(bytes.at(i + 1)) * 16 + HexValue(bytes.at(i + 2)));
             i += 2;
         } else {
             decoded += bytes.at(i);
@@ -52,17 +52,17 @@ QString PercentDecoded(const QString& text)
 
 void UpdateRecord::Set(const QString& name, const QString& text)
 {
-    fValues.insert(foldedKey(name), text);
+    fValues.insert(FoldedKey(name), text);
 }
 
 bool UpdateRecord::HasKey(const QString& name) const
 {
-    return fValues.contains(foldedKey(name));
+    return fValues.contains(FoldedKey(name));
 }
 
 QString UpdateRecord::Value(const QString& name) const
 {
-    return fValues.value(foldedKey(name));
+    return fValues.value(FoldedKey(name));
 }
 
 UpdateDocument ParseUpdateDocument(const QByteArray& content)

@@ -18,7 +18,7 @@ bool isDigit(QChar c)
 }
 
 // Whole numbers toward zero, kept inside the 64-bit range.
-qint64 wholeNumber(double value)
+qint64 WholeNumber(double value)
 {
     if (std::isnan(value))
         return 0;
@@ -32,7 +32,7 @@ qint64 wholeNumber(double value)
 
 // The letter after the version for a stage code; none for a final release or
 // a code outside the known stages.
-QString stageLetter(double stage)
+QString StageLetter(double stage)
 {
     if (stage == 0)
         return QStringLiteral("d");
@@ -114,14 +114,14 @@ bool CheckVersion(const QString& version, const InstalledVersion& installed, boo
     if (installed.stage == kFinalRelease || installed.nonRelease == 0)
         return true;
 
-    const qint64 stage = wholeNumber(VersionFieldNumber(fields.at(3)));
+    const qint64 stage = WholeNumber(VersionFieldNumber(fields.at(3)));
     if (stage > installed.stage)
         return false;
     if (stage < installed.stage) {
         newer = true;
         return true;
     }
-    const qint64 nonRelease = wholeNumber(VersionFieldNumber(fields.at(4)));
+    const qint64 nonRelease = WholeNumber(VersionFieldNumber(fields.at(4)));
     // A lower non-release number of the same stage is not called newer.
     return nonRelease <= installed.nonRelease;
 }
@@ -134,7 +134,7 @@ QString LatestVersionText(const QString& version)
         text += QLatin1Char('.') + f.at(2);
     const double stage = VersionFieldNumber(f.at(3));
     if (stage != kFinalRelease && VersionFieldNumber(f.at(4)) != 0)
-        text += stageLetter(stage) + f.at(4);
+        text += StageLetter(stage) + f.at(4);
     return text;
 }
 
@@ -145,6 +145,6 @@ QString InstalledVersionText(const InstalledVersion& installed)
     if (installed.bug != 0)
         text += QLatin1Char('.') + QString::number(installed.bug);
     if (installed.stage != kFinalRelease && installed.nonRelease != 0)
-        text += stageLetter(installed.stage) + QString::number(installed.nonRelease);
+        text += StageLetter(installed.stage) + QString::number(installed.nonRelease);
     return text;
 }

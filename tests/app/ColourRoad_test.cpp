@@ -112,7 +112,7 @@ protected:
         for (size_t i = 0; i < spaces.size(); ++i)
             screens.push_back({QRect(int(i) * kScreenWidth, 0, kScreenWidth, 1200), spaces[i].bytes});
         DisplayProfileSource::SetScreensForTesting(screens);
-        saveEnv(DisplayProfileSource::kOverrideVariable, QString());
+        SaveEnv(DisplayProfileSource::kOverrideVariable, QString());
 
         AnswerNextAlertWithOk(); // the hint about target modes
         app.Event_Open();
@@ -646,7 +646,7 @@ protected:
         adobe = FileBytes(DefsFile("Adobe RGB (1998).icc"));
         DisplayProfileSource::SetScreensForTesting(
             std::vector<DisplayProfileSource::Screen>{{QRect(-20000, -20000, 40000, 40000), proPhoto}});
-        saveEnv(DisplayProfileSource::kOverrideVariable, QString());
+        SaveEnv(DisplayProfileSource::kOverrideVariable, QString());
         PictureTransformCache::Clear();
     }
 

@@ -14,7 +14,7 @@ namespace {
 class DamagedPreferencesTest : public AppSandbox
 {
 protected:
-    QString File() const { return QDir(prefsFolder()).filePath(QStringLiteral("KorvelTarnix Prefs")); }
+    QString File() const { return QDir(PrefsFolder()).filePath(QStringLiteral("KorvelTarnix Prefs")); }
     QString Copy() const { return File() + QStringLiteral(".damaged"); }
 
     static QByteArray Content(const QString& path)
@@ -25,7 +25,7 @@ protected:
 
     void Store(const QByteArray& bytes)
     {
-        ASSERT_TRUE(QDir().mkpath(prefsFolder()));
+        ASSERT_TRUE(QDir().mkpath(PrefsFolder()));
         QFile file(File());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(file.write(bytes), bytes.size());

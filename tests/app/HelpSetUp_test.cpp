@@ -32,7 +32,7 @@ protected:
     {
         ASSERT_TRUE(root.isValid());
         previousServices = appServices();
-        setAppServices(&services);
+        SetAppServices(&services);
         support = root.filePath(QStringLiteral("Support"));
         help = support + QStringLiteral("/Help Files/ENU");
         ASSERT_TRUE(QDir().mkpath(help));
@@ -46,10 +46,10 @@ protected:
     void TearDown() override
     {
         UniHelpGlobals::UniHelp.reset();
-        for (HelpWindow* window : openHelpWindows())
+        for (HelpWindow* window : OpenHelpWindows())
             delete window;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        setAppServices(previousServices);
+        SetAppServices(previousServices);
     }
 
     UniHelpEngine& MakeEngine()
@@ -175,7 +175,7 @@ TEST_F(HelpSetUpTest, HelpDisplayReportsAMissingPageAndOpensNoWindow)
         ASSERT_EQ(alerts.size(), 1);
         EXPECT_EQ(alerts.first(), c.message);
         EXPECT_EQ(UniHelpGlobals::UniHelp->Window(), nullptr);
-        EXPECT_TRUE(openHelpWindows().isEmpty());
+        EXPECT_TRUE(OpenHelpWindows().isEmpty());
     }
 }
 

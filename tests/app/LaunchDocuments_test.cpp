@@ -160,7 +160,7 @@ TEST_F(LaunchDocumentsTest, ClosingReleasesEverythingOnceAndWritesNothing)
     ASSERT_NE(app.CheckerDialog(), nullptr);
     auto snapshot = [this] {
         QStringList files;
-        for (const QFileInfo& info : QDir(prefsFolder()).entryInfoList(QDir::Files))
+        for (const QFileInfo& info : QDir(PrefsFolder()).entryInfoList(QDir::Files))
             files << info.fileName() + QLatin1Char(' ') + QString::number(info.size()) + QLatin1Char(' ')
                          + info.lastModified().toString(Qt::ISODateWithMs);
         return files;

@@ -29,9 +29,9 @@ TEST_F(NoPrivateFolderTest, TheProgramRunsAloneWithoutLockOrHandOver)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    saveEnv("XDG_RUNTIME_DIR", open);
-    saveEnv("TMPDIR", temporary);
-    saveEnv("XDG_CACHE_HOME", notAFolder);
+    SaveEnv("XDG_RUNTIME_DIR", open);
+    SaveEnv("TMPDIR", temporary);
+    SaveEnv("XDG_CACHE_HOME", notAFolder);
     ASSERT_TRUE(DocumentHandOver::PrivateRuntimeFolder().isEmpty());
 
     AnswerNextAlertWithOk(); // the hint about target modes

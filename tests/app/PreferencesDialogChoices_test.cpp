@@ -504,7 +504,7 @@ TEST_F(PreferencesChoicesTest, ADefaultFolderTooLongForThePreferencesFileIsTaken
     PreferencesDialog window;
     // A data folder deep enough that the default Lightroom folder below it
     // no longer fits a field of the file.
-    saveEnv("XDG_DATA_HOME", root.filePath(QString(90, QChar(0x771F))));
+    SaveEnv("XDG_DATA_HOME", root.filePath(QString(90, QChar(0x771F))));
     ASSERT_FALSE(OldPreferences::FitsTextField(app.DefaultLRFolderPath()));
     window.DefaultLRButton()->click();
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();

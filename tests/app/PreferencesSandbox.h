@@ -62,7 +62,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(userFolders.isValid());
-        ASSERT_TRUE(QDir().mkpath(userFolders.dataHome()));
+        ASSERT_TRUE(QDir().mkpath(userFolders.DataHome()));
 
         app.fAppName = QStringLiteral("KorvelTarnix");
         app.fPreferencesFolder = PreferencesUtils::GetFolderItemForPreferencesFolder(
@@ -97,7 +97,7 @@ protected:
     }
 
     // Sets a variable for the rest of the test.
-    void saveEnv(const char* name, const QString& value) { environment.Set(name, value); }
+    void SaveEnv(const char* name, const QString& value) { environment.Set(name, value); }
 
     static void WriteTextFile(const QString& path, const QByteArray& bytes) { TestFiles::Write(path, bytes); }
 

@@ -328,7 +328,7 @@ TEST_F(PreferencesStoreTest, WithoutAPreferencesFolderTheCallerHearsOfIt)
     // A file where the user's folder should be: no folder can be made there.
     const QString blocker = root.filePath(QStringLiteral("not-a-folder"));
     WriteTextFile(blocker, "x");
-    saveEnv("XDG_CONFIG_HOME", blocker + QStringLiteral("/config"));
+    SaveEnv("XDG_CONFIG_HOME", blocker + QStringLiteral("/config"));
     EXPECT_THROW(prefs->GetValue(QStringLiteral("K")), NilObjectException);
     EXPECT_THROW(prefs->DeleteFile(), NilObjectException);
     EXPECT_THROW(Open(), NilObjectException);

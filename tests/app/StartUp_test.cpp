@@ -34,8 +34,8 @@ TEST_F(StartUpTest, FindsTheFoldersAndSetsTheDefaults)
     EXPECT_EQ(app.SupportFolder(), QDir(appFolder).filePath(QStringLiteral("Support")));
     EXPECT_EQ(app.HelpFolder(), QDir(appFolder).filePath(QStringLiteral("Support/Help Files/ENU")));
     EXPECT_EQ(app.fWorkingSpacesFolder, QDir(appFolder).filePath(QStringLiteral("Support/Resources/Defs")));
-    EXPECT_EQ(app.fPreferencesFolder, prefsFolder());
-    EXPECT_TRUE(QFileInfo(prefsFolder()).isDir());
+    EXPECT_EQ(app.fPreferencesFolder, PrefsFolder());
+    EXPECT_TRUE(QFileInfo(PrefsFolder()).isDir());
 
     const QString supportColon = Globals::AbsolutePathRS(app.SupportFolder());
     EXPECT_TRUE(supportColon.endsWith(QLatin1Char(':')));
@@ -135,7 +135,7 @@ TEST_F(StartUpTest, QuitLeavesTheSingleInstanceLockOnlyWhenTaken)
 
 TEST_F(StartUpTest, StoredSettingsAreLoadedAndTheLinearisationIsReset)
 {
-    ASSERT_TRUE(QDir().mkpath(prefsFolder()));
+    ASSERT_TRUE(QDir().mkpath(PrefsFolder()));
     PreferenceProperties stored;
     stored.fPresetType = 2;
     stored.fSatMode = 1;
@@ -143,7 +143,7 @@ TEST_F(StartUpTest, StoredSettingsAreLoadedAndTheLinearisationIsReset)
     stored.fLRFilePath = QStringLiteral("Linux:home:me:presets");
     stored.fMeasurementFilePath = Globals::AbsolutePathRS(QDir(appFolder).filePath(QStringLiteral("Support")))
                                   + QStringLiteral("KorvelTarnix Default Measurements.txt");
-    ASSERT_TRUE(OldPreferences::OldPrefsWrite(prefsFolder(), QStringLiteral("KorvelTarnix"), stored));
+    ASSERT_TRUE(OldPreferences::OldPrefsWrite(PrefsFolder(), QStringLiteral("KorvelTarnix"), stored));
 
     AnswerNextAlertWithOk(); // the hint about target modes
     app.Event_Open();
@@ -153,16 +153,16 @@ TEST_F(StartUpTest, StoredSettingsAreLoadedAndTheLinearisationIsReset)
     EXPECT_EQ(app.fLRFilePath, QStringLiteral("Linux:home:me:presets"));
 
     PreferenceProperties reread;
-    ASSERT_TRUE(OldPreferences::OldPrefsOpen(prefsFolder(), QStringLiteral("KorvelTarnix"), false, reread));
+    ASSERT_TRUE(OldPreferences::OldPrefsOpen(PrefsFolder(), QStringLiteral("KorvelTarnix"), false, reread));
     EXPECT_EQ(reread.fLinMode, 1) << "the reset must be written back";
 }
 
 TEST_F(StartUpTest, ShiftDeletesTheStoredSettingsAndShowsTestControls)
 {
-    ASSERT_TRUE(QDir().mkpath(prefsFolder()));
+    ASSERT_TRUE(QDir().mkpath(PrefsFolder()));
     PreferenceProperties stored;
     stored.fPresetType = 1;
-    ASSERT_TRUE(OldPreferences::OldPrefsWrite(prefsFolder(), QStringLiteral("KorvelTarnix"), stored));
+    ASSERT_TRUE(OldPreferences::OldPrefsWrite(PrefsFolder(), QStringLiteral("KorvelTarnix"), stored));
 
     SetShiftKeyDownOverride(true);
     AnswerNextAlertWithOk(); // the hint about target modes
@@ -182,15 +182,15 @@ TEST_F(StartUpTest, TheUpdateCheckAtLaunchFollowsTheStoredChoice)
     } cases[] = {{true, true, 1}, {false, false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.updates << c.upgrades);
-        QDir(prefsFolder()).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(prefsFolder()));
+        QDir(PrefsFolder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(PrefsFolder()));
         PreferenceProperties stored;
         stored.fCheckForUpdates = c.updates;
         stored.fCheckForUpgrades = c.upgrades;
         stored.fDSATargetTypeNag = false;
         stored.fMeasurementFilePath = Globals::AbsolutePathRS(QDir(appFolder).filePath(QStringLiteral("Support")))
                                       + QStringLiteral("KorvelTarnix Default Measurements.txt");
-        ASSERT_TRUE(OldPreferences::OldPrefsWrite(prefsFolder(), QStringLiteral("KorvelTarnix"), stored));
+        ASSERT_TRUE(OldPreferences::OldPrefsWrite(PrefsFolder(), QStringLiteral("KorvelTarnix"), stored));
 
         OfflineUpdateRequest::gets = 0;
         KorvelTarnixApp launch;
@@ -239,13 +239,13 @@ TEST_F(StartUpTest, TheHintTurnedOffStaysOffAtTheNextLaunch)
 // file is left as it is, so a launch on a full disk cannot harm it.
 TEST_F(StartUpTest, ALaunchThatChangesNoSettingLeavesTheFileAlone)
 {
-    ASSERT_TRUE(QDir().mkpath(prefsFolder()));
+    ASSERT_TRUE(QDir().mkpath(PrefsFolder()));
     PreferenceProperties stored;
     stored.fPresetType = 1;
     stored.fMeasurementFilePath = Globals::AbsolutePathRS(QDir(appFolder).filePath(QStringLiteral("Support")))
                                   + QStringLiteral("KorvelTarnix Default Measurements.txt");
-    ASSERT_TRUE(OldPreferences::OldPrefsWrite(prefsFolder(), QStringLiteral("KorvelTarnix"), stored));
-    const QString file = QDir(prefsFolder()).filePath(QStringLiteral("KorvelTarnix Prefs"));
+    ASSERT_TRUE(OldPreferences::OldPrefsWrite(PrefsFolder(), QStringLiteral("KorvelTarnix"), stored));
+    const QString file = QDir(PrefsFolder()).filePath(QStringLiteral("KorvelTarnix Prefs"));
     const QByteArray before = [&] {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -269,14 +269,14 @@ TEST_F(StartUpTest, ALaunchThatChangesNoSettingLeavesTheFileAlone)
 
 TEST_F(StartUpTest, APreferencesFileThatCannotBeWrittenIsReportedOnceAndKept)
 {
-    ASSERT_TRUE(QDir().mkpath(prefsFolder()));
+    ASSERT_TRUE(QDir().mkpath(PrefsFolder()));
     PreferenceProperties stored;
     stored.fLinMode = 2; // reset at launch, and written back
     stored.fDSATargetTypeNag = false;
     stored.fMeasurementFilePath = Globals::AbsolutePathRS(QDir(appFolder).filePath(QStringLiteral("Support")))
                                   + QStringLiteral("KorvelTarnix Default Measurements.txt");
-    ASSERT_TRUE(OldPreferences::OldPrefsWrite(prefsFolder(), QStringLiteral("KorvelTarnix"), stored));
-    const QString file = QDir(prefsFolder()).filePath(QStringLiteral("KorvelTarnix Prefs"));
+    ASSERT_TRUE(OldPreferences::OldPrefsWrite(PrefsFolder(), QStringLiteral("KorvelTarnix"), stored));
+    const QString file = QDir(PrefsFolder()).filePath(QStringLiteral("KorvelTarnix Prefs"));
     const auto content = [&] {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -302,7 +302,7 @@ TEST_F(StartUpTest, APreferencesFileThatCannotBeWrittenIsReportedOnceAndKept)
     }
     EXPECT_TRUE(app.PrefsWrite());
     PreferenceProperties reread;
-    ASSERT_TRUE(OldPreferences::OldPrefsOpen(prefsFolder(), QStringLiteral("KorvelTarnix"), false, reread));
+    ASSERT_TRUE(OldPreferences::OldPrefsOpen(PrefsFolder(), QStringLiteral("KorvelTarnix"), false, reread));
     EXPECT_EQ(reread.fPresetType, 2);
     EXPECT_EQ(reread.fLinMode, 1);
 }
@@ -317,7 +317,7 @@ namespace {
 TEST_F(StartUpTest, ADefaultFolderTooLongForTheFileIsComputedAgainAtTheNextStart)
 {
     ScopedEnv data("XDG_DATA_HOME", root.filePath(QString(90, QChar(0x771F))));
-    const QString file = QDir(prefsFolder()).filePath(QStringLiteral("KorvelTarnix Prefs"));
+    const QString file = QDir(PrefsFolder()).filePath(QStringLiteral("KorvelTarnix Prefs"));
     AnswerNextAlertWithOk(); // the hint about target modes
     app.Event_Open();
     ASSERT_NE(app.CheckerDialog(), nullptr);

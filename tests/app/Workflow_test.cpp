@@ -48,14 +48,14 @@ protected:
     // A Camera Raw preset the user already has, holding "keep me".
     QString ExistingCameraRawPreset(const QString& name) const
     {
-        const QString presets = dataFolder(QStringLiteral("Adobe/CameraRaw/Settings"));
+        const QString presets = DataFolder(QStringLiteral("Adobe/CameraRaw/Settings"));
         EXPECT_TRUE(QDir().mkpath(presets));
         const QString path = QDir(presets).filePath(name);
         TestFiles::Write(path, "keep me");
         return path;
     }
 
-    QString dataFolder(const QString& relative) const
+    QString DataFolder(const QString& relative) const
     {
         return root.filePath(QStringLiteral("data/") + relative);
     }
@@ -65,7 +65,7 @@ protected:
 
 TEST_F(WorkflowTest, ALightroomPresetLandsInTheEditorsFolder)
 {
-    const QString presets = dataFolder(QStringLiteral("Adobe/Lightroom/Develop Presets/User Presets"));
+    const QString presets = DataFolder(QStringLiteral("Adobe/Lightroom/Develop Presets/User Presets"));
     ASSERT_TRUE(QDir().mkpath(presets));
     ASSERT_TRUE(app.DoOpenImage(photo));
     EXPECT_TRUE(messages.isEmpty());
@@ -98,12 +98,12 @@ TEST_F(WorkflowTest, TheFirstSaveOnANewAccountMakesTheDefaultFolder)
     ASSERT_TRUE(app.DoOpenImage(photo));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        QDir(dataFolder({})).removeRecursively();
+        QDir(DataFolder({})).removeRecursively();
         app.fPresetType = c.kind;
         AnswerNextNameWith(QStringLiteral("First"));
         EXPECT_TRUE(app.DoSavePreset()); // no question, no message
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(QFileInfo(QDir(dataFolder(QString::fromUtf8(c.folder))).filePath(QString::fromUtf8(c.file)))
+        EXPECT_TRUE(QFileInfo(QDir(DataFolder(QString::fromUtf8(c.folder))).filePath(QString::fromUtf8(c.file)))
                         .isFile());
     }
 }
@@ -160,7 +160,7 @@ TEST_F(WorkflowTest, ReplacingAnExistingPresetAsksFirst)
 
 TEST_F(WorkflowTest, ANameThatIsOnlyTheExtensionIsRefusedWithAMessage)
 {
-    const QString presets = dataFolder(QStringLiteral("Adobe/CameraRaw/Settings"));
+    const QString presets = DataFolder(QStringLiteral("Adobe/CameraRaw/Settings"));
     ASSERT_TRUE(QDir().mkpath(presets));
     app.fPresetType = 1;
     ASSERT_TRUE(app.DoOpenImage(photo));
@@ -321,9 +321,9 @@ TEST_F(AgreeingPhotoTest, OnlyTheModesSaturationBiasRemains)
 
 TEST_F(AgreeingPhotoTest, EachKindOfPresetCarriesThePredictedValues)
 {
-    const QString lightroom = dataFolder(QStringLiteral("Adobe/Lightroom/Develop Presets/User Presets"));
-    const QString cameraRaw = dataFolder(QStringLiteral("Adobe/CameraRaw/Settings"));
-    const QString phocus = dataFolder(QStringLiteral("Phocus/Settings/User defined/Color Corrections"));
+    const QString lightroom = DataFolder(QStringLiteral("Adobe/Lightroom/Develop Presets/User Presets"));
+    const QString cameraRaw = DataFolder(QStringLiteral("Adobe/CameraRaw/Settings"));
+    const QString phocus = DataFolder(QStringLiteral("Phocus/Settings/User defined/Color Corrections"));
     for (const QString& folder : {lightroom, cameraRaw, phocus})
         ASSERT_TRUE(QDir().mkpath(folder));
     app.fSatMode = 1; // Colorimetric: every saturation 5
@@ -364,7 +364,7 @@ namespace {
 
 TEST_F(WorkflowTest, AFailedWriteNamesTheFileAndReportsNoSuccess)
 {
-    const QString presets = dataFolder(QStringLiteral("Adobe/Lightroom/Develop Presets/User Presets"));
+    const QString presets = DataFolder(QStringLiteral("Adobe/Lightroom/Develop Presets/User Presets"));
     // Something that is not a file already holds the name.
     ASSERT_TRUE(QDir().mkpath(QDir(presets).filePath(QStringLiteral("Blocked.lrtemplate"))));
     ASSERT_TRUE(app.DoOpenImage(photo));
@@ -382,7 +382,7 @@ TEST_F(WorkflowTest, AFailedWriteNamesTheFileAndReportsNoSuccess)
 // committed: the disk fills up at that last moment, not in write().
 TEST_F(WorkflowTest, AFullDiskKeepsThePresetBeingReplaced)
 {
-    const QString presets = dataFolder(QStringLiteral("Adobe/Lightroom/Develop Presets/User Presets"));
+    const QString presets = DataFolder(QStringLiteral("Adobe/Lightroom/Develop Presets/User Presets"));
     ASSERT_TRUE(QDir().mkpath(presets));
     const QString existing = QDir(presets).filePath(QStringLiteral("MyCal.lrtemplate"));
     const QByteArray old = "s = {\n" + QByteArray(1900, 'x') + "\n}\n";

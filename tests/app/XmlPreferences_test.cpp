@@ -143,7 +143,7 @@ TEST_F(XmlPreferencesTest, AnUnexpectedErrorGoesToTheErrorExitWithModule115)
         auto prefs = Open();
         const QString blocker = root.filePath(QStringLiteral("not-a-folder"));
         WriteTextFile(blocker, "x");
-        saveEnv("XDG_CONFIG_HOME", blocker + QStringLiteral("/config"));
+        SaveEnv("XDG_CONFIG_HOME", blocker + QStringLiteral("/config"));
         alerts.clear();
         quits = 0;
         app.fQuitting = false;
@@ -152,7 +152,7 @@ TEST_F(XmlPreferencesTest, AnUnexpectedErrorGoesToTheErrorExitWithModule115)
         ASSERT_EQ(alerts.size(), 1);
         EXPECT_TRUE(alerts[0].contains(QString::fromLatin1(c.code))) << alerts[0].toStdString();
         EXPECT_EQ(quits, 1);
-        saveEnv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")));
+        SaveEnv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")));
     }
 }
 

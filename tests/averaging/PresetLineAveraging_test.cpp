@@ -40,13 +40,13 @@ Pass average(qint64 kind, QByteArray first, QByteArray second, qint64 weight,
 }
 
 // The number of an averaged Lightroom line ("\t\t\tKey = 18,").
-QByteArray lightroomValue(const QByteArray& line)
+QByteArray LightroomValue(const QByteArray& line)
 {
     const qsizetype at = line.indexOf(" = ");
     return line.mid(at + 3, line.size() - at - 4);
 }
 
-const char* kindName(qint64 kind)
+const char* KindName(qint64 kind)
 {
     return kind == kLightroom ? "Lightroom" : kind == kCameraRaw ? "Camera Raw" : "Phocus";
 }
@@ -173,7 +173,7 @@ TEST(PresetLineAveraging, CountLinesCountsAFinalLineWithOrWithoutItsLineFeed)
 TEST(PresetLineAveraging, TheLayoutLengthsAreThoseOfTheWrittenPresets)
 {
     for (const qint64 kind : {kLightroom, kCameraRaw, kPhocus}) {
-        SCOPED_TRACE(kindName(kind));
+        SCOPED_TRACE(KindName(kind));
         const QByteArray preset = Preset(kind, 3);
         EXPECT_EQ(Lines(preset).size(), LineCount(kind));
         // A blend is itself a preset that can be listed and blended again.
@@ -216,7 +216,7 @@ TEST(PresetLineAveraging, LightroomMixesTheCorrectionsAndRenamesThePreset)
                 continue;
             SCOPED_TRACE(testing::Message() << "line " << i + 1 << ": " << firstLines[i].constData());
             if (i >= 9 && i <= 39 && firstLines[i].contains("Adjustment")) {
-                EXPECT_EQ(lightroomValue(out[i]), value);
+                EXPECT_EQ(LightroomValue(out[i]), value);
             } else {
                 // Parametric settings are the same in both, so their mix is too;
                 // all other lines are copied.
@@ -278,7 +278,7 @@ TEST(PresetLineAveraging, EqualPresetsGiveTheirOwnValuesAtEveryWeight)
         const QByteArray preset = Preset(kind, varied);
         const QList<QByteArray> presetLines = Lines(preset);
         for (const qint64 weight : {0, 1, 2}) {
-            SCOPED_TRACE(testing::Message() << kindName(kind) << ", weight " << weight);
+            SCOPED_TRACE(testing::Message() << KindName(kind) << ", weight " << weight);
             const Pass run = average(kind, preset, preset, weight, QStringLiteral("P"));
             ASSERT_TRUE(run.result.Succeeded());
             const QList<QByteArray> out = Lines(run.result.bytes);
@@ -330,7 +330,7 @@ TEST(PresetLineAveraging, ADisagreementStopsThePassWhereItIs)
         {kPhocus, 136, "</plist2>", Result::Status::Mismatch},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << kindName(c.kind) << " line " << c.line);
+        SCOPED_TRACE(testing::Message() << KindName(c.kind) << " line " << c.line);
         QList<QByteArray> second = Lines(Preset(c.kind, 4));
         second[c.line - 1] = c.replacement;
         const Pass run = average(c.kind, Preset(c.kind, 4), PresetFixtures::Joined(second), 1);
@@ -362,7 +362,7 @@ TEST(PresetLineAveraging, ANumberBeyondWhatAPresetHoldsStopsThePass)
     };
     for (const auto& place : places) {
         for (const auto& n : numbers) {
-            SCOPED_TRACE(testing::Message() << kindName(place.kind) << " " << n.number);
+            SCOPED_TRACE(testing::Message() << KindName(place.kind) << " " << n.number);
             QList<QByteArray> second = Lines(Preset(place.kind, 3));
             QString line = QString::fromUtf8(second[place.line - 1]);
             line.replace(QRegularExpression(QStringLiteral("-?[0-9]+(\\.[0-9]+)?")), QString::fromUtf8(n.number));
@@ -393,7 +393,7 @@ TEST(PresetLineAveraging, PhocusValuesAreNotComparedAndANonNumberCountsAsZero)
 TEST(PresetLineAveraging, APresetShorterThanTheLayoutIsNoPreset)
 {
     for (const qint64 kind : {kLightroom, kCameraRaw, kPhocus}) {
-        SCOPED_TRACE(kindName(kind));
+        SCOPED_TRACE(KindName(kind));
         QList<QByteArray> shorter = Lines(Preset(kind, 1));
         shorter.removeLast();
         const QByteArray whole = Preset(kind, 1);

@@ -16,7 +16,7 @@
 
 namespace {
 
-void writeText(cmsHPROFILE profile, cmsTagSignature tag, const char* text)
+void WriteText(cmsHPROFILE profile, cmsTagSignature tag, const char* text)
 {
     cmsMLU* mlu = cmsMLUalloc(nullptr, 1);
     cmsMLUsetASCII(mlu, "en", "US", text);
@@ -25,14 +25,14 @@ void writeText(cmsHPROFILE profile, cmsTagSignature tag, const char* text)
 }
 
 // An sRGB display profile that says which screen it belongs to.
-QByteArray namedSRGB(const char* description)
+QByteArray NamedSRGB(const char* description)
 {
     cmsHPROFILE profile = cmsCreate_sRGBProfile();
-    writeText(profile, cmsSigProfileDescriptionTag, description);
+    WriteText(profile, cmsSigProfileDescriptionTag, description);
     return ProfileBytes::Saved(profile);
 }
 
-QByteArray labProfileBytes()
+QByteArray LabProfileBytes()
 {
     return ProfileBytes::Saved(cmsCreateLab4Profile(nullptr));
 }
@@ -46,13 +46,13 @@ cmsTagSignature signature(const char* text)
 
 // A display profile with the given copyright text (none for nullptr) and
 // private tags, saved and reopened as a monitor would hand it over.
-IccProfile calibratedProfile(const char* copyright, const std::vector<const char*>& privateTags,
+IccProfile CalibratedProfile(const char* copyright, const std::vector<const char*>& privateTags,
                              double version = 4.3)
 {
     cmsHPROFILE profile = cmsCreate_sRGBProfile();
     cmsSetProfileVersion(profile, version);
     if (copyright)
-        writeText(profile, cmsSigCopyrightTag, copyright);
+        WriteText(profile, cmsSigCopyrightTag, copyright);
     else
         cmsWriteTag(profile, cmsSigCopyrightTag, nullptr);
     const char payload[12] = "private";
@@ -63,7 +63,7 @@ IccProfile calibratedProfile(const char* copyright, const std::vector<const char
 
 // The red colorant of sRGB adapted to D50 (IEC 61966-2.1 with the Bradford
 // adaptation the ICC prescribes).
-bool hasSRGBRedColorant(const IccProfile& profile)
+bool HasSRGBRedColorant(const IccProfile& profile)
 {
     if (profile.IsNull() || !cmsIsTag(profile.Handle(), cmsSigRedColorantTag))
         return false;
@@ -81,24 +81,24 @@ protected:
 
     const ScopedEnv noOverride{DisplayProfileSource::kOverrideVariable, std::nullopt};
 
-    static void useScreens(std::vector<DisplayProfileSource::Screen> screens)
+    static void UseScreens(std::vector<DisplayProfileSource::Screen> screens)
     {
         DisplayProfileSource::SetScreensForTesting(std::move(screens));
     }
 };
 
 // Two monitors side by side, the second one shorter, as a desk often has them.
-std::vector<DisplayProfileSource::Screen> twoMonitors()
+std::vector<DisplayProfileSource::Screen> TwoMonitors()
 {
-    return {{QRect(0, 0, 1920, 1080), namedSRGB("Left monitor")},
-            {QRect(1920, 0, 1280, 600), namedSRGB("Right monitor")}};
+    return {{QRect(0, 0, 1920, 1080), NamedSRGB("Left monitor")},
+            {QRect(1920, 0, 1280, 600), NamedSRGB("Right monitor")}};
 }
 
 // Two monitors with a gap of 100 pixels between them.
-std::vector<DisplayProfileSource::Screen> monitorsWithGap()
+std::vector<DisplayProfileSource::Screen> MonitorsWithGap()
 {
-    return {{QRect(0, 0, 1000, 800), namedSRGB("Left monitor")},
-            {QRect(1100, 0, 1000, 800), namedSRGB("Right monitor")}};
+    return {{QRect(0, 0, 1000, 800), NamedSRGB("Left monitor")},
+            {QRect(1100, 0, 1000, 800), NamedSRGB("Right monitor")}};
 }
 
 struct PlacementCase
@@ -121,7 +121,7 @@ class WindowPlacement : public DisplayProfileLookup, public ::testing::WithParam
 TEST_P(WindowPlacement, PicksTheMonitorUnderTheWindow)
 {
     const PlacementCase& c = GetParam();
-    useScreens(c.screens());
+    UseScreens(c.screens());
     const IccProfile before = IccProfile::BuiltInLab2();
     IccProfile profile = before;
     const QString text = WindowProfile(DisplayProfileSource::Current(), c.window.left(), c.window.top(),
@@ -136,41 +136,41 @@ TEST_P(WindowPlacement, PicksTheMonitorUnderTheWindow)
 INSTANTIATE_TEST_SUITE_P(
     DisplayProfile, WindowPlacement,
     ::testing::Values(
-        PlacementCase{"WhollyOnFirst", twoMonitors, QRect(100, 100, 800, 600), "Left monitor"},
-        PlacementCase{"WhollyOnSecond", twoMonitors, QRect(2000, 50, 400, 300), "Right monitor"},
+        PlacementCase{"WhollyOnFirst", TwoMonitors, QRect(100, 100, 800, 600), "Left monitor"},
+        PlacementCase{"WhollyOnSecond", TwoMonitors, QRect(2000, 50, 400, 300), "Right monitor"},
         // Centre (1950, 300) on the right monitor; 920 x 1080 of the window on
         // the left one against 980 x 600 on the right one.
-        PlacementCase{"CentreDecidesOverArea", twoMonitors, QRect(1000, 0, 1900, 600), "Right monitor"},
+        PlacementCase{"CentreDecidesOverArea", TwoMonitors, QRect(1000, 0, 1900, 600), "Right monitor"},
         // Centre (1919.5, 300): the half keeps it on the left monitor.
-        PlacementCase{"OddWidthCentreBeforeBorder", twoMonitors, QRect(1919, 290, 1, 20), "Left monitor"},
-        PlacementCase{"CentreOnBorderBelongsToRight", twoMonitors, QRect(1918, 290, 4, 20), "Right monitor"},
+        PlacementCase{"OddWidthCentreBeforeBorder", TwoMonitors, QRect(1919, 290, 1, 20), "Left monitor"},
+        PlacementCase{"CentreOnBorderBelongsToRight", TwoMonitors, QRect(1918, 290, 4, 20), "Right monitor"},
         // Centre (1950, 600) lies just below the short right monitor, on no
         // display; of the two the window overlaps, the first one counts.
-        PlacementCase{"CentreBelowShortMonitor", twoMonitors, QRect(1700, 500, 500, 200), "Left monitor"},
+        PlacementCase{"CentreBelowShortMonitor", TwoMonitors, QRect(1700, 500, 500, 200), "Left monitor"},
         // Centre (1050, 400) in the gap; the window reaches both monitors.
-        PlacementCase{"CentreInGapOverlapsBoth", monitorsWithGap, QRect(900, 300, 300, 200), "Left monitor"},
+        PlacementCase{"CentreInGapOverlapsBoth", MonitorsWithGap, QRect(900, 300, 300, 200), "Left monitor"},
         // Centre (1090, 400) in the gap; the window reaches the right one only.
-        PlacementCase{"CentreInGapOverlapsRight", monitorsWithGap, QRect(1040, 300, 100, 200), "Right monitor"},
-        PlacementCase{"InsideTheGap", monitorsWithGap, QRect(1020, 300, 60, 200), kCannotIdentifyMonitor},
-        PlacementCase{"EdgeToEdgeWithScreenIsOutside", monitorsWithGap, QRect(-200, 0, 200, 100),
+        PlacementCase{"CentreInGapOverlapsRight", MonitorsWithGap, QRect(1040, 300, 100, 200), "Right monitor"},
+        PlacementCase{"InsideTheGap", MonitorsWithGap, QRect(1020, 300, 60, 200), kCannotIdentifyMonitor},
+        PlacementCase{"EdgeToEdgeWithScreenIsOutside", MonitorsWithGap, QRect(-200, 0, 200, 100),
                       kCannotIdentifyMonitor},
-        PlacementCase{"WhollyOutside", twoMonitors, QRect(5000, 5000, 300, 200), kCannotIdentifyMonitor},
-        PlacementCase{"AboveTheScreens", twoMonitors, QRect(100, -900, 300, 200), kCannotIdentifyMonitor}),
+        PlacementCase{"WhollyOutside", TwoMonitors, QRect(5000, 5000, 300, 200), kCannotIdentifyMonitor},
+        PlacementCase{"AboveTheScreens", TwoMonitors, QRect(100, -900, 300, 200), kCannotIdentifyMonitor}),
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
 
-std::vector<DisplayProfileSource::Screen> manyScreensInARow(int count)
+std::vector<DisplayProfileSource::Screen> ManyScreensInARow(int count)
 {
     std::vector<DisplayProfileSource::Screen> screens;
     for (int i = 0; i < count; ++i) {
         const QByteArray name = "Screen " + QByteArray::number(i);
-        screens.push_back({QRect(i * 100, 0, 100, 100), namedSRGB(name.constData())});
+        screens.push_back({QRect(i * 100, 0, 100, 100), NamedSRGB(name.constData())});
     }
     return screens;
 }
 
 TEST_F(DisplayProfileLookup, TheThirtySecondDisplayIsFoundTheThirtyThirdIsNot)
 {
-    useScreens(manyScreensInARow(33));
+    UseScreens(ManyScreensInARow(33));
     IccProfile profile;
     EXPECT_EQ(WindowProfile(DisplayProfileSource::Current(), 3110, 10, 80, 80, profile), "Screen 31");
     IccProfile untouched;
@@ -181,10 +181,10 @@ TEST_F(DisplayProfileLookup, TheThirtySecondDisplayIsFoundTheThirtyThirdIsNot)
 
 TEST_F(DisplayProfileLookup, ScreenWithoutIccDataIsTakenAsSRGB)
 {
-    useScreens({{QRect(0, 0, 1024, 768), std::nullopt}});
+    UseScreens({{QRect(0, 0, 1024, 768), std::nullopt}});
     IccProfile profile;
     const QString text = WindowProfile(DisplayProfileSource::Current(), 10, 10, 100, 100, profile);
-    EXPECT_TRUE(hasSRGBRedColorant(profile));
+    EXPECT_TRUE(HasSRGBRedColorant(profile));
     EXPECT_EQ(text, profile.Description());
     EXPECT_FALSE(text.isEmpty());
 }
@@ -206,7 +206,7 @@ class UnusableScreenData : public DisplayProfileLookup, public ::testing::WithPa
 
 TEST_P(UnusableScreenData, GiveNoProfile)
 {
-    useScreens({{QRect(0, 0, 1024, 768), GetParam().data()}});
+    UseScreens({{QRect(0, 0, 1024, 768), GetParam().data()}});
     IccProfile profile = IccProfile::BuiltInSRGB();
     EXPECT_EQ(WindowProfile(DisplayProfileSource::Current(), 10, 10, 100, 100, profile), kProfileCannotBeOpened);
     EXPECT_TRUE(profile.IsNull());
@@ -216,10 +216,10 @@ INSTANTIATE_TEST_SUITE_P(
     DisplayProfile, UnusableScreenData,
     ::testing::Values(UnusableDataCase{"Empty", [] { return QByteArray(); }},
                       UnusableDataCase{"NotAProfile", [] { return QByteArray(600, '\x5a'); }},
-                      UnusableDataCase{"TruncatedHeader", [] { return namedSRGB("Cut").left(100); }},
+                      UnusableDataCase{"TruncatedHeader", [] { return NamedSRGB("Cut").left(100); }},
                       // A display must be RGB: the picture buffers hold three
                       // channels a pixel.
-                      UnusableDataCase{"LabProfile", labProfileBytes},
+                      UnusableDataCase{"LabProfile", LabProfileBytes},
                       UnusableDataCase{"GreyProfile", ProfileBytes::Grey}),
     [](const ::testing::TestParamInfo<UnusableDataCase>& info) { return info.param.name; });
 
@@ -255,12 +255,12 @@ TEST_F(DisplayProfileLookup, OffscreenPlatformHasNoAtomAndGivesSRGB)
     const DisplayProfileSource& system = DisplayProfileSource::Current();
     ASSERT_GE(system.ScreenCount(), 1);
     EXPECT_FALSE(system.ScreenIccData(0).has_value());
-    EXPECT_TRUE(hasSRGBRedColorant(DisplayProfileOf(system, QRect(100, 100, 200, 150))));
+    EXPECT_TRUE(HasSRGBRedColorant(DisplayProfileOf(system, QRect(100, 100, 200, 150))));
 }
 
 TEST_F(DisplayProfileLookup, ScreenIccDataOutsideTheListIsNothing)
 {
-    useScreens(twoMonitors());
+    UseScreens(TwoMonitors());
     const DisplayProfileSource& source = DisplayProfileSource::Current();
     EXPECT_FALSE(source.ScreenIccData(-1).has_value());
     EXPECT_FALSE(source.ScreenIccData(2).has_value());
@@ -275,7 +275,7 @@ TEST_F(DisplayProfileLookup, OverrideFileStandsForEveryScreen)
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(namedSRGB("Override profile"));
+        file.write(NamedSRGB("Override profile"));
     }
     const ScopedEnv overrideFile(DisplayProfileSource::kOverrideVariable, path);
 
@@ -284,7 +284,7 @@ TEST_F(DisplayProfileLookup, OverrideFileStandsForEveryScreen)
     EXPECT_EQ(WindowProfile(DisplayProfileSource::Current(), 10, 10, 100, 100, profile), "Override profile");
 
     // Screens that carry profiles of their own, and one that has none.
-    useScreens({{QRect(0, 0, 1000, 800), namedSRGB("Left monitor")}, {QRect(1000, 0, 1000, 800), std::nullopt}});
+    UseScreens({{QRect(0, 0, 1000, 800), NamedSRGB("Left monitor")}, {QRect(1000, 0, 1000, 800), std::nullopt}});
     for (const QRect& window : {QRect(10, 10, 100, 100), QRect(1500, 10, 100, 100)})
         EXPECT_EQ(DisplayProfileOf(DisplayProfileSource::Current(), window).Description(), "Override profile");
     // No screen under the window: the override does not invent one.
@@ -296,7 +296,7 @@ TEST_F(DisplayProfileLookup, UnreadableOverrideFileGivesNoProfile)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    useScreens({{QRect(0, 0, 1000, 800), namedSRGB("Left monitor")}});
+    UseScreens({{QRect(0, 0, 1000, 800), NamedSRGB("Left monitor")}});
     for (const QString& path : {folder.filePath("missing.icc"), folder.path()}) {
         const ScopedEnv overrideFile(DisplayProfileSource::kOverrideVariable, path);
         IccProfile profile;
@@ -344,7 +344,7 @@ TEST_P(CalibrationTest, FlagsFollowCopyrightAndTags)
 {
     const CalibrationCase& c = GetParam();
     const std::optional<DisplayProfileFlags> result =
-        TestForBrannowayDisplayProfile(calibratedProfile(c.copyright, c.tags, c.version), "Brannoway");
+        TestForBrannowayDisplayProfile(CalibratedProfile(c.copyright, c.tags, c.version), "Brannoway");
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->isBrannoway, c.isBrannoway);
     EXPECT_EQ(result->isVireloq, c.isVireloq);
@@ -375,7 +375,7 @@ TEST(DisplayProfileCalibration, NothingToTestGivesNothing)
 TEST(DisplayProfileCalibration, EmptyCompanyNameMatchesNoProfile)
 {
     const std::optional<DisplayProfileFlags> result =
-        TestForBrannowayDisplayProfile(calibratedProfile("Brannoway", {"vcgt", "TCPt", "BW03"}), QString());
+        TestForBrannowayDisplayProfile(CalibratedProfile("Brannoway", {"vcgt", "TCPt", "BW03"}), QString());
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->isBrannoway);
     EXPECT_FALSE(result->isVireloq);
@@ -399,13 +399,13 @@ TEST(DisplayProfileCalibration, CopyrightTagOfAnotherTypeIsNoMatch)
 
 TEST_F(DisplayProfileLookup, UpdateWithAProfileOnlyTestsIt)
 {
-    useScreens({{QRect(0, 0, 1000, 800), namedSRGB("Left monitor")}});
+    UseScreens({{QRect(0, 0, 1000, 800), NamedSRGB("Left monitor")}});
     const IccProfile current = IccProfile::BuiltInSRGB();
     IccProfile displayProfile = current;
     bool isBrannoway = false;
     bool isVireloq = true;
     UpdateDisplayProfileDisplay(DisplayProfileSource::Current(),
-                                calibratedProfile("Brannoway", {"vcgt", "TCPt"}), QRect(10, 10, 100, 100),
+                                CalibratedProfile("Brannoway", {"vcgt", "TCPt"}), QRect(10, 10, 100, 100),
                                 "Brannoway", displayProfile, isBrannoway, isVireloq);
     EXPECT_TRUE(displayProfile.IsSameProfile(current));
     EXPECT_TRUE(isBrannoway);
@@ -414,7 +414,7 @@ TEST_F(DisplayProfileLookup, UpdateWithAProfileOnlyTestsIt)
 
 TEST_F(DisplayProfileLookup, UpdateWithoutProfileOrMainWindowKeepsTheProfile)
 {
-    const IccProfile current = calibratedProfile("Brannoway", {"vcgt", "BW03"});
+    const IccProfile current = CalibratedProfile("Brannoway", {"vcgt", "BW03"});
     IccProfile displayProfile = current;
     bool isBrannoway = true;
     bool isVireloq = false;
@@ -431,12 +431,12 @@ TEST_F(DisplayProfileLookup, UpdateWithoutProfileOrMainWindowKeepsTheProfile)
 TEST_F(DisplayProfileLookup, UpdateWithoutProfileTakesTheMonitorUnderTheMainWindow)
 {
     cmsHPROFILE handle = cmsCreate_sRGBProfile();
-    writeText(handle, cmsSigProfileDescriptionTag, "Calibrated monitor");
-    writeText(handle, cmsSigCopyrightTag, "Brannoway");
+    WriteText(handle, cmsSigProfileDescriptionTag, "Calibrated monitor");
+    WriteText(handle, cmsSigCopyrightTag, "Brannoway");
     const char payload[4] = {};
     cmsWriteRawTag(handle, signature("vcgt"), payload, sizeof payload);
     cmsWriteRawTag(handle, signature("TCPt"), payload, sizeof payload);
-    useScreens({{QRect(0, 0, 1000, 800), namedSRGB("Left monitor")},
+    UseScreens({{QRect(0, 0, 1000, 800), NamedSRGB("Left monitor")},
                 {QRect(1000, 0, 1000, 800), ProfileBytes::Saved(handle)}});
 
     IccProfile displayProfile = IccProfile::BuiltInSRGB();
@@ -451,7 +451,7 @@ TEST_F(DisplayProfileLookup, UpdateWithoutProfileTakesTheMonitorUnderTheMainWind
 
 TEST_F(DisplayProfileLookup, UpdateWithMainWindowOffEveryScreenLeavesNoProfileAndTheFlags)
 {
-    useScreens({{QRect(0, 0, 1000, 800), namedSRGB("Left monitor")}});
+    UseScreens({{QRect(0, 0, 1000, 800), NamedSRGB("Left monitor")}});
     IccProfile displayProfile = IccProfile::BuiltInSRGB();
     bool isBrannoway = true;
     bool isVireloq = true;

@@ -15,7 +15,7 @@
 
 namespace {
 
-IccProfile grayProfile()
+IccProfile GrayProfile()
 {
     cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
     IccProfile profile = IccProfile::Adopt(cmsCreateGrayProfile(cmsD50_xyY(), gamma));
@@ -23,7 +23,7 @@ IccProfile grayProfile()
     return profile;
 }
 
-IccProfile cmykProfile()
+IccProfile CmykProfile()
 {
     // An ink-limiting link is the simplest CMYK profile lcms2 can build.
     return IccProfile::Adopt(cmsCreateInkLimitingDeviceLink(cmsSigCmykData, 300));
@@ -61,7 +61,7 @@ TEST(IccProfile, UnreadableSourcesGiveNothing)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QByteArray good = TestFiles::Read(workingSpaceFile(CheckerStrings::kAdobeRGBName()));
+    const QByteArray good = TestFiles::Read(WorkingSpaceFile(CheckerStrings::kAdobeRGBName()));
     ASSERT_FALSE(good.isEmpty());
 
     QFile garbage(dir.filePath(QStringLiteral("garbage.icc")));
@@ -81,7 +81,7 @@ TEST(IccProfile, UnreadableSourcesGiveNothing)
 
 TEST(IccProfile, OpensFileNamesWithSpacesAndParentheses)
 {
-    const IccProfile adobe = IccProfile::OpenFile(workingSpaceFile(CheckerStrings::kAdobeRGBName()));
+    const IccProfile adobe = IccProfile::OpenFile(WorkingSpaceFile(CheckerStrings::kAdobeRGBName()));
     ASSERT_FALSE(adobe.IsNull());
     EXPECT_EQ(adobe.Description(), QStringLiteral("Adobe RGB (1998)"));
 }
@@ -97,10 +97,10 @@ TEST(IccProfile, RoleCheckTakesOnlyRGBColourProfiles)
     };
     const std::vector<Case> cases = {
         {"built-in sRGB", IccProfile::BuiltInSRGB(), true, true},
-        {"Adobe RGB file", IccProfile::OpenFile(workingSpaceFile(CheckerStrings::kAdobeRGBName())), true, true},
+        {"Adobe RGB file", IccProfile::OpenFile(WorkingSpaceFile(CheckerStrings::kAdobeRGBName())), true, true},
         {"Lab identity", IccProfile::BuiltInLab2(), false, false},
-        {"grey", grayProfile(), false, false},
-        {"CMYK link", cmykProfile(), false, false},
+        {"grey", GrayProfile(), false, false},
+        {"CMYK link", CmykProfile(), false, false},
         {"nothing", IccProfile(), false, false},
     };
     for (const Case& c : cases) {

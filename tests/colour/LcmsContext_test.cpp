@@ -27,7 +27,7 @@ cmsTagSignature signature(const char* text)
 // A multi-localised text ('mluc', ICC.1 10.15) whose header promises
 // `records` records of 12 bytes but holds one: lcms2 makes room for all the
 // records it was promised before it reads the first.
-QByteArray textPromising(quint32 records)
+QByteArray TextPromising(quint32 records)
 {
     QByteArray tag("mluc\0\0\0\0", 8);
     char number[4];
@@ -42,12 +42,12 @@ QByteArray textPromising(quint32 records)
 
 // lcms2's sRGB with crafted description and copyright texts, and the two
 // tags that make the display test read the copyright text.
-QByteArray craftedProfile(quint32 records)
+QByteArray CraftedProfile(quint32 records)
 {
     cmsHPROFILE handle = cmsCreate_sRGBProfile();
     cmsWriteTag(handle, cmsSigProfileDescriptionTag, nullptr);
     cmsWriteTag(handle, cmsSigCopyrightTag, nullptr);
-    const QByteArray text = textPromising(records);
+    const QByteArray text = TextPromising(records);
     cmsWriteRawTag(handle, cmsSigProfileDescriptionTag, text.constData(), cmsUInt32Number(text.size()));
     cmsWriteRawTag(handle, cmsSigCopyrightTag, text.constData(), cmsUInt32Number(text.size()));
     const char payload[4] = {};
@@ -56,7 +56,7 @@ QByteArray craftedProfile(quint32 records)
     return ProfileBytes::Saved(handle);
 }
 
-int refusals(const LogCapture& log)
+int Refusals(const LogCapture& log)
 {
     int count = 0;
     for (const LogCapture::Message& message : log.In(QStringLiteral("korveltarnix.colour")))
@@ -87,14 +87,14 @@ TEST(LcmsContext, AllocationsAboveTheCapAreRefusedOthersServed)
         EXPECT_EQ(mlu != nullptr, c.served);
         if (mlu)
             cmsMLUfree(mlu);
-        EXPECT_EQ(refusals(log), c.served ? 0 : 1);
+        EXPECT_EQ(Refusals(log), c.served ? 0 : 1);
     }
 }
 
 TEST(LcmsContext, ACraftedProfileFromOutsideIsReadWithoutTheHugeAllocation)
 {
     // About 600 bytes that promise 400 MB of text records.
-    const QByteArray crafted = craftedProfile(0x02000000u);
+    const QByteArray crafted = CraftedProfile(0x02000000u);
     ASSERT_LT(crafted.size(), 4096);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -122,7 +122,7 @@ TEST(LcmsContext, ACraftedProfileFromOutsideIsReadWithoutTheHugeAllocation)
         ASSERT_TRUE(flags.has_value());
         EXPECT_FALSE(flags->isBrannoway);
         EXPECT_FALSE(flags->isVireloq);
-        EXPECT_EQ(refusals(log), 2) << "the description and the copyright text";
+        EXPECT_EQ(Refusals(log), 2) << "the description and the copyright text";
         // Its colour tags are sound: the profile still serves as a display.
         EXPECT_TRUE(c.profile.IsUsableAsRGBSpace());
     }
@@ -143,7 +143,7 @@ TEST(LcmsContext, TheDisplayTestReadsTheCopyrightTextOnlyWhenTheTagsCouldPass)
 {
     cmsHPROFILE handle = cmsCreate_sRGBProfile();
     cmsWriteTag(handle, cmsSigCopyrightTag, nullptr);
-    const QByteArray text = textPromising(0x02000000u);
+    const QByteArray text = TextPromising(0x02000000u);
     cmsWriteRawTag(handle, cmsSigCopyrightTag, text.constData(), cmsUInt32Number(text.size()));
     const IccProfile uncalibrated = IccProfile::OpenMemory(ProfileBytes::Saved(handle));
     ASSERT_TRUE(uncalibrated);
@@ -151,7 +151,7 @@ TEST(LcmsContext, TheDisplayTestReadsTheCopyrightTextOnlyWhenTheTagsCouldPass)
     const std::optional<DisplayProfileFlags> flags = TestForBrannowayDisplayProfile(uncalibrated, "Brannoway");
     ASSERT_TRUE(flags.has_value());
     EXPECT_FALSE(flags->isBrannoway);
-    EXPECT_EQ(refusals(log), 0);
+    EXPECT_EQ(Refusals(log), 0);
 }
 
 } // namespace

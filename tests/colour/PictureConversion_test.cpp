@@ -14,13 +14,13 @@
 
 namespace {
 
-QByteArray labBytes()
+QByteArray LabBytes()
 {
     return ProfileBytes::Saved(cmsCreateLab4Profile(nullptr));
 }
 
 // An RGB to RGB device link: RGB data, but of the link class.
-QByteArray deviceLinkBytes()
+QByteArray DeviceLinkBytes()
 {
     cmsHPROFILE srgb = cmsCreate_sRGBProfile();
     cmsHTRANSFORM transform = cmsCreateTransform(srgb, TYPE_RGB_8, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
@@ -31,7 +31,7 @@ QByteArray deviceLinkBytes()
 }
 
 // Deterministic noise, so that a failure can be replayed.
-QByteArray noiseBytes()
+QByteArray NoiseBytes()
 {
     QByteArray bytes(2000, '\0');
     quint32 state = 12345;
@@ -43,10 +43,10 @@ QByteArray noiseBytes()
 }
 
 // Noise behind a header that claims to be an RGB display profile.
-QByteArray noiseBehindHeader()
+QByteArray NoiseBehindHeader()
 {
     QByteArray bytes = ProfileBytes::SRGB().left(128);
-    bytes += noiseBytes();
+    bytes += NoiseBytes();
     const quint32 size = quint32(bytes.size());
     bytes[0] = char(size >> 24);
     bytes[1] = char(size >> 16);
@@ -56,7 +56,7 @@ QByteArray noiseBehindHeader()
 }
 
 // A picture whose width is not a multiple of four, with every pixel different.
-QImage testPicture(int width = 13, int height = 7)
+QImage TestPicture(int width = 13, int height = 7)
 {
     QImage picture(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
@@ -68,7 +68,7 @@ QImage testPicture(int width = 13, int height = 7)
 
 // The display colour of each pixel as lcms2 gives it for the same chain, one
 // pixel at a time from plain RGB bytes.
-std::vector<QRgb> expectedColours(const QImage& picture, const QByteArray& embedded)
+std::vector<QRgb> ExpectedColours(const QImage& picture, const QByteArray& embedded)
 {
     cmsHPROFILE source = cmsOpenProfileFromMem(embedded.constData(), cmsUInt32Number(embedded.size()));
     cmsHPROFILE srgb = cmsCreate_sRGBProfile();
@@ -93,12 +93,12 @@ std::vector<QRgb> expectedColours(const QImage& picture, const QByteArray& embed
     return colours;
 }
 
-int channelDistance(QRgb a, QRgb b)
+int ChannelDistance(QRgb a, QRgb b)
 {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
 
-bool samePixels(const QImage& a, const QImage& b)
+bool SamePixels(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())
         return false;
@@ -112,7 +112,7 @@ bool samePixels(const QImage& a, const QImage& b)
 }
 
 // Every word of an RGB32 picture must have 0xff in its top byte.
-bool allOpaque(const QImage& picture)
+bool AllOpaque(const QImage& picture)
 {
     for (int y = 0; y < picture.height(); ++y) {
         const auto* row = reinterpret_cast<const quint32*>(picture.constScanLine(y));
@@ -127,20 +127,20 @@ bool allOpaque(const QImage& picture)
 TEST(PictureConversion, TaggedPictureGetsTheColoursLcmsGivesPixelByPixel)
 {
     const QByteArray embedded = ProfileBytes::ProPhoto();
-    const QImage original = testPicture();
+    const QImage original = TestPicture();
     QImage picture = original;
     const IccProfile srgb = IccProfile::BuiltInSRGB();
     ASSERT_EQ(ConvertPictureToWorkingSpace(picture, embedded, srgb), PictureConversionResult::Converted);
     ASSERT_EQ(picture.size(), original.size());
     EXPECT_EQ(picture.format(), QImage::Format_RGB32);
-    EXPECT_TRUE(allOpaque(picture));
+    EXPECT_TRUE(AllOpaque(picture));
 
-    const std::vector<QRgb> expected = expectedColours(original, embedded);
+    const std::vector<QRgb> expected = ExpectedColours(original, embedded);
     int changed = 0;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             const QRgb want = expected[size_t(y * picture.width() + x)];
-            EXPECT_LE(channelDistance(picture.pixel(x, y), want), 1) << "pixel " << x << "," << y;
+            EXPECT_LE(ChannelDistance(picture.pixel(x, y), want), 1) << "pixel " << x << "," << y;
             changed += original.pixel(x, y) != picture.pixel(x, y);
         }
     }
@@ -155,7 +155,7 @@ TEST(PictureConversion, LargePictureConvertsAsItsRowsDoOneByOne)
     // change a value, and a shared original stays as it was.
     const QByteArray embedded = ProfileBytes::ProPhoto();
     const IccProfile srgb = IccProfile::BuiltInSRGB();
-    const QImage original = testPicture(701, 503);
+    const QImage original = TestPicture(701, 503);
     QImage expected(original.size(), QImage::Format_RGB32);
     for (int y = 0; y < original.height(); ++y) {
         QImage row = original.copy(0, y, original.width(), 1);
@@ -167,10 +167,10 @@ TEST(PictureConversion, LargePictureConvertsAsItsRowsDoOneByOne)
         QImage picture = original.copy();
         const QImage other = shared ? picture : QImage();
         ASSERT_EQ(ConvertPictureToWorkingSpace(picture, embedded, srgb), PictureConversionResult::Converted);
-        EXPECT_TRUE(samePixels(picture, expected));
-        EXPECT_TRUE(allOpaque(picture));
+        EXPECT_TRUE(SamePixels(picture, expected));
+        EXPECT_TRUE(AllOpaque(picture));
         if (shared) {
-            EXPECT_TRUE(samePixels(other, original));
+            EXPECT_TRUE(SamePixels(other, original));
         }
     }
 }
@@ -197,13 +197,13 @@ TEST(PictureConversion, ProPhotoGreyBecomesTheSRGBGreyOfTheSameLuminance)
 
 TEST(PictureConversion, SameProfileEverywhereKeepsThePixels)
 {
-    const QImage original = testPicture(17, 9);
+    const QImage original = TestPicture(17, 9);
     QImage picture = original;
     const IccProfile srgb = IccProfile::BuiltInSRGB();
     ASSERT_EQ(ConvertPictureToWorkingSpace(picture, ProfileBytes::SRGB(), srgb), PictureConversionResult::Converted);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x)
-            EXPECT_LE(channelDistance(picture.pixel(x, y), original.pixel(x, y)), 1) << x << "," << y;
+            EXPECT_LE(ChannelDistance(picture.pixel(x, y), original.pixel(x, y)), 1) << x << "," << y;
     }
 }
 
@@ -212,7 +212,7 @@ TEST(PictureConversion, RowsLongerThanTheirPixelsAreSteppedOver)
     constexpr int width = 13;
     constexpr int height = 5;
     constexpr int bytesPerLine = width * 4 + 12;
-    const QImage packed = testPicture(width, height);
+    const QImage packed = TestPicture(width, height);
     // The same pixels in memory whose rows carry 12 bytes of junk at the end.
     std::vector<uchar> memory(size_t(bytesPerLine * height), 0x5a);
     for (int y = 0; y < height; ++y)
@@ -224,17 +224,17 @@ TEST(PictureConversion, RowsLongerThanTheirPixelsAreSteppedOver)
     ASSERT_EQ(ConvertPictureToWorkingSpace(fromPacked, ProfileBytes::ProPhoto(), srgb),
               PictureConversionResult::Converted);
     ASSERT_EQ(ConvertPictureToWorkingSpace(padded, ProfileBytes::ProPhoto(), srgb), PictureConversionResult::Converted);
-    EXPECT_TRUE(samePixels(padded, fromPacked));
-    EXPECT_TRUE(allOpaque(padded));
+    EXPECT_TRUE(SamePixels(padded, fromPacked));
+    EXPECT_TRUE(AllOpaque(padded));
 }
 
 TEST(PictureConversion, PictureOfAnotherFormatComesBackAsRGB32)
 {
-    QImage picture = testPicture().convertToFormat(QImage::Format_ARGB32);
+    QImage picture = TestPicture().convertToFormat(QImage::Format_ARGB32);
     const IccProfile srgb = IccProfile::BuiltInSRGB();
     ASSERT_EQ(ConvertPictureToWorkingSpace(picture, ProfileBytes::SRGB(), srgb), PictureConversionResult::Converted);
     EXPECT_EQ(picture.format(), QImage::Format_RGB32);
-    EXPECT_EQ(picture.size(), testPicture().size());
+    EXPECT_EQ(picture.size(), TestPicture().size());
 }
 
 struct UnchangedCase
@@ -259,7 +259,7 @@ class UnconvertiblePicture : public ::testing::TestWithParam<UnchangedCase>
 TEST_P(UnconvertiblePicture, StaysAsItWas)
 {
     const UnchangedCase& c = GetParam();
-    const QImage original = testPicture();
+    const QImage original = TestPicture();
     QImage picture = original;
     const uchar* pixelsBefore = picture.constBits();
     const IccProfile workingSpace = c.withWorkingSpace ? IccProfile::BuiltInSRGB() : IccProfile();
@@ -269,20 +269,20 @@ TEST_P(UnconvertiblePicture, StaysAsItWas)
                                                : ConvertPictureToDisplay(picture, workingSpace, display);
     EXPECT_EQ(result, PictureConversionResult::Unchanged);
     EXPECT_EQ(picture.constBits(), pixelsBefore) << "the caller's picture was replaced";
-    EXPECT_TRUE(samePixels(picture, original));
+    EXPECT_TRUE(SamePixels(picture, original));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     PictureConversion, UnconvertiblePicture,
     ::testing::Values(UnchangedCase{"NoEmbeddedProfile", [] { return QByteArray(); }, true, ProfileBytes::SRGB},
-                      UnchangedCase{"Noise", noiseBytes, true, ProfileBytes::SRGB},
-                      UnchangedCase{"NoiseBehindValidHeader", noiseBehindHeader, true, ProfileBytes::SRGB},
+                      UnchangedCase{"Noise", NoiseBytes, true, ProfileBytes::SRGB},
+                      UnchangedCase{"NoiseBehindValidHeader", NoiseBehindHeader, true, ProfileBytes::SRGB},
                       UnchangedCase{"HeaderOnly", [] { return ProfileBytes::SRGB().left(128); }, true, ProfileBytes::SRGB},
                       UnchangedCase{"HalfAProfile", [] { return ProfileBytes::ProPhoto().left(ProfileBytes::ProPhoto().size() / 2); },
                                     true, ProfileBytes::SRGB},
                       UnchangedCase{"GreyEmbedded", ProfileBytes::Grey, true, ProfileBytes::SRGB},
-                      UnchangedCase{"LabEmbedded", labBytes, true, ProfileBytes::SRGB},
-                      UnchangedCase{"DeviceLinkEmbedded", deviceLinkBytes, true, ProfileBytes::SRGB},
+                      UnchangedCase{"LabEmbedded", LabBytes, true, ProfileBytes::SRGB},
+                      UnchangedCase{"DeviceLinkEmbedded", DeviceLinkBytes, true, ProfileBytes::SRGB},
                       UnchangedCase{"NoDisplayProfile", nullptr, true, nullptr},
                       UnchangedCase{"GreyDisplayProfile", nullptr, true, ProfileBytes::Grey},
                       UnchangedCase{"NoWorkingSpace", ProfileBytes::ProPhoto, false, ProfileBytes::SRGB}),
@@ -300,20 +300,20 @@ TEST(PictureConversion, EveryTruncationOfAProfileIsSafe)
 {
     const QByteArray whole = ProfileBytes::ProPhoto();
     const IccProfile srgb = IccProfile::BuiltInSRGB();
-    const QImage original = testPicture();
+    const QImage original = TestPicture();
     for (qsizetype length = 1; length < whole.size(); ++length) {
         QImage picture = original;
         const PictureConversionResult result =
             ConvertPictureToWorkingSpace(picture, whole.left(length), srgb);
         EXPECT_NE(result, PictureConversionResult::ApplyFailed) << length;
         if (result == PictureConversionResult::Unchanged)
-            EXPECT_TRUE(samePixels(picture, original)) << length;
+            EXPECT_TRUE(SamePixels(picture, original)) << length;
         else
             EXPECT_EQ(picture.size(), original.size()) << length;
     }
 }
 
-quint32 bigEndianAt(const QByteArray& bytes, qsizetype offset)
+quint32 BigEndianAt(const QByteArray& bytes, qsizetype offset)
 {
     return (quint32(quint8(bytes[offset])) << 24) | (quint32(quint8(bytes[offset + 1])) << 16)
         | (quint32(quint8(bytes[offset + 2])) << 8) | quint32(quint8(bytes[offset + 3]));
@@ -324,14 +324,14 @@ quint32 bigEndianAt(const QByteArray& bytes, qsizetype offset)
 // tag's offset and size, and each tag's type signature and contents. Every
 // build of the four-profile transform costs lcms2 tens of milliseconds, so
 // these stand for every byte.
-std::vector<qsizetype> sensitiveOffsets(const QByteArray& profile)
+std::vector<qsizetype> SensitiveOffsets(const QByteArray& profile)
 {
     std::vector<qsizetype> offsets = {0, 3, 12, 15, 16, 19, 20, 23, 36, 39, 128, 131};
-    const quint32 tagCount = bigEndianAt(profile, 128);
+    const quint32 tagCount = BigEndianAt(profile, 128);
     for (quint32 i = 0; i < tagCount; ++i) {
         const qsizetype entry = 132 + qsizetype(i) * 12;
-        const qsizetype tagOffset = qsizetype(bigEndianAt(profile, entry + 4));
-        const qsizetype tagSize = qsizetype(bigEndianAt(profile, entry + 8));
+        const qsizetype tagOffset = qsizetype(BigEndianAt(profile, entry + 4));
+        const qsizetype tagSize = qsizetype(BigEndianAt(profile, entry + 8));
         offsets.insert(offsets.end(), {entry + 4, entry + 7, entry + 8, entry + 11, tagOffset,
                                        tagOffset + 8, tagOffset + tagSize / 2, tagOffset + tagSize - 1});
     }
@@ -342,8 +342,8 @@ TEST(PictureConversion, DamageWhereItHurtsIsSafe)
 {
     const QByteArray whole = ProfileBytes::ProPhoto();
     const IccProfile srgb = IccProfile::BuiltInSRGB();
-    const QImage original = testPicture();
-    for (const qsizetype offset : sensitiveOffsets(whole)) {
+    const QImage original = TestPicture();
+    for (const qsizetype offset : SensitiveOffsets(whole)) {
         ASSERT_LT(offset, whole.size());
         for (const char damage : {'\xff', '\x00'}) {
             QByteArray bytes = whole;
@@ -351,7 +351,7 @@ TEST(PictureConversion, DamageWhereItHurtsIsSafe)
             QImage picture = original;
             const PictureConversionResult result = ConvertPictureToWorkingSpace(picture, bytes, srgb);
             if (result == PictureConversionResult::Unchanged)
-                EXPECT_TRUE(samePixels(picture, original)) << offset;
+                EXPECT_TRUE(SamePixels(picture, original)) << offset;
             else
                 EXPECT_EQ(picture.size(), original.size()) << offset;
         }
@@ -361,7 +361,7 @@ TEST(PictureConversion, DamageWhereItHurtsIsSafe)
 TEST(PictureConversion, EachPairOfProfilesIsBuiltOnceAndKept)
 {
     PictureTransformCache::Clear();
-    const QImage original = testPicture();
+    const QImage original = TestPicture();
     const QByteArray proPhoto = ProfileBytes::ProPhoto();
     QImage converted;
     auto convertForScreen = [&](const IccProfile& display) {
@@ -383,7 +383,7 @@ TEST(PictureConversion, EachPairOfProfilesIsBuiltOnceAndKept)
     // and the colours are the same.
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(convertForScreen(IccProfile::BuiltInSRGB()), PictureConversionResult::Converted);
-        EXPECT_TRUE(samePixels(converted, first));
+        EXPECT_TRUE(SamePixels(converted, first));
     }
     EXPECT_EQ(PictureTransformCache::Builds(), 2);
 
@@ -396,14 +396,14 @@ TEST(PictureConversion, EachPairOfProfilesIsBuiltOnceAndKept)
         EXPECT_EQ(ConvertPictureToWorkingSpace(picture, QByteArray("not a profile"), IccProfile::BuiltInSRGB()),
                   PictureConversionResult::Unchanged);
     EXPECT_EQ(PictureTransformCache::Builds(), 4);
-    EXPECT_TRUE(samePixels(picture, original));
+    EXPECT_TRUE(SamePixels(picture, original));
 }
 
 } // namespace
 
 TEST(PictureConversion, PreparedTransformsAreTheOnesThePhotoIsConvertedWith)
 {
-    const QImage original = testPicture(57, 31);
+    const QImage original = TestPicture(57, 31);
     const QByteArray proPhoto = ProfileBytes::ProPhoto();
     const IccProfile workingSpace = IccProfile::OpenMemory(ProfileBytes::SRGB());
     const IccProfile display = IccProfile::OpenMemory(proPhoto);
@@ -423,7 +423,7 @@ TEST(PictureConversion, PreparedTransformsAreTheOnesThePhotoIsConvertedWith)
     EXPECT_TRUE(PrepareConversionToWorkingSpace(proPhoto, workingSpace));
     EXPECT_TRUE(PrepareConversionToDisplay(workingSpace, display));
     EXPECT_EQ(PictureTransformCache::Builds(), 2);
-    EXPECT_TRUE(samePixels(convert(), builtOnTheWay));
+    EXPECT_TRUE(SamePixels(convert(), builtOnTheWay));
     EXPECT_EQ(PictureTransformCache::Builds(), 2);
 
     // Nothing to prepare for profiles that give no transform.

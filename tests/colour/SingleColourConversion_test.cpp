@@ -24,7 +24,7 @@ struct AdobeTransforms
 
 AdobeTransforms adobeTransforms()
 {
-    const IccProfile adobe = IccProfile::OpenFile(workingSpaceFile(CheckerStrings::kAdobeRGBName()));
+    const IccProfile adobe = IccProfile::OpenFile(WorkingSpaceFile(CheckerStrings::kAdobeRGBName()));
     const IccProfile lab = IccProfile::BuiltInLab2();
     return {MakeTransform(adobe, lab), MakeTransform(lab, adobe)};
 }
@@ -39,15 +39,15 @@ protected:
         ASSERT_FALSE(fTransforms.fromLab.IsNull());
     }
 
-    bool toLab(QRgb colour, LabColor& lab) { return MatchRGBtoLab(fTransforms.toLab, fmi, fmo, colour, lab); }
-    bool toRGB(const LabColor& lab, QRgb& colour) { return MatchLabToRGB(fTransforms.fromLab, fmi, fmo, lab, colour); }
+    bool ToLab(QRgb colour, LabColor& lab) { return MatchRGBtoLab(fTransforms.toLab, fmi, fmo, colour, lab); }
+    bool ToRGB(const LabColor& lab, QRgb& colour) { return MatchLabToRGB(fTransforms.fromLab, fmi, fmo, lab, colour); }
 
     AdobeTransforms fTransforms;
     OnePixel fmi{};
     OnePixel fmo{};
 };
 
-double deltaE(const LabColor& x, const LabColor& y)
+double DeltaE(const LabColor& x, const LabColor& y)
 {
     return std::hypot(x.L - y.L, x.a - y.a, x.b - y.b);
 }
@@ -57,11 +57,11 @@ double deltaE(const LabColor& x, const LabColor& y)
 TEST_F(SingleColourConversion, WhiteIsL100AndBlackIsL0)
 {
     LabColor lab;
-    ASSERT_TRUE(toLab(qRgb(255, 255, 255), lab));
+    ASSERT_TRUE(ToLab(qRgb(255, 255, 255), lab));
     EXPECT_NEAR(lab.L, 100.0f, 0.01f);
     EXPECT_NEAR(lab.a, 0.0f, 0.01f);
     EXPECT_NEAR(lab.b, 0.0f, 0.01f);
-    ASSERT_TRUE(toLab(qRgb(0, 0, 0), lab));
+    ASSERT_TRUE(ToLab(qRgb(0, 0, 0), lab));
     EXPECT_NEAR(lab.L, 0.0f, 1e-4f);
     EXPECT_NEAR(lab.a, 0.0f, 1e-3f);
     EXPECT_NEAR(lab.b, 0.0f, 1e-3f);
@@ -76,11 +76,11 @@ TEST_F(SingleColourConversion, RGBtoLabAgreesWithTransicc)
     for (QRgb c : colours)
         rgb.push_back({double(qRed(c)), double(qGreen(c)), double(qBlue(c))});
     const auto expected =
-        runTransicc(workingSpaceFile(CheckerStrings::kAdobeRGBName()), QStringLiteral("*Lab2"), rgb);
+        RunTransicc(WorkingSpaceFile(CheckerStrings::kAdobeRGBName()), QStringLiteral("*Lab2"), rgb);
     ASSERT_TRUE(expected) << "transicc (liblcms2-utils) is needed";
     for (size_t i = 0; i < colours.size(); ++i) {
         LabColor lab;
-        ASSERT_TRUE(toLab(colours[i], lab)) << i;
+        ASSERT_TRUE(ToLab(colours[i], lab)) << i;
         EXPECT_NEAR(lab.L, (*expected)[i][0], 0.001) << i;
         EXPECT_NEAR(lab.a, (*expected)[i][1], 0.001) << i;
         EXPECT_NEAR(lab.b, (*expected)[i][2], 0.001) << i;
@@ -92,12 +92,12 @@ TEST_F(SingleColourConversion, LabToRGBAgreesWithTransiccWithinOneLevel)
     const std::vector<Triple> labs = {{50, 0, 0}, {75, 20, 30}, {30, -20, -40}, {90, -5, 60}, {62, 80, 70},
                                       {10, 5, -5}, {45.5, 33.3, -12.1}};
     const auto expected =
-        runTransicc(QStringLiteral("*Lab2"), workingSpaceFile(CheckerStrings::kAdobeRGBName()), labs);
+        RunTransicc(QStringLiteral("*Lab2"), WorkingSpaceFile(CheckerStrings::kAdobeRGBName()), labs);
     ASSERT_TRUE(expected) << "transicc (liblcms2-utils) is needed";
     for (size_t i = 0; i < labs.size(); ++i) {
         QRgb colour = 0;
         const LabColor lab{float(labs[i][0]), float(labs[i][1]), float(labs[i][2])};
-        ASSERT_TRUE(toRGB(lab, colour)) << i;
+        ASSERT_TRUE(ToRGB(lab, colour)) << i;
         EXPECT_NEAR(qRed(colour), (*expected)[i][0], 1.0) << i;
         EXPECT_NEAR(qGreen(colour), (*expected)[i][1], 1.0) << i;
         EXPECT_NEAR(qBlue(colour), (*expected)[i][2], 1.0) << i;
@@ -130,7 +130,7 @@ TEST_F(SingleColourConversion, LabToRGBClipsToTheChannelRange)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QRgb colour = qRgb(7, 7, 7);
-        ASSERT_TRUE(toRGB(c.lab, colour));
+        ASSERT_TRUE(ToRGB(c.lab, colour));
         EXPECT_EQ(qRed(colour), c.red);
         EXPECT_EQ(qGreen(colour), c.green);
         EXPECT_NEAR(qBlue(colour), c.blue, 1);
@@ -145,8 +145,8 @@ TEST_F(SingleColourConversion, EveryRGBComesBackFromItsLab)
             for (int b = 0; b <= 255; b += 15) {
                 LabColor lab;
                 QRgb back = 0;
-                ASSERT_TRUE(toLab(qRgb(r, g, b), lab));
-                ASSERT_TRUE(toRGB(lab, back));
+                ASSERT_TRUE(ToLab(qRgb(r, g, b), lab));
+                ASSERT_TRUE(ToRGB(lab, back));
                 ASSERT_EQ(back, qRgb(r, g, b)) << r << "," << g << "," << b;
             }
 }
@@ -156,7 +156,7 @@ TEST_F(SingleColourConversion, InGamutLabComesBackWithinEightBitRounding)
     const std::vector<Triple> labs = {{50, 0, 0},  {75, 20, 30},  {30, -10, -30}, {90, -5, 60},
                                       {20, 10, 10}, {60, -50, 20}, {40, 40, -40},  {85, 0, -10}};
     // Inside Adobe RGB (1998) by lcms2's own calculator: no channel clipped.
-    const auto rgb = runTransicc(QStringLiteral("*Lab2"), workingSpaceFile(CheckerStrings::kAdobeRGBName()), labs);
+    const auto rgb = RunTransicc(QStringLiteral("*Lab2"), WorkingSpaceFile(CheckerStrings::kAdobeRGBName()), labs);
     ASSERT_TRUE(rgb) << "transicc (liblcms2-utils) is needed";
     for (size_t i = 0; i < labs.size(); ++i) {
         for (double channel : (*rgb)[i])
@@ -164,17 +164,17 @@ TEST_F(SingleColourConversion, InGamutLabComesBackWithinEightBitRounding)
         const LabColor lab{float(labs[i][0]), float(labs[i][1]), float(labs[i][2])};
         QRgb colour = 0;
         LabColor back;
-        ASSERT_TRUE(toRGB(lab, colour));
-        ASSERT_TRUE(toLab(colour, back));
+        ASSERT_TRUE(ToRGB(lab, colour));
+        ASSERT_TRUE(ToLab(colour, back));
         // Eight bits a channel: less than a just-noticeable difference.
-        EXPECT_LT(deltaE(lab, back), 1.0) << i;
+        EXPECT_LT(DeltaE(lab, back), 1.0) << i;
     }
 }
 
 TEST_F(SingleColourConversion, ConversionUsesTheOnePixelBuffers)
 {
     LabColor lab;
-    ASSERT_TRUE(toLab(qRgb(255, 0, 51), lab));
+    ASSERT_TRUE(ToLab(qRgb(255, 0, 51), lab));
     EXPECT_EQ(fmi[0], 1.0);
     EXPECT_EQ(fmi[1], 0.0);
     EXPECT_EQ(fmi[2], 0.2);

@@ -19,13 +19,13 @@
 
 namespace {
 
-QByteArray fileContents(const QString& path)
+QByteArray FileContents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QStringList listingLines(const QByteArray& text)
+QStringList ListingLines(const QByteArray& text)
 {
     QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'));
     EXPECT_TRUE(lines.last().isEmpty()) << "the last line ends with a line end";
@@ -33,7 +33,7 @@ QStringList listingLines(const QByteArray& text)
     return lines;
 }
 
-ListedSquares distinctSquares()
+ListedSquares DistinctSquares()
 {
     ListedSquares squares;
     for (size_t i = 0; i < squares.size(); ++i) {
@@ -76,17 +76,17 @@ struct TiffReadBack
     std::vector<QRgb> pixels;
 };
 
-int silence(TIFF*, void*, const char*, const char*, va_list)
+int Silence(TIFF*, void*, const char*, const char*, va_list)
 {
     return 1;
 }
 
-TiffReadBack readTiff(const QString& path)
+TiffReadBack ReadTiff(const QString& path)
 {
     TiffReadBack result;
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options, silence, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, silence, nullptr);
+    TIFFOpenOptionsSetErrorHandlerExtR(options, Silence, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, Silence, nullptr);
     TIFF* tiff = TIFFOpenExt(QFile::encodeName(path).constData(), "r", options);
     TIFFOpenOptionsFree(options);
     if (!tiff)
@@ -108,7 +108,7 @@ TiffReadBack readTiff(const QString& path)
     return result;
 }
 
-QImage testPicture(int width, int height)
+QImage TestPicture(int width, int height)
 {
     QImage picture(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
@@ -183,7 +183,7 @@ TEST(TargetExports, LabFormatIgnoresTheUsersLocale)
 
 TEST(TargetExports, ListingHasSixBlocksOfEightInEachHalf)
 {
-    const QStringList lines = listingLines(RGBLabListing(distinctSquares()));
+    const QStringList lines = ListingLines(RGBLabListing(DistinctSquares()));
     // Title, 6 x (row line, 8 squares, empty line), one more empty line,
     // title, 6 x (row line, 8 squares, empty line).
     ASSERT_EQ(lines.size(), 1 + 6 * 10 + 1 + 1 + 6 * 10);
@@ -213,7 +213,7 @@ TEST(TargetExports, ListingPlacesEachSquareUnderItsRow)
     squares[13].photoLab = LabColor(52.34f, 0.46f, -3.21f);
     squares[47].fillColor = qRgb(255, 0, 1);
     squares[47].photoLab = LabColor(-1.0f, 127.0f, -128.0f);
-    const QStringList lines = listingLines(RGBLabListing(squares));
+    const QStringList lines = ListingLines(RGBLabListing(squares));
     EXPECT_EQ(lines[11], "Row 2:");
     EXPECT_EQ(lines[11 + 1 + 5], "(12, 200, 255)");
     EXPECT_EQ(lines[51 + 1 + 7], "(255, 0, 1)");
@@ -233,8 +233,8 @@ TEST(TargetExports, ListingIsWrittenAndReplacesAnOldFile)
     const QString path = folder.filePath(RGBLabListingFileName(1));
     TestFiles::Write(path, "an older listing\n");
     QString error;
-    ASSERT_TRUE(WriteRGBLabListing(path, distinctSquares(), &error)) << error.toStdString();
-    EXPECT_EQ(fileContents(path), RGBLabListing(distinctSquares()));
+    ASSERT_TRUE(WriteRGBLabListing(path, DistinctSquares(), &error)) << error.toStdString();
+    EXPECT_EQ(FileContents(path), RGBLabListing(DistinctSquares()));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{RGBLabListingFileName(1)});
 }
 
@@ -244,7 +244,7 @@ TEST(TargetExports, ListingInAMissingFolderFailsWithAReason)
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("missing/listing.txt");
     QString error;
-    EXPECT_FALSE(WriteRGBLabListing(path, distinctSquares(), &error));
+    EXPECT_FALSE(WriteRGBLabListing(path, DistinctSquares(), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path));
 }
@@ -259,8 +259,8 @@ TEST(TargetExports, ListingThatCannotBeWrittenLeavesTheOldFile)
     QFile::setPermissions(path, QFile::ReadOwner);
     const bool stillWritable = QFileInfo(folder.path()).isWritable() || QFile(path).open(QIODevice::Append);
     if (!stillWritable) {
-        EXPECT_FALSE(WriteRGBLabListing(path, distinctSquares()));
-        EXPECT_EQ(fileContents(path), "the old listing\n");
+        EXPECT_FALSE(WriteRGBLabListing(path, DistinctSquares()));
+        EXPECT_EQ(FileContents(path), "the old listing\n");
     }
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
@@ -277,9 +277,9 @@ TEST(TargetExports, AFullDiskLeavesTheOldExportAsItWas)
         const char* name;
         std::function<bool(const QString&)> save;
     } exports[] = {
-        {"listing", [](const QString& path) { return WriteRGBLabListing(path, distinctSquares()); }},
+        {"listing", [](const QString& path) { return WriteRGBLabListing(path, DistinctSquares()); }},
         {"preview", [](const QString& path) {
-             return SavePreviewTiff(path, testPicture(40, 30)) == PreviewTiffResult::Written;
+             return SavePreviewTiff(path, TestPicture(40, 30)) == PreviewTiffResult::Written;
          }},
     };
     for (const auto& e : exports) {
@@ -300,7 +300,7 @@ TEST(TargetExports, AFullDiskLeavesTheOldExportAsItWas)
             saved = e.save(path);
         }
         EXPECT_FALSE(saved);
-        EXPECT_EQ(fileContents(path), "the old export\n");
+        EXPECT_EQ(FileContents(path), "the old export\n");
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 }
@@ -310,11 +310,11 @@ TEST(TargetExports, PreviewTiffReadsBackPixelForPixel)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(PreviewTiffFileName("Target", 1));
-    const QImage picture = testPicture(13, 7);
+    const QImage picture = TestPicture(13, 7);
     QString error;
     ASSERT_EQ(SavePreviewTiff(path, picture, &error), PreviewTiffResult::Written) << error.toStdString();
 
-    const TiffReadBack tiff = readTiff(path);
+    const TiffReadBack tiff = ReadTiff(path);
     ASSERT_TRUE(tiff.ok);
     EXPECT_EQ(tiff.width, 13u);
     EXPECT_EQ(tiff.height, 7u);
@@ -336,7 +336,7 @@ TEST(TargetExports, PreviewTiffOfAnotherFormatIsWrittenAsRGB)
     QImage grey(5, 3, QImage::Format_Grayscale8);
     grey.fill(128);
     ASSERT_EQ(SavePreviewTiff(path, grey), PreviewTiffResult::Written);
-    const TiffReadBack tiff = readTiff(path);
+    const TiffReadBack tiff = ReadTiff(path);
     ASSERT_TRUE(tiff.ok);
     EXPECT_EQ(tiff.samplesPerPixel, 3);
     EXPECT_EQ(tiff.pixels.front(), qRgb(128, 128, 128));
@@ -348,8 +348,8 @@ TEST(TargetExports, PreviewTiffReplacesAnOldFile)
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("Target 1.tif");
     TestFiles::Write(path, QByteArray(100000, 'x'));
-    ASSERT_EQ(SavePreviewTiff(path, testPicture(4, 4)), PreviewTiffResult::Written);
-    EXPECT_TRUE(readTiff(path).ok);
+    ASSERT_EQ(SavePreviewTiff(path, TestPicture(4, 4)), PreviewTiffResult::Written);
+    EXPECT_TRUE(ReadTiff(path).ok);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"Target 1.tif"});
 }
 
@@ -358,7 +358,7 @@ TEST(TargetExports, PreviewTiffInAMissingFolderCannotBeCreated)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("missing/Target 1.tif");
-    EXPECT_EQ(SavePreviewTiff(path, testPicture(4, 4)), PreviewTiffResult::CannotCreate);
+    EXPECT_EQ(SavePreviewTiff(path, TestPicture(4, 4)), PreviewTiffResult::CannotCreate);
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
@@ -372,13 +372,13 @@ TEST(TargetExports, FailedTiffWriteLeavesTheOldFileAndNoLeftovers)
     // No picture to write: the write fails after the file was started.
     EXPECT_EQ(SavePreviewTiff(path, QImage(), &error), PreviewTiffResult::WriteFailed);
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(fileContents(path), "the old picture");
+    EXPECT_EQ(FileContents(path), "the old picture");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"Target 1.tif"});
 }
 
 TEST(TargetExports, TiffWriterReportsADeviceThatRefusesData)
 {
-    const QImage picture = testPicture(64, 64);
+    const QImage picture = TestPicture(64, 64);
     QBuffer whole;
     ASSERT_TRUE(whole.open(QIODevice::ReadWrite));
     ASSERT_TRUE(WriteRGBTiff(whole, picture));

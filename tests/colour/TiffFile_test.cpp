@@ -10,7 +10,7 @@ namespace {
 
 // A one-row RGB picture written through the handle, as the preview export
 // writes one.
-bool writeOneRow(TIFF* tiff)
+bool WriteOneRow(TIFF* tiff)
 {
     std::vector<uint8_t> row = {255, 0, 0, 0, 255, 0};
     return TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 2) && TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 1) &&
@@ -27,7 +27,7 @@ TEST(TiffFile, WhatIsWrittenToADeviceReadsBackAndTheDeviceStaysOpen)
     {
         TiffFile writer = TiffFile::OnDevice(buffer, "w");
         ASSERT_TRUE(writer.IsOpen());
-        EXPECT_TRUE(writeOneRow(writer.get()));
+        EXPECT_TRUE(WriteOneRow(writer.get()));
         writer.Close();
         EXPECT_FALSE(writer.IsOpen());
         EXPECT_FALSE(writer.SawError()) << writer.FirstError().toStdString();

@@ -18,7 +18,7 @@ using Triple = std::array<double, 3>;
 // Converts `colours` (RGB on 0..255, or L a b) from `input` to `output`
 // (profile files, or transicc's built-ins such as "*Lab2"), perceptual
 // intent, nothing precalculated. Nothing when transicc is missing or fails.
-inline std::optional<std::vector<Triple>> runTransicc(const QString& input, const QString& output,
+inline std::optional<std::vector<Triple>> RunTransicc(const QString& input, const QString& output,
                                                       const std::vector<Triple>& colours)
 {
     QProcess process;
@@ -52,12 +52,12 @@ inline std::optional<std::vector<Triple>> runTransicc(const QString& input, cons
     return answers;
 }
 
-inline QString workingSpaceDefsFolder()
+inline QString WorkingSpaceDefsFolder()
 {
     return QStringLiteral(KT_BUILD_SUPPORT_DIR "/Resources/Defs");
 }
 
-inline QString workingSpaceFile(const QString& name)
+inline QString WorkingSpaceFile(const QString& name)
 {
-    return workingSpaceDefsFolder() + QLatin1Char('/') + name;
+    return WorkingSpaceDefsFolder() + QLatin1Char('/') + name;
 }

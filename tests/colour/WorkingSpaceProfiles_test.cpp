@@ -19,7 +19,7 @@
 
 namespace {
 
-QString textTag(const IccProfile& profile, cmsInfoType info)
+QString TextTag(const IccProfile& profile, cmsInfoType info)
 {
     char text[256] = {};
     cmsGetProfileInfoASCII(profile.Handle(), info, "en", "US", text, sizeof(text));
@@ -48,7 +48,7 @@ TEST(WorkingSpaceProfiles, EachFileIsAProfileOfItsKind)
 {
     for (const ProfileFile& f : kProfileFiles) {
         SCOPED_TRACE(f.name.toStdString());
-        const QString path = workingSpaceFile(f.name);
+        const QString path = WorkingSpaceFile(f.name);
         ASSERT_TRUE(QFileInfo(path).isFile());
         const IccProfile profile = IccProfile::OpenFile(path);
         ASSERT_FALSE(profile.IsNull());
@@ -56,23 +56,23 @@ TEST(WorkingSpaceProfiles, EachFileIsAProfileOfItsKind)
         EXPECT_EQ(profile.ColourSpace(), f.colourSpace);
         EXPECT_EQ(profile.ConnectionSpace(), f.connectionSpace);
         EXPECT_EQ(profile.Description(), QString::fromLatin1(f.description));
-        EXPECT_FALSE(textTag(profile, cmsInfoCopyright).isEmpty());
+        EXPECT_FALSE(TextTag(profile, cmsInfoCopyright).isEmpty());
     }
 }
 
 TEST(WorkingSpaceProfiles, RGBFilesServeAsRGBSpacesAndLabDoesNot)
 {
-    EXPECT_TRUE(IccProfile::OpenFile(workingSpaceFile(CheckerStrings::kAdobeRGBName())).IsUsableAsRGBSpace());
-    EXPECT_TRUE(IccProfile::OpenFile(workingSpaceFile(kProPhotoRGBFileName)).IsUsableAsRGBSpace());
-    EXPECT_TRUE(IccProfile::OpenFile(workingSpaceFile(kSRGBFileName)).IsUsableAsRGBSpace());
-    EXPECT_FALSE(IccProfile::OpenFile(workingSpaceFile(CheckerStrings::kLabIDProfileName())).IsUsableAsRGBSpace());
+    EXPECT_TRUE(IccProfile::OpenFile(WorkingSpaceFile(CheckerStrings::kAdobeRGBName())).IsUsableAsRGBSpace());
+    EXPECT_TRUE(IccProfile::OpenFile(WorkingSpaceFile(kProPhotoRGBFileName)).IsUsableAsRGBSpace());
+    EXPECT_TRUE(IccProfile::OpenFile(WorkingSpaceFile(kSRGBFileName)).IsUsableAsRGBSpace());
+    EXPECT_FALSE(IccProfile::OpenFile(WorkingSpaceFile(CheckerStrings::kLabIDProfileName())).IsUsableAsRGBSpace());
 }
 
 TEST(WorkingSpaceProfiles, LabFileIsTheD50Identity)
 {
-    const QString lab = workingSpaceFile(CheckerStrings::kLabIDProfileName());
+    const QString lab = WorkingSpaceFile(CheckerStrings::kLabIDProfileName());
     const std::vector<Triple> colours = {{0, 0, 0}, {50, 20, -30}, {100, 0, 0}, {73.5, -60, 90}};
-    const auto answers = runTransicc(lab, QStringLiteral("*Lab2"), colours);
+    const auto answers = RunTransicc(lab, QStringLiteral("*Lab2"), colours);
     ASSERT_TRUE(answers) << "transicc (liblcms2-utils) is needed";
     for (size_t i = 0; i < colours.size(); ++i)
         for (size_t k = 0; k < 3; ++k)
@@ -104,7 +104,7 @@ TEST(WorkingSpaceProfiles, ColorantsMatchThePublishedProfiles)
     };
     for (const Colorant& c : colorants) {
         SCOPED_TRACE(c.file.toStdString() + " tag " + std::to_string(c.tag));
-        const IccProfile profile = IccProfile::OpenFile(workingSpaceFile(c.file));
+        const IccProfile profile = IccProfile::OpenFile(WorkingSpaceFile(c.file));
         ASSERT_FALSE(profile.IsNull());
         const auto* xyz = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile.Handle(), c.tag));
         ASSERT_NE(xyz, nullptr);
@@ -124,7 +124,7 @@ TEST(WorkingSpaceProfiles, ToneCurvesHaveThePublishedGamma)
     };
     for (const auto& [file, gamma] : cases) {
         SCOPED_TRACE(file.toStdString());
-        const IccProfile profile = IccProfile::OpenFile(workingSpaceFile(file));
+        const IccProfile profile = IccProfile::OpenFile(WorkingSpaceFile(file));
         for (cmsTagSignature tag : {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag}) {
             const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(profile.Handle(), tag));
             ASSERT_NE(curve, nullptr);
@@ -148,7 +148,7 @@ TEST(WorkingSpaceProfiles, SRGBCurveGivesTheStandardsLinearValues)
         {0.0, 0.0}, {0.02, 0.0015480}, {0.04045, 0.0031308}, {0.2, 0.0331048},
         {0.5, 0.2140411}, {0.8, 0.6038273}, {1.0, 1.0},
     };
-    const IccProfile profile = IccProfile::OpenFile(workingSpaceFile(kSRGBFileName));
+    const IccProfile profile = IccProfile::OpenFile(WorkingSpaceFile(kSRGBFileName));
     const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(profile.Handle(), cmsSigGreenTRCTag));
     ASSERT_NE(curve, nullptr);
     for (const Point& p : points)
@@ -160,7 +160,7 @@ TEST(WorkingSpaceProfiles, WhiteIsLabWhiteAndBlackIsLabBlack)
 {
     for (const QString& name : {CheckerStrings::kAdobeRGBName(), kProPhotoRGBFileName, kSRGBFileName}) {
         SCOPED_TRACE(name.toStdString());
-        const auto answers = runTransicc(workingSpaceFile(name), QStringLiteral("*Lab2"),
+        const auto answers = RunTransicc(WorkingSpaceFile(name), QStringLiteral("*Lab2"),
                                          {{255, 255, 255}, {0, 0, 0}});
         ASSERT_TRUE(answers) << "transicc (liblcms2-utils) is needed";
         EXPECT_NEAR((*answers)[0][0], 100.0, 0.01);
@@ -176,11 +176,11 @@ TEST(WorkingSpaceProfiles, AdobeRGBPrimariesHaveThePublishedLab)
 {
     // The Lab of each full primary is the CIELAB of the published colorant
     // (D50 white), since the curves map 255 to 1.
-    const QString adobe = workingSpaceFile(CheckerStrings::kAdobeRGBName());
+    const QString adobe = WorkingSpaceFile(CheckerStrings::kAdobeRGBName());
     const std::vector<Triple> primaries = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     const std::vector<cmsCIEXYZ> published = {
         {0.60974, 0.31111, 0.01947}, {0.20528, 0.62567, 0.06087}, {0.14919, 0.06322, 0.74457}};
-    const auto answers = runTransicc(adobe, QStringLiteral("*Lab2"), primaries);
+    const auto answers = RunTransicc(adobe, QStringLiteral("*Lab2"), primaries);
     ASSERT_TRUE(answers) << "transicc (liblcms2-utils) is needed";
     for (size_t i = 0; i < primaries.size(); ++i) {
         cmsCIELab expected;
@@ -194,7 +194,7 @@ TEST(WorkingSpaceProfiles, AdobeRGBPrimariesHaveThePublishedLab)
 TEST(WorkingSpaceProfiles, SRGBRedHasItsPublishedLab)
 {
     // sRGB (255, 0, 0) in CIELAB with D50 white, Bradford adaptation.
-    const auto answers = runTransicc(workingSpaceFile(kSRGBFileName), QStringLiteral("*Lab2"), {{255, 0, 0}});
+    const auto answers = RunTransicc(WorkingSpaceFile(kSRGBFileName), QStringLiteral("*Lab2"), {{255, 0, 0}});
     ASSERT_TRUE(answers) << "transicc (liblcms2-utils) is needed";
     EXPECT_NEAR((*answers)[0][0], 54.29, 0.02);
     EXPECT_NEAR((*answers)[0][1], 80.81, 0.05);
@@ -205,8 +205,8 @@ TEST(WorkingSpaceProfiles, SRGBFileAgreesWithLcmsBuiltInSRGB)
 {
     const std::vector<Triple> colours = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},     {128, 128, 128},
                                          {10, 10, 10},  {200, 150, 30}, {30, 90, 220},  {255, 255, 255}};
-    const auto ours = runTransicc(workingSpaceFile(kSRGBFileName), QStringLiteral("*Lab2"), colours);
-    const auto builtIn = runTransicc(QStringLiteral("*sRGB"), QStringLiteral("*Lab2"), colours);
+    const auto ours = RunTransicc(WorkingSpaceFile(kSRGBFileName), QStringLiteral("*Lab2"), colours);
+    const auto builtIn = RunTransicc(QStringLiteral("*sRGB"), QStringLiteral("*Lab2"), colours);
     ASSERT_TRUE(ours && builtIn) << "transicc (liblcms2-utils) is needed";
     for (size_t i = 0; i < colours.size(); ++i) {
         const double dL = (*ours)[i][0] - (*builtIn)[i][0];

@@ -34,7 +34,7 @@ public:
     explicit DefsFolder(const QStringList& copied)
     {
         for (const QString& name : copied)
-            QFile::copy(workingSpaceFile(name), fDir.filePath(name));
+            QFile::copy(WorkingSpaceFile(name), fDir.filePath(name));
     }
     QString path() const { return fDir.path(); }
     QString file(const QString& name) const { return fDir.filePath(name); }
@@ -45,7 +45,7 @@ public:
             file.write(bytes);
     }
     // Writes a grey profile, which opens but holds no RGB data.
-    void writeGray(const QString& name)
+    void WriteGray(const QString& name)
     {
         cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
         cmsHPROFILE gray = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
@@ -61,7 +61,7 @@ private:
 const QStringList kAllFiles = {CheckerStrings::kAdobeRGBName(), CheckerStrings::kLabIDProfileName(),
                                kProPhotoRGBFileName, kSRGBFileName};
 
-QStringList allBut(const QString& name)
+QStringList AllBut(const QString& name)
 {
     QStringList files = kAllFiles;
     files.removeAll(name);
@@ -72,7 +72,7 @@ QStringList allBut(const QString& name)
 // the display transforms from the others.
 IccProfile displayProfile()
 {
-    return IccProfile::OpenFile(workingSpaceFile(kProPhotoRGBFileName));
+    return IccProfile::OpenFile(WorkingSpaceFile(kProPhotoRGBFileName));
 }
 
 } // namespace
@@ -80,7 +80,7 @@ IccProfile displayProfile()
 TEST(WorkingSpaces, AllFilesAndAMonitorGiveEveryTransform)
 {
     const ColourSettingsResult result =
-        BuildColourSettings(FilesInFolder(workingSpaceDefsFolder()), displayProfile());
+        BuildColourSettings(FilesInFolder(WorkingSpaceDefsFolder()), displayProfile());
     const ColourSettings& s = result.settings;
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.messages.isEmpty());
@@ -108,7 +108,7 @@ TEST(WorkingSpaces, AllFilesAndAMonitorGiveEveryTransform)
 TEST(WorkingSpaces, TransformsTakeOneDoublePerChannel)
 {
     const ColourSettingsResult result =
-        BuildColourSettings(FilesInFolder(workingSpaceDefsFolder()), displayProfile());
+        BuildColourSettings(FilesInFolder(WorkingSpaceDefsFolder()), displayProfile());
     const ColourSettings& s = result.settings;
     EXPECT_EQ(s.fTransformAdobeRGBtoLab.InputFormat(), static_cast<uint32_t>(TYPE_RGB_DBL));
     EXPECT_EQ(s.fTransformAdobeRGBtoLab.OutputFormat(), static_cast<uint32_t>(TYPE_Lab_DBL));
@@ -128,7 +128,7 @@ TEST(WorkingSpaces, TransformsTakeOneDoublePerChannel)
 TEST(WorkingSpaces, TransformsAgreeWithTransiccOnTheFiles)
 {
     const ColourSettingsResult result =
-        BuildColourSettings(FilesInFolder(workingSpaceDefsFolder()), displayProfile());
+        BuildColourSettings(FilesInFolder(WorkingSpaceDefsFolder()), displayProfile());
     const ColourSettings& s = result.settings;
     struct Case
     {
@@ -140,10 +140,10 @@ TEST(WorkingSpaces, TransformsAgreeWithTransiccOnTheFiles)
         double outScale;
     };
     const std::vector<Case> cases = {
-        {"Adobe RGB to sRGB", &s.fTransformAdobeRGBtoSRGB, workingSpaceFile(CheckerStrings::kAdobeRGBName()),
-         workingSpaceFile(kSRGBFileName), 255.0, 255.0},
-        {"Adobe RGB to display", &s.fTransformAdobeRGBtoDisplay, workingSpaceFile(CheckerStrings::kAdobeRGBName()),
-         workingSpaceFile(kProPhotoRGBFileName), 255.0, 255.0},
+        {"Adobe RGB to sRGB", &s.fTransformAdobeRGBtoSRGB, WorkingSpaceFile(CheckerStrings::kAdobeRGBName()),
+         WorkingSpaceFile(kSRGBFileName), 255.0, 255.0},
+        {"Adobe RGB to display", &s.fTransformAdobeRGBtoDisplay, WorkingSpaceFile(CheckerStrings::kAdobeRGBName()),
+         WorkingSpaceFile(kProPhotoRGBFileName), 255.0, 255.0},
         {"sRGB to Lab", &s.fTransformSRGBToLab, QStringLiteral("*sRGB"), QStringLiteral("*Lab2"), 255.0, 1.0},
     };
     const std::vector<Triple> colours = {{0.2, 0.4, 0.6}, {0.9, 0.1, 0.3}, {0.5, 0.5, 0.5}};
@@ -152,7 +152,7 @@ TEST(WorkingSpaces, TransformsAgreeWithTransiccOnTheFiles)
         std::vector<Triple> scaled;
         for (const Triple& colour : colours)
             scaled.push_back({colour[0] * c.inScale, colour[1] * c.inScale, colour[2] * c.inScale});
-        const auto expected = runTransicc(c.from, c.to, scaled);
+        const auto expected = RunTransicc(c.from, c.to, scaled);
         ASSERT_TRUE(expected) << "transicc (liblcms2-utils) is needed";
         for (size_t i = 0; i < colours.size(); ++i) {
             double out[3] = {};
@@ -165,7 +165,7 @@ TEST(WorkingSpaces, TransformsAgreeWithTransiccOnTheFiles)
 
 TEST(WorkingSpaces, MissingSRGBFileFallsBackToBuiltInWithOneMessage)
 {
-    DefsFolder defs(allBut(kSRGBFileName));
+    DefsFolder defs(AllBut(kSRGBFileName));
     const ColourSettingsResult result = BuildColourSettings(FilesInFolder(defs.path()), displayProfile());
     const ColourSettings& s = result.settings;
     EXPECT_TRUE(result.ok);
@@ -182,7 +182,7 @@ TEST(WorkingSpaces, MissingSRGBFileFallsBackToBuiltInWithOneMessage)
 
 TEST(WorkingSpaces, MissingProPhotoFileIsSilent)
 {
-    DefsFolder defs(allBut(kProPhotoRGBFileName));
+    DefsFolder defs(AllBut(kProPhotoRGBFileName));
     const ColourSettingsResult result = BuildColourSettings(FilesInFolder(defs.path()), displayProfile());
     const ColourSettings& s = result.settings;
     EXPECT_TRUE(result.ok);
@@ -197,7 +197,7 @@ TEST(WorkingSpaces, MissingProPhotoFileIsSilent)
 TEST(WorkingSpaces, NoMonitorProfileLeavesOnlyTheDisplayTransformsEmpty)
 {
     const ColourSettingsResult result =
-        BuildColourSettings(FilesInFolder(workingSpaceDefsFolder()), IccProfile());
+        BuildColourSettings(FilesInFolder(WorkingSpaceDefsFolder()), IccProfile());
     const ColourSettings& s = result.settings;
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.messages.isEmpty());
@@ -238,20 +238,20 @@ TEST(WorkingSpaces, UnusableAdobeRGBFileIsRefusedWithoutAMessage)
         {"not a profile", [](DefsFolder& d) { d.write(CheckerStrings::kAdobeRGBName(), QByteArray(400, 'x')); }},
         {"truncated",
          [](DefsFolder& d) {
-             QFile good(workingSpaceFile(CheckerStrings::kAdobeRGBName()));
+             QFile good(WorkingSpaceFile(CheckerStrings::kAdobeRGBName()));
              good.open(QIODevice::ReadOnly);
              d.write(CheckerStrings::kAdobeRGBName(), good.read(200));
          }},
-        {"grey profile", [](DefsFolder& d) { d.writeGray(CheckerStrings::kAdobeRGBName()); }},
+        {"grey profile", [](DefsFolder& d) { d.WriteGray(CheckerStrings::kAdobeRGBName()); }},
         {"Lab profile",
          [](DefsFolder& d) {
-             QFile::copy(workingSpaceFile(CheckerStrings::kLabIDProfileName()),
+             QFile::copy(WorkingSpaceFile(CheckerStrings::kLabIDProfileName()),
                          d.file(CheckerStrings::kAdobeRGBName()));
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DefsFolder defs(allBut(CheckerStrings::kAdobeRGBName()));
+        DefsFolder defs(AllBut(CheckerStrings::kAdobeRGBName()));
         c.prepare(defs);
         const ColourSettingsResult result =
             BuildColourSettings(FilesInFolder(defs.path()), displayProfile());
@@ -269,8 +269,8 @@ TEST(WorkingSpaces, UnusableAdobeRGBFileIsRefusedWithoutAMessage)
 
 TEST(WorkingSpaces, NonRGBSRGBFileTakesTheBuiltInPath)
 {
-    DefsFolder defs(allBut(kSRGBFileName));
-    defs.writeGray(kSRGBFileName);
+    DefsFolder defs(AllBut(kSRGBFileName));
+    defs.WriteGray(kSRGBFileName);
     const ColourSettingsResult result = BuildColourSettings(FilesInFolder(defs.path()), displayProfile());
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.messages, QStringList{kFailedSRGB});

@@ -21,7 +21,7 @@ constexpr qint64 kCameraRaw = 1;
 constexpr qint64 kPhocus = 2;
 
 // A neutral mid-range reference; only differences matter to the computation.
-PatchValues reference()
+PatchValues Reference()
 {
     PatchValues p;
     p.refLabL = 50.0f;
@@ -35,7 +35,7 @@ PatchValues reference()
     return p;
 }
 
-ChartValues uniformChart(const PatchValues& patch)
+ChartValues UniformChart(const PatchValues& patch)
 {
     ChartValues chart;
     chart.squares48.fill(patch);
@@ -66,7 +66,7 @@ TEST(ColorCorrection, PhotoEqualToReferenceLeavesOnlyTheStylesSaturationBias)
         {"Portrait", 2, {0, -11, 0, 0, -6, 0, 0, -1, 0, 0, 5, 0, 0, 5, 0, 0, 5, 0, 0, 5, 0, 0, 5, 0}},
         {"unknown style", 9, {0, 5, 0, 0, 5, 0, 0, 5, 0, 0, 5, 0, 0, 5, 0, 0, 5, 0, 0, 5, 0, 0, 5, 0}},
     };
-    const ChartValues chart = uniformChart(reference());
+    const ChartValues chart = UniformChart(Reference());
     for (const Case& c : cases)
         for (const Chart& kind : kBothCharts)
             for (qint64 output : {kLightroom, kCameraRaw, kPhocus}) {
@@ -84,7 +84,7 @@ TEST(ColorCorrection, NeverSampledPhotoAgainstAGreyReference)
     PatchValues patch;
     patch.refLabL = 50.0f;
     patch.refL = 50.0f;
-    const ChartValues chart = uniformChart(patch);
+    const ChartValues chart = UniformChart(patch);
     struct Case
     {
         const char* name;
@@ -146,10 +146,10 @@ TEST(ColorCorrection, EveryPatchDarkerByAKnownAmount)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PatchValues patch = reference();
+        PatchValues patch = Reference();
         patch.photoLabL = patch.refLabL + c.labDifference;
         patch.photoL = patch.refL + c.hslDifference;
-        EXPECT_EQ(ComputeCorrections(uniformChart(patch), c.use24Patches, 1, c.output), c.expected);
+        EXPECT_EQ(ComputeCorrections(UniformChart(patch), c.use24Patches, 1, c.output), c.expected);
     }
 }
 
@@ -178,9 +178,9 @@ TEST(ColorCorrection, EveryPatchLessSaturatedByTen)
         {"Portrait, 48", 2, false, {0, -1, 0, 0, -4, 0, 0, 9, 0, 0, 15, 0, 0, 15, 0, 0, 10, 0, 0, 15, 0, 0, 15, 0}},
         {"Portrait, 24", 2, true, {0, -1, 0, 0, 4, 0, 0, 9, 0, 0, 15, 0, 0, 15, 0, 0, 10, 0, 0, 15, 0, 0, 15, 0}},
     };
-    PatchValues patch = reference();
+    PatchValues patch = Reference();
     patch.photoS = patch.refS - 10.0f;
-    const ChartValues chart = uniformChart(patch);
+    const ChartValues chart = UniformChart(patch);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ComputeCorrections(chart, c.use24Patches, c.mode, kLightroom), c.expected);
@@ -214,10 +214,10 @@ TEST(ColorCorrection, EveryPatchRotatedInHue)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PatchValues patch = reference();
+        PatchValues patch = Reference();
         patch.photoH = c.photoHue;
         patch.refH = c.referenceHue;
-        EXPECT_EQ(ComputeCorrections(uniformChart(patch), c.use24Patches, 1, kLightroom), c.expected);
+        EXPECT_EQ(ComputeCorrections(UniformChart(patch), c.use24Patches, 1, kLightroom), c.expected);
     }
 }
 
@@ -227,7 +227,7 @@ TEST(ColorCorrection, SecondPatchBlendTakesTheFirstDifferenceAlreadyTruncated)
     // difference 3.7 enters as 3, second 2.6 untruncated.
     // Red: (2.6 + 3) / 2 = 2.8 -> 2. Aqua: 0.25 x 2.6 + 0.75 x 3 = 2.9 -> 2.
     // Had the first difference entered as 3.7, Red would be 3.15 -> 3.
-    ChartValues chart = uniformChart(reference());
+    ChartValues chart = UniformChart(Reference());
     for (std::size_t first : {29u, 7u})
         chart.squares48[first].photoLabL = 53.7f;
     for (std::size_t second : {0u, 24u})
@@ -263,7 +263,7 @@ TEST(ColorCorrection, SinglePatchDifferencesTruncateTowardZero)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.photoLabL);
-        ChartValues chart = uniformChart(reference());
+        ChartValues chart = UniformChart(Reference());
         chart.squares24[13].photoLabL = c.photoLabL;
         EXPECT_EQ(ComputeCorrections(chart, true, 1, kLightroom)[SlotIndex(CorrectionSlot::RedL)],
                   c.expectedRedL);
@@ -281,7 +281,7 @@ struct OnePatch
     qint64 expected;
 };
 
-void expectOnlyThisLuminance(const ChartValues& chart, bool use24Patches, CorrectionSlot slot,
+void ExpectOnlyThisLuminance(const ChartValues& chart, bool use24Patches, CorrectionSlot slot,
                              qint64 expected)
 {
     const CorrectionValues corrections = ComputeCorrections(chart, use24Patches, 1, kLightroom);
@@ -324,17 +324,17 @@ TEST(ColorCorrection, FortyEightPatchChartReadsEachRangesOwnPatches)
     for (const OnePatch& c : cases) {
         SCOPED_TRACE(c.name);
         read.insert(c.patch);
-        ChartValues chart = uniformChart(reference());
+        ChartValues chart = UniformChart(Reference());
         chart.squares48[c.patch].photoLabL += c.difference;
-        expectOnlyThisLuminance(chart, false, c.slot, c.expected);
+        ExpectOnlyThisLuminance(chart, false, c.slot, c.expected);
     }
     for (std::size_t patch = 0; patch < 48; ++patch) {
         if (read.count(patch))
             continue;
         SCOPED_TRACE(testing::Message() << "unread patch " << patch);
-        ChartValues chart = uniformChart(reference());
+        ChartValues chart = UniformChart(Reference());
         chart.squares48[patch].photoLabL -= 40.0f;
-        expectOnlyThisLuminance(chart, false, CorrectionSlot::RedL, 0);
+        ExpectOnlyThisLuminance(chart, false, CorrectionSlot::RedL, 0);
     }
 }
 
@@ -358,39 +358,39 @@ TEST(ColorCorrection, TwentyFourPatchChartReadsOnePatchExceptPurpleAndOrange)
     for (const OnePatch& c : cases) {
         SCOPED_TRACE(c.name);
         read.insert(c.patch);
-        ChartValues chart = uniformChart(reference());
+        ChartValues chart = UniformChart(Reference());
         chart.squares24[c.patch].photoLabL += c.difference;
-        expectOnlyThisLuminance(chart, true, c.slot, c.expected);
+        ExpectOnlyThisLuminance(chart, true, c.slot, c.expected);
     }
     for (std::size_t patch = 0; patch < 24; ++patch) {
         if (read.count(patch))
             continue;
         SCOPED_TRACE(testing::Message() << "unread patch " << patch);
-        ChartValues chart = uniformChart(reference());
+        ChartValues chart = UniformChart(Reference());
         chart.squares24[patch].photoLabL -= 40.0f;
-        expectOnlyThisLuminance(chart, true, CorrectionSlot::RedL, 0);
+        ExpectOnlyThisLuminance(chart, true, CorrectionSlot::RedL, 0);
     }
 }
 
 TEST(ColorCorrection, EachChartReadsOnlyItsOwnRecords)
 {
-    ChartValues disturbed = uniformChart(reference());
+    ChartValues disturbed = UniformChart(Reference());
     for (PatchValues& p : disturbed.squares48) {
         p.photoLabL = 0.0f;
         p.photoS = 100.0f;
         p.photoH = 300.0f;
     }
     EXPECT_EQ(ComputeCorrections(disturbed, true, 1, kLightroom),
-              ComputeCorrections(uniformChart(reference()), true, 1, kLightroom));
+              ComputeCorrections(UniformChart(Reference()), true, 1, kLightroom));
 
-    ChartValues other = uniformChart(reference());
+    ChartValues other = UniformChart(Reference());
     for (PatchValues& p : other.squares24) {
         p.photoLabL = 0.0f;
         p.photoS = 100.0f;
         p.photoH = 300.0f;
     }
     EXPECT_EQ(ComputeCorrections(other, false, 1, kLightroom),
-              ComputeCorrections(uniformChart(reference()), false, 1, kLightroom));
+              ComputeCorrections(UniformChart(Reference()), false, 1, kLightroom));
 }
 
 TEST(ColorCorrection, ExtremeColoursStayWithinTheBounds)
@@ -405,7 +405,7 @@ TEST(ColorCorrection, ExtremeColoursStayWithinTheBounds)
                     patch.refLabL = patch.refH = patch.refS = patch.refL = ref;
                     for (qint64 output : {kLightroom, kPhocus}) {
                         const CorrectionValues values =
-                            ComputeCorrections(uniformChart(patch), use24Patches, mode, output);
+                            ComputeCorrections(UniformChart(patch), use24Patches, mode, output);
                         for (std::size_t i = 0; i < kCorrectionCount; ++i) {
                             const qint64 bound = i == SlotIndex(CorrectionSlot::BlueS) ? 10 : 20;
                             EXPECT_LE(std::abs(values[i]), bound) << "slot " << i;
@@ -417,7 +417,7 @@ TEST(ColorCorrection, ExtremeColoursStayWithinTheBounds)
 TEST(ColorCorrection, ValuesThatAreNotNumbersCountAsNoDifference)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    PatchValues patch = reference();
+    PatchValues patch = Reference();
     patch.photoLabL = nan;
     patch.photoH = nan;
     patch.photoS = nan;
@@ -426,7 +426,7 @@ TEST(ColorCorrection, ValuesThatAreNotNumbersCountAsNoDifference)
     for (const Chart& kind : kBothCharts)
         for (qint64 output : {kLightroom, kPhocus}) {
             SCOPED_TRACE(kind.name);
-            EXPECT_EQ(ComputeCorrections(uniformChart(patch), kind.use24Patches, 1, output), expected);
+            EXPECT_EQ(ComputeCorrections(UniformChart(patch), kind.use24Patches, 1, output), expected);
         }
 }
 
@@ -443,9 +443,9 @@ TEST(ColorCorrection, InfiniteDifferencesGiveTheFullCorrection)
     for (const Case& c : cases)
         for (const Chart& kind : kBothCharts) {
             SCOPED_TRACE(testing::Message() << c.name << ", " << kind.name);
-            PatchValues patch = reference();
+            PatchValues patch = Reference();
             patch.photoLabL = c.photoLabL;
-            const CorrectionValues values = ComputeCorrections(uniformChart(patch), kind.use24Patches, 1, kLightroom);
+            const CorrectionValues values = ComputeCorrections(UniformChart(patch), kind.use24Patches, 1, kLightroom);
             for (std::size_t i = 2; i < kCorrectionCount; i += 3)
                 EXPECT_EQ(values[i], c.expected) << "slot " << i;
         }

@@ -10,7 +10,7 @@ using namespace ColorCorrection;
 
 constexpr std::array<std::size_t, 5> kSidePatches = {2, 10, 18, 26, 34};
 
-PatchValues sameAsReference()
+PatchValues SameAsReference()
 {
     PatchValues p;
     p.photoLabL = p.refLabL = 50.0f;
@@ -20,11 +20,11 @@ PatchValues sameAsReference()
     return p;
 }
 
-ChartValues equalChart()
+ChartValues EqualChart()
 {
     ChartValues chart;
-    chart.squares48.fill(sameAsReference());
-    chart.squares24.fill(sameAsReference());
+    chart.squares48.fill(SameAsReference());
+    chart.squares24.fill(SameAsReference());
     return chart;
 }
 
@@ -59,7 +59,7 @@ TEST(OrangeEstimate, LightnessAccumulatesUntruncatedThenIsDampedToAQuarter)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ChartValues chart = equalChart();
+        ChartValues chart = EqualChart();
         chart.squares48[6].photoLabL = c.endsPhoto;
         chart.squares48[46].photoLabL = c.endsPhoto;
         for (std::size_t side : kSidePatches)
@@ -72,7 +72,7 @@ TEST(OrangeEstimate, LightnessAccumulatesUntruncatedThenIsDampedToAQuarter)
 TEST(OrangeEstimate, HueOfTheTwoEndPatchesOnly)
 {
     // -10 and -6 at a quarter each: -4, damped to -1; correction 1.
-    ChartValues chart = equalChart();
+    ChartValues chart = EqualChart();
     chart.squares48[6].photoH = 90.0f;
     chart.squares48[46].photoH = 94.0f;
     EXPECT_EQ(EstimateOrangeDifferences(chart, false, false).H, -1);
@@ -84,7 +84,7 @@ TEST(OrangeEstimate, HueAcrossZeroDegrees)
     // Every orange patch at 4 degrees against 354: +10 the short way round.
     // 48 patches: the weighted mean 10, a quarter 2.5 -> 2, correction -2.
     // 24 patches: (10 + 10) / 2 = 10, correction -10.
-    ChartValues chart = equalChart();
+    ChartValues chart = EqualChart();
     for (std::size_t patch : {6u, 46u, 2u, 10u, 18u, 26u, 34u}) {
         chart.squares48[patch].photoH = 4.0f;
         chart.squares48[patch].refH = 354.0f;
@@ -113,7 +113,7 @@ TEST(OrangeEstimate, SaturationBiasAndBoundOfTheOrangeRange)
     for (const Case& c : cases)
         for (bool use24Patches : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.name << (use24Patches ? ", 24" : ", 48"));
-            EXPECT_EQ(orange(ComputeCorrections(equalChart(), use24Patches, c.mode, 0),
+            EXPECT_EQ(orange(ComputeCorrections(EqualChart(), use24Patches, c.mode, 0),
                              CorrectionSlot::OrangeS),
                       c.expected);
         }
@@ -122,7 +122,7 @@ TEST(OrangeEstimate, SaturationBiasAndBoundOfTheOrangeRange)
 TEST(OrangeEstimate, TwentyFourPatchChartBlendsItsTwoPatchesWithoutDamping)
 {
     // 5.6 enters as 5; (3.0 + 5) / 2 = 4; correction -4.
-    ChartValues chart = equalChart();
+    ChartValues chart = EqualChart();
     chart.squares24[2].photoLabL = 55.6f;
     chart.squares24[22].photoLabL = 53.0f;
     EXPECT_EQ(EstimateOrangeDifferences(chart, true, false).L, 4);
@@ -130,7 +130,7 @@ TEST(OrangeEstimate, TwentyFourPatchChartBlendsItsTwoPatchesWithoutDamping)
 
     // Saturation -60 on both, Colorimetric: -60 - 5 = -65 -> 65 -> 15 + 25 =
     // 40, bounded to 20.
-    ChartValues washed = equalChart();
+    ChartValues washed = EqualChart();
     for (std::size_t patch : {2u, 22u}) {
         washed.squares24[patch].refS = 80.0f;
         washed.squares24[patch].photoS = 20.0f;
@@ -141,7 +141,7 @@ TEST(OrangeEstimate, TwentyFourPatchChartBlendsItsTwoPatchesWithoutDamping)
 
 TEST(OrangeEstimate, SidePatchesDoNotCountOnTheTwentyFourPatchChart)
 {
-    ChartValues chart = equalChart();
+    ChartValues chart = EqualChart();
     for (std::size_t side : kSidePatches) {
         chart.squares48[side].photoLabL = 0.0f;
         chart.squares48[side].photoS = 0.0f;
@@ -157,7 +157,7 @@ TEST(OrangeEstimate, LightnessMeasureFollowsTheOutputKind)
 {
     // Lab L* 10 darker, HSL L 30 darker on every patch: a quarter of the
     // mean is -2.5 -> -2 for Lab and -7.5 -> -7 for HSL.
-    ChartValues chart = equalChart();
+    ChartValues chart = EqualChart();
     for (PatchValues& p : chart.squares48) {
         p.photoLabL = 40.0f;
         p.photoL = 20.0f;

@@ -38,7 +38,7 @@ protected:
         WindowSandbox::SetUp();
         // The window system's own screens, not the fixed ones of the sandbox.
         DisplayProfileSource::SetScreensForTesting(std::nullopt);
-        saveEnv(DisplayProfileSource::kOverrideVariable, QString());
+        SaveEnv(DisplayProfileSource::kOverrideVariable, QString());
         ASSERT_NE(Connection(), nullptr);
     }
 
@@ -102,7 +102,7 @@ TEST_F(X11DisplayProfileTest, TheWindowTakesTheProfileOfTheRootWindowProperty)
 TEST_F(X11DisplayProfileTest, TheEnvironmentVariableOverridesTheProperty)
 {
     SetRootProperty("_ICC_PROFILE", XCB_ATOM_CARDINAL, 8, adobe);
-    saveEnv(DisplayProfileSource::kOverrideVariable,
+    SaveEnv(DisplayProfileSource::kOverrideVariable,
             QStringLiteral(KT_BUILD_SUPPORT_DIR "/Resources/Defs/ProPhotoRGB.icc"));
     CheckerWindow& w = Open();
     EXPECT_EQ(w.CurrentDisplayProfile().ContentBytes(), IccProfile::OpenMemory(proPhoto).ContentBytes());

@@ -12,7 +12,7 @@ int main(int argc, char** argv)
 {
     XvfbServer server;
     if (!server.start()) {
-        std::fprintf(stderr, "cannot start Xvfb: %s\n", qPrintable(server.errorString()));
+        std::fprintf(stderr, "cannot start Xvfb: %s\n", qPrintable(server.ErrorString()));
         return 1;
     }
     qputenv("DISPLAY", server.display());

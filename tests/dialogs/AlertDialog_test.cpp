@@ -311,7 +311,7 @@ TEST_F(AlertDialogTest, TextsAreGreyOnTheDarkBackground)
 namespace {
 
 // Rows of the label's picture that hold text-coloured ink, below its first line.
-int inkedRowsBelowFirstLine(QLabel* label)
+int InkedRowsBelowFirstLine(QLabel* label)
 {
     const QImage shot = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int firstLine = QFontMetrics(label->font()).height();
@@ -335,7 +335,7 @@ TEST(AlertDialogText, APathWiderThanTheBoxWrapsInsteadOfBeingCutOff)
     QLabel* text = dialog.AlertText();
     ASSERT_GT(QFontMetrics(text->font()).horizontalAdvance(path), text->width()) << "the fixture must be too wide";
     EXPECT_EQ(text->text(), path) << "the message itself is unchanged";
-    EXPECT_GT(inkedRowsBelowFirstLine(text), 0) << "the rest of the path must show on the next line";
+    EXPECT_GT(InkedRowsBelowFirstLine(text), 0) << "the rest of the path must show on the next line";
 
     // What a plain label does with the same text: the path runs off its edge.
     QLabel plain;
@@ -346,7 +346,7 @@ TEST(AlertDialogText, APathWiderThanTheBoxWrapsInsteadOfBeingCutOff)
     plain.setWordWrap(true);
     plain.setAlignment(text->alignment());
     plain.setText(path);
-    EXPECT_EQ(inkedRowsBelowFirstLine(&plain), 0);
+    EXPECT_EQ(InkedRowsBelowFirstLine(&plain), 0);
 }
 
 } // namespace

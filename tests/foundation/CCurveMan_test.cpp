@@ -30,7 +30,7 @@ std::shared_ptr<DPoint> point(double h, double v)
     return std::make_shared<DPoint>(h, v);
 }
 
-Points heldPoints(const CCurve& curve)
+Points HeldPoints(const CCurve& curve)
 {
     const qint64 count = curve.GetControlPoints(nullptr, nullptr);
     QVector<double> inputs(count), outputs(count);
@@ -46,7 +46,7 @@ int entry(const QByteArray& table, int i)
     return static_cast<unsigned char>(table[i]);
 }
 
-QByteArray identityLut()
+QByteArray IdentityLut()
 {
     QByteArray table(256, '\0');
     for (int i = 0; i < 256; ++i)
@@ -54,7 +54,7 @@ QByteArray identityLut()
     return table;
 }
 
-QByteArray identityVideo()
+QByteArray IdentityVideo()
 {
     QByteArray video(768, '\0');
     for (int i = 0; i < 768; ++i)
@@ -63,7 +63,7 @@ QByteArray identityVideo()
 }
 
 // The line 0.2 + 0.4 h: entry i is 51 + 0.4 i rounded (never a half).
-int lineLevel(int i)
+int LineLevel(int i)
 {
     return 51 + (4 * i + 5) / 10;
 }
@@ -122,7 +122,7 @@ private:
     QStringList fTexts;
 };
 
-std::array<std::shared_ptr<DPoint>, 8> eightPoints(const Points& points)
+std::array<std::shared_ptr<DPoint>, 8> EightPoints(const Points& points)
 {
     std::array<std::shared_ptr<DPoint>, 8> result;
     for (std::size_t k = 0; k < 8; ++k)
@@ -168,8 +168,8 @@ TEST(CCurveMan, ClearCheckerCurveMakesTheIdentity)
     CCurveMan man;
     ASSERT_TRUE(man.BuildGammaCurveFrom(0.7));
     EXPECT_TRUE(man.ClearCheckerCurve());
-    EXPECT_EQ(heldPoints(*man.fMasterCurve), (Points{{0, 0}, {1, 1}}));
-    EXPECT_EQ(man.fMasterLut, identityLut());
+    EXPECT_EQ(HeldPoints(*man.fMasterCurve), (Points{{0, 0}, {1, 1}}));
+    EXPECT_EQ(man.fMasterLut, IdentityLut());
 
     const QImage source = picture(16, 9);
     QImage destination(16, 9, QImage::Format_RGB32);
@@ -188,7 +188,7 @@ TEST(CCurveMan, IdentityEightPointsKeepLevelsAndMakePixelsOpaque)
     QImage destination(4, 3, QImage::Format_RGB32);
     destination.fill(Qt::black);
 
-    EXPECT_TRUE(man.ApplyCheckerCurvePictures2(eightPoints(kEightOnDiagonal), source, destination));
+    EXPECT_TRUE(man.ApplyCheckerCurvePictures2(EightPoints(kEightOnDiagonal), source, destination));
 
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x) {
@@ -233,7 +233,7 @@ TEST_P(CCurveManPictureFormats, EachChannelIsLookedUpInTheMasterTable)
 
     EXPECT_TRUE(man.ApplyCheckerCurvePictures(source, destination));
 
-    EXPECT_EQ(destination.pixel(0, 0), qRgb(lineLevel(10), lineLevel(128), lineLevel(250)));
+    EXPECT_EQ(destination.pixel(0, 0), qRgb(LineLevel(10), LineLevel(128), LineLevel(250)));
     EXPECT_EQ(destination.pixel(0, 0), qRgb(55, 102, 151));
     EXPECT_EQ(destination.pixel(1, 1), qRgb(55, 102, 151));
     EXPECT_EQ(destination.pixel(2, 1), qRgb(151, 55, 102));
@@ -331,21 +331,21 @@ TEST(CCurveMan, SecondEightPointBuildReplacesTheFirst)
     CCurveMan man;
     const Points second{{0, 0.05}, {0.12, 0.2}, {0.3, 0.35}, {0.45, 0.5},
                         {0.6, 0.62}, {0.75, 0.77}, {0.9, 0.9}, {1, 0.98}};
-    ASSERT_TRUE(man.BuildCheckerCurve2From(eightPoints(kEightOnDiagonal)));
-    ASSERT_TRUE(man.BuildCheckerCurve2From(eightPoints(second)));
-    EXPECT_EQ(heldPoints(*man.fMasterCurve), second);
+    ASSERT_TRUE(man.BuildCheckerCurve2From(EightPoints(kEightOnDiagonal)));
+    ASSERT_TRUE(man.BuildCheckerCurve2From(EightPoints(second)));
+    EXPECT_EQ(HeldPoints(*man.fMasterCurve), second);
 }
 
 TEST(CCurveMan, EightPointsWithAMissingOneRaiseAndKeepTheTable)
 {
     CCurveMan man;
     ASSERT_TRUE(man.ClearCheckerCurve());
-    auto points = eightPoints(kEightOnDiagonal);
+    auto points = EightPoints(kEightOnDiagonal);
     points[3] = nullptr;
     QImage destination = picture(2, 2);
     EXPECT_THROW(man.ApplyCheckerCurvePictures2(points, picture(2, 2), destination), NilObjectException);
-    EXPECT_EQ(heldPoints(*man.fMasterCurve), (Points{{0, 0}, {0.1, 0.1}, {0.25, 0.25}}));
-    EXPECT_EQ(man.fMasterLut, identityLut());
+    EXPECT_EQ(HeldPoints(*man.fMasterCurve), (Points{{0, 0}, {0.1, 0.1}, {0.25, 0.25}}));
+    EXPECT_EQ(man.fMasterLut, IdentityLut());
     EXPECT_EQ(destination, picture(2, 2));
 }
 
@@ -357,9 +357,9 @@ TEST(CCurveMan, FailedEightPointBuildLeavesThePicturesAlone)
     repeated[4] = repeated[3]; // two points at one input
     QImage destination(2, 2, QImage::Format_RGB32);
     destination.fill(Qt::white);
-    EXPECT_FALSE(man.ApplyCheckerCurvePictures2(eightPoints(repeated), picture(2, 2), destination));
+    EXPECT_FALSE(man.ApplyCheckerCurvePictures2(EightPoints(repeated), picture(2, 2), destination));
     EXPECT_EQ(destination.pixel(0, 0), qRgb(255, 255, 255));
-    EXPECT_EQ(man.fMasterLut, identityLut());
+    EXPECT_EQ(man.fMasterLut, IdentityLut());
 }
 
 TEST(CCurveMan, NonFiniteEightPointsAreRefusedWithNothingChanged)
@@ -368,9 +368,9 @@ TEST(CCurveMan, NonFiniteEightPointsAreRefusedWithNothingChanged)
     ASSERT_TRUE(man.ClearCheckerCurve());
     Points bad = kEightOnDiagonal;
     bad[5].second = kNaN;
-    EXPECT_FALSE(man.BuildCheckerCurve2From(eightPoints(bad)));
-    EXPECT_EQ(heldPoints(*man.fMasterCurve), (Points{{0, 0}, {1, 1}}));
-    EXPECT_EQ(man.fMasterLut, identityLut());
+    EXPECT_FALSE(man.BuildCheckerCurve2From(EightPoints(bad)));
+    EXPECT_EQ(HeldPoints(*man.fMasterCurve), (Points{{0, 0}, {1, 1}}));
+    EXPECT_EQ(man.fMasterLut, IdentityLut());
 }
 
 // ---- other ways of building the master curve ---------------------------------
@@ -380,7 +380,7 @@ TEST(CCurveMan, SixOutputsAtFixedInputsAreReproducedAtTheirLevels)
     CCurveMan man;
     EXPECT_TRUE(man.BuildCheckerCurveFrom({20 / 255.0, 60 / 255.0, 110 / 255.0, 150 / 255.0, 200 / 255.0,
                                            240 / 255.0}));
-    EXPECT_EQ(heldPoints(*man.fMasterCurve).size(), 6u);
+    EXPECT_EQ(HeldPoints(*man.fMasterCurve).size(), 6u);
     const int inputs[] = {0, 51, 102, 153, 204, 255};
     const int outputs[] = {20, 60, 110, 150, 200, 240};
     for (int k = 0; k < 6; ++k)
@@ -394,8 +394,8 @@ TEST(CCurveMan, NonFiniteOutputsAreRefusedWithNothingChanged)
         ASSERT_TRUE(man.ClearCheckerCurve());
         QImage destination = picture(2, 2);
         EXPECT_FALSE(man.ApplyCheckerCurvePictures({0, 0.2, bad, 0.6, 0.8, 1}, picture(2, 2), destination));
-        EXPECT_EQ(heldPoints(*man.fMasterCurve), (Points{{0, 0}, {1, 1}}));
-        EXPECT_EQ(man.fMasterLut, identityLut());
+        EXPECT_EQ(HeldPoints(*man.fMasterCurve), (Points{{0, 0}, {1, 1}}));
+        EXPECT_EQ(man.fMasterLut, IdentityLut());
         EXPECT_EQ(destination, picture(2, 2));
     }
 }
@@ -409,7 +409,7 @@ TEST(CCurveMan, SixPointsWithOrWithoutEnds)
 
     CCurveMan man;
     ASSERT_TRUE(man.BuildCheckerCurve1From(points, false));
-    EXPECT_EQ(heldPoints(*man.fMasterCurve), six);
+    EXPECT_EQ(HeldPoints(*man.fMasterCurve), six);
 
     const QImage source = picture(6, 4);
     QImage destination(6, 4, QImage::Format_RGB32);
@@ -417,8 +417,8 @@ TEST(CCurveMan, SixPointsWithOrWithoutEnds)
     Points withEnds = six;
     withEnds.insert(withEnds.begin(), {0, 0});
     withEnds.emplace_back(1, 1);
-    EXPECT_EQ(heldPoints(*man.fMasterCurve), withEnds);
-    EXPECT_EQ(man.fMasterLut, identityLut()); // all on the diagonal
+    EXPECT_EQ(HeldPoints(*man.fMasterCurve), withEnds);
+    EXPECT_EQ(man.fMasterLut, IdentityLut()); // all on the diagonal
     EXPECT_EQ(destination, source);
 }
 
@@ -428,19 +428,19 @@ TEST(CCurveMan, AddingPointByPointBuildsTheTableFromTheSecondPoint)
     ASSERT_TRUE(man.ClearCheckerCurve());
 
     EXPECT_FALSE(man.BuildAddToCheckerCurveFrom(0, point(0, 0.2)));
-    EXPECT_EQ(heldPoints(*man.fMasterCurve), (Points{{0, 0.2}}));
-    EXPECT_EQ(man.fMasterLut, identityLut());
+    EXPECT_EQ(HeldPoints(*man.fMasterCurve), (Points{{0, 0.2}}));
+    EXPECT_EQ(man.fMasterLut, IdentityLut());
 
     EXPECT_TRUE(man.BuildAddToCheckerCurveFrom(1, point(1, 0.6)));
     for (int i = 0; i < 256; ++i)
-        EXPECT_EQ(entry(man.fMasterLut, i), lineLevel(i)) << "entry " << i;
+        EXPECT_EQ(entry(man.fMasterLut, i), LineLevel(i)) << "entry " << i;
 
     EXPECT_TRUE(man.BuildAddToCheckerCurveFrom(2, point(0.5, 0.4)));
-    EXPECT_EQ(heldPoints(*man.fMasterCurve), (Points{{0, 0.2}, {0.5, 0.4}, {1, 0.6}}));
+    EXPECT_EQ(HeldPoints(*man.fMasterCurve), (Points{{0, 0.2}, {0.5, 0.4}, {1, 0.6}}));
 
     // Starting again clears the curve.
     EXPECT_FALSE(man.BuildAddToCheckerCurveFrom(0, point(0.3, 0.3)));
-    EXPECT_EQ(heldPoints(*man.fMasterCurve), (Points{{0.3, 0.3}}));
+    EXPECT_EQ(HeldPoints(*man.fMasterCurve), (Points{{0.3, 0.3}}));
 }
 
 TEST(CCurveMan, AddingANegativeIndexAddsWithoutBuilding)
@@ -448,8 +448,8 @@ TEST(CCurveMan, AddingANegativeIndexAddsWithoutBuilding)
     CCurveMan man;
     ASSERT_TRUE(man.ClearCheckerCurve());
     EXPECT_FALSE(man.BuildAddToCheckerCurveFrom(-1, point(0.5, 0.9)));
-    EXPECT_EQ(heldPoints(*man.fMasterCurve), (Points{{0, 0}, {0.5, 0.9}, {1, 1}}));
-    EXPECT_EQ(man.fMasterLut, identityLut());
+    EXPECT_EQ(HeldPoints(*man.fMasterCurve), (Points{{0, 0}, {0.5, 0.9}, {1, 1}}));
+    EXPECT_EQ(man.fMasterLut, IdentityLut());
 }
 
 TEST(CCurveMan, AddingANonFinitePointIsRefused)
@@ -457,7 +457,7 @@ TEST(CCurveMan, AddingANonFinitePointIsRefused)
     CCurveMan man;
     ASSERT_TRUE(man.ClearCheckerCurve());
     EXPECT_FALSE(man.BuildAddToCheckerCurveFrom(0, point(kNaN, 0.5)));
-    EXPECT_EQ(heldPoints(*man.fMasterCurve), (Points{{0, 0}, {1, 1}}));
+    EXPECT_EQ(HeldPoints(*man.fMasterCurve), (Points{{0, 0}, {1, 1}}));
     EXPECT_THROW(man.BuildAddToCheckerCurveFrom(1, nullptr), NilObjectException);
 }
 
@@ -467,14 +467,14 @@ TEST(CCurveMan, GammaHalfIsTheIdentity)
 {
     CCurveMan man;
     EXPECT_TRUE(man.BuildGammaCurveFrom(0.5));
-    EXPECT_EQ(heldPoints(*man.fMasterCurve), (Points{{0, 0}, {0.5, 0.5}, {1, 1}}));
-    EXPECT_EQ(man.fMasterLut, identityLut());
+    EXPECT_EQ(HeldPoints(*man.fMasterCurve), (Points{{0, 0}, {0.5, 0.5}, {1, 1}}));
+    EXPECT_EQ(man.fMasterLut, IdentityLut());
 }
 
 TEST(CCurveMan, GammaSevenTenthsBrightensTheMidTones)
 {
     CCurveMan man;
-    QByteArray video = identityVideo();
+    QByteArray video = IdentityVideo();
     EXPECT_TRUE(man.ApplyGammaCurveToVideoLut(0.7, &video));
     EXPECT_EQ(entry(man.fMasterLut, 128), 179);
     for (int plane = 0; plane < 3; ++plane) {
@@ -489,11 +489,11 @@ TEST(CCurveMan, NonFiniteGammaIsRefusedWithNothingChanged)
     for (double g : {kNaN, kInf, -kInf}) {
         CCurveMan man;
         ASSERT_TRUE(man.ClearCheckerCurve());
-        QByteArray video = identityVideo();
+        QByteArray video = IdentityVideo();
         EXPECT_FALSE(man.ApplyGammaCurveToVideoLut(g, &video));
-        EXPECT_EQ(heldPoints(*man.fMasterCurve), (Points{{0, 0}, {1, 1}}));
-        EXPECT_EQ(man.fMasterLut, identityLut());
-        EXPECT_EQ(video, identityVideo());
+        EXPECT_EQ(HeldPoints(*man.fMasterCurve), (Points{{0, 0}, {1, 1}}));
+        EXPECT_EQ(man.fMasterLut, IdentityLut());
+        EXPECT_EQ(video, IdentityVideo());
     }
 }
 
@@ -502,15 +502,15 @@ TEST(CCurveMan, ContrastZeroChangesNothing)
     CCurveMan man;
     ASSERT_TRUE(man.ClearCheckerCurve());
     EXPECT_FALSE(man.BuildContrastCurveFrom(0));
-    EXPECT_EQ(heldPoints(*man.fMasterCurve), (Points{{0, 0}, {1, 1}}));
-    EXPECT_EQ(man.fMasterLut, identityLut());
+    EXPECT_EQ(HeldPoints(*man.fMasterCurve), (Points{{0, 0}, {1, 1}}));
+    EXPECT_EQ(man.fMasterLut, IdentityLut());
 }
 
 TEST(CCurveMan, ContrastTwentyMovesTheQuarterTones)
 {
     CCurveMan man;
     EXPECT_TRUE(man.BuildContrastCurveFrom(20));
-    const Points held = heldPoints(*man.fMasterCurve);
+    const Points held = HeldPoints(*man.fMasterCurve);
     ASSERT_EQ(held.size(), 5u);
     EXPECT_EQ(held[0], std::make_pair(0.0, 0.0));
     EXPECT_EQ(held[1].first, 0.25);
@@ -540,7 +540,7 @@ class CCurveManContrast : public ::testing::TestWithParam<ContrastCase>
 TEST_P(CCurveManContrast, QuarterTonesMoveWithTheSignOfK)
 {
     CCurveMan man;
-    QByteArray video = identityVideo();
+    QByteArray video = IdentityVideo();
     EXPECT_TRUE(man.ApplyContrastCurveToVideoLut(GetParam().k, &video));
     for (int plane = 0; plane < 3; ++plane) {
         const int quarter = entry(video, plane * 256 + 64);
@@ -566,19 +566,19 @@ TEST(CCurveMan, ContrastThatIsNoWholeNumberOrNotFiniteMapsNothing)
     for (double k : {0.9, -0.9, 0.0, kNaN, kInf, -kInf, 1e300}) {
         CCurveMan man;
         ASSERT_TRUE(man.ClearCheckerCurve());
-        QByteArray video = identityVideo();
+        QByteArray video = IdentityVideo();
         EXPECT_FALSE(man.ApplyContrastCurveToVideoLut(k, &video)) << k;
-        EXPECT_EQ(video, identityVideo()) << k;
-        EXPECT_EQ(man.fMasterLut, identityLut()) << k;
+        EXPECT_EQ(video, IdentityVideo()) << k;
+        EXPECT_EQ(man.fMasterLut, IdentityLut()) << k;
     }
 }
 
 TEST(CCurveMan, BlackLevelMinusTenLiftsBlackToTen)
 {
     CCurveMan man;
-    QByteArray video = identityVideo();
+    QByteArray video = IdentityVideo();
     EXPECT_TRUE(man.ApplySatAdjustToVideoLut(-10, &video));
-    EXPECT_EQ(heldPoints(*man.fMasterCurve).size(), 2u);
+    EXPECT_EQ(HeldPoints(*man.fMasterCurve).size(), 2u);
     for (int plane = 0; plane < 3; ++plane) {
         EXPECT_EQ(entry(video, plane * 256 + 0), 10);
         EXPECT_EQ(entry(video, plane * 256 + 255), 255);
@@ -602,11 +602,11 @@ TEST(CCurveMan, BlackLevelOutsideItsRangeChangesNothing)
     for (double s : {0.0, 21.0, -21.0, 20.5, kNaN, kInf}) {
         CCurveMan man;
         ASSERT_TRUE(man.ClearCheckerCurve());
-        QByteArray video = identityVideo();
+        QByteArray video = IdentityVideo();
         EXPECT_FALSE(man.ApplySatAdjustToVideoLut(s, &video)) << s;
-        EXPECT_EQ(heldPoints(*man.fMasterCurve), (Points{{0, 0}, {1, 1}})) << s;
-        EXPECT_EQ(man.fMasterLut, identityLut()) << s;
-        EXPECT_EQ(video, identityVideo()) << s;
+        EXPECT_EQ(HeldPoints(*man.fMasterCurve), (Points{{0, 0}, {1, 1}})) << s;
+        EXPECT_EQ(man.fMasterLut, IdentityLut()) << s;
+        EXPECT_EQ(video, IdentityVideo()) << s;
     }
 }
 
@@ -626,17 +626,17 @@ TEST(CCurveMan, MasterTableMapsAllThreePlanes)
     CCurveMan man;
     ASSERT_FALSE(man.BuildAddToCheckerCurveFrom(0, point(0, 0.2)));
     ASSERT_TRUE(man.BuildAddToCheckerCurveFrom(1, point(1, 0.6)));
-    QByteArray video = identityVideo();
+    QByteArray video = IdentityVideo();
     man.mApplyMasterCurveToVideoLut(&video);
     for (int j = 0; j < 768; ++j)
-        EXPECT_EQ(entry(video, j), lineLevel(j & 0xff)) << "byte " << j;
+        EXPECT_EQ(entry(video, j), LineLevel(j & 0xff)) << "byte " << j;
 }
 
 TEST(CCurveMan, ShortOrMissingVideoTableIsRefused)
 {
     CCurveMan man;
     ASSERT_TRUE(man.ClearCheckerCurve());
-    QByteArray shortVideo = identityVideo().left(767);
+    QByteArray shortVideo = IdentityVideo().left(767);
     const QByteArray before = shortVideo;
 
     EXPECT_FALSE(man.ApplyGammaCurveToVideoLut(0.7, &shortVideo));
@@ -657,9 +657,9 @@ TEST(CCurveMan, PlanarLookupTouchesOnlyItsIndex)
 {
     CCurveMan man;
     ASSERT_TRUE(man.BuildSatCurveFrom(-10));
-    QByteArray video = identityVideo();
+    QByteArray video = IdentityVideo();
     man.DoMasterPlanarLookupOn(&video, 0);
-    QByteArray expected = identityVideo();
+    QByteArray expected = IdentityVideo();
     expected[0] = char(10);
     expected[256] = char(10);
     expected[512] = char(10);
@@ -676,20 +676,20 @@ TEST(CCurveMan, IdentityBlockGivesIdentityTableAndKeepsTheVideoTable)
 {
     CCurveMan man;
     CurvesBlock block = curvesBlock(4, 1, {kIdentityLevels});
-    QByteArray video = identityVideo();
+    QByteArray video = IdentityVideo();
     EXPECT_TRUE(man.ApplyPSCurvesToVideoLut(&block, &video));
-    EXPECT_EQ(man.fMasterLut, identityLut());
-    EXPECT_EQ(video, identityVideo());
+    EXPECT_EQ(man.fMasterLut, IdentityLut());
+    EXPECT_EQ(video, IdentityVideo());
 }
 
 TEST(CCurveMan, OneCurveBlockMapsEveryPlaneThroughTheMaster)
 {
     CCurveMan man;
     CurvesBlock block = curvesBlock(4, 1, {kLineLevels});
-    QByteArray video = identityVideo();
+    QByteArray video = IdentityVideo();
     EXPECT_TRUE(man.ApplyPSCurvesToVideoLut(&block, &video));
     for (int j = 0; j < 768; ++j)
-        EXPECT_EQ(entry(video, j), lineLevel(j & 0xff)) << "byte " << j;
+        EXPECT_EQ(entry(video, j), LineLevel(j & 0xff)) << "byte " << j;
 }
 
 // The master table comes first, then each channel's own.
@@ -697,21 +697,21 @@ TEST(CCurveMan, FourCurveBlockMapsEachPlaneThroughMasterThenItsOwn)
 {
     CCurveMan man;
     CurvesBlock block = curvesBlock(4, 4, {kIdentityLevels, kDescendingLevels, kLineLevels, kIdentityLevels});
-    QByteArray video = identityVideo();
+    QByteArray video = IdentityVideo();
     EXPECT_TRUE(man.ApplyPSCurvesToVideoLut(&block, &video));
     for (int i = 0; i < 256; ++i) {
         EXPECT_EQ(entry(video, i), 255 - i) << "red " << i;
-        EXPECT_EQ(entry(video, 256 + i), lineLevel(i)) << "green " << i;
+        EXPECT_EQ(entry(video, 256 + i), LineLevel(i)) << "green " << i;
         EXPECT_EQ(entry(video, 512 + i), i) << "blue " << i;
     }
 
     CCurveMan second;
     CurvesBlock darker = curvesBlock(4, 4, {kLineLevels, kDescendingLevels, kIdentityLevels, kIdentityLevels});
-    QByteArray video2 = identityVideo();
+    QByteArray video2 = IdentityVideo();
     EXPECT_TRUE(second.ApplyPSCurvesToVideoLut(&darker, &video2));
     for (int i = 0; i < 256; ++i) {
-        EXPECT_EQ(entry(video2, i), 255 - lineLevel(i)) << "red " << i;
-        EXPECT_EQ(entry(video2, 256 + i), lineLevel(i)) << "green " << i;
+        EXPECT_EQ(entry(video2, i), 255 - LineLevel(i)) << "red " << i;
+        EXPECT_EQ(entry(video2, 256 + i), LineLevel(i)) << "green " << i;
     }
 }
 
@@ -721,7 +721,7 @@ TEST(CCurveMan, CurvesBeyondTheFourthAreIgnored)
     CurvesBlock block = curvesBlock(4, 5, {kIdentityLevels, kIdentityLevels, kIdentityLevels,
                                            kIdentityLevels, kDescendingLevels});
     EXPECT_TRUE(man.BuildCurvesFrom(&block, false));
-    EXPECT_EQ(man.fBluLut, identityLut());
+    EXPECT_EQ(man.fBluLut, IdentityLut());
 }
 
 TEST(CCurveMan, VersionOtherThanFourIsAnnouncedAndChangesNothing)
@@ -730,14 +730,14 @@ TEST(CCurveMan, VersionOtherThanFourIsAnnouncedAndChangesNothing)
     CCurveMan man;
     ASSERT_TRUE(man.ClearCheckerCurve());
     CurvesBlock block = curvesBlock(1, 1, {kLineLevels});
-    QByteArray video = identityVideo();
+    QByteArray video = IdentityVideo();
 
     EXPECT_FALSE(man.ApplyPSCurvesToVideoLut(&block, &video));
 
     EXPECT_EQ(messages.texts(), QStringList{"Not a legal curves file!"});
-    EXPECT_EQ(heldPoints(*man.fMasterCurve), (Points{{0, 0}, {1, 1}}));
-    EXPECT_EQ(man.fMasterLut, identityLut());
-    EXPECT_EQ(video, identityVideo());
+    EXPECT_EQ(HeldPoints(*man.fMasterCurve), (Points{{0, 0}, {1, 1}}));
+    EXPECT_EQ(man.fMasterLut, IdentityLut());
+    EXPECT_EQ(video, IdentityVideo());
 }
 
 TEST(CCurveMan, BlockIsReadBigEndianWhateverItWasSetTo)
@@ -746,7 +746,7 @@ TEST(CCurveMan, BlockIsReadBigEndianWhateverItWasSetTo)
     CCurveMan man;
     CurvesBlock block = curvesBlock(4, 1, {kLineLevels}); // big-endian bytes
     block.bigEndian = false;
-    QByteArray video = identityVideo();
+    QByteArray video = IdentityVideo();
     EXPECT_TRUE(man.ApplyPSCurvesToVideoLut(&block, &video));
     EXPECT_TRUE(block.bigEndian);
     EXPECT_TRUE(messages.texts().isEmpty());
@@ -759,7 +759,7 @@ TEST(CCurveMan, BuildCurvesFromReadsInTheBlocksOwnByteOrder)
     CurvesBlock little = curvesBlock(4, 1, {kLineLevels}, false);
     EXPECT_TRUE(man.BuildCurvesFrom(&little, false));
     for (int i = 0; i < 256; ++i)
-        EXPECT_EQ(entry(man.fMasterLut, i), lineLevel(i));
+        EXPECT_EQ(entry(man.fMasterLut, i), LineLevel(i));
 }
 
 TEST(CCurveMan, SeventeenPointsAreRefusedWithTheCurvesCleared)
@@ -788,7 +788,7 @@ TEST(CCurveMan, SixteenPointsAreAccepted)
     CurvesBlock block = curvesBlock(4, 1, {sixteen});
     EXPECT_TRUE(man.BuildCurvesFrom(&block, false));
     EXPECT_EQ(man.fMasterCurve->GetControlPoints(nullptr, nullptr), 16);
-    EXPECT_EQ(man.fMasterLut, identityLut());
+    EXPECT_EQ(man.fMasterLut, IdentityLut());
 }
 
 TEST(CCurveMan, ZeroPointsAreRefused)
@@ -803,7 +803,7 @@ TEST(CCurveMan, InvertMirrorsEachPointAcrossTheDiagonal)
     CCurveMan man;
     CurvesBlock block = curvesBlock(4, 1, {Levels{{0, 0}, {64, 128}, {255, 255}}});
     ASSERT_TRUE(man.BuildCurvesFrom(&block, true));
-    const Points held = heldPoints(*man.fMasterCurve);
+    const Points held = HeldPoints(*man.fMasterCurve);
     ASSERT_EQ(held.size(), 3u);
     EXPECT_NEAR(held[1].first, 128 / 255.0, 1e-15);
     EXPECT_NEAR(held[1].second, 192 / 255.0, 1e-15);
@@ -859,10 +859,10 @@ TEST_P(CCurveManShortBlock, IsRefused)
     CurvesBlock full = curvesBlock(4, 4, {kIdentityLevels, kDescendingLevels, kLineLevels, kIdentityLevels});
     CurvesBlock block = full;
     block.bytes = QByteArray(full.bytes.constData(), GetParam().keepBytes); // a tight copy
-    QByteArray video = identityVideo();
+    QByteArray video = IdentityVideo();
     EXPECT_FALSE(man.BuildCurvesFrom(&block, false));
     EXPECT_FALSE(man.ApplyPSCurvesToVideoLut(&block, &video));
-    EXPECT_EQ(video, identityVideo());
+    EXPECT_EQ(video, IdentityVideo());
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
@@ -893,11 +893,11 @@ TEST(CCurveMan, OnePointCurveIsReadButGivesNoTable)
     CCurveMan man;
     ASSERT_TRUE(man.ClearCheckerCurve());
     CurvesBlock block = curvesBlock(4, 1, {Levels{{128, 128}}});
-    QByteArray video = identityVideo();
+    QByteArray video = IdentityVideo();
     EXPECT_FALSE(man.ApplyPSCurvesToVideoLut(&block, &video));
     EXPECT_EQ(man.fMasterCurve->GetControlPoints(nullptr, nullptr), 1);
-    EXPECT_EQ(man.fMasterLut, identityLut());
-    EXPECT_EQ(video, identityVideo());
+    EXPECT_EQ(man.fMasterLut, IdentityLut());
+    EXPECT_EQ(video, IdentityVideo());
 }
 
 TEST(CCurveMan, RepeatedInputInABlockGivesNoTable)
@@ -906,7 +906,7 @@ TEST(CCurveMan, RepeatedInputInABlockGivesNoTable)
     ASSERT_TRUE(man.ClearCheckerCurve());
     CurvesBlock block = curvesBlock(4, 1, {Levels{{0, 0}, {100, 128}, {150, 128}, {255, 255}}});
     EXPECT_FALSE(man.BuildCurvesFrom(&block, false));
-    EXPECT_EQ(man.fMasterLut, identityLut());
+    EXPECT_EQ(man.fMasterLut, IdentityLut());
 }
 
 TEST(CCurveMan, FailedChannelCurveLeavesLaterTablesAlone)

@@ -22,13 +22,13 @@ std::shared_ptr<DPoint> point(double h, double v)
     return std::make_shared<DPoint>(h, v);
 }
 
-void addAll(CCurve& curve, const Points& points)
+void AddAll(CCurve& curve, const Points& points)
 {
     for (const auto& [h, v] : points)
         curve.AddPoint(point(h, v));
 }
 
-Points heldPoints(const CCurve& curve)
+Points HeldPoints(const CCurve& curve)
 {
     const qint64 count = curve.GetControlPoints(nullptr, nullptr);
     QVector<double> inputs(count), outputs(count);
@@ -41,7 +41,7 @@ Points heldPoints(const CCurve& curve)
 
 // A table pre-filled with a byte no curve of these tests produces everywhere,
 // so an untouched table is recognisable.
-QByteArray markedTable(qsizetype size = 256)
+QByteArray MarkedTable(qsizetype size = 256)
 {
     return QByteArray(size, char(0xA5));
 }
@@ -78,8 +78,8 @@ class CCurveOrder : public ::testing::TestWithParam<OrderCase>
 TEST_P(CCurveOrder, PointsAreHeldInOrderOfInput)
 {
     CCurve curve;
-    addAll(curve, GetParam().added);
-    EXPECT_EQ(heldPoints(curve), GetParam().held);
+    AddAll(curve, GetParam().added);
+    EXPECT_EQ(HeldPoints(curve), GetParam().held);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,32 +100,32 @@ TEST(CCurve, ThirtyThirdPointIsDropped)
     Points first32;
     for (int i = 0; i < 32; ++i)
         first32.emplace_back(i / 31.0, i / 62.0);
-    addAll(curve, first32);
+    AddAll(curve, first32);
     ASSERT_EQ(curve.GetControlPoints(nullptr, nullptr), 32);
 
     curve.AddPoint(point(0.5, 0.9));
     curve.AddPoint(point(-1.0, 0.0));
 
     EXPECT_EQ(curve.GetControlPoints(nullptr, nullptr), 32);
-    EXPECT_EQ(heldPoints(curve), first32);
+    EXPECT_EQ(HeldPoints(curve), first32);
 }
 
 TEST(CCurve, NullPointThrowsAndChangesNothing)
 {
     CCurve curve;
-    addAll(curve, {{0, 0}, {1, 1}});
+    AddAll(curve, {{0, 0}, {1, 1}});
     EXPECT_THROW(curve.AddPoint(nullptr), NilObjectException);
-    EXPECT_EQ(heldPoints(curve), (Points{{0, 0}, {1, 1}}));
+    EXPECT_EQ(HeldPoints(curve), (Points{{0, 0}, {1, 1}}));
 }
 
 TEST(CCurve, ClearThenAddStartsANewCurve)
 {
     CCurve curve;
-    addAll(curve, {{0, 0}, {0.5, 0.6}, {1, 1}});
+    AddAll(curve, {{0, 0}, {0.5, 0.6}, {1, 1}});
     curve.Clear();
     EXPECT_EQ(curve.GetControlPoints(nullptr, nullptr), 0);
     curve.AddPoint(point(0.7, 0.3));
-    EXPECT_EQ(heldPoints(curve), (Points{{0.7, 0.3}}));
+    EXPECT_EQ(HeldPoints(curve), (Points{{0.7, 0.3}}));
 }
 
 TEST(CCurve, KeepsThePointsItIsGiven)
@@ -138,8 +138,8 @@ TEST(CCurve, KeepsThePointsItIsGiven)
 
     white->v = 1.0;
 
-    EXPECT_EQ(heldPoints(curve), (Points{{0, 0}, {1, 1}}));
-    QByteArray table = markedTable();
+    EXPECT_EQ(HeldPoints(curve), (Points{{0, 0}, {1, 1}}));
+    QByteArray table = MarkedTable();
     ASSERT_TRUE(curve.MakeLut(&table));
     EXPECT_EQ(entry(table, 255), 255);
 }
@@ -149,7 +149,7 @@ TEST(CCurve, KeepsThePointsItIsGiven)
 TEST(CCurve, GetControlPointsWithoutListsOnlyCounts)
 {
     CCurve curve;
-    addAll(curve, {{0, 0.1}, {0.5, 0.6}, {1, 0.9}});
+    AddAll(curve, {{0, 0.1}, {0.5, 0.6}, {1, 0.9}});
     QVector<double> untouched{7, 7, 7};
 
     EXPECT_EQ(curve.GetControlPoints(nullptr, nullptr), 3);
@@ -161,7 +161,7 @@ TEST(CCurve, GetControlPointsWithoutListsOnlyCounts)
 TEST(CCurve, GetControlPointsTwoStepRead)
 {
     CCurve curve;
-    addAll(curve, {{1, 0.9}, {0, 0.1}, {0.5, 0.6}});
+    AddAll(curve, {{1, 0.9}, {0, 0.1}, {0.5, 0.6}});
 
     const qint64 count = curve.GetControlPoints(nullptr, nullptr);
     ASSERT_EQ(count, 3);
@@ -175,7 +175,7 @@ TEST(CCurve, GetControlPointsTwoStepRead)
 TEST(CCurve, GetControlPointsNeverLengthensTheLists)
 {
     CCurve curve;
-    addAll(curve, {{0, 0.1}, {0.5, 0.6}, {1, 0.9}});
+    AddAll(curve, {{0, 0.1}, {0.5, 0.6}, {1, 0.9}});
     QVector<double> shortInputs(2, -1);
     QVector<double> longOutputs(5, -1);
 
@@ -190,8 +190,8 @@ TEST(CCurve, GetControlPointsNeverLengthensTheLists)
 TEST(CCurve, TwoEndPointsGiveTheIdentity)
 {
     CCurve curve;
-    addAll(curve, {{0, 0}, {1, 1}});
-    QByteArray table = markedTable();
+    AddAll(curve, {{0, 0}, {1, 1}});
+    QByteArray table = MarkedTable();
     ASSERT_TRUE(curve.MakeLut(&table));
     for (int i = 0; i < 256; ++i)
         EXPECT_EQ(entry(table, i), i) << "entry " << i;
@@ -207,8 +207,8 @@ TEST(CCurve, CollinearPointsGiveTheirLine)
                                  Points{{0, 0.2}, {0.25, 0.3}, {0.5, 0.4}, {1, 0.6}},
                                  Points{{0, 0.2}, {0.1, 0.24}, {0.3, 0.32}, {0.7, 0.48}, {1, 0.6}}}) {
         CCurve curve;
-        addAll(curve, points);
-        QByteArray table = markedTable();
+        AddAll(curve, points);
+        QByteArray table = MarkedTable();
         ASSERT_TRUE(curve.MakeLut(&table)) << points.size() << " points";
         for (int i = 0; i < 256; ++i)
             EXPECT_EQ(entry(table, i), 51 + (4 * i + 5) / 10) << points.size() << " points, entry " << i;
@@ -224,7 +224,7 @@ TEST(CCurve, TablePassesThroughTheControlPoints)
     CCurve curve;
     for (int k = 0; k < 6; ++k)
         curve.AddPoint(point(inputs[k] / 255.0, outputs[k] / 255.0));
-    QByteArray table = markedTable();
+    QByteArray table = MarkedTable();
     ASSERT_TRUE(curve.MakeLut(&table));
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(entry(table, inputs[k]), outputs[k]) << "input level " << inputs[k];
@@ -262,7 +262,7 @@ TEST_P(CCurveEvenSpline, TableFollowsTheHandSolvedSpline)
     CCurve curve;
     for (int j = intervals; j >= 0; --j) // any order: the curve sorts them
         curve.AddPoint(point(j * w, c.y[j]));
-    QByteArray table = markedTable();
+    QByteArray table = MarkedTable();
     ASSERT_TRUE(curve.MakeLut(&table));
 
     int checked = 0;
@@ -309,8 +309,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CCurveEvenSpline,
 TEST(CCurve, TableInputsAreSummedSteps)
 {
     CCurve curve;
-    addAll(curve, {{0, 0}, {1, 0.01}});
-    QByteArray table = markedTable();
+    AddAll(curve, {{0, 0}, {1, 0.01}});
+    QByteArray table = MarkedTable();
     ASSERT_TRUE(curve.MakeLut(&table));
     EXPECT_EQ(entry(table, 49), 0);
     EXPECT_EQ(entry(table, 50), 0);
@@ -342,8 +342,8 @@ TEST_P(CCurveClamp, OvershootIsLimitedToTheLevelRange)
 {
     const ClampCase& c = GetParam();
     CCurve curve;
-    addAll(curve, c.points);
-    QByteArray table = markedTable();
+    AddAll(curve, c.points);
+    QByteArray table = MarkedTable();
     ASSERT_TRUE(curve.MakeLut(&table));
     for (int i = c.from; i <= c.to; ++i)
         EXPECT_EQ(entry(table, i), c.level) << "entry " << i;
@@ -361,8 +361,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CCurve, FirstIntervalExtendsToTheLeft)
 {
     CCurve curve;
-    addAll(curve, {{0.2, 0.3}, {1, 1}});
-    QByteArray table = markedTable();
+    AddAll(curve, {{0.2, 0.3}, {1, 1}});
+    QByteArray table = MarkedTable();
     ASSERT_TRUE(curve.MakeLut(&table));
     EXPECT_EQ(entry(table, 0), 32);
     EXPECT_EQ(entry(table, 8), 39);   // 31.875 + 7
@@ -372,8 +372,8 @@ TEST(CCurve, FirstIntervalExtendsToTheLeft)
 TEST(CCurve, LastIntervalExtendsToTheRight)
 {
     CCurve curve;
-    addAll(curve, {{0, 0.2}, {0.5, 0.4}}); // the line 0.2 + 0.4 h, ending at 0.5
-    QByteArray table = markedTable();
+    AddAll(curve, {{0, 0.2}, {0.5, 0.4}}); // the line 0.2 + 0.4 h, ending at 0.5
+    QByteArray table = MarkedTable();
     ASSERT_TRUE(curve.MakeLut(&table));
     EXPECT_EQ(entry(table, 200), 51 + 80);
     EXPECT_EQ(entry(table, 255), 153);
@@ -392,8 +392,8 @@ TEST(CCurve, RisingPointsGiveANonDecreasingTable)
     };
     for (const Points& points : sets) {
         CCurve curve;
-        addAll(curve, points);
-        QByteArray table = markedTable();
+        AddAll(curve, points);
+        QByteArray table = MarkedTable();
         ASSERT_TRUE(curve.MakeLut(&table));
         for (int i = 1; i < 256; ++i)
             EXPECT_LE(entry(table, i - 1), entry(table, i)) << points.size() << " points, entry " << i;
@@ -403,8 +403,8 @@ TEST(CCurve, RisingPointsGiveANonDecreasingTable)
 TEST(CCurve, WritesExactly256Entries)
 {
     CCurve curve;
-    addAll(curve, {{0, 0}, {1, 1}});
-    QByteArray table = markedTable(300);
+    AddAll(curve, {{0, 0}, {1, 1}});
+    QByteArray table = MarkedTable(300);
     ASSERT_TRUE(curve.MakeLut(&table));
     EXPECT_EQ(table.size(), 300);
     EXPECT_EQ(entry(table, 255), 255);
@@ -415,8 +415,8 @@ TEST(CCurve, WritesExactly256Entries)
 TEST(CCurve, MakeLutKeepsNothingBetweenCalls)
 {
     CCurve curve;
-    addAll(curve, {{0, 0.2}, {1, 0.6}});
-    QByteArray first = markedTable();
+    AddAll(curve, {{0, 0.2}, {1, 0.6}});
+    QByteArray first = MarkedTable();
     QByteArray second(256, '\0');
     ASSERT_TRUE(curve.MakeLut(&first));
     ASSERT_TRUE(curve.MakeLut(&second));
@@ -443,10 +443,10 @@ class CCurveRefusal : public ::testing::TestWithParam<RefusalCase>
 TEST_P(CCurveRefusal, MakeLutRefusesWithoutWriting)
 {
     CCurve curve;
-    addAll(curve, GetParam().points);
-    QByteArray table = markedTable();
+    AddAll(curve, GetParam().points);
+    QByteArray table = MarkedTable();
     EXPECT_FALSE(curve.MakeLut(&table));
-    EXPECT_EQ(table, markedTable());
+    EXPECT_EQ(table, MarkedTable());
 }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -474,24 +474,24 @@ TEST(CCurve, PointMovedOutOfOrderAfterAddingIsRefused)
     curve.AddPoint(middle);
     curve.AddPoint(point(1, 1));
     middle->h = 1.5;
-    QByteArray table = markedTable();
+    QByteArray table = MarkedTable();
     EXPECT_FALSE(curve.MakeLut(&table));
-    EXPECT_EQ(table, markedTable());
+    EXPECT_EQ(table, MarkedTable());
 }
 
 TEST(CCurve, MakeLutRefusesMissingEmptyAndShortTables)
 {
     CCurve curve;
-    addAll(curve, {{0, 0}, {1, 1}});
+    AddAll(curve, {{0, 0}, {1, 1}});
     EXPECT_FALSE(curve.MakeLut(nullptr));
 
     QByteArray empty;
     EXPECT_FALSE(curve.MakeLut(&empty));
     EXPECT_TRUE(empty.isEmpty());
 
-    QByteArray shortTable = markedTable(255);
+    QByteArray shortTable = MarkedTable(255);
     EXPECT_FALSE(curve.MakeLut(&shortTable));
-    EXPECT_EQ(shortTable, markedTable(255));
+    EXPECT_EQ(shortTable, MarkedTable(255));
 }
 
 } // namespace

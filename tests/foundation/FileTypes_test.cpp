@@ -7,7 +7,7 @@
 namespace {
 
 // The wildcards inside the brackets of a QFileDialog name filter.
-QStringList patternsOf(const QString& nameFilter)
+QStringList PatternsOf(const QString& nameFilter)
 {
     const qsizetype open = nameFilter.lastIndexOf(u'(');
     const qsizetype close = nameFilter.lastIndexOf(u')');
@@ -18,9 +18,9 @@ QStringList patternsOf(const QString& nameFilter)
 
 // Whether a file dialog comparing names with case offers `fileName` under
 // `nameFilter`.
-bool offeredCaseSensitively(const QString& nameFilter, const QString& fileName)
+bool OfferedCaseSensitively(const QString& nameFilter, const QString& fileName)
 {
-    for (const QString& pattern : patternsOf(nameFilter)) {
+    for (const QString& pattern : PatternsOf(nameFilter)) {
         const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern));
         if (re.match(fileName).hasMatch())
             return true;
@@ -122,7 +122,7 @@ TEST(FileTypes, TargetImageFilterOffersJpegAndTiffInAnyLetterCase)
     for (const auto& c : cases) {
         const QString name = QString::fromLatin1(c.fileName);
         bool offered = false;
-        for (const QString& pattern : patternsOf(filter)) {
+        for (const QString& pattern : PatternsOf(filter)) {
             const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
                                         QRegularExpression::CaseInsensitiveOption);
             offered = offered || re.match(name).hasMatch();
@@ -136,15 +136,15 @@ TEST(FileTypes, MeasurementFilterOffersTextFilesOnly)
 {
     const QString filter = FileTypes::NameFilter({&FileTypes::TextTeachText()});
     EXPECT_TRUE(filter.startsWith(QStringLiteral("text/TeachText (")));
-    EXPECT_TRUE(offeredCaseSensitively(filter, QStringLiteral("Measurements.txt")));
-    EXPECT_TRUE(offeredCaseSensitively(filter, QStringLiteral("MEASUREMENTS.TXT")));
-    EXPECT_FALSE(offeredCaseSensitively(filter, QStringLiteral("photo.jpg")));
+    EXPECT_TRUE(OfferedCaseSensitively(filter, QStringLiteral("Measurements.txt")));
+    EXPECT_TRUE(OfferedCaseSensitively(filter, QStringLiteral("MEASUREMENTS.TXT")));
+    EXPECT_FALSE(OfferedCaseSensitively(filter, QStringLiteral("photo.jpg")));
 }
 
 TEST(FileTypes, FilterOfTheTypeWithoutExtensionsOffersEveryFile)
 {
     const QString filter = FileTypes::NameFilter({&FileTypes::TextAll()});
-    EXPECT_TRUE(offeredCaseSensitively(filter, QStringLiteral("anything.bin")));
+    EXPECT_TRUE(OfferedCaseSensitively(filter, QStringLiteral("anything.bin")));
 }
 
 TEST(FileTypes, FormatTestsByFileName)

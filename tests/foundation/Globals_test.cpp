@@ -146,7 +146,7 @@ TEST(Globals, ApplicationVersionIsTheShortVersionUnchanged)
 class GlobalsKeyWindow : public ::testing::Test
 {
 protected:
-    QPushButton* addButton(QWidget* parent, bool isDefault, bool isCancel, bool enabled = true)
+    QPushButton* AddButton(QWidget* parent, bool isDefault, bool isCancel, bool enabled = true)
     {
         auto* button = new QPushButton(parent);
         button->setAutoDefault(false);
@@ -157,8 +157,8 @@ protected:
         return button;
     }
 
-    int clicksOf(QPushButton* button) const { return clicks.value(button, 0); }
-    int totalClicks() const
+    int ClicksOf(QPushButton* button) const { return clicks.value(button, 0); }
+    int TotalClicks() const
     {
         int total = 0;
         for (int n : clicks)
@@ -172,67 +172,67 @@ protected:
 
 TEST_F(GlobalsKeyWindow, ReturnWithOnlyADisabledDefaultPushesNothing)
 {
-    addButton(&window, true, false, false);
+    AddButton(&window, true, false, false);
     EXPECT_FALSE(Globals::ProcessKeyDown(&window, kReturn));
-    EXPECT_EQ(totalClicks(), 0);
+    EXPECT_EQ(TotalClicks(), 0);
 }
 
 TEST_F(GlobalsKeyWindow, ReturnPushesOnlyTheFirstOfTwoDefaults)
 {
     new QLabel(QStringLiteral("before"), &window);
-    QPushButton* first = addButton(&window, true, false);
-    QPushButton* second = addButton(&window, true, false);
+    QPushButton* first = AddButton(&window, true, false);
+    QPushButton* second = AddButton(&window, true, false);
     EXPECT_TRUE(Globals::ProcessKeyDown(&window, kReturn));
-    EXPECT_EQ(clicksOf(first), 1);
-    EXPECT_EQ(clicksOf(second), 0);
+    EXPECT_EQ(ClicksOf(first), 1);
+    EXPECT_EQ(ClicksOf(second), 0);
 }
 
 TEST_F(GlobalsKeyWindow, DisabledDefaultIsPassedOverForTheNextOne)
 {
-    QPushButton* disabled = addButton(&window, true, false, false);
-    QPushButton* enabled = addButton(&window, true, false);
+    QPushButton* disabled = AddButton(&window, true, false, false);
+    QPushButton* enabled = AddButton(&window, true, false);
     EXPECT_TRUE(Globals::ProcessKeyDown(&window, kReturn));
-    EXPECT_EQ(clicksOf(disabled), 0);
-    EXPECT_EQ(clicksOf(enabled), 1);
+    EXPECT_EQ(ClicksOf(disabled), 0);
+    EXPECT_EQ(ClicksOf(enabled), 1);
 }
 
 TEST_F(GlobalsKeyWindow, EnterBehavesLikeReturn)
 {
-    addButton(&window, false, true);
-    QPushButton* ok = addButton(&window, true, false);
+    AddButton(&window, false, true);
+    QPushButton* ok = AddButton(&window, true, false);
     EXPECT_TRUE(Globals::ProcessKeyDown(&window, kEnter));
-    EXPECT_EQ(clicksOf(ok), 1);
-    EXPECT_EQ(totalClicks(), 1);
+    EXPECT_EQ(ClicksOf(ok), 1);
+    EXPECT_EQ(TotalClicks(), 1);
 }
 
 TEST_F(GlobalsKeyWindow, EscapePushesTheFirstEnabledCancelButton)
 {
-    QPushButton* ok = addButton(&window, true, false);
-    QPushButton* disabledCancel = addButton(&window, false, true, false);
-    QPushButton* cancel = addButton(&window, false, true);
-    QPushButton* laterCancel = addButton(&window, false, true);
+    QPushButton* ok = AddButton(&window, true, false);
+    QPushButton* disabledCancel = AddButton(&window, false, true, false);
+    QPushButton* cancel = AddButton(&window, false, true);
+    QPushButton* laterCancel = AddButton(&window, false, true);
     EXPECT_TRUE(Globals::ProcessKeyDown(&window, kEscape));
-    EXPECT_EQ(clicksOf(ok), 0);
-    EXPECT_EQ(clicksOf(disabledCancel), 0);
-    EXPECT_EQ(clicksOf(cancel), 1);
-    EXPECT_EQ(clicksOf(laterCancel), 0);
+    EXPECT_EQ(ClicksOf(ok), 0);
+    EXPECT_EQ(ClicksOf(disabledCancel), 0);
+    EXPECT_EQ(ClicksOf(cancel), 1);
+    EXPECT_EQ(ClicksOf(laterCancel), 0);
 }
 
 TEST_F(GlobalsKeyWindow, EscapeWithoutCancelButtonPushesNothing)
 {
-    addButton(&window, true, false);
+    AddButton(&window, true, false);
     EXPECT_FALSE(Globals::ProcessKeyDown(&window, kEscape));
-    EXPECT_EQ(totalClicks(), 0);
+    EXPECT_EQ(TotalClicks(), 0);
 }
 
 TEST_F(GlobalsKeyWindow, OtherKeysPushNothing)
 {
-    addButton(&window, true, true);
+    AddButton(&window, true, true);
     for (const QString& key : {QStringLiteral("a"), QStringLiteral(" "), QStringLiteral("\t"),
                                QString(QChar(28)), QString()}) {
         EXPECT_FALSE(Globals::ProcessKeyDown(&window, key));
     }
-    EXPECT_EQ(totalClicks(), 0);
+    EXPECT_EQ(TotalClicks(), 0);
 }
 
 TEST(Globals, OtherKeysDoNotLookAtTheWindow)
@@ -248,67 +248,67 @@ TEST(Globals, KeyWithNoWindowIsANilObjectError)
 
 TEST_F(GlobalsKeyWindow, OnlyTheFirstCharacterCounts)
 {
-    QPushButton* ok = addButton(&window, true, false);
+    QPushButton* ok = AddButton(&window, true, false);
     EXPECT_TRUE(Globals::ProcessKeyDown(&window, kReturn + "x"));
     EXPECT_FALSE(Globals::ProcessKeyDown(&window, "x" + kReturn));
-    EXPECT_EQ(clicksOf(ok), 1);
+    EXPECT_EQ(ClicksOf(ok), 1);
 }
 
 TEST_F(GlobalsKeyWindow, HiddenEnabledDefaultIsPushedByReturn)
 {
     window.show();
-    QPushButton* hidden = addButton(&window, true, false);
+    QPushButton* hidden = AddButton(&window, true, false);
     hidden->hide();
     ASSERT_FALSE(hidden->isVisible());
     EXPECT_TRUE(Globals::ProcessKeyDown(&window, kReturn));
-    EXPECT_EQ(clicksOf(hidden), 1);
+    EXPECT_EQ(ClicksOf(hidden), 1);
 }
 
 TEST_F(GlobalsKeyWindow, ButtonsOfNeverShownWindowArePushed)
 {
-    QPushButton* ok = addButton(&window, true, false);
+    QPushButton* ok = AddButton(&window, true, false);
     EXPECT_TRUE(Globals::PushNormalButton(&window, Globals::kDefaultButton));
-    EXPECT_EQ(clicksOf(ok), 1);
+    EXPECT_EQ(ClicksOf(ok), 1);
 }
 
 TEST_F(GlobalsKeyWindow, UnknownKindsPushNothing)
 {
-    addButton(&window, true, true);
+    AddButton(&window, true, true);
     for (qint64 kind : {qint64(2), qint64(-1), std::numeric_limits<qint64>::max()})
         EXPECT_FALSE(Globals::PushNormalButton(&window, kind));
-    EXPECT_EQ(totalClicks(), 0);
+    EXPECT_EQ(TotalClicks(), 0);
 }
 
 TEST_F(GlobalsKeyWindow, OtherControlsArePassedOver)
 {
     auto* check = new QCheckBox(&window);
     new QLineEdit(&window);
-    QPushButton* plain = addButton(&window, false, false);
-    QPushButton* ok = addButton(&window, true, false);
+    QPushButton* plain = AddButton(&window, false, false);
+    QPushButton* ok = AddButton(&window, true, false);
     EXPECT_TRUE(Globals::PushNormalButton(&window, Globals::kDefaultButton));
     EXPECT_FALSE(check->isChecked());
-    EXPECT_EQ(clicksOf(plain), 0);
-    EXPECT_EQ(clicksOf(ok), 1);
+    EXPECT_EQ(ClicksOf(plain), 0);
+    EXPECT_EQ(ClicksOf(ok), 1);
 }
 
 TEST_F(GlobalsKeyWindow, ButtonsInsideGroupsAreFoundInCreationOrder)
 {
     auto* group = new QFrame(&window);
-    QPushButton* inGroup = addButton(group, true, false);
-    QPushButton* after = addButton(&window, true, false);
+    QPushButton* inGroup = AddButton(group, true, false);
+    QPushButton* after = AddButton(&window, true, false);
     EXPECT_TRUE(Globals::PushNormalButton(&window, Globals::kDefaultButton));
-    EXPECT_EQ(clicksOf(inGroup), 1);
-    EXPECT_EQ(clicksOf(after), 0);
+    EXPECT_EQ(ClicksOf(inGroup), 1);
+    EXPECT_EQ(ClicksOf(after), 0);
 }
 
 TEST_F(GlobalsKeyWindow, ButtonsOfAChildDialogBelongToThatDialog)
 {
     auto* dialog = new QDialog(&window);
-    QPushButton* dialogDefault = addButton(dialog, true, false);
+    QPushButton* dialogDefault = AddButton(dialog, true, false);
     EXPECT_FALSE(Globals::PushNormalButton(&window, Globals::kDefaultButton));
-    EXPECT_EQ(clicksOf(dialogDefault), 0);
+    EXPECT_EQ(ClicksOf(dialogDefault), 0);
     EXPECT_TRUE(Globals::PushNormalButton(dialog, Globals::kDefaultButton));
-    EXPECT_EQ(clicksOf(dialogDefault), 1);
+    EXPECT_EQ(ClicksOf(dialogDefault), 1);
 }
 
 TEST(Globals, CancelFlagIsOffUntilSet)

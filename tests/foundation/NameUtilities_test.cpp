@@ -14,7 +14,7 @@
 
 namespace {
 
-QString withNul(const char* before, const char* after)
+QString WithNul(const char* before, const char* after)
 {
     return QString::fromLatin1(before) + QChar(0) + QString::fromLatin1(after);
 }
@@ -66,8 +66,8 @@ TEST(NameUtilities, StripIllegalCharsCleansTypedNames)
         {"/..", "", true},
         {"./", "", true},
         {".:.", "", true},
-        {withNul("name", ".lrtemplate"), "name.lrtemplate", true},
-        {withNul("", ""), "", true},
+        {WithNul("name", ".lrtemplate"), "name.lrtemplate", true},
+        {WithNul("", ""), "", true},
     };
     for (const auto& c : cases) {
         QString name = c.name;
@@ -85,7 +85,7 @@ TEST(NameUtilities, UsableFileNames)
     } cases[] = {
         {"Studio Daylight", true}, {"...", true},        {".hidden", true},
         {"", false},               {".", false},         {"..", false},
-        {"a/b", false},            {"a:b", false},       {withNul("a", "b"), false},
+        {"a/b", false},            {"a:b", false},       {WithNul("a", "b"), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NameUtilities::IsUsableFileName(c.name), c.usable) << c.name.toStdString();
@@ -100,7 +100,7 @@ TEST(NameUtilities, CleanedNamesStayInsideTheirFolder)
     const QString folder = QFileInfo(dir.path()).canonicalFilePath();
     const QString typed[] = {
         "Preset",     "../Preset", "../../x", "..",      ".",       "/",          "a/../../b",
-        "~/Preset",   "/tmp/x",    "./.",     ":..:",    "..//..",  "sub/Preset", withNul("..", "/x"),
+        "~/Preset",   "/tmp/x",    "./.",     ":..:",    "..//..",  "sub/Preset", WithNul("..", "/x"),
     };
     for (const QString& t : typed) {
         QString name = t;

@@ -33,7 +33,7 @@ struct Module
 };
 
 template <typename Entry>
-std::vector<Text> textsOf(const std::vector<Entry>& entries)
+std::vector<Text> TextsOf(const std::vector<Entry>& entries)
 {
     std::vector<Text> texts;
     for (const Entry& e : entries)
@@ -41,18 +41,18 @@ std::vector<Text> textsOf(const std::vector<Entry>& entries)
     return texts;
 }
 
-std::vector<Module> allModules()
+std::vector<Module> AllModules()
 {
     return {
-        {"CheckerStrings", textsOf(CheckerStrings::AllTexts()), 60},
-        {"TarnixStringsToTranslate", textsOf(TarnixStringsToTranslate::AllTexts()), 45},
-        {"TarnixStringsExtra", textsOf(TarnixStringsExtra::AllTexts()), 2},
-        {"Tarnix11StringsToTranslate", textsOf(Tarnix11StringsToTranslate::AllTexts()), 9},
-        {"Tarnix111StringsToTranslate", textsOf(Tarnix111StringsToTranslate::AllTexts()), 4},
+        {"CheckerStrings", TextsOf(CheckerStrings::AllTexts()), 60},
+        {"TarnixStringsToTranslate", TextsOf(TarnixStringsToTranslate::AllTexts()), 45},
+        {"TarnixStringsExtra", TextsOf(TarnixStringsExtra::AllTexts()), 2},
+        {"Tarnix11StringsToTranslate", TextsOf(Tarnix11StringsToTranslate::AllTexts()), 9},
+        {"Tarnix111StringsToTranslate", TextsOf(Tarnix111StringsToTranslate::AllTexts()), 4},
     };
 }
 
-bool isAscii(const QByteArray& bytes)
+bool IsAscii(const QByteArray& bytes)
 {
     for (char c : bytes)
         if (static_cast<unsigned char>(c) > 0x7F)
@@ -63,7 +63,7 @@ bool isAscii(const QByteArray& bytes)
 TEST(TextModules, EachModuleHasItsTextsUnderUniqueKeys)
 {
     QSet<QByteArray> keysOfTheApplication;
-    for (const Module& m : allModules()) {
+    for (const Module& m : AllModules()) {
         SCOPED_TRACE(m.name);
         EXPECT_EQ(static_cast<int>(m.texts.size()), m.expectedCount);
         const QByteArray prefix = QByteArray(m.name) + ".k";
@@ -217,7 +217,7 @@ const PinnedText kEnglishTexts[] = {
 TEST(TextModules, WithoutTranslationEveryAccessorGivesTheDesignsEnglishText)
 {
     std::vector<Text> all;
-    for (const Module& m : allModules())
+    for (const Module& m : AllModules())
         all.insert(all.end(), m.texts.begin(), m.texts.end());
     ASSERT_EQ(all.size(), std::size(kEnglishTexts));
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -233,9 +233,9 @@ TEST(TextModules, WithoutTranslationEveryAccessorGivesTheDesignsEnglishText)
 TEST(TextModules, OnlyTheTwoSignsAreOutsideAscii)
 {
     QSet<QByteArray> nonAscii;
-    for (const Module& m : allModules())
+    for (const Module& m : AllModules())
         for (const Text& t : m.texts)
-            if (!isAscii(t.english))
+            if (!IsAscii(t.english))
                 nonAscii.insert(t.key);
     EXPECT_EQ(nonAscii, (QSet<QByteArray>{"CheckerStrings.kTMChar", "CheckerStrings.kBulletMac"}));
 }
@@ -331,12 +331,12 @@ TEST(TextModules, MenuWordsThatOpenAWindowEndInTheEllipsis)
 TEST(TextModules, EveryAccessorLooksUpItsOwnKey)
 {
     QHash<QByteArray, QString> table{{"LanguageCode", "xx"}};
-    for (const Module& m : allModules())
+    for (const Module& m : AllModules())
         for (const Text& t : m.texts)
             table.insert(t.key, "<" + QString::fromLatin1(t.key) + ">");
     TableTranslator everything(table);
 
-    for (const Module& m : allModules()) {
+    for (const Module& m : AllModules()) {
         for (const Text& t : m.texts) {
             SCOPED_TRACE(t.key.toStdString());
             const QString translated = "<" + QString::fromLatin1(t.key) + ">";

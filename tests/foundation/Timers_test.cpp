@@ -27,7 +27,7 @@ namespace {
 constexpr int kDeadlineMs = 5000;
 
 // Runs the event loop until `done` holds or the deadline passes.
-bool waitUntil(const std::function<bool()>& done, int deadlineMs = kDeadlineMs)
+bool WaitUntil(const std::function<bool()>& done, int deadlineMs = kDeadlineMs)
 {
     QElapsedTimer clock;
     clock.start();
@@ -42,7 +42,7 @@ bool waitUntil(const std::function<bool()>& done, int deadlineMs = kDeadlineMs)
 // Runs the event loop for a while, to give a timer the chance to misbehave.
 void runEventsFor(int ms)
 {
-    waitUntil([] { return false; }, ms);
+    WaitUntil([] { return false; }, ms);
 }
 
 class CountingWindow : public QWidget
@@ -211,14 +211,14 @@ TEST(ButtonPushTimer, FiresOnceAndStartArmsItAgain)
     ClickCounter counter(button);
     ButtonPushTimer timer(&button, nullptr, 0, false, 30);
     timer.Start();
-    ASSERT_TRUE(waitUntil([&] { return counter.clicks > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return counter.clicks > 0; }));
     runEventsFor(200);
     EXPECT_EQ(counter.clicks, 1);
     EXPECT_FALSE(timer.isActive());
 
     timer.Start();
     EXPECT_EQ(timer.period(), 30);
-    ASSERT_TRUE(waitUntil([&] { return counter.clicks > 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return counter.clicks > 1; }));
     EXPECT_EQ(counter.clicks, 2);
 }
 
@@ -305,7 +305,7 @@ TEST(OpenDocumentTimer, StartFiresOnceAfterTheDefaultPeriod)
     EXPECT_TRUE(timer.IsRunning());
     EXPECT_EQ(timer.period(), 250);
 
-    ASSERT_TRUE(waitUntil([&] { return !timer.IsRunning(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !timer.IsRunning(); }));
     runEventsFor(400);
     ASSERT_EQ(app.openedImages.size(), 1u);
     EXPECT_EQ(app.openedImages[0], QStringLiteral("/photos/target.tif"));
@@ -428,7 +428,7 @@ TEST_F(WindowMovedTimerTest, BuiltWithAWindowIsStoppedWithThatPeriod)
     WindowMovedTimer timer(&window, 100);
     EXPECT_FALSE(timer.isActive());
     EXPECT_EQ(timer.period(), 100);
-    EXPECT_EQ(timer.interval(), 100);
+    EXPECT_EQ(timer.Interval(), 100);
     EXPECT_EQ(timer.Window(), &window);
 }
 
@@ -456,7 +456,7 @@ TEST_F(WindowMovedTimerTest, WaitsForTheButtonThenTellsTheWindowOnce)
     EXPECT_TRUE(timer.isActive());
 
     SetMouseButtonDownOverride(false);
-    ASSERT_TRUE(waitUntil([&] { return window.calls > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return window.calls > 0; }));
     EXPECT_FALSE(timer.isActive());
     runEventsFor(300);
     EXPECT_EQ(window.calls, 1);
@@ -468,7 +468,7 @@ TEST_F(WindowMovedTimerTest, WithoutAWindowItOnlyStops)
     WindowMovedTimer timer;
     EXPECT_EQ(timer.Window(), nullptr);
     EXPECT_EQ(timer.period(), 0);
-    EXPECT_GT(timer.interval(), 0);
+    EXPECT_GT(timer.Interval(), 0);
     timer.Start();
     EXPECT_TRUE(timer.isActive());
     timer.Event_Action();
@@ -482,7 +482,7 @@ TEST_F(WindowMovedTimerTest, InitStopsAndSetsThePeriod)
     timer.Init(40);
     EXPECT_FALSE(timer.isActive());
     EXPECT_EQ(timer.period(), 40);
-    EXPECT_EQ(timer.interval(), 40);
+    EXPECT_EQ(timer.Interval(), 40);
 }
 
 TEST_F(WindowMovedTimerTest, WindowGoneOrNotAListenerIsNotTold)
@@ -511,7 +511,7 @@ TEST_F(WindowMovedTimerTest, WindowMayDropTheTimerWhenTold)
     QPointer<WindowMovedTimer> watch = timer;
     window.onCall = [&] { delete timer; };
     timer->Start();
-    ASSERT_TRUE(waitUntil([&] { return watch.isNull(); }));
+    ASSERT_TRUE(WaitUntil([&] { return watch.isNull(); }));
     EXPECT_EQ(window.calls, 1);
 }
 

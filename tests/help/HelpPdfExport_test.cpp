@@ -10,7 +10,7 @@
 
 namespace {
 
-QByteArray contents(const QString& path)
+QByteArray Contents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -28,7 +28,7 @@ TEST(HelpPdfExport, AFullDiskLeavesTheOlderPdf)
     const QString sized = folder.filePath(QStringLiteral("sized.pdf"));
     QString error;
     ASSERT_TRUE(HelpPdfExport::Write(page, QStringLiteral("Help"), sized, &error)) << error.toStdString();
-    ASSERT_TRUE(contents(sized).startsWith("%PDF"));
+    ASSERT_TRUE(Contents(sized).startsWith("%PDF"));
 
     const QString path = folder.filePath(QStringLiteral("Help.pdf"));
     {
@@ -45,7 +45,7 @@ TEST(HelpPdfExport, AFullDiskLeavesTheOlderPdf)
     }
     EXPECT_FALSE(written);
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(contents(path), QByteArray("the older page"));
+    EXPECT_EQ(Contents(path), QByteArray("the older page"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 

@@ -41,7 +41,7 @@ void writeFile(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
-QByteArray pageHtml(const char* title, const char* body)
+QByteArray PageHtml(const char* title, const char* body)
 {
     return QByteArray("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>") + title
            + "</title></head><body>" + body + "</body></html>";
@@ -74,24 +74,24 @@ protected:
         support = root.filePath(QStringLiteral("Support"));
         help = support + QStringLiteral("/Help Files/ENU");
         writeFile(help + QStringLiteral("/INF_Welcome.htm"),
-                  pageHtml("Welcome", "<p>Welcome to the help. <a href=\"Introduction.htm\">Start</a></p>"));
+                  PageHtml("Welcome", "<p>Welcome to the help. <a href=\"Introduction.htm\">Start</a></p>"));
         writeFile(help + QStringLiteral("/Introduction.htm"),
-                  pageHtml("Introduction",
+                  PageHtml("Introduction",
                            "<p>Open a photo of the chart.</p>"
                            "<p><a href=\"Grid.htm\">grid</a> <a href=\"../Outside.htm\">outside</a> "
                            "<a href=\"https://example.com/help\">web</a> <a href=\"mailto:a@example.com\">mail</a></p>"));
         writeFile(help + QStringLiteral("/Grid.htm"),
-                  pageHtml("Fitting the grid", "<p>Drag the Markers. Every marker sits in a patch; markers move.</p>"));
+                  PageHtml("Fitting the grid", "<p>Drag the Markers. Every marker sits in a patch; markers move.</p>"));
         writeFile(help + QStringLiteral("/uhtoc.xml"), kToc);
         writeFile(help + QStringLiteral("/uhindex.xml"), kIndex);
         outside = root.filePath(QStringLiteral("Support/Help Files/Outside.htm"));
-        writeFile(outside, pageHtml("Outside", "<p>Secret text markers</p>"));
+        writeFile(outside, PageHtml("Outside", "<p>Secret text markers</p>"));
     }
 
     void TearDown() override
     {
         UniHelpGlobals::UniHelp.reset();
-        for (HelpWindow* window : openHelpWindows())
+        for (HelpWindow* window : OpenHelpWindows())
             delete window;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         HelpPdfExport::Clear();
@@ -160,7 +160,7 @@ TEST_F(HelpTest, HelpRunOpensOneNonModalWindowAtTheKeptPlace)
     UniHelpEngine& engine = MakeEngine();
     engine.Run(Page("Introduction.htm"));
 
-    const QList<HelpWindow*> windows = openHelpWindows();
+    const QList<HelpWindow*> windows = OpenHelpWindows();
     ASSERT_EQ(windows.size(), 1);
     HelpWindow* window = windows.first();
     EXPECT_EQ(window, engine.Window());
@@ -178,7 +178,7 @@ TEST_F(HelpTest, HelpRunTwiceLeavesTheSecondWindowOnly)
     engine.Run(Page("Grid.htm"));
 
     EXPECT_TRUE(first.isNull());
-    const QList<HelpWindow*> windows = openHelpWindows();
+    const QList<HelpWindow*> windows = OpenHelpWindows();
     ASSERT_EQ(windows.size(), 1);
     EXPECT_EQ(windows.first(), engine.Window());
     EXPECT_EQ(QFileInfo(windows.first()->CurrentPage()), QFileInfo(Page("Grid.htm")));
@@ -215,9 +215,9 @@ TEST_F(HelpTest, HelpWindowClosedByTheUserLeavesItsPlaceForTheNext)
 TEST_F(HelpTest, HelpEngineGoneTakesItsWindowAlong)
 {
     MakeEngine().Run(Page("Introduction.htm"));
-    ASSERT_EQ(openHelpWindows().size(), 1);
+    ASSERT_EQ(OpenHelpWindows().size(), 1);
     UniHelpGlobals::UniHelp.reset();
-    EXPECT_TRUE(openHelpWindows().isEmpty());
+    EXPECT_TRUE(OpenHelpWindows().isEmpty());
 }
 
 TEST_F(HelpTest, HelpHomeButtonShowsTheWelcomePage)

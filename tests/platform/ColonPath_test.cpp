@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Names a user may well give files and folders; each must come back as it was.
-const QStringList& awkwardNames()
+const QStringList& AwkwardNames()
 {
     static const QStringList names = {
         "plain",
@@ -121,7 +121,7 @@ const QStringList& awkwardNames()
 
 TEST(ColonPath, AwkwardNamesRoundTripExactly)
 {
-    for (const QString& name : awkwardNames()) {
+    for (const QString& name : AwkwardNames()) {
         for (const QString& parent : {QStringLiteral(""), QStringLiteral("/home/anna")}) {
             const QString file = parent + "/" + name;
             const QString asFile = ColonPathFromPosix(file, false);
@@ -139,7 +139,7 @@ TEST(ColonPath, NamesKeepTheirLevelCount)
 {
     // A ":" inside a name must not add a level: the colon path of a file two
     // levels down has exactly three ":"-separated parts.
-    for (const QString& name : awkwardNames()) {
+    for (const QString& name : AwkwardNames()) {
         const QString colon = ColonPathFromPosix("/dir/" + name, false);
         EXPECT_EQ(colon.split(':').size(), 3) << colon.toStdString();
     }
@@ -147,7 +147,7 @@ TEST(ColonPath, NamesKeepTheirLevelCount)
 
 TEST(ColonPath, FolderPathIsPrefixOfEverythingInside)
 {
-    for (const QString& name : awkwardNames()) {
+    for (const QString& name : AwkwardNames()) {
         const QString folder = "/data/" + name;
         const QString colonFolder = ColonPathFromPosix(folder, true);
         const QString colonChild = ColonPathFromPosix(folder + "/page.html", false);

@@ -31,7 +31,7 @@ const WriteCase kCases[] = {
     {"larger than the write buffer", QByteArray(64 * 1024, 'b'), 64 * 1024},
 };
 
-bool writeInPieces(const QString& path, const WriteCase& c, QString* error)
+bool WriteInPieces(const QString& path, const WriteCase& c, QString* error)
 {
     return SafeSave::WriteFileWith(
         path,
@@ -52,7 +52,7 @@ TEST(SafeSave, WritesTheWholeContent)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("file"));
         QString error;
-        EXPECT_TRUE(writeInPieces(path, c, &error)) << c.name << ": " << error.toStdString();
+        EXPECT_TRUE(WriteInPieces(path, c, &error)) << c.name << ": " << error.toStdString();
         EXPECT_EQ(TestFiles::Read(path), c.content) << c.name;
         EXPECT_EQ(entries(dir.path()), QStringList{"file"}) << c.name;
     }
@@ -74,7 +74,7 @@ TEST(SafeSave, AWriteThatCannotFinishLeavesTheOldFileAndSaysWhy)
             FileSizeLimit limit(c.content.size() / 2);
             if (!limit.IsActive())
                 GTEST_SKIP() << "cannot limit the file size";
-            written = writeInPieces(path, c, &error);
+            written = WriteInPieces(path, c, &error);
         }
         EXPECT_FALSE(written) << c.name;
         EXPECT_FALSE(error.isEmpty()) << c.name;

@@ -111,7 +111,7 @@ TEST_F(FileChooserTest, TheRealFolderDialogOffersFoldersUnderTheGivenCaption)
 
 // The names the open dialog lists as choosable in its folder, read from the
 // dialog's own file model once it has looked at the folder.
-QStringList namesOffered(QFileDialog* dialog)
+QStringList NamesOffered(QFileDialog* dialog)
 {
     auto* model = dialog->findChild<QFileSystemModel*>();
     if (!model)
@@ -146,7 +146,7 @@ TEST_F(FileChooserTest, ThePhotoFilterOffersPhotosInAnyLetterCase)
         auto* dialog = qobject_cast<QFileDialog*>(d);
         ASSERT_NE(dialog, nullptr);
         directory = dialog->directory().absolutePath();
-        offered = namesOffered(dialog);
+        offered = NamesOffered(dialog);
         d->reject();
     });
     FileChooser::ChooseOpenFile(QString(), QStringLiteral("Photos (*.jpg *.jpeg *.tif *.tiff)"), root.path());

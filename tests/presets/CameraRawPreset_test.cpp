@@ -24,7 +24,7 @@ struct ReadBack
     int descriptions = 0;
 };
 
-ReadBack readXmp(const QByteArray& bytes)
+ReadBack ReadXmp(const QByteArray& bytes)
 {
     const QString crs = QLatin1String(CameraRawPreset::kCameraRawSettingsNamespace);
     const QString rdf = QLatin1String(CameraRawPreset::kRdfNamespace);
@@ -113,7 +113,7 @@ TEST(CameraRawPreset, HeaderLinesEndExactlyWhereTheLayoutSays)
 
 TEST(CameraRawPreset, AnXmpReaderFindsTheCorrectionsAndTheCurve)
 {
-    const ReadBack read = readXmp(CameraRawPreset::Compose(SampleCorrections(), PresetToneCurve{}));
+    const ReadBack read = ReadXmp(CameraRawPreset::Compose(SampleCorrections(), PresetToneCurve{}));
     ASSERT_TRUE(read.wellFormed) << read.error.toStdString();
     EXPECT_EQ(read.descriptions, 1);
     EXPECT_EQ(read.toolkit.size(), 66);
@@ -156,7 +156,7 @@ TEST(CameraRawPreset, TranslatedKeyNamesBothTagsOfItsLine)
 TEST(CameraRawPreset, CarriesTheSameSettingsAsTheLightroomPreset)
 {
     const PresetCorrections corrections = SampleCorrections();
-    const ReadBack xmp = readXmp(CameraRawPreset::Compose(corrections, PresetToneCurve{}));
+    const ReadBack xmp = ReadXmp(CameraRawPreset::Compose(corrections, PresetToneCurve{}));
     QMap<QString, QString> lightroom;
     const QByteArray lrtemplate = LightroomPreset::Compose(QStringLiteral("P"), QLatin1String(kId),
                                                            QLatin1String(kUuid), corrections, PresetToneCurve{});

@@ -16,7 +16,7 @@ QByteArray compose(const QString& name, const PresetCorrections& corrections, co
     return LightroomPreset::Compose(name, QLatin1String(kId), QLatin1String(kUuid), corrections, curve);
 }
 
-PresetToneCurve pointsCurve(qint64 count, qint64 linMode)
+PresetToneCurve PointsCurve(qint64 count, qint64 linMode)
 {
     PresetToneCurve curve;
     curve.linMode = linMode;
@@ -50,12 +50,12 @@ TEST(LightroomPreset, LineCountFollowsTheCurveAndCorrectionLinesNeverMove)
         PresetToneCurve curve;
         qsizetype lines;
     } cases[] = {
-        {"colour-only mode, no points", pointsCurve(0, 1), 60},
-        {"colour-only mode ignores points", pointsCurve(5, 1), 60},
-        {"other mode, no points", pointsCurve(0, 0), 60},
-        {"one point", pointsCurve(1, 2), 50},
-        {"two points", pointsCurve(2, 0), 52},
-        {"32 points", pointsCurve(32, 0), 112},
+        {"colour-only mode, no points", PointsCurve(0, 1), 60},
+        {"colour-only mode ignores points", PointsCurve(5, 1), 60},
+        {"other mode, no points", PointsCurve(0, 0), 60},
+        {"one point", PointsCurve(1, 2), 50},
+        {"two points", PointsCurve(2, 0), 52},
+        {"32 points", PointsCurve(32, 0), 112},
     };
     for (const auto& c : cases) {
         const QList<QByteArray> lines = Lines(compose(QStringLiteral("P"), SampleCorrections(), c.curve));

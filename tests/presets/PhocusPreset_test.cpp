@@ -159,7 +159,7 @@ TEST(PhocusPreset, KeyTextsOfTheCorrectionsChangeNothing)
 }
 
 // The property list as a reader sees it: every key with its values.
-QMap<QString, QStringList> readPlist(const QByteArray& bytes, bool* ok)
+QMap<QString, QStringList> ReadPlist(const QByteArray& bytes, bool* ok)
 {
     QMap<QString, QStringList> entries;
     QXmlStreamReader reader(bytes);
@@ -190,7 +190,7 @@ QMap<QString, QStringList> readPlist(const QByteArray& bytes, bool* ok)
 TEST(PhocusPreset, APropertyListReaderFindsTheMappedValues)
 {
     bool ok = false;
-    const QMap<QString, QStringList> plist = readPlist(PhocusPreset::Compose(SampleCorrections()), &ok);
+    const QMap<QString, QStringList> plist = ReadPlist(PhocusPreset::Compose(SampleCorrections()), &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(plist.keys(), (QStringList{"ApplyCC", "ColorCorr", "ColorModel", "GradationSliders", "Saturation",
                                          "SelectiveAngle", "SelectiveDstH", "SelectiveDstL", "SelectiveDstS",

@@ -78,7 +78,7 @@ protected:
     }
 
     // Sets a variable for the rest of the test.
-    void saveEnv(const char* name, const QString& value) { environment.Set(name, value); }
+    void SaveEnv(const char* name, const QString& value) { environment.Set(name, value); }
 
     void AnswerNextAlertWithOk() { AnswerNextAlert(messages); }
 
@@ -92,7 +92,7 @@ protected:
         messages.clear();
     }
 
-    QString prefsFolder() const { return userFolders.preferencesFolder(); }
+    QString PrefsFolder() const { return userFolders.preferencesFolder(); }
 
     UserFolders userFolders;
     QTemporaryDir& root = userFolders.root;

@@ -21,8 +21,8 @@ public:
         bool quit;
     };
 
-    FakeAppServices() { setAppServices(this); }
-    ~FakeAppServices() override { setAppServices(nullptr); }
+    FakeAppServices() { SetAppServices(this); }
+    ~FakeAppServices() override { SetAppServices(nullptr); }
 
     void HandleExceptionByCode(const std::exception& e, qint64 module, qint64 location,
                                bool quit) override

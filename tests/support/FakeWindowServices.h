@@ -14,8 +14,8 @@
 class FakeWindowServices : public WindowServices
 {
 public:
-    FakeWindowServices() { setWindowServices(this); }
-    ~FakeWindowServices() override { setWindowServices(nullptr); }
+    FakeWindowServices() { SetWindowServices(this); }
+    ~FakeWindowServices() override { SetWindowServices(nullptr); }
     FakeWindowServices(const FakeWindowServices&) = delete;
     FakeWindowServices& operator=(const FakeWindowServices&) = delete;
 

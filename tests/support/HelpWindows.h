@@ -7,7 +7,7 @@
 
 // The help windows on the screen, whoever opened them: what the user sees,
 // not what an engine remembers.
-inline QList<HelpWindow*> openHelpWindows()
+inline QList<HelpWindow*> OpenHelpWindows()
 {
     QList<HelpWindow*> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {

@@ -21,8 +21,8 @@ public:
     }
 
     bool isValid() const { return root.isValid(); }
-    QString configHome() const { return root.filePath(QStringLiteral("config")); }
-    QString dataHome() const { return root.filePath(QStringLiteral("data")); }
+    QString ConfigHome() const { return root.filePath(QStringLiteral("config")); }
+    QString DataHome() const { return root.filePath(QStringLiteral("data")); }
     // Where the application keeps its preferences file.
     QString preferencesFolder() const { return root.filePath(QStringLiteral("config/Brannoway/KorvelTarnix")); }
 

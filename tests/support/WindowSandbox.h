@@ -93,13 +93,13 @@ public:
 
     SandboxServices()
     {
-        setAppServices(this);
-        setWindowServices(this);
+        SetAppServices(this);
+        SetWindowServices(this);
     }
     ~SandboxServices() override
     {
-        setAppServices(nullptr);
-        setWindowServices(nullptr);
+        SetAppServices(nullptr);
+        SetWindowServices(nullptr);
     }
     SandboxServices(const SandboxServices&) = delete;
     SandboxServices& operator=(const SandboxServices&) = delete;
@@ -198,7 +198,7 @@ protected:
     }
 
     // Sets a variable for the rest of the test.
-    void saveEnv(const char* name, const QString& value) { environment.Set(name, value); }
+    void SaveEnv(const char* name, const QString& value) { environment.Set(name, value); }
 
     static void writeFile(const QString& path, const QByteArray& bytes) { TestFiles::Write(path, bytes); }
 

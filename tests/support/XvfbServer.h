@@ -21,7 +21,7 @@ public:
     bool isRunning() const { return mPid > 0; }
     // ":N", to put in DISPLAY.
     QByteArray display() const { return mDisplay; }
-    QString errorString() const { return mError; }
+    QString ErrorString() const { return mError; }
 
 private:
     void stop();

@@ -12,7 +12,7 @@ using Fields = std::map<std::string, std::string>;
 
 // The record the reply gives for "Macintosh", as name to text (names as asked
 // for); nothing when the root has no such child.
-std::optional<UpdateRecord> readMacintosh(const QByteArray& xml)
+std::optional<UpdateRecord> ReadMacintosh(const QByteArray& xml)
 {
     return ReadUpdateRecord(ParseUpdateDocument(xml), QStringLiteral("Macintosh"));
 }
@@ -51,7 +51,7 @@ TEST(UpdateReply, TheRecordOfTheFirstMacintoshChildOfTheRoot)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<UpdateRecord> record = readMacintosh(c.xml);
+        const std::optional<UpdateRecord> record = ReadMacintosh(c.xml);
         ASSERT_TRUE(record.has_value());
         for (const auto& [name, text] : c.expected) {
             const QString key = QString::fromStdString(name);
@@ -66,7 +66,7 @@ TEST(UpdateReply, NoMacintoshDirectlyUnderTheRootGivesNoRecord)
     for (const char* xml : {"<r><Platforms><Macintosh><Version>1</Version></Macintosh></Platforms></r>",
                             "<Macintosh><Version>1</Version></Macintosh>", "<r/>",
                             "<r><Mac><Version>1</Version></Mac></r>"}) {
-        EXPECT_FALSE(readMacintosh(xml).has_value()) << xml;
+        EXPECT_FALSE(ReadMacintosh(xml).has_value()) << xml;
     }
 }
 
@@ -96,7 +96,7 @@ TEST(UpdateReply, HostileDocumentsAreReadWithoutHarm)
     for (int i = 0; i < depth; ++i)
         deep += "</a>";
     deep += "</Macintosh></r>";
-    const std::optional<UpdateRecord> record = readMacintosh(deep);
+    const std::optional<UpdateRecord> record = ReadMacintosh(deep);
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->Value(QStringLiteral("Version")), QStringLiteral("4.0"));
 
@@ -117,7 +117,7 @@ TEST(UpdateReply, HostileDocumentsAreReadWithoutHarm)
     const QByteArray external = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
                                 "<r><Macintosh><Reason>&x;</Reason></Macintosh></r>";
     try {
-        const std::optional<UpdateRecord> r = readMacintosh(external);
+        const std::optional<UpdateRecord> r = ReadMacintosh(external);
         if (r) {
             EXPECT_FALSE(r->Value(QStringLiteral("Reason")).contains(QStringLiteral("root:")));
         }
