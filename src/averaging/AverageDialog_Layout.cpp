@@ -10,7 +10,7 @@
 
 namespace {
 
-void makeLabel(QLabel* label, const QString& name, const QString& text)
+void MakeLabel(QLabel* label, const QString& name, const QString& text)
 {
     label->setObjectName(name);
     DialogLook::MakeGreyLabel(label, 13, false, true);
@@ -21,7 +21,7 @@ void makeLabel(QLabel* label, const QString& name, const QString& text)
     label->setText(text);
 }
 
-void makeButton(QPushButton* button, const QString& name, const QString& caption)
+void MakeButton(QPushButton* button, const QString& name, const QString& caption)
 {
     button->setObjectName(name);
     DialogLook::MakePushButton(button, caption);
@@ -58,16 +58,16 @@ void AverageDialog::_CreateControls0()
     fAlertCanvas->setGeometry(35, 31, 64, 87);
 
     fFile1Text = new QLabel(this);
-    makeLabel(fFile1Text, QStringLiteral("File1Text"), CheckerStrings::kAveragePrompt1());
+    MakeLabel(fFile1Text, QStringLiteral("File1Text"), CheckerStrings::kAveragePrompt1());
     fFile1Text->setGeometry(130, 35, 369, 41);
 
     fOKButton = new QPushButton(this);
-    makeButton(fOKButton, QStringLiteral("OKButton"), CheckerStrings::kOK());
+    MakeButton(fOKButton, QStringLiteral("OKButton"), CheckerStrings::kOK());
     fOKButton->setGeometry(349, 216, 99, 22);
     connect(fOKButton, &QPushButton::clicked, this, &AverageDialog::OKButton_Action);
 
     fCancelButton = new QPushButton(this);
-    makeButton(fCancelButton, QStringLiteral("CancelButton"), CheckerStrings::kCancel());
+    MakeButton(fCancelButton, QStringLiteral("CancelButton"), CheckerStrings::kCancel());
     fCancelButton->setGeometry(226, 216, 99, 22);
     connect(fCancelButton, &QPushButton::clicked, this, &AverageDialog::CancelButton_Action);
 
@@ -79,7 +79,7 @@ void AverageDialog::_CreateControls0()
     connect(fFile1Popup, &QComboBox::activated, this, &AverageDialog::File1Popup_Change);
 
     fFile2Text = new QLabel(this);
-    makeLabel(fFile2Text, QStringLiteral("File2Text"), CheckerStrings::kAveragePrompt2());
+    MakeLabel(fFile2Text, QStringLiteral("File2Text"), CheckerStrings::kAveragePrompt2());
     fFile2Text->setGeometry(130, 116, 369, 41);
     fFile2Text->setEnabled(false);
 

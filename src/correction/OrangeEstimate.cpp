@@ -27,7 +27,7 @@ struct Accumulator
     double S = 0.0;
     double H = 0.0;
 
-    void add(double weight, const PatchDifferences& d)
+    void Add(double weight, const PatchDifferences& d)
     {
         L = L + weight * static_cast<double>(d.L);
         S = S + weight * static_cast<double>(d.S);
@@ -52,9 +52,9 @@ RangeFields EstimateOrangeDifferences(const ChartValues& chart, bool use24Patche
     acc.L = kEndWeight * static_cast<double>(primary.L);
     acc.S = kEndWeight * static_cast<double>(primary.S);
     acc.H = kEndWeight * static_cast<double>(primary.H);
-    acc.add(kEndWeight, DifferencesOf(chart.squares48[kSecond48], usePhocusLightness));
+    acc.Add(kEndWeight, DifferencesOf(chart.squares48[kSecond48], usePhocusLightness));
     for (std::size_t side : kSidePatches48)
-        acc.add(kSideWeight, DifferencesOf(chart.squares48[side], usePhocusLightness));
+        acc.Add(kSideWeight, DifferencesOf(chart.squares48[side], usePhocusLightness));
 
     RangeFields fields;
     fields.L = TruncToInteger(kDamping * acc.L);

@@ -20,7 +20,7 @@ constexpr double kStrength = 0.25;
 constexpr std::size_t kDarkest = 0;
 constexpr std::size_t kLightest = 5;
 
-double level(qint64 mean)
+double Level(qint64 mean)
 {
     return static_cast<double>(mean) / kLevels;
 }
@@ -38,17 +38,17 @@ std::array<DPoint, 8> MakeLinearisationPoints(const GreyRampMeans& means)
         (static_cast<double>(means.photo[kLightest]) - static_cast<double>(means.photo[kDarkest]))
         / kLevels;
 
-    points[1].h = level(means.photo[kDarkest]);
-    points[1].v = level(means.reference[kDarkest]);
+    points[1].h = Level(means.photo[kDarkest]);
+    points[1].v = Level(means.reference[kDarkest]);
     for (std::size_t i = 0; i < kRangeSteps.size(); ++i) {
         DPoint& point = points[i + 2];
         const double h = points[i + 1].h + kRangeSteps[i] * photoRange;
-        const double g = level(means.photo[i + 1]);
+        const double g = Level(means.photo[i + 1]);
         point.h = h;
         point.v = h - kStrength * (g - h);
     }
-    points[6].h = level(means.photo[kLightest]);
-    points[6].v = level(means.reference[kLightest]);
+    points[6].h = Level(means.photo[kLightest]);
+    points[6].v = Level(means.reference[kLightest]);
     return points;
 }
 

@@ -30,7 +30,7 @@ public:
     // The timer has fired. Public so that the firing can be run on demand.
     void Event_Action();
 
-    bool isActive() const { return fTimer.isActive(); }
+    bool IsActive() const { return fTimer.isActive(); }
     qint64 period() const { return fPeriod; }
     bool HasFinished() const { return fHasFinished; }
     QWidget* Window() const { return fWindow; }

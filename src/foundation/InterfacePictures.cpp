@@ -4,7 +4,7 @@
 
 namespace {
 
-QImage& keepOpened(QImage& kept, const char* resourcePath)
+QImage& KeepOpened(QImage& kept, const char* resourcePath)
 {
     if (kept.isNull()) {
         QImage opened(QString::fromLatin1(resourcePath));
@@ -19,11 +19,11 @@ QImage& keepOpened(QImage& kept, const char* resourcePath)
 QImage TarnixLozenge()
 {
     static QImage kept;
-    return keepOpened(kept, ":/pictures/TarnixLozenge.png");
+    return KeepOpened(kept, ":/pictures/TarnixLozenge.png");
 }
 
 QImage TarnixSplash2a()
 {
     static QImage kept;
-    return keepOpened(kept, ":/pictures/TarnixSplash2a.png");
+    return KeepOpened(kept, ":/pictures/TarnixSplash2a.png");
 }

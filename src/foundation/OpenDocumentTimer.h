@@ -28,8 +28,8 @@ public:
     // The timer has fired. Public so that the firing can be run on demand.
     void Event_Action();
 
-    bool isActive() const { return fTimer.isActive(); }
-    qint64 period() const { return fTimer.interval(); }
+    bool IsActive() const { return fTimer.isActive(); }
+    qint64 Period() const { return fTimer.interval(); }
     qint64 DefaultPeriod() const { return fDefaultPeriod; }
 
 private:

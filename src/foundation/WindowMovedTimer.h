@@ -30,8 +30,8 @@ public:
     // The timer has fired. Public so that the firing can be run on demand.
     void Event_Action();
 
-    bool isActive() const { return fTimer.isActive(); }
-    qint64 period() const { return fPeriod; }
+    bool IsActive() const { return fTimer.isActive(); }
+    qint64 Period() const { return fPeriod; }
     int Interval() const { return fTimer.interval(); }
     QObject* Window() const { return fCheckerWindow; }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-QString attribute(const QXmlStreamReader& reader, const char* name)
+QString Attribute(const QXmlStreamReader& reader, const char* name)
 {
     return reader.attributes().value(QLatin1String(name)).toString().trimmed();
 }
@@ -26,8 +26,8 @@ bool ReadTocRows(QXmlStreamReader& reader, std::vector<HelpTocNode>& rows, int d
         if (name == QLatin1String("chapter")) {
             HelpTocNode chapter;
             chapter.chapter = true;
-            chapter.title = attribute(reader, "title");
-            chapter.file = attribute(reader, "file");
+            chapter.title = Attribute(reader, "title");
+            chapter.file = Attribute(reader, "file");
             if (!ReadTocRows(reader, chapter.children, depth + 1))
                 return false;
             if (chapter.title.isEmpty())
@@ -36,8 +36,8 @@ bool ReadTocRows(QXmlStreamReader& reader, std::vector<HelpTocNode>& rows, int d
                 rows.push_back(std::move(chapter));
         } else if (name == QLatin1String("page")) {
             HelpTocNode page;
-            page.title = attribute(reader, "title");
-            page.file = attribute(reader, "file");
+            page.title = Attribute(reader, "title");
+            page.file = Attribute(reader, "file");
             reader.skipCurrentElement();
             if (page.title.isEmpty())
                 page.title = page.file;
@@ -92,7 +92,7 @@ std::vector<HelpIndexEntry> ParseIndex(const QByteArray& xml)
     std::vector<HelpIndexEntry> entries;
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("entry")) {
-            HelpIndexEntry entry{attribute(reader, "term"), attribute(reader, "file")};
+            HelpIndexEntry entry{Attribute(reader, "term"), Attribute(reader, "file")};
             if (!entry.term.isEmpty() && !entry.file.isEmpty())
                 entries.push_back(std::move(entry));
         }

@@ -25,7 +25,7 @@ namespace {
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kChapterRole = Qt::UserRole + 1;
 
-QPushButton* makeButton(const QString& text, QWidget* parent)
+QPushButton* MakeButton(const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setAutoDefault(false);
@@ -48,13 +48,13 @@ HelpWindow::~HelpWindow() = default;
 
 void HelpWindow::BuildControls()
 {
-    fBack = makeButton(QStringLiteral("Back"), this);
-    fForward = makeButton(QStringLiteral("Forward"), this);
-    fHome = makeButton(QStringLiteral("Home"), this);
+    fBack = MakeButton(QStringLiteral("Back"), this);
+    fForward = MakeButton(QStringLiteral("Forward"), this);
+    fHome = MakeButton(QStringLiteral("Home"), this);
     fBack->setEnabled(false);
     fForward->setEnabled(false);
     if (fSettings.showPrintButton)
-        fPrint = makeButton(QStringLiteral("Save as PDF..."), this);
+        fPrint = MakeButton(QStringLiteral("Save as PDF..."), this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(fBack);
@@ -88,7 +88,7 @@ void HelpWindow::BuildControls()
     fSearchField = new QLineEdit(searchPage);
     fSearchField->setPlaceholderText(QStringLiteral("Words to find"));
     fSearchField->setClearButtonEnabled(true);
-    fSearchButton = makeButton(QStringLiteral("Search"), searchPage);
+    fSearchButton = MakeButton(QStringLiteral("Search"), searchPage);
     fSearchResults = new QListWidget(searchPage);
     fSearchResults->setFont(fSettings.listFont);
     auto* searchRow = new QHBoxLayout;

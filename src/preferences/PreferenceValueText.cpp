@@ -10,7 +10,7 @@ namespace PreferenceValueText {
 
 namespace {
 
-bool isDigit(QChar c)
+bool IsDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
@@ -116,14 +116,14 @@ qsizetype LeadingNumberLength(const QString& text)
     if (i < text.size() && IsSign(text.at(i)))
         ++i;
     qsizetype digits = 0;
-    while (i < text.size() && isDigit(text.at(i))) {
+    while (i < text.size() && IsDigit(text.at(i))) {
         ++i;
         ++digits;
     }
     if (i < text.size() && text.at(i) == u'.') {
         qsizetype j = i + 1;
         qsizetype fraction = 0;
-        while (j < text.size() && isDigit(text.at(j))) {
+        while (j < text.size() && IsDigit(text.at(j))) {
             ++j;
             ++fraction;
         }
@@ -139,7 +139,7 @@ qsizetype LeadingNumberLength(const QString& text)
         if (j < text.size() && IsSign(text.at(j)))
             ++j;
         const qsizetype exponentStart = j;
-        while (j < text.size() && isDigit(text.at(j)))
+        while (j < text.size() && IsDigit(text.at(j)))
             ++j;
         if (j > exponentStart)
             i = j;

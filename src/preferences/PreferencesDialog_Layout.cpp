@@ -19,7 +19,7 @@ constexpr QRgb kCaptionText = 0xFFDFDFDF;
 
 // A label of the window: plain text (a path or a translation may hold "<"),
 // transparent over the painted background.
-void makeLabel(QLabel* label, const QString& name, int pixelSize, QRgb colour, bool wraps,
+void MakeLabel(QLabel* label, const QString& name, int pixelSize, QRgb colour, bool wraps,
                Qt::Alignment horizontal = Qt::AlignLeft)
 {
     label->setObjectName(name);
@@ -30,7 +30,7 @@ void makeLabel(QLabel* label, const QString& name, int pixelSize, QRgb colour, b
     label->setPalette(palette);
 }
 
-void makeButton(QPushButton* button, const QString& name, const QString& caption, int pixelSize)
+void MakeButton(QPushButton* button, const QString& name, const QString& caption, int pixelSize)
 {
     button->setObjectName(name);
     DialogLook::MakePushButton(button, caption);
@@ -62,12 +62,12 @@ void PreferencesDialog::CreateControls()
 void PreferencesDialog::_CreateControls0()
 {
     fMeasurementFileText = new QLabel(this);
-    makeLabel(fMeasurementFileText, QStringLiteral("MeasurementFileText"), 13, kCaptionText, false);
+    MakeLabel(fMeasurementFileText, QStringLiteral("MeasurementFileText"), 13, kCaptionText, false);
     fMeasurementFileText->setText(TarnixStringsToTranslate::kTarnixMeasurementFile());
     fMeasurementFileText->setGeometry(20, 16, 276, 20);
 
     fMeasurementFilePath = new PathLabel(this);
-    makeLabel(fMeasurementFilePath, QStringLiteral("MeasurementFilePath"), 13, DialogLook::kGreyText, false);
+    MakeLabel(fMeasurementFilePath, QStringLiteral("MeasurementFilePath"), 13, DialogLook::kGreyText, false);
     fMeasurementFilePath->setGeometry(36, 47, 559, 37);
     fMeasurementFilePath->SetPath(QStringLiteral("Sample Measurement File Path"));
 
@@ -78,72 +78,72 @@ void PreferencesDialog::_CreateControls0()
     fSeparator1->setGeometry(20, 470, 575, 13);
 
     fOKButton = new QPushButton(this);
-    makeButton(fOKButton, QStringLiteral("OKButton"), CheckerStrings::kOK(), 13);
+    MakeButton(fOKButton, QStringLiteral("OKButton"), CheckerStrings::kOK(), 13);
     fOKButton->setGeometry(490, 531, 99, 22);
     connect(fOKButton, &QPushButton::clicked, this, &PreferencesDialog::OKButton_Action);
 
     fCancelButton = new QPushButton(this);
-    makeButton(fCancelButton, QStringLiteral("CancelButton"), CheckerStrings::kCancel(), 13);
+    MakeButton(fCancelButton, QStringLiteral("CancelButton"), CheckerStrings::kCancel(), 13);
     fCancelButton->setGeometry(377, 531, 99, 22);
     Globals::SetCancelButton(fCancelButton, true);
     connect(fCancelButton, &QPushButton::clicked, this, &PreferencesDialog::CancelButton_Action);
 
     fChooseMeasurementsButton = new QPushButton(this);
-    makeButton(fChooseMeasurementsButton, QStringLiteral("ChooseMeasurementsButton"),
+    MakeButton(fChooseMeasurementsButton, QStringLiteral("ChooseMeasurementsButton"),
                TarnixStringsToTranslate::kChoose(), 11);
     fChooseMeasurementsButton->setGeometry(36, 90, 244, 22);
     connect(fChooseMeasurementsButton, &QPushButton::clicked, this,
             &PreferencesDialog::ChooseMeasurementsButton_Action);
 
     fDefaultMeasurementsButton = new QPushButton(this);
-    makeButton(fDefaultMeasurementsButton, QStringLiteral("DefaultMeasurementsButton"),
+    MakeButton(fDefaultMeasurementsButton, QStringLiteral("DefaultMeasurementsButton"),
                TarnixStringsToTranslate::kUseDefault(), 11);
     fDefaultMeasurementsButton->setGeometry(315, 90, 244, 22);
     connect(fDefaultMeasurementsButton, &QPushButton::clicked, this,
             &PreferencesDialog::DefaultMeasurementsButton_Action);
 
     fDefaultLRButton = new QPushButton(this);
-    makeButton(fDefaultLRButton, QStringLiteral("DefaultLRButton"), TarnixStringsToTranslate::kUseDefault(), 11);
+    MakeButton(fDefaultLRButton, QStringLiteral("DefaultLRButton"), TarnixStringsToTranslate::kUseDefault(), 11);
     fDefaultLRButton->setGeometry(315, 204, 244, 22);
     connect(fDefaultLRButton, &QPushButton::clicked, this, &PreferencesDialog::DefaultLRButton_Action);
 
     fChooseLRButton = new QPushButton(this);
-    makeButton(fChooseLRButton, QStringLiteral("ChooseLRButton"), TarnixStringsToTranslate::kChoose(), 11);
+    MakeButton(fChooseLRButton, QStringLiteral("ChooseLRButton"), TarnixStringsToTranslate::kChoose(), 11);
     fChooseLRButton->setGeometry(37, 204, 244, 22);
     connect(fChooseLRButton, &QPushButton::clicked, this, &PreferencesDialog::ChooseLRButton_Action);
 
     fLRFilePath = new PathLabel(this);
-    makeLabel(fLRFilePath, QStringLiteral("LRFilePath"), 13, DialogLook::kGreyText, false);
+    MakeLabel(fLRFilePath, QStringLiteral("LRFilePath"), 13, DialogLook::kGreyText, false);
     fLRFilePath->setGeometry(36, 159, 559, 37);
     fLRFilePath->SetPath(QStringLiteral("LR Presets Folder Path"));
 
     fLRText = new QLabel(this);
-    makeLabel(fLRText, QStringLiteral("LRText"), 13, kCaptionText, true);
+    MakeLabel(fLRText, QStringLiteral("LRText"), 13, kCaptionText, true);
     fLRText->setText(TarnixStringsToTranslate::kLRPresetsFolder());
     fLRText->setGeometry(17, 126, 332, 21);
 
     fDefaultACRButton = new QPushButton(this);
-    makeButton(fDefaultACRButton, QStringLiteral("DefaultACRButton"), TarnixStringsToTranslate::kUseDefault(), 11);
+    MakeButton(fDefaultACRButton, QStringLiteral("DefaultACRButton"), TarnixStringsToTranslate::kUseDefault(), 11);
     fDefaultACRButton->setGeometry(315, 316, 244, 22);
     connect(fDefaultACRButton, &QPushButton::clicked, this, &PreferencesDialog::DefaultACRButton_Action);
 
     fChooseACRButton = new QPushButton(this);
-    makeButton(fChooseACRButton, QStringLiteral("ChooseACRButton"), TarnixStringsToTranslate::kChoose(), 11);
+    MakeButton(fChooseACRButton, QStringLiteral("ChooseACRButton"), TarnixStringsToTranslate::kChoose(), 11);
     fChooseACRButton->setGeometry(37, 316, 244, 22);
     connect(fChooseACRButton, &QPushButton::clicked, this, &PreferencesDialog::ChooseACRButton_Action);
 
     fACRFilePath = new PathLabel(this);
-    makeLabel(fACRFilePath, QStringLiteral("ACRFilePath"), 13, DialogLook::kGreyText, false);
+    MakeLabel(fACRFilePath, QStringLiteral("ACRFilePath"), 13, DialogLook::kGreyText, false);
     fACRFilePath->setGeometry(36, 273, 559, 37);
     fACRFilePath->SetPath(QStringLiteral("ACR Presets Folder Path"));
 
     fACRText = new QLabel(this);
-    makeLabel(fACRText, QStringLiteral("ACRText"), 13, kCaptionText, true);
+    MakeLabel(fACRText, QStringLiteral("ACRText"), 13, kCaptionText, true);
     fACRText->setText(TarnixStringsToTranslate::kACRPresetsFolder());
     fACRText->setGeometry(17, 241, 276, 33);
 
     fSoftwareUpdateText = new QLabel(this);
-    makeLabel(fSoftwareUpdateText, QStringLiteral("SoftwareUpdateText"), 12, DialogLook::kGreyText, false);
+    MakeLabel(fSoftwareUpdateText, QStringLiteral("SoftwareUpdateText"), 12, DialogLook::kGreyText, false);
     fSoftwareUpdateText->setText(CheckerStrings::kSR1_SU_AutomaticallyCheckForUpdates());
     fSoftwareUpdateText->setGeometry(48, 496, 541, 20);
     fSoftwareUpdateText->installEventFilter(this);
@@ -158,7 +158,7 @@ void PreferencesDialog::_CreateControls0()
     connect(fCheckForUpdatesBox, &QCheckBox::clicked, this, &PreferencesDialog::CheckForUpdatesBox_Action);
 
     fLinText = new QLabel(this);
-    makeLabel(fLinText, QStringLiteral("LinText"), 12, DialogLook::kGreyText, false, Qt::AlignRight);
+    MakeLabel(fLinText, QStringLiteral("LinText"), 12, DialogLook::kGreyText, false, Qt::AlignRight);
     fLinText->setText(CheckerStrings::kLinearization());
     fLinText->setGeometry(20, 637, 99, 20);
 
@@ -172,23 +172,23 @@ void PreferencesDialog::_CreateControls0()
     connect(fLinPopup, &QComboBox::activated, this, &PreferencesDialog::LinPopup_Change);
 
     fDefaultPhocusButton = new QPushButton(this);
-    makeButton(fDefaultPhocusButton, QStringLiteral("DefaultPhocusButton"), TarnixStringsToTranslate::kUseDefault(),
+    MakeButton(fDefaultPhocusButton, QStringLiteral("DefaultPhocusButton"), TarnixStringsToTranslate::kUseDefault(),
                11);
     fDefaultPhocusButton->setGeometry(315, 428, 244, 22);
     connect(fDefaultPhocusButton, &QPushButton::clicked, this, &PreferencesDialog::DefaultPhocusButton_Action);
 
     fPhocusButton = new QPushButton(this);
-    makeButton(fPhocusButton, QStringLiteral("PhocusButton"), TarnixStringsToTranslate::kChoose(), 11);
+    MakeButton(fPhocusButton, QStringLiteral("PhocusButton"), TarnixStringsToTranslate::kChoose(), 11);
     fPhocusButton->setGeometry(40, 428, 244, 22);
     connect(fPhocusButton, &QPushButton::clicked, this, &PreferencesDialog::PhocusButton_Action);
 
     fPhocusFilePath = new PathLabel(this);
-    makeLabel(fPhocusFilePath, QStringLiteral("PhocusFilePath"), 13, DialogLook::kGreyText, false);
+    MakeLabel(fPhocusFilePath, QStringLiteral("PhocusFilePath"), 13, DialogLook::kGreyText, false);
     fPhocusFilePath->setGeometry(36, 384, 559, 37);
     fPhocusFilePath->SetPath(QStringLiteral("Phocus Presets Folder Path"));
 
     fPhocusText = new QLabel(this);
-    makeLabel(fPhocusText, QStringLiteral("PhocusText"), 13, kCaptionText, true);
+    MakeLabel(fPhocusText, QStringLiteral("PhocusText"), 13, kCaptionText, true);
     fPhocusText->setText(Tarnix11StringsToTranslate::kPhocusPresetsFolder());
     fPhocusText->setGeometry(20, 352, 276, 33);
 
@@ -200,7 +200,7 @@ void PreferencesDialog::_CreateControls0()
     connect(fModePopup, &QComboBox::activated, this, &PreferencesDialog::ModePopup_Change);
 
     fModeText = new QLabel(this);
-    makeLabel(fModeText, QStringLiteral("ModeText"), 12, DialogLook::kGreyText, false, Qt::AlignRight);
+    MakeLabel(fModeText, QStringLiteral("ModeText"), 12, DialogLook::kGreyText, false, Qt::AlignRight);
     fModeText->setText(TarnixStringsToTranslate::kMode());
     fModeText->setGeometry(23, 533, 99, 20);
 }

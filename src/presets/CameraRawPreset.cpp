@@ -13,7 +13,7 @@ constexpr PresetRange kRanges[] = {
     PresetRange::Aqua, PresetRange::Blue,   PresetRange::Purple, PresetRange::Magenta,
 };
 
-QString quoted(const QString& text)
+QString Quoted(const QString& text)
 {
     return Globals::quoteChar() + text + Globals::quoteChar();
 }
@@ -36,11 +36,11 @@ QByteArray CameraRawPreset::Compose(const PresetCorrections& corrections, const 
     const QString toolkit = QStringLiteral("Adobe XMP Core 4.2-c020 1.124078, Tue Sep 11 2007 23:21:40        ");
 
     QStringList lines;
-    lines.append(QLatin1String("<x:xmpmeta xmlns:x=") + quoted(QLatin1String(kXmpMetaNamespace)) +
-                 QLatin1String(" x:xmptk=") + quoted(toolkit) + QLatin1Char('>'));
-    lines.append(QLatin1String(" <rdf:RDF xmlns:rdf=") + quoted(QLatin1String(kRdfNamespace)) + QLatin1Char('>'));
-    lines.append(QLatin1String("  <rdf:Description rdf:about=") + quoted(QString()));
-    lines.append(QLatin1String("    xmlns:crs=") + quoted(QLatin1String(kCameraRawSettingsNamespace)) +
+    lines.append(QLatin1String("<x:xmpmeta xmlns:x=") + Quoted(QLatin1String(kXmpMetaNamespace)) +
+                 QLatin1String(" x:xmptk=") + Quoted(toolkit) + QLatin1Char('>'));
+    lines.append(QLatin1String(" <rdf:RDF xmlns:rdf=") + Quoted(QLatin1String(kRdfNamespace)) + QLatin1Char('>'));
+    lines.append(QLatin1String("  <rdf:Description rdf:about=") + Quoted(QString()));
+    lines.append(QLatin1String("    xmlns:crs=") + Quoted(QLatin1String(kCameraRawSettingsNamespace)) +
                  QLatin1Char('>'));
     lines.append(QStringLiteral("   <crs:Version>6.1</crs:Version>"));
     AddCorrections(lines, corrections, PresetAdjustment::Hue);

@@ -27,28 +27,28 @@ constexpr PhocusRange kRanges[] = {
 class Lines
 {
 public:
-    void add(qint64 tabs, const QString& text) { fLines.append(Globals::tabChar(tabs) + text); }
-    void AddKey(const char* key) { add(1, QLatin1String("<key>") + QLatin1String(key) + QLatin1String("</key>")); }
+    void Add(qint64 tabs, const QString& text) { fLines.append(Globals::tabChar(tabs) + text); }
+    void AddKey(const char* key) { Add(1, QLatin1String("<key>") + QLatin1String(key) + QLatin1String("</key>")); }
     void AddZeroIntegers(qint64 tabs, int count)
     {
         for (int i = 0; i < count; ++i)
-            add(tabs, QStringLiteral("<integer>0</integer>"));
+            Add(tabs, QStringLiteral("<integer>0</integer>"));
     }
     void AddRealArray(const char* key, const QStringList& values)
     {
         AddKey(key);
-        add(1, QStringLiteral("<array>"));
+        Add(1, QStringLiteral("<array>"));
         for (const QString& value : values)
-            add(2, QLatin1String("<real>") + value + QLatin1String("</real>"));
-        add(1, QStringLiteral("</array>"));
+            Add(2, QLatin1String("<real>") + value + QLatin1String("</real>"));
+        Add(1, QStringLiteral("</array>"));
     }
-    QByteArray bytes() const { return (fLines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(); }
+    QByteArray Bytes() const { return (fLines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(); }
 
 private:
     QStringList fLines;
 };
 
-QString quoted(const char* text)
+QString Quoted(const char* text)
 {
     return Globals::quoteChar() + QLatin1String(text) + Globals::quoteChar();
 }
@@ -112,25 +112,25 @@ QByteArray PhocusPreset::Compose(const PresetCorrections& corrections)
     }
 
     Lines lines;
-    lines.add(0, QLatin1String("<?xml version=") + quoted("1.0") + QLatin1String(" encoding=") + quoted("UTF-8") +
+    lines.Add(0, QLatin1String("<?xml version=") + Quoted("1.0") + QLatin1String(" encoding=") + Quoted("UTF-8") +
                      QLatin1String("?>"));
-    lines.add(0, QLatin1String("<!DOCTYPE plist PUBLIC ") + quoted("-//Apple//DTD PLIST 1.0//EN") +
-                     QLatin1Char(' ') + quoted("http://www.apple.com/DTDs/PropertyList-1.0.dtd") +
+    lines.Add(0, QLatin1String("<!DOCTYPE plist PUBLIC ") + Quoted("-//Apple//DTD PLIST 1.0//EN") +
+                     QLatin1Char(' ') + Quoted("http://www.apple.com/DTDs/PropertyList-1.0.dtd") +
                      QLatin1Char('>'));
-    lines.add(0, QLatin1String("<plist version=") + quoted("1.0") + QLatin1Char('>'));
-    lines.add(0, QStringLiteral("<dict>"));
+    lines.Add(0, QLatin1String("<plist version=") + Quoted("1.0") + QLatin1Char('>'));
+    lines.Add(0, QStringLiteral("<dict>"));
     lines.AddKey("ApplyCC");
-    lines.add(1, QStringLiteral("<true/>"));
+    lines.Add(1, QStringLiteral("<true/>"));
     lines.AddKey("ColorCorr");
-    lines.add(1, QStringLiteral("<array>"));
+    lines.Add(1, QStringLiteral("<array>"));
     lines.AddZeroIntegers(2, 36);
-    lines.add(1, QStringLiteral("</array>"));
+    lines.Add(1, QStringLiteral("</array>"));
     lines.AddKey("ColorModel");
     lines.AddZeroIntegers(1, 1);
     lines.AddKey("GradationSliders");
-    lines.add(1, QStringLiteral("<array>"));
+    lines.Add(1, QStringLiteral("<array>"));
     lines.AddZeroIntegers(2, 3);
-    lines.add(1, QStringLiteral("</array>"));
+    lines.Add(1, QStringLiteral("</array>"));
     lines.AddKey("Saturation");
     lines.AddZeroIntegers(1, 1);
     lines.AddRealArray("SelectiveAngle", angles);
@@ -142,7 +142,7 @@ QByteArray PhocusPreset::Compose(const PresetCorrections& corrections)
     lines.AddRealArray("SelectiveSrcS", QStringList(8, QStringLiteral("0")));
     lines.AddKey("Vibrancy");
     lines.AddZeroIntegers(1, 1);
-    lines.add(0, QStringLiteral("</dict>"));
-    lines.add(0, QStringLiteral("</plist>"));
-    return lines.bytes();
+    lines.Add(0, QStringLiteral("</dict>"));
+    lines.Add(0, QStringLiteral("</plist>"));
+    return lines.Bytes();
 }

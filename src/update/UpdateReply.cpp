@@ -11,7 +11,7 @@ QString FoldedKey(const QString& name)
     return name.toCaseFolded();
 }
 
-bool isBlank(const QString& text)
+bool IsBlank(const QString& text)
 {
     for (QChar c : text) {
         if (!c.isSpace())
@@ -77,7 +77,7 @@ UpdateDocument ParseUpdateDocument(const QByteArray& content)
 
     const auto endTextNode = [&] {
         // Text directly inside the root belongs to no child.
-        if (open.size() >= 2 && !text.isEmpty() && !isBlank(text))
+        if (open.size() >= 2 && !text.isEmpty() && !IsBlank(text))
             document.children.last().record.Set(open.back(), text);
         text.clear();
     };

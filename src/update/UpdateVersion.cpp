@@ -12,7 +12,7 @@ namespace {
 constexpr int kFieldCount = 5;
 constexpr int kFinalRelease = 3;
 
-bool isDigit(QChar c)
+bool IsDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
@@ -65,7 +65,7 @@ double VersionFieldNumber(const QString& field)
     if (i < n && (field.at(i) == QLatin1Char('+') || field.at(i) == QLatin1Char('-')))
         ++i;
     const qsizetype digitsStart = i;
-    while (i < n && isDigit(field.at(i)))
+    while (i < n && IsDigit(field.at(i)))
         ++i;
     if (i == digitsStart)
         return 0;
@@ -75,7 +75,7 @@ double VersionFieldNumber(const QString& field)
         if (j < n && (field.at(j) == QLatin1Char('+') || field.at(j) == QLatin1Char('-')))
             ++j;
         const qsizetype exponentDigits = j;
-        while (j < n && isDigit(field.at(j)))
+        while (j < n && IsDigit(field.at(j)))
             ++j;
         if (j > exponentDigits)
             i = j;

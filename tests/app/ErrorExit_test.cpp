@@ -168,7 +168,7 @@ TEST_F(ErrorExitTest, AboutShowsTheVersionForItsTimeAndAClickEndsIt)
             seen = {splash->windowTitle(), splash->AllVersionText()->text(),
                     splash->InitText()->isVisible(), splash->UserNameText()->isVisible(),
                     splash->DelayTimer() ? splash->DelayTimer()->period() : 0,
-                    splash->DelayTimer() && splash->DelayTimer()->isActive()};
+                    splash->DelayTimer() && splash->DelayTimer()->IsActive()};
             UserInput::Click(splash, QPoint(10, 10));
         });
         app.DoAbout(c.onStartup, c.showUserName);

@@ -61,7 +61,7 @@ class PreferencesSandbox : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(userFolders.isValid());
+        ASSERT_TRUE(userFolders.IsValid());
         ASSERT_TRUE(QDir().mkpath(userFolders.DataHome()));
 
         app.fAppName = QStringLiteral("KorvelTarnix");

@@ -37,7 +37,7 @@ QByteArray LabProfileBytes()
     return ProfileBytes::Saved(cmsCreateLab4Profile(nullptr));
 }
 
-cmsTagSignature signature(const char* text)
+cmsTagSignature Signature(const char* text)
 {
     return cmsTagSignature((cmsUInt32Number(cmsUInt8Number(text[0])) << 24)
                            | (cmsUInt32Number(cmsUInt8Number(text[1])) << 16)
@@ -57,7 +57,7 @@ IccProfile CalibratedProfile(const char* copyright, const std::vector<const char
         cmsWriteTag(profile, cmsSigCopyrightTag, nullptr);
     const char payload[12] = "private";
     for (const char* tag : privateTags)
-        cmsWriteRawTag(profile, signature(tag), payload, sizeof payload);
+        cmsWriteRawTag(profile, Signature(tag), payload, sizeof payload);
     return IccProfile::OpenMemory(ProfileBytes::Saved(profile));
 }
 
@@ -389,8 +389,8 @@ TEST(DisplayProfileCalibration, CopyrightTagOfAnotherTypeIsNoMatch)
     const char bogus[] = "curv\0\0\0\0\0\0\0\0Brannoway";
     cmsWriteRawTag(handle, cmsSigCopyrightTag, bogus, sizeof bogus);
     const char payload[4] = {};
-    cmsWriteRawTag(handle, signature("vcgt"), payload, sizeof payload);
-    cmsWriteRawTag(handle, signature("TCPt"), payload, sizeof payload);
+    cmsWriteRawTag(handle, Signature("vcgt"), payload, sizeof payload);
+    cmsWriteRawTag(handle, Signature("TCPt"), payload, sizeof payload);
     const std::optional<DisplayProfileFlags> result =
         TestForBrannowayDisplayProfile(IccProfile::OpenMemory(ProfileBytes::Saved(handle)), "Brannoway");
     ASSERT_TRUE(result.has_value());
@@ -434,8 +434,8 @@ TEST_F(DisplayProfileLookup, UpdateWithoutProfileTakesTheMonitorUnderTheMainWind
     WriteText(handle, cmsSigProfileDescriptionTag, "Calibrated monitor");
     WriteText(handle, cmsSigCopyrightTag, "Brannoway");
     const char payload[4] = {};
-    cmsWriteRawTag(handle, signature("vcgt"), payload, sizeof payload);
-    cmsWriteRawTag(handle, signature("TCPt"), payload, sizeof payload);
+    cmsWriteRawTag(handle, Signature("vcgt"), payload, sizeof payload);
+    cmsWriteRawTag(handle, Signature("TCPt"), payload, sizeof payload);
     UseScreens({{QRect(0, 0, 1000, 800), NamedSRGB("Left monitor")},
                 {QRect(1000, 0, 1000, 800), ProfileBytes::Saved(handle)}});
 

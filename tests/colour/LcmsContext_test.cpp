@@ -19,7 +19,7 @@
 
 namespace {
 
-cmsTagSignature signature(const char* text)
+cmsTagSignature Signature(const char* text)
 {
     return cmsTagSignature(qFromBigEndian<quint32>(text));
 }
@@ -51,8 +51,8 @@ QByteArray CraftedProfile(quint32 records)
     cmsWriteRawTag(handle, cmsSigProfileDescriptionTag, text.constData(), cmsUInt32Number(text.size()));
     cmsWriteRawTag(handle, cmsSigCopyrightTag, text.constData(), cmsUInt32Number(text.size()));
     const char payload[4] = {};
-    cmsWriteRawTag(handle, signature("vcgt"), payload, sizeof payload);
-    cmsWriteRawTag(handle, signature("TCPt"), payload, sizeof payload);
+    cmsWriteRawTag(handle, Signature("vcgt"), payload, sizeof payload);
+    cmsWriteRawTag(handle, Signature("TCPt"), payload, sizeof payload);
     return ProfileBytes::Saved(handle);
 }
 

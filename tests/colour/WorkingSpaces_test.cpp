@@ -37,7 +37,7 @@ public:
             QFile::copy(WorkingSpaceFile(name), fDir.filePath(name));
     }
     QString path() const { return fDir.path(); }
-    QString file(const QString& name) const { return fDir.filePath(name); }
+    QString File(const QString& name) const { return fDir.filePath(name); }
     void write(const QString& name, const QByteArray& bytes)
     {
         QFile file(fDir.filePath(name));
@@ -70,7 +70,7 @@ QStringList AllBut(const QString& name)
 
 // A monitor profile other than any working space, so that a test can tell
 // the display transforms from the others.
-IccProfile displayProfile()
+IccProfile DisplayProfile()
 {
     return IccProfile::OpenFile(WorkingSpaceFile(kProPhotoRGBFileName));
 }
@@ -80,7 +80,7 @@ IccProfile displayProfile()
 TEST(WorkingSpaces, AllFilesAndAMonitorGiveEveryTransform)
 {
     const ColourSettingsResult result =
-        BuildColourSettings(FilesInFolder(WorkingSpaceDefsFolder()), displayProfile());
+        BuildColourSettings(FilesInFolder(WorkingSpaceDefsFolder()), DisplayProfile());
     const ColourSettings& s = result.settings;
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.messages.isEmpty());
@@ -108,7 +108,7 @@ TEST(WorkingSpaces, AllFilesAndAMonitorGiveEveryTransform)
 TEST(WorkingSpaces, TransformsTakeOneDoublePerChannel)
 {
     const ColourSettingsResult result =
-        BuildColourSettings(FilesInFolder(WorkingSpaceDefsFolder()), displayProfile());
+        BuildColourSettings(FilesInFolder(WorkingSpaceDefsFolder()), DisplayProfile());
     const ColourSettings& s = result.settings;
     EXPECT_EQ(s.fTransformAdobeRGBtoLab.InputFormat(), static_cast<uint32_t>(TYPE_RGB_DBL));
     EXPECT_EQ(s.fTransformAdobeRGBtoLab.OutputFormat(), static_cast<uint32_t>(TYPE_Lab_DBL));
@@ -128,7 +128,7 @@ TEST(WorkingSpaces, TransformsTakeOneDoublePerChannel)
 TEST(WorkingSpaces, TransformsAgreeWithTransiccOnTheFiles)
 {
     const ColourSettingsResult result =
-        BuildColourSettings(FilesInFolder(WorkingSpaceDefsFolder()), displayProfile());
+        BuildColourSettings(FilesInFolder(WorkingSpaceDefsFolder()), DisplayProfile());
     const ColourSettings& s = result.settings;
     struct Case
     {
@@ -166,7 +166,7 @@ TEST(WorkingSpaces, TransformsAgreeWithTransiccOnTheFiles)
 TEST(WorkingSpaces, MissingSRGBFileFallsBackToBuiltInWithOneMessage)
 {
     DefsFolder defs(AllBut(kSRGBFileName));
-    const ColourSettingsResult result = BuildColourSettings(FilesInFolder(defs.path()), displayProfile());
+    const ColourSettingsResult result = BuildColourSettings(FilesInFolder(defs.path()), DisplayProfile());
     const ColourSettings& s = result.settings;
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.messages, QStringList{kFailedSRGB});
@@ -183,7 +183,7 @@ TEST(WorkingSpaces, MissingSRGBFileFallsBackToBuiltInWithOneMessage)
 TEST(WorkingSpaces, MissingProPhotoFileIsSilent)
 {
     DefsFolder defs(AllBut(kProPhotoRGBFileName));
-    const ColourSettingsResult result = BuildColourSettings(FilesInFolder(defs.path()), displayProfile());
+    const ColourSettingsResult result = BuildColourSettings(FilesInFolder(defs.path()), DisplayProfile());
     const ColourSettings& s = result.settings;
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.messages.isEmpty());
@@ -213,7 +213,7 @@ TEST(WorkingSpaces, NoMonitorProfileLeavesOnlyTheDisplayTransformsEmpty)
 
 TEST(WorkingSpaces, NoFileReferencesGiveTheMessagesInOrder)
 {
-    const ColourSettingsResult result = BuildColourSettings(WorkingSpaceFiles{}, displayProfile());
+    const ColourSettingsResult result = BuildColourSettings(WorkingSpaceFiles{}, DisplayProfile());
     EXPECT_EQ(result.messages,
               (QStringList{QStringLiteral("Unexpected error trying to get the Adobe RGB profile from a file."),
                            QStringLiteral("Unexpected error trying to get the ProPhotoRGB profile from a file."),
@@ -246,7 +246,7 @@ TEST(WorkingSpaces, UnusableAdobeRGBFileIsRefusedWithoutAMessage)
         {"Lab profile",
          [](DefsFolder& d) {
              QFile::copy(WorkingSpaceFile(CheckerStrings::kLabIDProfileName()),
-                         d.file(CheckerStrings::kAdobeRGBName()));
+                         d.File(CheckerStrings::kAdobeRGBName()));
          }},
     };
     for (const Case& c : cases) {
@@ -254,7 +254,7 @@ TEST(WorkingSpaces, UnusableAdobeRGBFileIsRefusedWithoutAMessage)
         DefsFolder defs(AllBut(CheckerStrings::kAdobeRGBName()));
         c.prepare(defs);
         const ColourSettingsResult result =
-            BuildColourSettings(FilesInFolder(defs.path()), displayProfile());
+            BuildColourSettings(FilesInFolder(defs.path()), DisplayProfile());
         EXPECT_FALSE(result.ok);
         EXPECT_FALSE(result.error.isEmpty());
         EXPECT_TRUE(result.messages.isEmpty());
@@ -271,7 +271,7 @@ TEST(WorkingSpaces, NonRGBSRGBFileTakesTheBuiltInPath)
 {
     DefsFolder defs(AllBut(kSRGBFileName));
     defs.WriteGray(kSRGBFileName);
-    const ColourSettingsResult result = BuildColourSettings(FilesInFolder(defs.path()), displayProfile());
+    const ColourSettingsResult result = BuildColourSettings(FilesInFolder(defs.path()), DisplayProfile());
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.messages, QStringList{kFailedSRGB});
     EXPECT_TRUE(result.settings.fSRGBProfileFromFile.IsNull());

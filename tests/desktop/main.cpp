@@ -11,7 +11,7 @@
 int main(int argc, char** argv)
 {
     XvfbServer server;
-    if (!server.start()) {
+    if (!server.Start()) {
         std::fprintf(stderr, "cannot start Xvfb: %s\n", qPrintable(server.ErrorString()));
         return 1;
     }

@@ -25,7 +25,7 @@ using Levels = std::vector<std::pair<int, int>>;       // (output, input) as a c
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-std::shared_ptr<DPoint> point(double h, double v)
+std::shared_ptr<DPoint> Point(double h, double v)
 {
     return std::make_shared<DPoint>(h, v);
 }
@@ -41,7 +41,7 @@ Points HeldPoints(const CCurve& curve)
     return held;
 }
 
-int entry(const QByteArray& table, int i)
+int Entry(const QByteArray& table, int i)
 {
     return static_cast<unsigned char>(table[i]);
 }
@@ -126,7 +126,7 @@ std::array<std::shared_ptr<DPoint>, 8> EightPoints(const Points& points)
 {
     std::array<std::shared_ptr<DPoint>, 8> result;
     for (std::size_t k = 0; k < 8; ++k)
-        result[k] = point(points[k].first, points[k].second);
+        result[k] = Point(points[k].first, points[k].second);
     return result;
 }
 
@@ -222,8 +222,8 @@ class CCurveManPictureFormats : public ::testing::TestWithParam<PictureFormatCas
 TEST_P(CCurveManPictureFormats, EachChannelIsLookedUpInTheMasterTable)
 {
     CCurveMan man;
-    ASSERT_FALSE(man.BuildAddToCheckerCurveFrom(0, point(0, 0.2)));
-    ASSERT_TRUE(man.BuildAddToCheckerCurveFrom(1, point(1, 0.6)));
+    ASSERT_FALSE(man.BuildAddToCheckerCurveFrom(0, Point(0, 0.2)));
+    ASSERT_TRUE(man.BuildAddToCheckerCurveFrom(1, Point(1, 0.6)));
 
     QImage source(3, 2, GetParam().source);
     source.fill(qRgb(10, 128, 250));
@@ -262,9 +262,9 @@ TEST(CCurveMan, PicturesOnlyMapThroughTheTableAsItStands)
         for (int x = 0; x < 5; ++x) {
             const QRgb in = source.pixel(x, y);
             const QRgb out = destination.pixel(x, y);
-            EXPECT_EQ(qRed(out), entry(man.fMasterLut, qRed(in)));
-            EXPECT_EQ(qGreen(out), entry(man.fMasterLut, qGreen(in)));
-            EXPECT_EQ(qBlue(out), entry(man.fMasterLut, qBlue(in)));
+            EXPECT_EQ(qRed(out), Entry(man.fMasterLut, qRed(in)));
+            EXPECT_EQ(qGreen(out), Entry(man.fMasterLut, qGreen(in)));
+            EXPECT_EQ(qBlue(out), Entry(man.fMasterLut, qBlue(in)));
         }
 }
 
@@ -323,7 +323,7 @@ TEST(CCurveMan, DestinationSharingTheSourceBufferIsDetached)
     QImage destination = source; // same pixels, shared until written
     man.mApplyCheckerCurve(source, destination);
     EXPECT_EQ(source, original);
-    EXPECT_EQ(qRed(destination.pixel(0, 0)), entry(man.fMasterLut, qRed(source.pixel(0, 0))));
+    EXPECT_EQ(qRed(destination.pixel(0, 0)), Entry(man.fMasterLut, qRed(source.pixel(0, 0))));
 }
 
 TEST(CCurveMan, SecondEightPointBuildReplacesTheFirst)
@@ -384,7 +384,7 @@ TEST(CCurveMan, SixOutputsAtFixedInputsAreReproducedAtTheirLevels)
     const int inputs[] = {0, 51, 102, 153, 204, 255};
     const int outputs[] = {20, 60, 110, 150, 200, 240};
     for (int k = 0; k < 6; ++k)
-        EXPECT_EQ(entry(man.fMasterLut, inputs[k]), outputs[k]);
+        EXPECT_EQ(Entry(man.fMasterLut, inputs[k]), outputs[k]);
 }
 
 TEST(CCurveMan, NonFiniteOutputsAreRefusedWithNothingChanged)
@@ -405,7 +405,7 @@ TEST(CCurveMan, SixPointsWithOrWithoutEnds)
     const Points six{{0.1, 0.1}, {0.25, 0.25}, {0.4, 0.4}, {0.55, 0.55}, {0.7, 0.7}, {0.85, 0.85}};
     std::array<std::shared_ptr<DPoint>, 6> points;
     for (std::size_t k = 0; k < 6; ++k)
-        points[k] = point(six[k].first, six[k].second);
+        points[k] = Point(six[k].first, six[k].second);
 
     CCurveMan man;
     ASSERT_TRUE(man.BuildCheckerCurve1From(points, false));
@@ -427,19 +427,19 @@ TEST(CCurveMan, AddingPointByPointBuildsTheTableFromTheSecondPoint)
     CCurveMan man;
     ASSERT_TRUE(man.ClearCheckerCurve());
 
-    EXPECT_FALSE(man.BuildAddToCheckerCurveFrom(0, point(0, 0.2)));
+    EXPECT_FALSE(man.BuildAddToCheckerCurveFrom(0, Point(0, 0.2)));
     EXPECT_EQ(HeldPoints(*man.fMasterCurve), (Points{{0, 0.2}}));
     EXPECT_EQ(man.fMasterLut, IdentityLut());
 
-    EXPECT_TRUE(man.BuildAddToCheckerCurveFrom(1, point(1, 0.6)));
+    EXPECT_TRUE(man.BuildAddToCheckerCurveFrom(1, Point(1, 0.6)));
     for (int i = 0; i < 256; ++i)
-        EXPECT_EQ(entry(man.fMasterLut, i), LineLevel(i)) << "entry " << i;
+        EXPECT_EQ(Entry(man.fMasterLut, i), LineLevel(i)) << "entry " << i;
 
-    EXPECT_TRUE(man.BuildAddToCheckerCurveFrom(2, point(0.5, 0.4)));
+    EXPECT_TRUE(man.BuildAddToCheckerCurveFrom(2, Point(0.5, 0.4)));
     EXPECT_EQ(HeldPoints(*man.fMasterCurve), (Points{{0, 0.2}, {0.5, 0.4}, {1, 0.6}}));
 
     // Starting again clears the curve.
-    EXPECT_FALSE(man.BuildAddToCheckerCurveFrom(0, point(0.3, 0.3)));
+    EXPECT_FALSE(man.BuildAddToCheckerCurveFrom(0, Point(0.3, 0.3)));
     EXPECT_EQ(HeldPoints(*man.fMasterCurve), (Points{{0.3, 0.3}}));
 }
 
@@ -447,7 +447,7 @@ TEST(CCurveMan, AddingANegativeIndexAddsWithoutBuilding)
 {
     CCurveMan man;
     ASSERT_TRUE(man.ClearCheckerCurve());
-    EXPECT_FALSE(man.BuildAddToCheckerCurveFrom(-1, point(0.5, 0.9)));
+    EXPECT_FALSE(man.BuildAddToCheckerCurveFrom(-1, Point(0.5, 0.9)));
     EXPECT_EQ(HeldPoints(*man.fMasterCurve), (Points{{0, 0}, {0.5, 0.9}, {1, 1}}));
     EXPECT_EQ(man.fMasterLut, IdentityLut());
 }
@@ -456,7 +456,7 @@ TEST(CCurveMan, AddingANonFinitePointIsRefused)
 {
     CCurveMan man;
     ASSERT_TRUE(man.ClearCheckerCurve());
-    EXPECT_FALSE(man.BuildAddToCheckerCurveFrom(0, point(kNaN, 0.5)));
+    EXPECT_FALSE(man.BuildAddToCheckerCurveFrom(0, Point(kNaN, 0.5)));
     EXPECT_EQ(HeldPoints(*man.fMasterCurve), (Points{{0, 0}, {1, 1}}));
     EXPECT_THROW(man.BuildAddToCheckerCurveFrom(1, nullptr), NilObjectException);
 }
@@ -476,11 +476,11 @@ TEST(CCurveMan, GammaSevenTenthsBrightensTheMidTones)
     CCurveMan man;
     QByteArray video = IdentityVideo();
     EXPECT_TRUE(man.ApplyGammaCurveToVideoLut(0.7, &video));
-    EXPECT_EQ(entry(man.fMasterLut, 128), 179);
+    EXPECT_EQ(Entry(man.fMasterLut, 128), 179);
     for (int plane = 0; plane < 3; ++plane) {
-        EXPECT_EQ(entry(video, plane * 256 + 128), 179);
-        EXPECT_EQ(entry(video, plane * 256 + 0), 0);
-        EXPECT_EQ(entry(video, plane * 256 + 255), 255);
+        EXPECT_EQ(Entry(video, plane * 256 + 128), 179);
+        EXPECT_EQ(Entry(video, plane * 256 + 0), 0);
+        EXPECT_EQ(Entry(video, plane * 256 + 255), 255);
     }
 }
 
@@ -543,14 +543,14 @@ TEST_P(CCurveManContrast, QuarterTonesMoveWithTheSignOfK)
     QByteArray video = IdentityVideo();
     EXPECT_TRUE(man.ApplyContrastCurveToVideoLut(GetParam().k, &video));
     for (int plane = 0; plane < 3; ++plane) {
-        const int quarter = entry(video, plane * 256 + 64);
-        const int threeQuarter = entry(video, plane * 256 + 191);
+        const int quarter = Entry(video, plane * 256 + 64);
+        const int threeQuarter = Entry(video, plane * 256 + 191);
         EXPECT_EQ(quarter > 64, GetParam().quarterLifted);
         EXPECT_EQ(threeQuarter < 191, GetParam().quarterLifted);
         EXPECT_NE(quarter, 64);
         EXPECT_NE(threeQuarter, 191);
-        EXPECT_EQ(entry(video, plane * 256 + 0), 0);
-        EXPECT_EQ(entry(video, plane * 256 + 255), 255);
+        EXPECT_EQ(Entry(video, plane * 256 + 0), 0);
+        EXPECT_EQ(Entry(video, plane * 256 + 255), 255);
     }
 }
 
@@ -580,11 +580,11 @@ TEST(CCurveMan, BlackLevelMinusTenLiftsBlackToTen)
     EXPECT_TRUE(man.ApplySatAdjustToVideoLut(-10, &video));
     EXPECT_EQ(HeldPoints(*man.fMasterCurve).size(), 2u);
     for (int plane = 0; plane < 3; ++plane) {
-        EXPECT_EQ(entry(video, plane * 256 + 0), 10);
-        EXPECT_EQ(entry(video, plane * 256 + 255), 255);
+        EXPECT_EQ(Entry(video, plane * 256 + 0), 10);
+        EXPECT_EQ(Entry(video, plane * 256 + 255), 255);
     }
     for (int i = 1; i < 256; ++i)
-        EXPECT_LE(entry(man.fMasterLut, i - 1), entry(man.fMasterLut, i));
+        EXPECT_LE(Entry(man.fMasterLut, i - 1), Entry(man.fMasterLut, i));
 }
 
 TEST(CCurveMan, BlackLevelTenCrushesLevelsUpToTen)
@@ -592,9 +592,9 @@ TEST(CCurveMan, BlackLevelTenCrushesLevelsUpToTen)
     CCurveMan man;
     EXPECT_TRUE(man.BuildSatCurveFrom(10));
     for (int i = 0; i <= 10; ++i)
-        EXPECT_EQ(entry(man.fMasterLut, i), 0) << "entry " << i;
-    EXPECT_EQ(entry(man.fMasterLut, 11), 1); // (11 - 10) / 245 of full scale
-    EXPECT_EQ(entry(man.fMasterLut, 255), 255);
+        EXPECT_EQ(Entry(man.fMasterLut, i), 0) << "entry " << i;
+    EXPECT_EQ(Entry(man.fMasterLut, 11), 1); // (11 - 10) / 245 of full scale
+    EXPECT_EQ(Entry(man.fMasterLut, 255), 255);
 }
 
 TEST(CCurveMan, BlackLevelOutsideItsRangeChangesNothing)
@@ -614,9 +614,9 @@ TEST(CCurveMan, BlackLevelAtTheLimitsIsAccepted)
 {
     CCurveMan man;
     EXPECT_TRUE(man.BuildSatCurveFrom(-20));
-    EXPECT_EQ(entry(man.fMasterLut, 0), 20);
+    EXPECT_EQ(Entry(man.fMasterLut, 0), 20);
     EXPECT_TRUE(man.BuildSatCurveFrom(20));
-    EXPECT_EQ(entry(man.fMasterLut, 20), 0);
+    EXPECT_EQ(Entry(man.fMasterLut, 20), 0);
 }
 
 // ---- video tables ---------------------------------------------------------
@@ -624,12 +624,12 @@ TEST(CCurveMan, BlackLevelAtTheLimitsIsAccepted)
 TEST(CCurveMan, MasterTableMapsAllThreePlanes)
 {
     CCurveMan man;
-    ASSERT_FALSE(man.BuildAddToCheckerCurveFrom(0, point(0, 0.2)));
-    ASSERT_TRUE(man.BuildAddToCheckerCurveFrom(1, point(1, 0.6)));
+    ASSERT_FALSE(man.BuildAddToCheckerCurveFrom(0, Point(0, 0.2)));
+    ASSERT_TRUE(man.BuildAddToCheckerCurveFrom(1, Point(1, 0.6)));
     QByteArray video = IdentityVideo();
     man.mApplyMasterCurveToVideoLut(&video);
     for (int j = 0; j < 768; ++j)
-        EXPECT_EQ(entry(video, j), LineLevel(j & 0xff)) << "byte " << j;
+        EXPECT_EQ(Entry(video, j), LineLevel(j & 0xff)) << "byte " << j;
 }
 
 TEST(CCurveMan, ShortOrMissingVideoTableIsRefused)
@@ -689,7 +689,7 @@ TEST(CCurveMan, OneCurveBlockMapsEveryPlaneThroughTheMaster)
     QByteArray video = IdentityVideo();
     EXPECT_TRUE(man.ApplyPSCurvesToVideoLut(&block, &video));
     for (int j = 0; j < 768; ++j)
-        EXPECT_EQ(entry(video, j), LineLevel(j & 0xff)) << "byte " << j;
+        EXPECT_EQ(Entry(video, j), LineLevel(j & 0xff)) << "byte " << j;
 }
 
 // The master table comes first, then each channel's own.
@@ -700,9 +700,9 @@ TEST(CCurveMan, FourCurveBlockMapsEachPlaneThroughMasterThenItsOwn)
     QByteArray video = IdentityVideo();
     EXPECT_TRUE(man.ApplyPSCurvesToVideoLut(&block, &video));
     for (int i = 0; i < 256; ++i) {
-        EXPECT_EQ(entry(video, i), 255 - i) << "red " << i;
-        EXPECT_EQ(entry(video, 256 + i), LineLevel(i)) << "green " << i;
-        EXPECT_EQ(entry(video, 512 + i), i) << "blue " << i;
+        EXPECT_EQ(Entry(video, i), 255 - i) << "red " << i;
+        EXPECT_EQ(Entry(video, 256 + i), LineLevel(i)) << "green " << i;
+        EXPECT_EQ(Entry(video, 512 + i), i) << "blue " << i;
     }
 
     CCurveMan second;
@@ -710,8 +710,8 @@ TEST(CCurveMan, FourCurveBlockMapsEachPlaneThroughMasterThenItsOwn)
     QByteArray video2 = IdentityVideo();
     EXPECT_TRUE(second.ApplyPSCurvesToVideoLut(&darker, &video2));
     for (int i = 0; i < 256; ++i) {
-        EXPECT_EQ(entry(video2, i), 255 - LineLevel(i)) << "red " << i;
-        EXPECT_EQ(entry(video2, 256 + i), LineLevel(i)) << "green " << i;
+        EXPECT_EQ(Entry(video2, i), 255 - LineLevel(i)) << "red " << i;
+        EXPECT_EQ(Entry(video2, 256 + i), LineLevel(i)) << "green " << i;
     }
 }
 
@@ -750,7 +750,7 @@ TEST(CCurveMan, BlockIsReadBigEndianWhateverItWasSetTo)
     EXPECT_TRUE(man.ApplyPSCurvesToVideoLut(&block, &video));
     EXPECT_TRUE(block.bigEndian);
     EXPECT_TRUE(messages.texts().isEmpty());
-    EXPECT_EQ(entry(video, 0), 51);
+    EXPECT_EQ(Entry(video, 0), 51);
 }
 
 TEST(CCurveMan, BuildCurvesFromReadsInTheBlocksOwnByteOrder)
@@ -759,15 +759,15 @@ TEST(CCurveMan, BuildCurvesFromReadsInTheBlocksOwnByteOrder)
     CurvesBlock little = curvesBlock(4, 1, {kLineLevels}, false);
     EXPECT_TRUE(man.BuildCurvesFrom(&little, false));
     for (int i = 0; i < 256; ++i)
-        EXPECT_EQ(entry(man.fMasterLut, i), LineLevel(i));
+        EXPECT_EQ(Entry(man.fMasterLut, i), LineLevel(i));
 }
 
 TEST(CCurveMan, SeventeenPointsAreRefusedWithTheCurvesCleared)
 {
     CCurveMan man;
     for (const auto* curve : {&man.fMasterCurve, &man.fRedCurve, &man.fGrnCurve, &man.fBluCurve}) {
-        (*curve)->AddPoint(point(0, 0));
-        (*curve)->AddPoint(point(1, 1));
+        (*curve)->AddPoint(Point(0, 0));
+        (*curve)->AddPoint(Point(1, 1));
     }
     Levels seventeen;
     for (int k = 0; k < 17; ++k)
@@ -808,7 +808,7 @@ TEST(CCurveMan, InvertMirrorsEachPointAcrossTheDiagonal)
     EXPECT_NEAR(held[1].first, 128 / 255.0, 1e-15);
     EXPECT_NEAR(held[1].second, 192 / 255.0, 1e-15);
     EXPECT_NEAR(held[2].second, 1.0, 1e-15);
-    EXPECT_EQ(entry(man.fMasterLut, 128), 192);
+    EXPECT_EQ(Entry(man.fMasterLut, 128), 192);
 }
 
 TEST(CCurveMan, BuildCurveAdvancesThePositionPastTheCurve)
@@ -916,7 +916,7 @@ TEST(CCurveMan, FailedChannelCurveLeavesLaterTablesAlone)
     // The green curve has one point: red is rebuilt, green fails, blue is not reached.
     CurvesBlock block = curvesBlock(4, 4, {kIdentityLevels, kDescendingLevels, Levels{{9, 9}}, kIdentityLevels});
     EXPECT_FALSE(man.BuildCurvesFrom(&block, false));
-    EXPECT_EQ(entry(man.fRedLut, 0), 255);
+    EXPECT_EQ(Entry(man.fRedLut, 0), 255);
     EXPECT_EQ(man.fBluLut, QByteArray(256, char(7)));
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 using Points = std::vector<std::pair<double, double>>; // (h, v)
 
-std::shared_ptr<DPoint> point(double h, double v)
+std::shared_ptr<DPoint> Point(double h, double v)
 {
     return std::make_shared<DPoint>(h, v);
 }
@@ -25,7 +25,7 @@ std::shared_ptr<DPoint> point(double h, double v)
 void AddAll(CCurve& curve, const Points& points)
 {
     for (const auto& [h, v] : points)
-        curve.AddPoint(point(h, v));
+        curve.AddPoint(Point(h, v));
 }
 
 Points HeldPoints(const CCurve& curve)
@@ -46,7 +46,7 @@ QByteArray MarkedTable(qsizetype size = 256)
     return QByteArray(size, char(0xA5));
 }
 
-int entry(const QByteArray& table, int i)
+int Entry(const QByteArray& table, int i)
 {
     return static_cast<unsigned char>(table[i]);
 }
@@ -103,8 +103,8 @@ TEST(CCurve, ThirtyThirdPointIsDropped)
     AddAll(curve, first32);
     ASSERT_EQ(curve.GetControlPoints(nullptr, nullptr), 32);
 
-    curve.AddPoint(point(0.5, 0.9));
-    curve.AddPoint(point(-1.0, 0.0));
+    curve.AddPoint(Point(0.5, 0.9));
+    curve.AddPoint(Point(-1.0, 0.0));
 
     EXPECT_EQ(curve.GetControlPoints(nullptr, nullptr), 32);
     EXPECT_EQ(HeldPoints(curve), first32);
@@ -124,15 +124,15 @@ TEST(CCurve, ClearThenAddStartsANewCurve)
     AddAll(curve, {{0, 0}, {0.5, 0.6}, {1, 1}});
     curve.Clear();
     EXPECT_EQ(curve.GetControlPoints(nullptr, nullptr), 0);
-    curve.AddPoint(point(0.7, 0.3));
+    curve.AddPoint(Point(0.7, 0.3));
     EXPECT_EQ(HeldPoints(curve), (Points{{0.7, 0.3}}));
 }
 
 TEST(CCurve, KeepsThePointsItIsGiven)
 {
     CCurve curve;
-    auto black = point(0, 0);
-    auto white = point(1, 0.5);
+    auto black = Point(0, 0);
+    auto white = Point(1, 0.5);
     curve.AddPoint(black);
     curve.AddPoint(white);
 
@@ -141,7 +141,7 @@ TEST(CCurve, KeepsThePointsItIsGiven)
     EXPECT_EQ(HeldPoints(curve), (Points{{0, 0}, {1, 1}}));
     QByteArray table = MarkedTable();
     ASSERT_TRUE(curve.MakeLut(&table));
-    EXPECT_EQ(entry(table, 255), 255);
+    EXPECT_EQ(Entry(table, 255), 255);
 }
 
 // ---- reading the points back ----------------------------------------------
@@ -194,7 +194,7 @@ TEST(CCurve, TwoEndPointsGiveTheIdentity)
     QByteArray table = MarkedTable();
     ASSERT_TRUE(curve.MakeLut(&table));
     for (int i = 0; i < 256; ++i)
-        EXPECT_EQ(entry(table, i), i) << "entry " << i;
+        EXPECT_EQ(Entry(table, i), i) << "entry " << i;
 }
 
 // A natural spline through points on one straight line is that line:
@@ -211,7 +211,7 @@ TEST(CCurve, CollinearPointsGiveTheirLine)
         QByteArray table = MarkedTable();
         ASSERT_TRUE(curve.MakeLut(&table)) << points.size() << " points";
         for (int i = 0; i < 256; ++i)
-            EXPECT_EQ(entry(table, i), 51 + (4 * i + 5) / 10) << points.size() << " points, entry " << i;
+            EXPECT_EQ(Entry(table, i), 51 + (4 * i + 5) / 10) << points.size() << " points, entry " << i;
     }
 }
 
@@ -223,11 +223,11 @@ TEST(CCurve, TablePassesThroughTheControlPoints)
     const int outputs[] = {20, 60, 110, 150, 200, 240};
     CCurve curve;
     for (int k = 0; k < 6; ++k)
-        curve.AddPoint(point(inputs[k] / 255.0, outputs[k] / 255.0));
+        curve.AddPoint(Point(inputs[k] / 255.0, outputs[k] / 255.0));
     QByteArray table = MarkedTable();
     ASSERT_TRUE(curve.MakeLut(&table));
     for (int k = 0; k < 6; ++k)
-        EXPECT_EQ(entry(table, inputs[k]), outputs[k]) << "input level " << inputs[k];
+        EXPECT_EQ(Entry(table, inputs[k]), outputs[k]) << "input level " << inputs[k];
 }
 
 // Natural splines through equally spaced points, with the second derivatives
@@ -261,7 +261,7 @@ TEST_P(CCurveEvenSpline, TableFollowsTheHandSolvedSpline)
     const double w = 1.0 / intervals;
     CCurve curve;
     for (int j = intervals; j >= 0; --j) // any order: the curve sorts them
-        curve.AddPoint(point(j * w, c.y[j]));
+        curve.AddPoint(Point(j * w, c.y[j]));
     QByteArray table = MarkedTable();
     ASSERT_TRUE(curve.MakeLut(&table));
 
@@ -277,7 +277,7 @@ TEST_P(CCurveEvenSpline, TableFollowsTheHandSolvedSpline)
         const double level = v * 255.0;
         if (std::fabs(level - std::floor(level) - 0.5) < 1e-9)
             continue; // a tie the last bits decide
-        EXPECT_EQ(entry(table, i), int(level + 0.5)) << "entry " << i;
+        EXPECT_EQ(Entry(table, i), int(level + 0.5)) << "entry " << i;
         ++checked;
     }
     EXPECT_GT(checked, 250);
@@ -312,12 +312,12 @@ TEST(CCurve, TableInputsAreSummedSteps)
     AddAll(curve, {{0, 0}, {1, 0.01}});
     QByteArray table = MarkedTable();
     ASSERT_TRUE(curve.MakeLut(&table));
-    EXPECT_EQ(entry(table, 49), 0);
-    EXPECT_EQ(entry(table, 50), 0);
-    EXPECT_EQ(entry(table, 51), 1);
-    EXPECT_EQ(entry(table, 150), 1);
-    EXPECT_EQ(entry(table, 250), 2);
-    EXPECT_EQ(entry(table, 255), 3);
+    EXPECT_EQ(Entry(table, 49), 0);
+    EXPECT_EQ(Entry(table, 50), 0);
+    EXPECT_EQ(Entry(table, 51), 1);
+    EXPECT_EQ(Entry(table, 150), 1);
+    EXPECT_EQ(Entry(table, 250), 2);
+    EXPECT_EQ(Entry(table, 255), 3);
 }
 
 struct ClampCase
@@ -346,8 +346,8 @@ TEST_P(CCurveClamp, OvershootIsLimitedToTheLevelRange)
     QByteArray table = MarkedTable();
     ASSERT_TRUE(curve.MakeLut(&table));
     for (int i = c.from; i <= c.to; ++i)
-        EXPECT_EQ(entry(table, i), c.level) << "entry " << i;
-    EXPECT_NE(entry(table, c.neighbour), c.level);
+        EXPECT_EQ(Entry(table, i), c.level) << "entry " << i;
+    EXPECT_NE(Entry(table, c.neighbour), c.level);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -364,9 +364,9 @@ TEST(CCurve, FirstIntervalExtendsToTheLeft)
     AddAll(curve, {{0.2, 0.3}, {1, 1}});
     QByteArray table = MarkedTable();
     ASSERT_TRUE(curve.MakeLut(&table));
-    EXPECT_EQ(entry(table, 0), 32);
-    EXPECT_EQ(entry(table, 8), 39);   // 31.875 + 7
-    EXPECT_EQ(entry(table, 255), 255);
+    EXPECT_EQ(Entry(table, 0), 32);
+    EXPECT_EQ(Entry(table, 8), 39);   // 31.875 + 7
+    EXPECT_EQ(Entry(table, 255), 255);
 }
 
 TEST(CCurve, LastIntervalExtendsToTheRight)
@@ -375,8 +375,8 @@ TEST(CCurve, LastIntervalExtendsToTheRight)
     AddAll(curve, {{0, 0.2}, {0.5, 0.4}}); // the line 0.2 + 0.4 h, ending at 0.5
     QByteArray table = MarkedTable();
     ASSERT_TRUE(curve.MakeLut(&table));
-    EXPECT_EQ(entry(table, 200), 51 + 80);
-    EXPECT_EQ(entry(table, 255), 153);
+    EXPECT_EQ(Entry(table, 200), 51 + 80);
+    EXPECT_EQ(Entry(table, 255), 153);
 }
 
 // Points taken from gently curving rising functions give splines that keep
@@ -396,7 +396,7 @@ TEST(CCurve, RisingPointsGiveANonDecreasingTable)
         QByteArray table = MarkedTable();
         ASSERT_TRUE(curve.MakeLut(&table));
         for (int i = 1; i < 256; ++i)
-            EXPECT_LE(entry(table, i - 1), entry(table, i)) << points.size() << " points, entry " << i;
+            EXPECT_LE(Entry(table, i - 1), Entry(table, i)) << points.size() << " points, entry " << i;
     }
 }
 
@@ -407,9 +407,9 @@ TEST(CCurve, WritesExactly256Entries)
     QByteArray table = MarkedTable(300);
     ASSERT_TRUE(curve.MakeLut(&table));
     EXPECT_EQ(table.size(), 300);
-    EXPECT_EQ(entry(table, 255), 255);
+    EXPECT_EQ(Entry(table, 255), 255);
     for (int i = 256; i < 300; ++i)
-        EXPECT_EQ(entry(table, i), 0xA5) << "byte " << i;
+        EXPECT_EQ(Entry(table, i), 0xA5) << "byte " << i;
 }
 
 TEST(CCurve, MakeLutKeepsNothingBetweenCalls)
@@ -469,10 +469,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CCurve, PointMovedOutOfOrderAfterAddingIsRefused)
 {
     CCurve curve;
-    auto middle = point(0.5, 0.5);
-    curve.AddPoint(point(0, 0));
+    auto middle = Point(0.5, 0.5);
+    curve.AddPoint(Point(0, 0));
     curve.AddPoint(middle);
-    curve.AddPoint(point(1, 1));
+    curve.AddPoint(Point(1, 1));
     middle->h = 1.5;
     QByteArray table = MarkedTable();
     EXPECT_FALSE(curve.MakeLut(&table));

@@ -40,7 +40,7 @@ bool WaitUntil(const std::function<bool()>& done, int deadlineMs = kDeadlineMs)
 }
 
 // Runs the event loop for a while, to give a timer the chance to misbehave.
-void runEventsFor(int ms)
+void RunEventsFor(int ms)
 {
     WaitUntil([] { return false; }, ms);
 }
@@ -74,9 +74,9 @@ TEST(ButtonPushTimer, ConstructedButNotStartedNeverFires)
     QPushButton button;
     ClickCounter counter(button);
     ButtonPushTimer timer(&button, nullptr, ButtonPushTimer::kCloseWindow, false, 20);
-    EXPECT_FALSE(timer.isActive());
+    EXPECT_FALSE(timer.IsActive());
     EXPECT_EQ(timer.period(), 20);
-    runEventsFor(150);
+    RunEventsFor(150);
     EXPECT_EQ(counter.clicks, 0);
     EXPECT_FALSE(timer.HasFinished());
 }
@@ -188,10 +188,10 @@ TEST(ButtonPushTimer, StopBeforeThePeriodKeepsItFromFiring)
     ClickCounter counter(button);
     ButtonPushTimer timer(&button, nullptr, 0, false, 100);
     timer.Start();
-    EXPECT_TRUE(timer.isActive());
+    EXPECT_TRUE(timer.IsActive());
     timer.Stop();
-    EXPECT_FALSE(timer.isActive());
-    runEventsFor(300);
+    EXPECT_FALSE(timer.IsActive());
+    RunEventsFor(300);
     EXPECT_EQ(counter.clicks, 0);
     EXPECT_FALSE(timer.HasFinished());
 }
@@ -201,7 +201,7 @@ TEST(ButtonPushTimer, InitStopsAndSetsThePeriod)
     ButtonPushTimer timer(nullptr, nullptr, 0, false, 3000);
     timer.Start();
     timer.Init(70);
-    EXPECT_FALSE(timer.isActive());
+    EXPECT_FALSE(timer.IsActive());
     EXPECT_EQ(timer.period(), 70);
 }
 
@@ -212,9 +212,9 @@ TEST(ButtonPushTimer, FiresOnceAndStartArmsItAgain)
     ButtonPushTimer timer(&button, nullptr, 0, false, 30);
     timer.Start();
     ASSERT_TRUE(WaitUntil([&] { return counter.clicks > 0; }));
-    runEventsFor(200);
+    RunEventsFor(200);
     EXPECT_EQ(counter.clicks, 1);
-    EXPECT_FALSE(timer.isActive());
+    EXPECT_FALSE(timer.IsActive());
 
     timer.Start();
     EXPECT_EQ(timer.period(), 30);
@@ -248,7 +248,7 @@ TEST(ButtonPushTimer, SplashPeriodIsKept)
     ButtonPushTimer timer(nullptr, &splash, ButtonPushTimer::kCloseWindow, false, 3000);
     EXPECT_EQ(timer.period(), 3000);
     timer.Start();
-    EXPECT_TRUE(timer.isActive());
+    EXPECT_TRUE(timer.IsActive());
     EXPECT_FALSE(timer.HasFinished());
     timer.Stop();
 }
@@ -288,9 +288,9 @@ TEST(OpenDocumentTimer, NewTimerIsNotRunningAndNeverFires)
     app.openDocumentsCount = 1;
     OpenDocumentTimer timer;
     EXPECT_FALSE(timer.IsRunning());
-    EXPECT_FALSE(timer.isActive());
+    EXPECT_FALSE(timer.IsActive());
     EXPECT_EQ(timer.DefaultPeriod(), 250);
-    runEventsFor(400);
+    RunEventsFor(400);
     EXPECT_TRUE(app.openedImages.empty());
     EXPECT_EQ(app.beeps, 0);
 }
@@ -303,14 +303,14 @@ TEST(OpenDocumentTimer, StartFiresOnceAfterTheDefaultPeriod)
     OpenDocumentTimer timer;
     timer.Start();
     EXPECT_TRUE(timer.IsRunning());
-    EXPECT_EQ(timer.period(), 250);
+    EXPECT_EQ(timer.Period(), 250);
 
     ASSERT_TRUE(WaitUntil([&] { return !timer.IsRunning(); }));
-    runEventsFor(400);
+    RunEventsFor(400);
     ASSERT_EQ(app.openedImages.size(), 1u);
     EXPECT_EQ(app.openedImages[0], QStringLiteral("/photos/target.tif"));
     EXPECT_FALSE(timer.IsRunning());
-    EXPECT_FALSE(timer.isActive());
+    EXPECT_FALSE(timer.IsActive());
 }
 
 TEST(OpenDocumentTimer, StopBeforeAGivenPeriodKeepsItFromFiring)
@@ -319,12 +319,12 @@ TEST(OpenDocumentTimer, StopBeforeAGivenPeriodKeepsItFromFiring)
     OpenDocumentTimer timer;
     timer.Start(1000);
     EXPECT_TRUE(timer.IsRunning());
-    EXPECT_TRUE(timer.isActive());
-    EXPECT_EQ(timer.period(), 1000);
+    EXPECT_TRUE(timer.IsActive());
+    EXPECT_EQ(timer.Period(), 1000);
     timer.Stop();
     EXPECT_FALSE(timer.IsRunning());
-    EXPECT_FALSE(timer.isActive());
-    runEventsFor(100);
+    EXPECT_FALSE(timer.IsActive());
+    RunEventsFor(100);
     EXPECT_EQ(app.beeps, 0);
 }
 
@@ -335,7 +335,7 @@ TEST(OpenDocumentTimer, InitStops)
     timer.Start();
     timer.Init();
     EXPECT_FALSE(timer.IsRunning());
-    EXPECT_FALSE(timer.isActive());
+    EXPECT_FALSE(timer.IsActive());
 }
 
 struct PendingCase
@@ -426,8 +426,8 @@ TEST_F(WindowMovedTimerTest, BuiltWithAWindowIsStoppedWithThatPeriod)
 {
     FakeMovedWindow window;
     WindowMovedTimer timer(&window, 100);
-    EXPECT_FALSE(timer.isActive());
-    EXPECT_EQ(timer.period(), 100);
+    EXPECT_FALSE(timer.IsActive());
+    EXPECT_EQ(timer.Period(), 100);
     EXPECT_EQ(timer.Interval(), 100);
     EXPECT_EQ(timer.Window(), &window);
 }
@@ -439,7 +439,7 @@ TEST_F(WindowMovedTimerTest, FiringWhileTheButtonIsHeldOnlyArmsItAgain)
     SetMouseButtonDownOverride(true);
     timer.Start();
     timer.Event_Action();
-    EXPECT_TRUE(timer.isActive());
+    EXPECT_TRUE(timer.IsActive());
     EXPECT_EQ(window.calls, 0);
     timer.Stop();
 }
@@ -451,14 +451,14 @@ TEST_F(WindowMovedTimerTest, WaitsForTheButtonThenTellsTheWindowOnce)
     SetMouseButtonDownOverride(true);
     timer.Start();
 
-    runEventsFor(350);
+    RunEventsFor(350);
     EXPECT_EQ(window.calls, 0);
-    EXPECT_TRUE(timer.isActive());
+    EXPECT_TRUE(timer.IsActive());
 
     SetMouseButtonDownOverride(false);
     ASSERT_TRUE(WaitUntil([&] { return window.calls > 0; }));
-    EXPECT_FALSE(timer.isActive());
-    runEventsFor(300);
+    EXPECT_FALSE(timer.IsActive());
+    RunEventsFor(300);
     EXPECT_EQ(window.calls, 1);
 }
 
@@ -467,12 +467,12 @@ TEST_F(WindowMovedTimerTest, WithoutAWindowItOnlyStops)
     SetMouseButtonDownOverride(false);
     WindowMovedTimer timer;
     EXPECT_EQ(timer.Window(), nullptr);
-    EXPECT_EQ(timer.period(), 0);
+    EXPECT_EQ(timer.Period(), 0);
     EXPECT_GT(timer.Interval(), 0);
     timer.Start();
-    EXPECT_TRUE(timer.isActive());
+    EXPECT_TRUE(timer.IsActive());
     timer.Event_Action();
-    EXPECT_FALSE(timer.isActive());
+    EXPECT_FALSE(timer.IsActive());
 }
 
 TEST_F(WindowMovedTimerTest, InitStopsAndSetsThePeriod)
@@ -480,8 +480,8 @@ TEST_F(WindowMovedTimerTest, InitStopsAndSetsThePeriod)
     WindowMovedTimer timer(nullptr, 100);
     timer.Start();
     timer.Init(40);
-    EXPECT_FALSE(timer.isActive());
-    EXPECT_EQ(timer.period(), 40);
+    EXPECT_FALSE(timer.IsActive());
+    EXPECT_EQ(timer.Period(), 40);
     EXPECT_EQ(timer.Interval(), 40);
 }
 
@@ -493,13 +493,13 @@ TEST_F(WindowMovedTimerTest, WindowGoneOrNotAListenerIsNotTold)
     window.reset();
     timerOfGoneWindow.Start();
     timerOfGoneWindow.Event_Action();
-    EXPECT_FALSE(timerOfGoneWindow.isActive());
+    EXPECT_FALSE(timerOfGoneWindow.IsActive());
 
     QObject notAListener;
     WindowMovedTimer timerOfPlainObject(&notAListener, 100);
     timerOfPlainObject.Start();
     timerOfPlainObject.Event_Action();
-    EXPECT_FALSE(timerOfPlainObject.isActive());
+    EXPECT_FALSE(timerOfPlainObject.IsActive());
 }
 
 TEST_F(WindowMovedTimerTest, WindowMayDropTheTimerWhenTold)

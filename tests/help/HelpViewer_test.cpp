@@ -33,7 +33,7 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& content)
+void WriteFile(const QString& path, const QByteArray& content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -73,19 +73,19 @@ protected:
         ASSERT_TRUE(root.isValid());
         support = root.filePath(QStringLiteral("Support"));
         help = support + QStringLiteral("/Help Files/ENU");
-        writeFile(help + QStringLiteral("/INF_Welcome.htm"),
+        WriteFile(help + QStringLiteral("/INF_Welcome.htm"),
                   PageHtml("Welcome", "<p>Welcome to the help. <a href=\"Introduction.htm\">Start</a></p>"));
-        writeFile(help + QStringLiteral("/Introduction.htm"),
+        WriteFile(help + QStringLiteral("/Introduction.htm"),
                   PageHtml("Introduction",
                            "<p>Open a photo of the chart.</p>"
                            "<p><a href=\"Grid.htm\">grid</a> <a href=\"../Outside.htm\">outside</a> "
                            "<a href=\"https://example.com/help\">web</a> <a href=\"mailto:a@example.com\">mail</a></p>"));
-        writeFile(help + QStringLiteral("/Grid.htm"),
+        WriteFile(help + QStringLiteral("/Grid.htm"),
                   PageHtml("Fitting the grid", "<p>Drag the Markers. Every marker sits in a patch; markers move.</p>"));
-        writeFile(help + QStringLiteral("/uhtoc.xml"), kToc);
-        writeFile(help + QStringLiteral("/uhindex.xml"), kIndex);
+        WriteFile(help + QStringLiteral("/uhtoc.xml"), kToc);
+        WriteFile(help + QStringLiteral("/uhindex.xml"), kIndex);
         outside = root.filePath(QStringLiteral("Support/Help Files/Outside.htm"));
-        writeFile(outside, PageHtml("Outside", "<p>Secret text markers</p>"));
+        WriteFile(outside, PageHtml("Outside", "<p>Secret text markers</p>"));
     }
 
     void TearDown() override
@@ -306,8 +306,8 @@ TEST(HelpContentsFilesTest, MissingFilesGiveEmptyLists)
 
 TEST_F(HelpTest, HelpWindowWithDamagedContentsAndIndexStillShowsPages)
 {
-    writeFile(help + QStringLiteral("/uhtoc.xml"), kToc.left(40));
-    writeFile(help + QStringLiteral("/uhindex.xml"), QByteArray("\x00\x01garbage", 9));
+    WriteFile(help + QStringLiteral("/uhtoc.xml"), kToc.left(40));
+    WriteFile(help + QStringLiteral("/uhindex.xml"), QByteArray("\x00\x01garbage", 9));
     MakeEngine().Run(Page("Introduction.htm"));
     HelpWindow* window = UniHelpGlobals::UniHelp->Window();
     ASSERT_NE(window, nullptr);
@@ -508,8 +508,8 @@ TEST_F(HelpTest, HelpWindowFollowsLinksInsideAndHandsWebLinksOver)
 
 TEST_F(HelpTest, HelpBrowserLoadsPicturesOnlyFromTheFolder)
 {
-    writeFile(help + QStringLiteral("/pic.png"), "inside");
-    writeFile(root.filePath(QStringLiteral("pic.png")), "outside");
+    WriteFile(help + QStringLiteral("/pic.png"), "inside");
+    WriteFile(root.filePath(QStringLiteral("pic.png")), "outside");
     const auto window = MakeWindow();
     window->ShowPage(Page("Introduction.htm"));
     HelpBrowser* browser = window->Browser();

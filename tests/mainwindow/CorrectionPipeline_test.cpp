@@ -45,7 +45,7 @@ protected:
         QByteArray text;
         for (int i = 0; i < 48; ++i)
             text += "50,0,0\n";
-        writeFile(path, text);
+        WriteFile(path, text);
         app.fMeasurementFilePath = Globals::AbsolutePathRS(path);
     }
 

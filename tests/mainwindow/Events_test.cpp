@@ -273,7 +273,7 @@ TEST_F(EventsTest, TheEndOfAMoveTimerRunsTheMoveOnceAndIsReleased)
         w.fWindowMovedTimer = std::make_unique<WindowMovedTimer>(&w, 100);
         const QPointer<WindowMovedTimer> timer = w.fWindowMovedTimer.get();
         timer->Start();
-        ASSERT_TRUE(timer->isActive());
+        ASSERT_TRUE(timer->IsActive());
         told = 0;
         if (c.throughTheTimer)
             timer->Event_Action();

@@ -207,7 +207,7 @@ TEST_F(OpeningTest, MissingRequiredProfilesAreReportedAndTheQuitRequested)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.messages.join(" / ").toStdString());
         for (const char* name : {"Adobe RGB (1998).icc", "Lab.icc"})
-            writeFile(QDir(defsFolder).filePath(QString::fromUtf8(name)), "profile");
+            WriteFile(QDir(defsFolder).filePath(QString::fromUtf8(name)), "profile");
         for (const char* name : c.removed)
             ASSERT_TRUE(QFile::remove(QDir(defsFolder).filePath(QString::fromUtf8(name))));
         app.fQuitting = false;
@@ -240,7 +240,7 @@ TEST_F(OpeningTest, OptionalProfilesMayBeMissing)
 TEST_F(OpeningTest, ALinkToAProfileCounts)
 {
     const QString real = root.filePath(QStringLiteral("real Lab.icc"));
-    writeFile(real, "profile");
+    WriteFile(real, "profile");
     const QString lab = QDir(defsFolder).filePath(QStringLiteral("Lab.icc"));
     ASSERT_TRUE(QFile::remove(lab));
     ASSERT_TRUE(QFile::link(real, lab));

@@ -10,7 +10,7 @@
 
 namespace {
 
-QStringList entries(const QString& folder)
+QStringList Entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name);
 }
@@ -54,7 +54,7 @@ TEST(SafeSave, WritesTheWholeContent)
         QString error;
         EXPECT_TRUE(WriteInPieces(path, c, &error)) << c.name << ": " << error.toStdString();
         EXPECT_EQ(TestFiles::Read(path), c.content) << c.name;
-        EXPECT_EQ(entries(dir.path()), QStringList{"file"}) << c.name;
+        EXPECT_EQ(Entries(dir.path()), QStringList{"file"}) << c.name;
     }
 }
 
@@ -79,7 +79,7 @@ TEST(SafeSave, AWriteThatCannotFinishLeavesTheOldFileAndSaysWhy)
         EXPECT_FALSE(written) << c.name;
         EXPECT_FALSE(error.isEmpty()) << c.name;
         EXPECT_EQ(TestFiles::Read(path), old) << c.name;
-        EXPECT_EQ(entries(dir.path()), QStringList{"file"}) << c.name;
+        EXPECT_EQ(Entries(dir.path()), QStringList{"file"}) << c.name;
     }
 }
 
@@ -99,7 +99,7 @@ TEST(SafeSave, AFillerThatFailsKeepsTheOldFileAndItsReason)
         &error));
     EXPECT_EQ(error, QStringLiteral("There is no picture to write."));
     EXPECT_EQ(TestFiles::Read(path), QByteArray("old"));
-    EXPECT_EQ(entries(dir.path()), QStringList{"picture.tif"});
+    EXPECT_EQ(Entries(dir.path()), QStringList{"picture.tif"});
 }
 
 TEST(SafeSave, APlaceThatCannotHoldTheFileIsRefused)
@@ -111,7 +111,7 @@ TEST(SafeSave, APlaceThatCannotHoldTheFileIsRefused)
         QString error;
         EXPECT_FALSE(SafeSave::WriteFile(path, "data", &error)) << path.toStdString();
         EXPECT_FALSE(error.isEmpty()) << path.toStdString();
-        EXPECT_EQ(entries(dir.path()), QStringList{"folder"});
+        EXPECT_EQ(Entries(dir.path()), QStringList{"folder"});
     }
 }
 

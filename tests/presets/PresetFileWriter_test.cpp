@@ -12,7 +12,7 @@
 
 namespace {
 
-QStringList entries(const QString& folder)
+QStringList Entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name);
 }
@@ -24,7 +24,7 @@ TEST(PresetFileWriter, WritesANewFile)
     QString error;
     EXPECT_TRUE(PresetFileWriter::Write(path, "line 1\nline 2\n", &error)) << error.toStdString();
     EXPECT_EQ(TestFiles::Read(path), QByteArray("line 1\nline 2\n"));
-    EXPECT_EQ(entries(dir.path()), QStringList{"Studio.xmp"});
+    EXPECT_EQ(Entries(dir.path()), QStringList{"Studio.xmp"});
 }
 
 TEST(PresetFileWriter, ReplacesTheWholeOfAnOlderFile)
@@ -53,8 +53,8 @@ TEST(PresetFileWriter, RefusedTargetsAreReportedAndChangeNothing)
         QString error;
         EXPECT_FALSE(PresetFileWriter::Write(c.path, "data\n", &error)) << c.name;
         EXPECT_FALSE(error.isEmpty()) << c.name;
-        EXPECT_EQ(entries(dir.path()), QStringList{"Folder.lrtemplate"}) << c.name;
-        EXPECT_EQ(entries(dir.filePath(QStringLiteral("Folder.lrtemplate"))), QStringList{"inside"}) << c.name;
+        EXPECT_EQ(Entries(dir.path()), QStringList{"Folder.lrtemplate"}) << c.name;
+        EXPECT_EQ(Entries(dir.filePath(QStringLiteral("Folder.lrtemplate"))), QStringList{"inside"}) << c.name;
     }
 }
 
@@ -88,7 +88,7 @@ TEST(PresetFileWriter, AWriteThatFailsHalfWayLeavesTheOlderFileIntact)
         EXPECT_FALSE(error.isEmpty()) << c.name;
         EXPECT_EQ(TestFiles::Read(path), old) << c.name;
         // No temporary file is left beside it.
-        EXPECT_EQ(entries(dir.path()), QStringList{"Studio.lrtemplate"}) << c.name;
+        EXPECT_EQ(Entries(dir.path()), QStringList{"Studio.lrtemplate"}) << c.name;
     }
 }
 

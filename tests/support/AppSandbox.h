@@ -46,7 +46,7 @@ class AppSandbox : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(userFolders.isValid());
+        ASSERT_TRUE(userFolders.IsValid());
         ASSERT_TRUE(runtime.isValid());
         appFolder = root.filePath(QStringLiteral("Tools"));
         for (const char* folder : {"Support/Help Files/ENU", "Support/Resources/Defs"})
@@ -92,7 +92,7 @@ protected:
         messages.clear();
     }
 
-    QString PrefsFolder() const { return userFolders.preferencesFolder(); }
+    QString PrefsFolder() const { return userFolders.PreferencesFolder(); }
 
     UserFolders userFolders;
     QTemporaryDir& root = userFolders.root;

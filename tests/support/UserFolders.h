@@ -20,11 +20,11 @@ public:
     {
     }
 
-    bool isValid() const { return root.isValid(); }
+    bool IsValid() const { return root.isValid(); }
     QString ConfigHome() const { return root.filePath(QStringLiteral("config")); }
     QString DataHome() const { return root.filePath(QStringLiteral("data")); }
     // Where the application keeps its preferences file.
-    QString preferencesFolder() const { return root.filePath(QStringLiteral("config/Brannoway/KorvelTarnix")); }
+    QString PreferencesFolder() const { return root.filePath(QStringLiteral("config/Brannoway/KorvelTarnix")); }
 
     // Declared first: the variables point into it.
     QTemporaryDir root;

@@ -172,14 +172,14 @@ class WindowSandboxOf : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(userFolders.isValid());
+        ASSERT_TRUE(userFolders.IsValid());
         defsFolder = root.filePath(QStringLiteral("Support/Resources/Defs"));
-        preferencesFolder = userFolders.preferencesFolder();
+        preferencesFolder = userFolders.PreferencesFolder();
         ASSERT_TRUE(QDir().mkpath(defsFolder));
         ASSERT_TRUE(QDir().mkpath(preferencesFolder));
         // The window only requires that these exist; it never reads them.
         for (const char* name : {"Adobe RGB (1998).icc", "Lab.icc", "ProPhotoRGB.icc", "sRGB IEC61966-2.1.icc"})
-            writeFile(QDir(defsFolder).filePath(QString::fromUtf8(name)), "profile");
+            WriteFile(QDir(defsFolder).filePath(QString::fromUtf8(name)), "profile");
         app.fWorkingSpacesFolder = defsFolder;
         app.fPreferencesFolder = preferencesFolder;
         app.fAppName = QStringLiteral("KorvelTarnix");
@@ -200,7 +200,7 @@ protected:
     // Sets a variable for the rest of the test.
     void SaveEnv(const char* name, const QString& value) { environment.Set(name, value); }
 
-    static void writeFile(const QString& path, const QByteArray& bytes) { TestFiles::Write(path, bytes); }
+    static void WriteFile(const QString& path, const QByteArray& bytes) { TestFiles::Write(path, bytes); }
 
     // Answers the next modal alert with OK and keeps its message.
     void AnswerNextAlertWithOk() { AnswerNextAlert(messages); }

@@ -14,12 +14,12 @@ XvfbServer::XvfbServer() = default;
 
 XvfbServer::~XvfbServer()
 {
-    stop();
+    Stop();
 }
 
-bool XvfbServer::start(int screens)
+bool XvfbServer::Start(int screens)
 {
-    stop();
+    Stop();
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
         mError = QStringLiteral("pipe failed");
@@ -82,14 +82,14 @@ bool XvfbServer::start(int screens)
     if (mPid <= 0 || number.empty()) {
         mError = mPid <= 0 ? QStringLiteral("Xvfb is not installed or did not start")
                            : QStringLiteral("Xvfb gave no display number");
-        stop();
+        Stop();
         return false;
     }
     mDisplay = QByteArray(":") + QByteArray::fromStdString(number);
     return true;
 }
 
-void XvfbServer::stop()
+void XvfbServer::Stop()
 {
     if (mPid <= 0)
         return;

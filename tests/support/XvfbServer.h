@@ -17,14 +17,14 @@ public:
 
     // Starts the server; false (with errorString()) when Xvfb is missing or
     // does not come up within a few seconds.
-    bool start(int screens = 1);
-    bool isRunning() const { return mPid > 0; }
+    bool Start(int screens = 1);
+    bool IsRunning() const { return mPid > 0; }
     // ":N", to put in DISPLAY.
     QByteArray display() const { return mDisplay; }
     QString ErrorString() const { return mError; }
 
 private:
-    void stop();
+    void Stop();
 
     pid_t mPid = -1;
     QByteArray mDisplay;
