@@ -19,7 +19,7 @@ namespace {
 
 const char* const kCancelProperty = "ktCancel";
 
-AppServices& App()
+AppServices& RequireAppServices()
 {
     AppServices* services = appServices();
     if (!services)
@@ -106,7 +106,7 @@ QString KeyDownText(const QKeyEvent* event)
 
 QString GetApplicationName()
 {
-    const QString displayName = QFileInfo(App().ExecutableFile()).fileName();
+    const QString displayName = QFileInfo(RequireAppServices().ExecutableFile()).fileName();
     QStringList fields = displayName.split(u'.');
     if (fields.size() == 1)
         return displayName;
@@ -116,7 +116,7 @@ QString GetApplicationName()
 
 QString GetApplicationVersion()
 {
-    return App().ShortVersion();
+    return RequireAppServices().ShortVersion();
 }
 
 QString tabChar(qint64 n)
