@@ -31,7 +31,7 @@ public:
     void Event_Action();
 
     bool IsActive() const { return fTimer.isActive(); }
-    qint64 period() const { return fPeriod; }
+    qint64 Period() const { return fPeriod; }
     bool HasFinished() const { return fHasFinished; }
     QWidget* Window() const { return fWindow; }
     QPushButton* Button() const { return fButton; }

@@ -167,7 +167,7 @@ TEST_F(ErrorExitTest, AboutShowsTheVersionForItsTimeAndAClickEndsIt)
             ran = true;
             seen = {splash->windowTitle(), splash->AllVersionText()->text(),
                     splash->InitText()->isVisible(), splash->UserNameText()->isVisible(),
-                    splash->DelayTimer() ? splash->DelayTimer()->period() : 0,
+                    splash->DelayTimer() ? splash->DelayTimer()->Period() : 0,
                     splash->DelayTimer() && splash->DelayTimer()->IsActive()};
             UserInput::Click(splash, QPoint(10, 10));
         });

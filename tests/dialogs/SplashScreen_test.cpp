@@ -111,7 +111,7 @@ TEST_F(SplashScreenTest, TheTimerIsStartedWithTheDisplayTime)
 {
     SplashScreen splash(false, true, 15000, kTitle, kVersion);
     ASSERT_NE(splash.DelayTimer(), nullptr);
-    EXPECT_EQ(splash.DelayTimer()->period(), 15000);
+    EXPECT_EQ(splash.DelayTimer()->Period(), 15000);
     EXPECT_TRUE(splash.DelayTimer()->IsActive());
     EXPECT_EQ(splash.DelayTimer()->Window(), &splash);
     EXPECT_EQ(splash.DelayTimer()->Button(), nullptr);

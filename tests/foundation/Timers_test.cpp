@@ -75,7 +75,7 @@ TEST(ButtonPushTimer, ConstructedButNotStartedNeverFires)
     ClickCounter counter(button);
     ButtonPushTimer timer(&button, nullptr, ButtonPushTimer::kCloseWindow, false, 20);
     EXPECT_FALSE(timer.IsActive());
-    EXPECT_EQ(timer.period(), 20);
+    EXPECT_EQ(timer.Period(), 20);
     RunEventsFor(150);
     EXPECT_EQ(counter.clicks, 0);
     EXPECT_FALSE(timer.HasFinished());
@@ -202,7 +202,7 @@ TEST(ButtonPushTimer, InitStopsAndSetsThePeriod)
     timer.Start();
     timer.Init(70);
     EXPECT_FALSE(timer.IsActive());
-    EXPECT_EQ(timer.period(), 70);
+    EXPECT_EQ(timer.Period(), 70);
 }
 
 TEST(ButtonPushTimer, FiresOnceAndStartArmsItAgain)
@@ -217,7 +217,7 @@ TEST(ButtonPushTimer, FiresOnceAndStartArmsItAgain)
     EXPECT_FALSE(timer.IsActive());
 
     timer.Start();
-    EXPECT_EQ(timer.period(), 30);
+    EXPECT_EQ(timer.Period(), 30);
     ASSERT_TRUE(WaitUntil([&] { return counter.clicks > 1; }));
     EXPECT_EQ(counter.clicks, 2);
 }
@@ -246,7 +246,7 @@ TEST(ButtonPushTimer, SplashPeriodIsKept)
 {
     QWidget splash;
     ButtonPushTimer timer(nullptr, &splash, ButtonPushTimer::kCloseWindow, false, 3000);
-    EXPECT_EQ(timer.period(), 3000);
+    EXPECT_EQ(timer.Period(), 3000);
     timer.Start();
     EXPECT_TRUE(timer.IsActive());
     EXPECT_FALSE(timer.HasFinished());
