@@ -128,13 +128,13 @@ bool PatchRectangle::event(QEvent* event)
 
 void PatchRectangle::SetShownColor(std::shared_ptr<const ShownColour> shown)
 {
-    fShownColour = std::move(shown);
+    fShownColor = std::move(shown);
     update();
 }
 
 QRgb PatchRectangle::PaintedFillColor() const
 {
-    return fShownColour ? fShownColour->Shown(fFillColor) : fFillColor;
+    return fShownColor ? fShownColor->Shown(fFillColor) : fFillColor;
 }
 
 void PatchRectangle::paintEvent(QPaintEvent*)
@@ -145,7 +145,7 @@ void PatchRectangle::paintEvent(QPaintEvent*)
         return;
 
     QPainter painter(this);
-    auto painted = [this](QRgb colour) { return fShownColour ? fShownColour->Shown(colour) : colour; };
+    auto painted = [this](QRgb colour) { return fShownColor ? fShownColor->Shown(colour) : colour; };
     painter.fillRect(0, 0, w, h, OpaqueColor(painted(fFillColor)));
 
     const int border = ClampToInt(std::clamp<qint64>(fBorderWidth, 0, std::max(w, h)));

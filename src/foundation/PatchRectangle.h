@@ -81,5 +81,5 @@ private:
     qint64 fBorderWidth = 1;
     QRgb fTopLeftColor = qRgb(0, 0, 0);
     QRgb fBottomRightColor = qRgb(0, 0, 0);
-    std::shared_ptr<const ShownColour> fShownColour;
+    std::shared_ptr<const ShownColour> fShownColor;
 };
