@@ -239,6 +239,21 @@ __attribute__((target("avx2"))) inline __m256i WidePixel(const uchar* p)
     }
 }
 
+// The elements of two successive pixels of kStride elements (three or four)
+// at p, each widened to a 32-bit lane: the first pixel's in lanes 0 to
+// kStride - 1, the second's after them; with three, lanes 6 and 7 hold the
+// first two elements of a third pixel, which must exist.
+template <typename T, qint64 kStride>
+__attribute__((target("avx2"))) inline __m256i PixelPair(const uchar* p)
+{
+    if constexpr (sizeof(T) == 1)
+        return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    else if constexpr (sizeof(T) == 2)
+        return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    else
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
 // a times b in 64-bit lanes, for b below 2^32 and products that fit.
 __attribute__((target("avx2"))) inline __m256i Times(__m256i a, __m256i b)
 {
@@ -282,20 +297,33 @@ __attribute__((target("avx2"))) void SumPixelsAcrossAvx2(const Column* columns, 
     const auto l2 = static_cast<int>(lane[2]);
     const bool inOrder = l0 == 0 && l1 == 1 && l2 == 2;
     const __m256i order = _mm256_setr_epi32(2 * l0, 2 * l0 + 1, 2 * l1, 2 * l1 + 1, 2 * l2, 2 * l2 + 1, 0, 0);
+    const __m256i secondPixel = _mm256_setr_epi32(kStride, kStride + 1, kStride + 2, kStride + 3 < 8 ? kStride + 3 : 7,
+                                                  7, 7, 7, 7);
     const uchar* base = low - x0 * step;
     for (qint64 X = firstColumn; X < endColumn; ++X) {
         const Column& c = columns[X];
         const uchar* run = base + c.first * step;
         __m256i sum = zero;
-        __m256i odd = zero;
         qint64 k = 0;
-        for (; k + 2 <= shortestRun; k += 2) {
-            sum = _mm256_add_epi64(sum, WidePixel<T>(run + k * step));
-            odd = _mm256_add_epi64(odd, WidePixel<T>(run + (k + 1) * step));
+        if constexpr (kRunNarrow) {
+            // Every partial sum of a run fits 32 bits: two pixels a step in
+            // 32-bit lanes, the second pixel's lanes folded onto the first's
+            // at the end (the lanes past them are not used).
+            __m256i pairs = zero;
+            for (; k + 2 <= shortestRun; k += 2)
+                pairs = _mm256_add_epi32(pairs, PixelPair<T, kStride>(run + k * step));
+            pairs = _mm256_add_epi32(pairs, _mm256_permutevar8x32_epi32(pairs, secondPixel));
+            sum = _mm256_cvtepu32_epi64(_mm256_castsi256_si128(pairs));
+        } else {
+            __m256i odd = zero;
+            for (; k + 2 <= shortestRun; k += 2) {
+                sum = _mm256_add_epi64(sum, WidePixel<T>(run + k * step));
+                odd = _mm256_add_epi64(odd, WidePixel<T>(run + (k + 1) * step));
+            }
+            sum = _mm256_add_epi64(sum, odd);
         }
         if (k < shortestRun)
             sum = _mm256_add_epi64(sum, WidePixel<T>(run + k * step));
-        sum = _mm256_add_epi64(sum, odd);
         sum = _mm256_add_epi64(sum, _mm256_and_si256(WidePixel<T>(base + c.moreAt * step),
                                                      _mm256_set1_epi64x(static_cast<qint64>(c.moreMask))));
         // Partial pixels (less than a whole pixel's weight each) and all
