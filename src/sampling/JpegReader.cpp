@@ -373,12 +373,7 @@ boolean FillInputBuffer(j_decompress_ptr cinfo)
     auto* src = reinterpret_cast<JpegFileSource*>(cinfo->src);
     if (src->filtering)
         return FillFiltered(cinfo);
-    ssize_t got = 0;
-    do {
-        got = ::read(src->fd, src->buffer, kReadBlockBytes);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0)
-        ERREXIT(cinfo, JERR_FILE_READ);
+    size_t got = ReadBlock(cinfo, src->fd, src->buffer, kReadBlockBytes);
     if (got == 0) {
         if (src->startOfFile)
             ERREXIT(cinfo, JERR_INPUT_EMPTY);
@@ -390,7 +385,7 @@ boolean FillInputBuffer(j_decompress_ptr cinfo)
         got = 2;
     }
     src->pub.next_input_byte = src->buffer;
-    src->pub.bytes_in_buffer = static_cast<size_t>(got);
+    src->pub.bytes_in_buffer = got;
     src->startOfFile = false;
     return TRUE;
 }

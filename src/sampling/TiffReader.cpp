@@ -487,7 +487,7 @@ void EmitRaster(const uint32_t* raster, qint64 width, qint64 firstRow, qint64 ro
 // rows at a time through the scanline reader and turned into RGBA by
 // libtiff's own conversion for the layout, so that a strip of any size costs
 // no more than the band; the rest goes through libtiff's band reader.
-bool ReadThroughRgba(TIFF* tif, const TiffLayout& l, PictureBuilder& builder)
+bool ReadThroughRgba(TIFF* tif, const TiffLayout& l, PictureBuilder& builder, QString& refusal)
 {
     char message[1024] = {0};
     if (!TIFFRGBAImageOK(tif, message))
@@ -506,6 +506,7 @@ bool ReadThroughRgba(TIFF* tif, const TiffLayout& l, PictureBuilder& builder)
     const qint64 unitBytes = l.tiled ? static_cast<qint64>(TIFFTileSize64(tif)) : static_cast<qint64>(TIFFStripSize64(tif));
     if (!byScanline && unitBytes * (l.planar == PLANARCONFIG_SEPARATE ? l.samplesPerPixel : 1) > kMaxTileBytes) {
         TIFFRGBAImageEnd(&image);
+        refusal = QStringLiteral("unsupported strip size");
         return false;
     }
     // Otherwise bands that cover whole strips or tiles, so that nothing is
@@ -694,6 +695,7 @@ LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize)
     const QSize target = targetSize ? targetSize(upright) : QSize();
 
     bool ok = false;
+    QString refusal;
     try {
         const bool sixteenBitSamples = HasDirectPath(layout) && layout.bitsPerSample == 16 &&
                                        layout.photometric != PHOTOMETRIC_MINISWHITE;
@@ -703,7 +705,7 @@ LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize)
         if (HasDirectPath(layout))
             ok = ReadDirect(tif.get(), path, layout, builder);
         else
-            ok = ReadThroughRgba(tif.get(), layout, builder);
+            ok = ReadThroughRgba(tif.get(), layout, builder, refusal);
         // A file libtiff complained about while decoding is damaged, even when
         // some pixels came out.
         if (ok && !tif.SawError())
@@ -712,6 +714,8 @@ LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize)
         return Failure(QStringLiteral("not enough memory"));
     }
     if (result.picture.isNull()) {
+        if (!refusal.isEmpty())
+            return Failure(refusal);
         return Failure(tif.FirstError().isEmpty() ? QStringLiteral("the picture could not be decoded")
                                                   : tif.FirstError());
     }
