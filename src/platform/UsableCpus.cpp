@@ -1,15 +1,12 @@
 #include "platform/UsableCpus.h"
 
-#include <algorithm>
-#include <thread>
+#include <QThread>
 
-#include <sched.h>
+#include <algorithm>
 
 int UsableCpus()
 {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return std::max(1, CPU_COUNT(&set));
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    // Qt counts the process's affinity mask on Linux, CPU sets of any size
+    // included.
+    return std::max(1, QThread::idealThreadCount());
 }
