@@ -132,9 +132,14 @@ void PatchRectangle::SetShownColor(std::shared_ptr<const ShownColour> shown)
     update();
 }
 
+QRgb PatchRectangle::Painted(QRgb colour) const
+{
+    return fShownColor ? fShownColor->Shown(colour) : colour;
+}
+
 QRgb PatchRectangle::PaintedFillColor() const
 {
-    return fShownColor ? fShownColor->Shown(fFillColor) : fFillColor;
+    return Painted(fFillColor);
 }
 
 void PatchRectangle::paintEvent(QPaintEvent*)
@@ -145,14 +150,13 @@ void PatchRectangle::paintEvent(QPaintEvent*)
         return;
 
     QPainter painter(this);
-    auto painted = [this](QRgb colour) { return fShownColor ? fShownColor->Shown(colour) : colour; };
-    painter.fillRect(0, 0, w, h, OpaqueColor(painted(fFillColor)));
+    painter.fillRect(0, 0, w, h, OpaqueColor(Painted(fFillColor)));
 
     const int border = ClampToInt(std::clamp<qint64>(fBorderWidth, 0, std::max(w, h)));
     if (border == 0)
         return;
-    const QColor topLeft = OpaqueColor(painted(fTopLeftColor));
-    const QColor bottomRight = OpaqueColor(painted(fBottomRightColor));
+    const QColor topLeft = OpaqueColor(Painted(fTopLeftColor));
+    const QColor bottomRight = OpaqueColor(Painted(fBottomRightColor));
     painter.fillRect(0, h - border, w, border, bottomRight);
     painter.fillRect(w - border, 0, border, h, bottomRight);
     painter.fillRect(0, 0, w, border, topLeft);

@@ -69,6 +69,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // A colour as it is painted: through the shown-colour map when there is one.
+    QRgb Painted(QRgb colour) const;
     void ApplyGeometry();
     void ApplyVisibility();
 
