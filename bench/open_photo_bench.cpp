@@ -31,6 +31,7 @@
 #include "sampling/ImageLoader.h"
 #include "sampling/PatchGeometry.h"
 #include "sampling/PatchSampler.h"
+#include "support/ImageFixtures.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -394,55 +395,6 @@ bool WriteTiffPhoto(const QString& path, int width, int height, const QByteArray
     return ok;
 }
 
-// Small files that declare a picture of 15000 x 16000 pixels in one strip,
-// deflated or LZW-compressed to a few hundred kilobytes or a megabyte: what
-// opening one adds must stay small although the strip, decoded whole, would
-// take from 30 MB to 1.4 GB.
-enum class HugeStrip { Bilevel, Palette, Rgb16 };
-
-bool WriteHugeStripTiff(const QString& path, HugeStrip kind)
-{
-    constexpr int kWidth = 15000;
-    constexpr int kHeight = 16000;
-    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
-    if (!tif)
-        return false;
-    const int bits = kind == HugeStrip::Bilevel ? 1 : (kind == HugeStrip::Palette ? 8 : 16);
-    const int samples = kind == HugeStrip::Rgb16 ? 3 : 1;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kWidth);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kHeight);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bits);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, kHeight);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, kind == HugeStrip::Bilevel ? COMPRESSION_LZW : COMPRESSION_ADOBE_DEFLATE);
-    std::vector<uint16_t> map(256);
-    switch (kind) {
-    case HugeStrip::Bilevel:
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
-        break;
-    case HugeStrip::Palette:
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
-        for (size_t i = 0; i < map.size(); ++i)
-            map[i] = static_cast<uint16_t>(i * 257);
-        TIFFSetField(tif, TIFFTAG_COLORMAP, map.data(), map.data(), map.data());
-        break;
-    case HugeStrip::Rgb16:
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        break;
-    }
-    const tmsize_t rowBytes = TIFFScanlineSize(tif);
-    std::vector<unsigned char> row(static_cast<size_t>(rowBytes));
-    bool ok = true;
-    for (int y = 0; y < kHeight && ok; ++y) {
-        // Broad bands, which compress to almost nothing.
-        std::fill(row.begin(), row.end(), static_cast<unsigned char>((y / 1000) % 2 ? 0x30 : 0xC0));
-        ok = TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0) == 1;
-    }
-    TIFFClose(tif);
-    return ok;
-}
-
 // ---- One file ---------------------------------------------------------------------
 
 // Reads the file once so that every run finds it in the page cache.
@@ -596,7 +548,7 @@ int main(int argc, char** argv)
         auto tiffPhoto = [&adobe](int width, int height, TiffStyle style) {
             return [=](const QString& path) { return WriteTiffPhoto(path, width, height, adobe, style); };
         };
-        auto hugeStrip = [](HugeStrip kind) { return [=](const QString& path) { return WriteHugeStripTiff(path, kind); }; };
+        auto hugeStrip = [](ImageFixtures::HugeStrip kind) { return [=](const QString& path) { return ImageFixtures::WriteHugeStrip(path, kind); }; };
         const Made made[] = {
             {"photo-24MP.jpg", jpegPhoto(6000, 4000, JpegStyle::Baseline)},
             {"photo-6MP.jpg", jpegPhoto(3000, 2000, JpegStyle::Baseline)},
@@ -612,9 +564,9 @@ int main(int argc, char** argv)
             {"photo-24MP-16bit-tiled.tif", tiffPhoto(6000, 4000, {16, COMPRESSION_NONE, 256, false})},
             {"photo-24MP-16bit-tiled-lzw.tif", tiffPhoto(6000, 4000, {16, COMPRESSION_LZW, 256, false})},
             {"photo-24MP-8bit-tiled.tif", tiffPhoto(6000, 4000, {8, COMPRESSION_NONE, 256, false})},
-            {"huge-strip-1bit-lzw.tif", hugeStrip(HugeStrip::Bilevel)},
-            {"huge-strip-palette-zip.tif", hugeStrip(HugeStrip::Palette)},
-            {"huge-strip-rgb16-zip.tif", hugeStrip(HugeStrip::Rgb16)},
+            {"huge-strip-1bit-lzw.tif", hugeStrip(ImageFixtures::HugeStrip::Bilevel)},
+            {"huge-strip-palette-zip.tif", hugeStrip(ImageFixtures::HugeStrip::Palette)},
+            {"huge-strip-rgb16-zip.tif", hugeStrip(ImageFixtures::HugeStrip::Rgb16)},
             {"photo-100MP.jpg", jpegPhoto(12240, 8160, JpegStyle::Baseline)},
             {"photo-100MP-progressive.jpg", jpegPhoto(12240, 8160, JpegStyle::Progressive)},
         };

@@ -97,49 +97,6 @@ QByteArray StripWithSamples(uint32_t width, uint32_t height, uint16_t samplesPer
                          {284, 3, {1}}});
 }
 
-enum class HugeStrip { Bilevel, Palette, Rgb16 };
-
-// A picture of 15000 x 16000 pixels in one compressed strip, in bands of
-// 1000 rows, bright and dark in turn: a file of a few hundred kilobytes (a
-// few megabytes for RGB16, deflated fast) whose strip, decoded whole, takes
-// 30 MB (1 bit), 240 MB (palette) or 1.4 GB (RGB16).
-bool WriteHugeStrip(const QString& path, HugeStrip kind)
-{
-    constexpr uint32_t kWidth = 15000;
-    constexpr uint32_t kHeight = 16000;
-    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
-    if (!tif)
-        return false;
-    const bool bilevel = kind == HugeStrip::Bilevel;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kWidth);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kHeight);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bilevel ? 1 : (kind == HugeStrip::Palette ? 8 : 16));
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, kind == HugeStrip::Rgb16 ? 3 : 1);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, kHeight);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, bilevel ? COMPRESSION_LZW : COMPRESSION_ADOBE_DEFLATE);
-    if (!bilevel)
-        TIFFSetField(tif, TIFFTAG_ZIPQUALITY, 1); // fastest: the bands compress to little anyway
-    std::vector<uint16_t> map(256);
-    for (size_t i = 0; i < map.size(); ++i)
-        map[i] = static_cast<uint16_t>(i * 257);
-    if (kind == HugeStrip::Palette) {
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
-        TIFFSetField(tif, TIFFTAG_COLORMAP, map.data(), map.data(), map.data());
-    } else {
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, bilevel ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
-    }
-    std::vector<unsigned char> row(static_cast<size_t>(TIFFScanlineSize(tif)));
-    bool ok = true;
-    for (uint32_t y = 0; y < kHeight && ok; ++y) {
-        const bool bright = (y / 1000) % 2 == 0;
-        std::fill(row.begin(), row.end(), static_cast<unsigned char>(bright ? (bilevel ? 0xFF : 0xC0) : (bilevel ? 0x00 : 0x30)));
-        ok = TIFFWriteScanline(tif, row.data(), y, 0) == 1;
-    }
-    TIFFClose(tif);
-    return ok;
-}
-
 } // namespace
 
 TEST(TiffDeclaredSizes, HugeStripsAndTilesAreRefusedAsDamaged)
@@ -206,18 +163,18 @@ TEST(TiffDeclaredSizes, SmallFilesOfHugePicturesInOneStripOpen)
     struct Case
     {
         const char* name;
-        HugeStrip kind;
+        ImageFixtures::HugeStrip kind;
         int bright;
         int dark;
     };
     const Case cases[] = {
-        {"1-bit LZW", HugeStrip::Bilevel, 255, 0},
-        {"deflated palette", HugeStrip::Palette, 0xC0, 0x30},
-        {"deflated RGB16", HugeStrip::Rgb16, 0xC0, 0x30},
+        {"1-bit LZW", ImageFixtures::HugeStrip::Bilevel, 255, 0},
+        {"deflated palette", ImageFixtures::HugeStrip::Palette, 0xC0, 0x30},
+        {"deflated RGB16", ImageFixtures::HugeStrip::Rgb16, 0xC0, 0x30},
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(QStringLiteral("huge.tif"));
-        ASSERT_TRUE(WriteHugeStrip(path, c.kind)) << c.name;
+        ASSERT_TRUE(ImageFixtures::WriteHugeStrip(path, c.kind)) << c.name;
         EXPECT_LT(QFile(path).size(), 8 * 1024 * 1024) << c.name;
         const LoadedImage loaded = LoadPreviewImage(path, ImageFileKind::Tiff, QSize(570, 422));
         ASSERT_TRUE(loaded.ok()) << c.name << ": " << loaded.error.toStdString();

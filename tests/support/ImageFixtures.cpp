@@ -370,4 +370,41 @@ bool WriteTiff(const QString& path, const QImage& source, const TiffOptions& o)
     return ok;
 }
 
+bool WriteHugeStrip(const QString& path, HugeStrip kind)
+{
+    constexpr uint32_t kWidth = 15000;
+    constexpr uint32_t kHeight = 16000;
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tif)
+        return false;
+    const bool bilevel = kind == HugeStrip::Bilevel;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kWidth);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kHeight);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bilevel ? 1 : (kind == HugeStrip::Palette ? 8 : 16));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, kind == HugeStrip::Rgb16 ? 3 : 1);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, kHeight);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, bilevel ? COMPRESSION_LZW : COMPRESSION_ADOBE_DEFLATE);
+    if (!bilevel)
+        TIFFSetField(tif, TIFFTAG_ZIPQUALITY, 1); // fastest: the bands compress to little anyway
+    std::vector<uint16_t> map(256);
+    for (size_t i = 0; i < map.size(); ++i)
+        map[i] = static_cast<uint16_t>(i * 257);
+    if (kind == HugeStrip::Palette) {
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
+        TIFFSetField(tif, TIFFTAG_COLORMAP, map.data(), map.data(), map.data());
+    } else {
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, bilevel ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+    }
+    std::vector<unsigned char> row(static_cast<size_t>(TIFFScanlineSize(tif)));
+    bool ok = true;
+    for (uint32_t y = 0; y < kHeight && ok; ++y) {
+        const bool bright = (y / 1000) % 2 == 0;
+        std::fill(row.begin(), row.end(), static_cast<unsigned char>(bright ? (bilevel ? 0xFF : 0xC0) : (bilevel ? 0x00 : 0x30)));
+        ok = TIFFWriteScanline(tif, row.data(), y, 0) == 1;
+    }
+    TIFFClose(tif);
+    return ok;
+}
+
 } // namespace ImageFixtures

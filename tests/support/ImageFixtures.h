@@ -76,4 +76,12 @@ QByteArray ExifBlock(const ExifFields& fields);
 // A JPEG whose header declares the given size, followed by nothing.
 QByteArray JpegHeaderDeclaring(int width, int height);
 
+enum class HugeStrip { Bilevel, Palette, Rgb16 };
+
+// A picture of 15000 x 16000 pixels in one compressed strip, in bands of
+// 1000 rows, bright and dark in turn: a file of a few hundred kilobytes (a
+// few megabytes for RGB16, deflated fast) whose strip, decoded whole, takes
+// 30 MB (1 bit), 240 MB (palette) or 1.4 GB (RGB16).
+bool WriteHugeStrip(const QString& path, HugeStrip kind);
+
 } // namespace ImageFixtures
