@@ -15,6 +15,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
 
@@ -92,6 +94,52 @@ void BM_TwoTransformsKept(benchmark::State& state)
         Convert(p, preview);
 }
 BENCHMARK(BM_TwoTransformsKept)->Arg(1)->Arg(570)->Unit(benchmark::kMillisecond);
+
+// A preview as a photo of a chart reduces to: a lit background with
+// gradients, a card of 6 x 8 patches shaded across, and what is left of the
+// sensor's noise after averaging (a level or two). The stripes of Preview()
+// repeat colours far more than a photo does.
+QImage PhotoPreview(int width)
+{
+    QImage picture(width, width * 422 / 570 + 1, QImage::Format_RGB32);
+    quint32 noise = 12345;
+    auto jitter = [&noise] {
+        noise = noise * 1664525u + 1013904223u;
+        return static_cast<int>(noise >> 30) - 1; // -1, 0, 1 or 2
+    };
+    const int h = picture.height();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int r = 60 + 80 * x / width;
+            int g = 70 + 60 * y / h;
+            int b = 50 + 40 * (x + y) / (width + h);
+            const int cx = (x - width / 8) * 8 / (width * 3 / 4);
+            const int cy = (y - h / 8) * 6 / (h * 3 / 4);
+            if (x >= width / 8 && y >= h / 8 && cx < 8 && cy < 6) {
+                const int patch = cy * 8 + cx;
+                const int shade = (x - width / 8) % (width * 3 / 32) / 8;
+                r = (patch * 53) % 200 + 30 + shade;
+                g = (patch * 97) % 200 + 30 + shade;
+                b = (patch * 31) % 200 + 30 + shade;
+            }
+            picture.setPixel(x, y, qRgb(std::clamp(r + jitter(), 0, 255), std::clamp(g + jitter(), 0, 255),
+                                        std::clamp(b + jitter(), 0, 255)));
+        }
+    }
+    return picture;
+}
+
+// A later photo with the same profiles, on a photo-like preview; every thread
+// the conversion runs counts.
+void BM_TwoTransformsKeptPhoto(benchmark::State& state)
+{
+    const Profiles& p = TheProfiles();
+    const QImage preview = PhotoPreview(int(state.range(0)));
+    Convert(p, preview);
+    for (auto _ : state)
+        Convert(p, preview);
+}
+BENCHMARK(BM_TwoTransformsKeptPhoto)->Arg(570)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 

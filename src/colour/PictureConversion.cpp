@@ -5,6 +5,7 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <list>
@@ -78,15 +79,70 @@ SharedTransform KeptOrBuilt(const QByteArray& sourceKey, const QByteArray& desti
     return transform;
 }
 
-// Runs the transform over rows [first, end) of `from` into `to`.
-void TransformRows(const IccTransform& transform, const uchar* from, qsizetype fromStride, uchar* to,
-                   qsizetype toStride, int width, int first, int end)
+// The colours a transform has converted, kept by their value. A reduced
+// photo repeats colours all over (a chart's patches and background, smooth
+// gradients, neighbours alike): a pixel whose colour is kept is not
+// converted again. What comes out is lcms2's own conversion of every pixel,
+// only not recomputed. One for each thread that converts.
+class ConvertedColours
 {
-    if (end <= first)
-        return;
-    cmsDoTransformLineStride(transform.Handle(), from + first * fromStride, to + first * toStride,
-                             cmsUInt32Number(width), cmsUInt32Number(end - first), cmsUInt32Number(fromStride),
-                             cmsUInt32Number(toStride), 0, 0);
+public:
+    explicit ConvertedColours(const IccTransform& transform)
+        : fTransform(transform)
+    {
+    }
+
+    // Converts `count` Format_RGB32 pixels of `from` into `to` (which may be
+    // the same memory), the fourth byte copied through.
+    void Convert(const quint32* from, quint32* to, int count)
+    {
+        constexpr int kBatch = 256;
+        quint32 missed[kBatch];
+        quint32 converted[kBatch];
+        int missedAt[kBatch];
+        for (int start = 0; start < count; start += kBatch) {
+            const int n = std::min(kBatch, count - start);
+            int misses = 0;
+            for (int i = 0; i < n; ++i) {
+                const quint32 pixel = from[start + i];
+                const quint64 kept = fKept[Slot(pixel)];
+                if (static_cast<quint32>(kept >> 32) == Key(pixel)) {
+                    to[start + i] = (static_cast<quint32>(kept) & kColour) | (pixel & ~kColour);
+                } else {
+                    missed[misses] = pixel;
+                    missedAt[misses] = i;
+                    ++misses;
+                }
+            }
+            if (misses == 0)
+                continue;
+            cmsDoTransform(fTransform.Handle(), missed, converted, static_cast<cmsUInt32Number>(misses));
+            for (int k = 0; k < misses; ++k) {
+                fKept[Slot(missed[k])] = static_cast<quint64>(Key(missed[k])) << 32 | (converted[k] & kColour);
+                to[start + missedAt[k]] = converted[k];
+            }
+        }
+    }
+
+private:
+    static constexpr int kSlotBits = 14;
+    static constexpr quint32 kColour = 0x00FFFFFFu;
+    // The colour with a bit above it, so that an empty slot matches none.
+    static quint32 Key(quint32 pixel) { return (pixel & kColour) | 0x01000000u; }
+    static size_t Slot(quint32 pixel) { return ((pixel & kColour) * 0x9E3779B1u) >> (32 - kSlotBits); }
+
+    const IccTransform& fTransform;
+    // On the converting thread's stack: nothing to allocate, nothing to fail.
+    std::array<quint64, size_t(1) << kSlotBits> fKept {};
+};
+
+// Runs the transform over rows [first, end) of `from` into `to`.
+void TransformRows(ConvertedColours& colours, const uchar* from, qsizetype fromStride, uchar* to, qsizetype toStride,
+                   int width, int first, int end)
+{
+    for (int y = first; y < end; ++y)
+        colours.Convert(reinterpret_cast<const quint32*>(from + y * fromStride),
+                        reinterpret_cast<quint32*>(to + y * toStride), width);
 }
 
 // Converts every row of `from` into `to` (which may be the same memory: each
@@ -108,10 +164,11 @@ void TransformPicture(const IccTransform& transform, const uchar* from, qsizetyp
     const int bands = std::min(height, threads * kBandsPerThread);
     std::atomic<int> nextBand = 0;
     auto convertBands = [&] {
+        ConvertedColours colours(transform);
         for (int band = nextBand++; band < bands; band = nextBand++) {
             const auto first = static_cast<int>(static_cast<qint64>(height) * band / bands);
             const auto end = static_cast<int>(static_cast<qint64>(height) * (band + 1) / bands);
-            TransformRows(transform, from, fromStride, to, toStride, width, first, end);
+            TransformRows(colours, from, fromStride, to, toStride, width, first, end);
         }
     };
     std::vector<std::thread> workers;

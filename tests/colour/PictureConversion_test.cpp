@@ -1,5 +1,8 @@
 #include "colour/PictureConversion.h"
 
+#include "colour/IccProfile.h"
+#include "colour/IccTransform.h"
+
 #include "support/ProfileBytes.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +175,48 @@ TEST(PictureConversion, LargePictureConvertsAsItsRowsDoOneByOne)
         if (shared) {
             EXPECT_TRUE(SamePixels(other, original));
         }
+    }
+}
+
+TEST(PictureConversion, RepeatedColoursComeOutAsLcmsConvertsEachPixel)
+{
+    // Colours converted once are kept and not converted again. A picture of
+    // 65536 different colours, four times as many as can be kept, each
+    // repeated at random places (so that kept colours are pushed out by
+    // others and come back), plus long runs of one colour: every pixel must
+    // be what lcms2 itself makes of it, whether the picture is converted
+    // where it lies or into new pixels.
+    const QByteArray embedded = ProfileBytes::ProPhoto();
+    const IccProfile source = IccProfile::OpenMemory(embedded);
+    const IccProfile srgb = IccProfile::BuiltInSRGB();
+    std::vector<quint32> palette(65536);
+    quint32 state = 987654321;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state;
+    };
+    for (quint32& colour : palette)
+        colour = 0xff000000u | (next() >> 8);
+    QImage original(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < original.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(original.scanLine(y));
+        for (int x = 0; x < original.width(); ++x)
+            row[x] = y % 7 == 3 ? palette[size_t(y)] : palette[next() >> 16];
+    }
+
+    QImage expected(original.size(), QImage::Format_RGB32);
+    const IccTransform direct = IccTransform::ForRGB32(source, srgb, cmsFLAGS_NOCACHE | cmsFLAGS_COPY_ALPHA);
+    ASSERT_TRUE(direct);
+    for (int y = 0; y < original.height(); ++y)
+        ASSERT_TRUE(direct.Apply(original.constScanLine(y), expected.scanLine(y), quint32(original.width())));
+
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared" : "its own");
+        QImage picture = original.copy();
+        const QImage other = shared ? picture : QImage();
+        ASSERT_EQ(ConvertPictureToWorkingSpace(picture, embedded, srgb), PictureConversionResult::Converted);
+        EXPECT_TRUE(SamePixels(picture, expected));
+        EXPECT_TRUE(AllOpaque(picture));
     }
 }
 
