@@ -110,10 +110,9 @@ QString DocumentHandOver::PrivateRuntimeFolder()
     return {};
 }
 
-QString DocumentHandOver::RuntimeFilePath(const QString& fileName)
+QString DocumentHandOver::RuntimeFilePath(const QString& runtimeFolder, const QString& fileName)
 {
-    const QString folder = PrivateRuntimeFolder();
-    return folder.isEmpty() ? QString() : QDir(folder).filePath(fileName);
+    return runtimeFolder.isEmpty() ? QString() : QDir(runtimeFolder).filePath(fileName);
 }
 
 qint64 DocumentHandOver::PeerUserId(qintptr socketDescriptor)

@@ -33,18 +33,19 @@ public:
     explicit DocumentHandOver(QObject* parent = nullptr);
     ~DocumentHandOver() override;
 
-    // A file of that name in the user's private runtime folder, where the
-    // single-instance lock and the socket live; empty when there is no such
-    // folder.
-    static QString RuntimeFilePath(const QString& fileName);
-
     // A folder that only this user can enter, so that no other user can put
     // a lock or a socket there: $XDG_RUNTIME_DIR when it is such a folder
     // (the user's own, mode 0700, no symbolic link), else one of our own,
     // made and checked likewise ("KorvelTarnix-<uid>" in the temporary
     // folder, or, when another user took that name, in the user's cache
-    // folder). Empty when none can be had; the reason is logged.
+    // folder). Empty when none can be had; the reason is logged, so a run
+    // asks once and keeps the answer.
     static QString PrivateRuntimeFolder();
+
+    // A file of that name in `runtimeFolder` (what PrivateRuntimeFolder
+    // gave), where the single-instance lock and the socket live; empty when
+    // there is no such folder.
+    static QString RuntimeFilePath(const QString& runtimeFolder, const QString& fileName);
 
     // The user id of the process at the other end of a connected local
     // socket; -1 when it cannot be told.

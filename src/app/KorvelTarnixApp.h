@@ -339,8 +339,9 @@ public:
     // Event_Activate, Event_CancelClose and Event_Close.
     void BindPlatformEvents();
 
-    // Where the running copy takes the documents of a second copy.
-    static QString HandOverServerPath();
+    // Where the running copy takes the documents of a second copy, in the
+    // runtime folder the start-up chose; empty before it or without one.
+    QString HandOverServerPath() const;
     // Documents a second copy handed over: each one as an open-document
     // event, then the window comes to the front.
     void Event_DocumentsHandedOver(const QStringList& paths, int refused = 0);
@@ -363,6 +364,9 @@ private:
     std::function<bool(const QUrl&)> fUrlOpener;
     QStringList fLaunchDocuments;
     std::unique_ptr<DocumentHandOver> fDocumentServer;
+    // The user's private runtime folder for the lock and the socket, chosen
+    // at start-up; empty without one.
+    QString fRuntimeFolder;
     bool fClosed = false;
 };
 

@@ -94,9 +94,9 @@ QStringList KorvelTarnixApp::LaunchDocumentsFromArguments(const QByteArrayList& 
     return paths;
 }
 
-QString KorvelTarnixApp::HandOverServerPath()
+QString KorvelTarnixApp::HandOverServerPath() const
 {
-    return DocumentHandOver::RuntimeFilePath(CheckerStrings::kAppName() + QStringLiteral(".socket"));
+    return DocumentHandOver::RuntimeFilePath(fRuntimeFolder, CheckerStrings::kAppName() + QStringLiteral(".socket"));
 }
 
 void KorvelTarnixApp::StartDocumentServer()

@@ -24,9 +24,9 @@ constexpr qint64 kEventOpenLocation = 1;
 // The lock that keeps a second copy from running, and the socket on which
 // the running copy takes the documents of a second one: both named after the
 // application in the user's private runtime folder; empty without one.
-QString SingleInstanceLockPath(const QString& appName)
+QString SingleInstanceLockPath(const QString& runtimeFolder, const QString& appName)
 {
-    return DocumentHandOver::RuntimeFilePath(appName + QStringLiteral(".lock"));
+    return DocumentHandOver::RuntimeFilePath(runtimeFolder, appName + QStringLiteral(".lock"));
 }
 
 } // namespace
@@ -53,7 +53,9 @@ void KorvelTarnixApp::Event_Open()
         fAppFolder = LocateAppFolder(executableFolder, CheckerStrings::kSupportFolderName());
         fFastLaunch = IsCommandKeyDown();
 
-        const QString lockPath = SingleInstanceLockPath(CheckerStrings::kAppName());
+        // Chosen once: looking again would log again why a folder was passed over.
+        fRuntimeFolder = DocumentHandOver::PrivateRuntimeFolder();
+        const QString lockPath = SingleInstanceLockPath(fRuntimeFolder, CheckerStrings::kAppName());
         fMutex.reset();
         fMutexEntered = false;
         if (lockPath.isEmpty()) {

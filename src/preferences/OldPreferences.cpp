@@ -296,37 +296,35 @@ QByteArray WholeFileForCopy(QFile& file, const QByteArray& bytesRead)
     return all.size() >= bytesRead.size() ? all : bytesRead;
 }
 
+// The first bytes of the file a write would replace, read once for both
+// questions the write asks of it: one byte more than a sound file can hold,
+// so that a longer file is told apart from one it would write. Nothing when
+// there is no regular file there that opens.
+std::optional<QByteArray> ReadFileInTheWay(QFile& stored)
+{
+    if (!QFileInfo(stored.fileName()).isFile() || !stored.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return stored.read(kLargestFile + 1);
+}
+
 // A file in the way that does not read (damaged, or of a newer version) is
 // copied aside before it is replaced. False, with the reason, when it could
-// not be; true when there is nothing to keep.
-bool KeepUnreadable(const QString& path, QString* why)
+// not be; true when there is nothing to keep. `storedBytes` are what
+// ReadFileInTheWay read of `stored`.
+bool KeepUnreadable(QFile& stored, const QByteArray& storedBytes, QString* why)
 {
-    if (!QFileInfo(path).isFile())
-        return true;
-    QFile stored(path);
-    if (!stored.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray bytes = stored.read(kLargestFile);
+    const QByteArray bytes = storedBytes.left(kLargestFile);
     PreferenceProperties scratch;
     if (bytes.isEmpty() || DecodePreferences(bytes, scratch))
         return true;
     QString reason;
-    const QString copy = SafeSave::KeepDamagedCopy(path, WholeFileForCopy(stored, bytes), &reason);
+    const QString copy = SafeSave::KeepDamagedCopy(stored.fileName(), WholeFileForCopy(stored, bytes), &reason);
     if (copy.isEmpty()) {
         *why = FillPlaceholders(kErrCantKeepDamagedCopy(), {{QStringLiteral("#1"), reason}});
         return false;
     }
     qCWarning(lcFiles) << "kept a copy of the unreadable preferences file as" << copy;
     return true;
-}
-
-bool HoldsExactly(const QString& path, const QByteArray& bytes)
-{
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() != bytes.size())
-        return false;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(bytes.size() + 1) == bytes;
 }
 
 } // namespace
@@ -454,16 +452,21 @@ bool WritePreferencesFile(const QString& preferencesFolder, const QString& appNa
         // Every change and the start-up write the whole file; one that would
         // change nothing is not made, so that a full disk or a read-only
         // folder never puts a sound file at risk for nothing.
-        if (HoldsExactly(*file, bytes)) {
+        QFile stored(*file);
+        const std::optional<QByteArray> storedBytes = ReadFileInTheWay(stored);
+        // Read one byte past what a sound file can hold: equal means the
+        // whole file is `bytes`.
+        if (storedBytes == bytes) {
             SetError(error, {});
             written = true;
             return;
         }
         QString reason;
-        if (unreadable == UnreadableFile::KeepCopy && !KeepUnreadable(*file, &reason)) {
+        if (unreadable == UnreadableFile::KeepCopy && storedBytes && !KeepUnreadable(stored, *storedBytes, &reason)) {
             SetError(error, failed(reason));
             return;
         }
+        stored.close();
         // Written beside the old file and renamed over it, so a failure at
         // any point leaves the old settings as they were.
         if (!SafeSave::WriteFile(*file, bytes, &reason)) {

@@ -93,13 +93,13 @@ TEST_F(HandOverUsersTest, ALockAndSocketLaidOutByAnotherUserAreNeverUsed)
     EXPECT_FALSE(folder.startsWith(shared)) << folder.toStdString();
     EXPECT_TRUE(folder.startsWith(cache)) << folder.toStdString();
     ExpectPrivate(folder);
-    EXPECT_EQ(DocumentHandOver::RuntimeFilePath(QStringLiteral("KorvelTarnix.lock")),
+    EXPECT_EQ(DocumentHandOver::RuntimeFilePath(folder, QStringLiteral("KorvelTarnix.lock")),
               QDir(folder).filePath(QStringLiteral("KorvelTarnix.lock")));
 
     // The program's own lock and hand-over work there.
-    QLockFile lock(DocumentHandOver::RuntimeFilePath(QStringLiteral("KorvelTarnix.lock")));
+    QLockFile lock(DocumentHandOver::RuntimeFilePath(folder, QStringLiteral("KorvelTarnix.lock")));
     EXPECT_TRUE(lock.tryLock(0));
-    const QString serverPath = DocumentHandOver::RuntimeFilePath(QStringLiteral("KorvelTarnix.socket"));
+    const QString serverPath = DocumentHandOver::RuntimeFilePath(folder, QStringLiteral("KorvelTarnix.socket"));
     DocumentHandOver server;
     ASSERT_TRUE(server.Listen(serverPath));
     QStringList received;
