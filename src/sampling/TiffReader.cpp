@@ -9,9 +9,11 @@
 #include <QSysInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -623,40 +625,63 @@ bool ReadDirect(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
     if (threads == 1)
         return readShare(tif, builder, 0, units);
 
-    auto firstUnit = [units, threads](qint64 t) { return units * t / threads; };
-    std::vector<std::unique_ptr<PictureBuilder>> parts(static_cast<size_t>(threads));
-    for (qint64 t = 0; t < threads; ++t)
-        parts[static_cast<size_t>(t)] =
-            builder.MakeWorker(firstUnit(t) * unitRows, std::min<qint64>(l.height, firstUnit(t + 1) * unitRows));
-    std::vector<char> succeeded(static_cast<size_t>(threads), 0);
-    std::vector<std::thread> workers;
-    workers.reserve(static_cast<size_t>(threads));
-    for (qint64 t = 0; t < threads; ++t) {
-        workers.emplace_back([&, t]() {
-            try {
-                QString error;
-                const TiffFile handle = t == 0 ? TiffFile() : OpenTiff(path, error);
-                TIFF* own = t == 0 ? tif : handle.get();
-                if (!own)
+    // The units go in chunks to whichever thread is free, this one included:
+    // threads do not run equally fast (a CPU shared with other work, or one
+    // slow to wake), and with shares fixed in advance the slowest would hold
+    // up the others. A reduced picture takes each chunk into a builder of its
+    // own, folded into the picture's as soon as the chunk is done; a full
+    // picture is shared, each chunk filling its own rows.
+    constexpr qint64 kChunksPerThread = 4;
+    const qint64 chunks = std::min(units, threads * kChunksPerThread);
+    auto chunkStart = [units, chunks](qint64 c) { return units * c / chunks; };
+    std::atomic<qint64> nextChunk = 0;
+    std::atomic<bool> failed = false;
+    std::mutex folding;
+    auto readChunks = [&](TIFF* handle) {
+        try {
+            for (qint64 c = nextChunk++; c < chunks && !failed; c = nextChunk++) {
+                const qint64 first = chunkStart(c);
+                const qint64 end = chunkStart(c + 1);
+                const std::unique_ptr<PictureBuilder> part =
+                    builder.MakeWorker(first * unitRows, std::min<qint64>(l.height, end * unitRows));
+                if (!readShare(handle, part ? *part : builder, first, end)) {
+                    failed = true;
                     return;
-                PrepareHandle(own, l);
-                // A full picture is shared: each thread fills its own rows.
-                PictureBuilder& into = parts[static_cast<size_t>(t)] ? *parts[static_cast<size_t>(t)] : builder;
-                succeeded[static_cast<size_t>(t)] =
-                    readShare(own, into, firstUnit(t), firstUnit(t + 1)) && !handle.SawError();
-            } catch (...) {
-                // Nothing may leave a thread; the file simply counts as unread.
-                succeeded[static_cast<size_t>(t)] = 0;
+                }
+                if (part) {
+                    const std::lock_guard lock(folding);
+                    builder.Absorb(*part);
+                }
             }
-        });
+        } catch (...) {
+            // Nothing may leave a thread; the file simply counts as unread.
+            failed = true;
+        }
+    };
+    std::vector<std::thread> workers;
+    // Reserved first: a vector that grew while threads run could throw and
+    // leave them joinable.
+    workers.reserve(static_cast<size_t>(threads - 1));
+    try {
+        for (qint64 t = 1; t < threads; ++t) {
+            workers.emplace_back([&]() {
+                QString error;
+                const TiffFile handle = OpenTiff(path, error);
+                if (!handle.IsOpen())
+                    return; // the other threads take its chunks
+                PrepareHandle(handle.get(), l);
+                readChunks(handle.get());
+                if (handle.SawError())
+                    failed = true;
+            });
+        }
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones there are take every chunk.
     }
+    readChunks(tif);
     for (std::thread& worker : workers)
         worker.join();
-    for (const auto& part : parts) {
-        if (part)
-            builder.Absorb(*part);
-    }
-    return std::all_of(succeeded.begin(), succeeded.end(), [](char ok) { return ok != 0; });
+    return !failed;
 }
 
 } // namespace
