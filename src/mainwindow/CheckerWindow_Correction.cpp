@@ -65,7 +65,7 @@ bool CheckerWindow::DoLinearizeImage(bool on)
     MainWindowServices* app = &fServices;
     if (!on) {
         app->fCurveMan->ClearCheckerCurve();
-        fAdjustedPicture = fPrintPreviewPicture.copy();
+        fAdjustedPicture = fPrintPreviewPicture;
         fLinearized = false;
         DoMakeShownPictures();
         return false;

@@ -175,7 +175,9 @@ bool OpenImage(PreviewState& state, PreviewHost& host, const QString& path)
         SourceProfileOf(loaded, state.fProfileMBS, host, state.fPrintPreviewPictureName);
     host.DoMakeSamplingPictureInPlace(state.fPrintPreviewPicture, conversionProfile);
 
-    state.fAdjustedPicture = state.fPrintPreviewPicture.copy();
+    // The same pixels until the grey ramp is linearised: the curve writes
+    // the adjusted picture's own copy when it is applied.
+    state.fAdjustedPicture = state.fPrintPreviewPicture;
     if (state.fLinearized)
         host.ApplyCheckerCurvePictures(state.fPrintPreviewPicture, state.fAdjustedPicture);
     host.DoMakeShownPictures();
