@@ -137,7 +137,7 @@ LoadedImage LoadImageFile(const QString& path, ImageFileKind kind, const TargetS
             result = ReadJpegFile(path, targetSize, profileSeen);
             break;
         case ImageFileKind::Tiff:
-            result = ReadTiffFile(path, targetSize);
+            result = ReadTiffFile(path, targetSize, profileSeen);
             break;
         case ImageFileKind::Other:
             result = ReadOtherImageFile(path, targetSize);

@@ -58,9 +58,9 @@ using TargetSizeFor = std::function<QSize(QSize photoSize)>;
 // Told the embedded ICC profile (empty for none) and whether it may convert
 // the picture (see LoadedImage) as soon as a reader knows them, before the
 // pixels are decoded: the caller may prepare the conversion meanwhile. It
-// runs on a thread of its own beside the decoding (the JPEG reader's; the
-// other readers do not call it) and has finished when the reader returns;
-// it must not throw.
+// runs on a thread of its own beside the decoding (the JPEG and TIFF
+// readers'; the others do not call it) and has finished when the reader
+// returns; it must not throw.
 using ProfileSeen = std::function<void(const QByteArray& iccProfile, bool profileDescribesPicture)>;
 
 // Reads a photo. With `targetSize` set, the reader reduces the picture to
@@ -79,5 +79,5 @@ QImage ScalePicture(const QImage& picture, QSize size);
 // The readers behind LoadImageFile; each catches its library's failures and
 // reports them in `error`.
 LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize, const ProfileSeen& profileSeen = {});
-LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize);
+LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize, const ProfileSeen& profileSeen = {});
 LoadedImage ReadOtherImageFile(const QString& path, const TargetSizeFor& targetSize);

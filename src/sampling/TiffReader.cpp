@@ -4,6 +4,7 @@
 #include "sampling/ImageLoader.h"
 #include "sampling/PhotoFile.h"
 #include "sampling/PictureBuilder.h"
+#include "sampling/ProfileWork.h"
 
 #include <QFile>
 #include <QSysInfo>
@@ -686,7 +687,7 @@ bool ReadDirect(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
 
 } // namespace
 
-LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize)
+LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize, const ProfileSeen& profileSeen)
 {
     QString openError;
     const TiffFile tif = OpenTiff(path, openError);
@@ -714,6 +715,10 @@ LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize)
                          (layout.photometric == PHOTOMETRIC_RGB || layout.photometric == PHOTOMETRIC_YCBCR ||
                           layout.photometric == PHOTOMETRIC_PALETTE);
     result.profileDescribesPicture = rgbData;
+    // Declared after the result it reads: the work has finished before the
+    // result is handed back.
+    ProfileWork profileWork;
+    profileWork.Start(profileSeen, result.iccProfile, result.profileDescribesPicture);
 
     const QSize stored(static_cast<int>(layout.width), static_cast<int>(layout.height));
     const QSize upright = PictureBuilder::UprightSize(stored, layout.orientation);

@@ -191,7 +191,7 @@ TEST_F(ImageLoaderTest, TaggedJpegKeepsItsProfile)
     ExpectNear(loaded.picture.pixel(32, 24), qRgb(200, 100, 50), 3);
 }
 
-TEST_F(ImageLoaderTest, AJpegsProfileIsHandedOutBesideTheDecodingAndTheWorkEndsWithTheReading)
+TEST_F(ImageLoaderTest, APhotosProfileIsHandedOutBesideTheDecodingAndTheWorkEndsWithTheReading)
 {
     JpegOptions options;
     options.iccProfile = SRGBProfileBytes();
@@ -241,13 +241,28 @@ TEST_F(ImageLoaderTest, AJpegsProfileIsHandedOutBesideTheDecodingAndTheWorkEndsW
         EXPECT_EQ(seen.calls, 1);
     }
     {
-        // Only the JPEG reader hands the profile out early.
+        // The TIFF reader hands it out as soon as it has read the tags.
         TiffOptions tiffOptions;
         tiffOptions.iccProfile = SRGBProfileBytes();
-        ASSERT_TRUE(WriteTiff(Path(QStringLiteral("tagged.tif")), Uniform(64, 48, qRgb(1, 2, 3)), tiffOptions));
+        const QImage uniform = Uniform(1200, 800, qRgb(1, 2, 3));
+        ASSERT_TRUE(WriteTiff(Path(QStringLiteral("tagged.tif")), uniform, tiffOptions));
+        Seen seen;
+        const LoadedImage loaded =
+            LoadPreviewImage(Path(QStringLiteral("tagged.tif")), ImageFileKind::Tiff, QSize(570, 422), watch(seen));
+        ASSERT_TRUE(loaded.ok());
+        EXPECT_TRUE(seen.finished);
+        EXPECT_EQ(seen.calls, 1);
+        EXPECT_EQ(seen.profile, tiffOptions.iccProfile);
+        EXPECT_TRUE(seen.describes);
+        EXPECT_TRUE(seen.elsewhere);
+        EXPECT_EQ(loaded.picture.pixel(100, 100), qRgb(1, 2, 3));
+    }
+    {
+        // The other formats' reader does not.
+        ASSERT_TRUE(photo.save(Path(QStringLiteral("plain.png"))));
         Seen seen;
         EXPECT_TRUE(
-            LoadPreviewImage(Path(QStringLiteral("tagged.tif")), ImageFileKind::Tiff, QSize(570, 422), watch(seen)).ok());
+            LoadPreviewImage(Path(QStringLiteral("plain.png")), ImageFileKind::Other, QSize(570, 422), watch(seen)).ok());
         EXPECT_EQ(seen.calls, 0);
     }
 }
