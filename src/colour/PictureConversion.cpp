@@ -146,15 +146,18 @@ void TransformRows(ConvertedColours& colours, const uchar* from, qsizetype fromS
 }
 
 // Converts every row of `from` into `to` (which may be the same memory: each
-// pixel is read before it is written). A preview of a few hundred thousand
-// pixels is shared among a few threads, all joined before this returns. The
-// rows go in small bands to whichever thread is free: a thread may take a
-// while to start (a CPU that sleeps is slow to wake), and the threads that run
-// meanwhile, this one first, take its share instead of waiting for it.
+// pixel is read before it is written). The usual preview, with its colours
+// kept as they are converted, takes this thread a few milliseconds: more
+// threads would save less than one, each starting with no colour kept, and
+// cost several in all. Larger pictures are shared among a few threads, all
+// joined before this returns. The rows go in small bands to whichever thread
+// is free: a thread may take a while to start (a CPU that sleeps is slow to
+// wake), and the threads that run meanwhile, this one first, take its share
+// instead of waiting for it.
 void TransformPicture(const IccTransform& transform, const uchar* from, qsizetype fromStride, uchar* to,
                       qsizetype toStride, int width, int height)
 {
-    constexpr qint64 kPixelsPerThread = 50'000;
+    constexpr qint64 kPixelsPerThread = 250'000;
     constexpr int kMostThreads = 4;
     constexpr int kBandsPerThread = 8;
     const qint64 pixels = static_cast<qint64>(width) * height;
