@@ -153,12 +153,13 @@ TEST(PictureConversion, TaggedPictureGetsTheColoursLcmsGivesPixelByPixel)
 
 TEST(PictureConversion, LargePictureConvertsAsItsRowsDoOneByOne)
 {
-    // Large enough to be shared among threads, converted where it lies when
-    // it is its own and into new pixels when it shares them: neither may
-    // change a value, and a shared original stays as it was.
+    // Large enough to be shared among threads (over half a million pixels),
+    // converted where it lies when it is its own and into new pixels when it
+    // shares them: neither may change a value, and a shared original stays
+    // as it was.
     const QByteArray embedded = ProfileBytes::ProPhoto();
     const IccProfile srgb = IccProfile::BuiltInSRGB();
-    const QImage original = TestPicture(701, 503);
+    const QImage original = TestPicture(1201, 503);
     QImage expected(original.size(), QImage::Format_RGB32);
     for (int y = 0; y < original.height(); ++y) {
         QImage row = original.copy(0, y, original.width(), 1);
