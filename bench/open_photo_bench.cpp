@@ -168,7 +168,7 @@ OpenCosts OpenToSampledChart(const QString& path)
         const bool inWorkingSpace = ConvertPictureToWorkingSpace(loaded.picture, profile,
                                                                  TheColour().workingSpace) ==
                                     PictureConversionResult::Converted;
-        adjusted = loaded.picture.copy();
+        adjusted = loaded.picture;
         shown = loaded.picture;
         shownAdjusted = adjusted;
         if (!inWorkingSpace)
