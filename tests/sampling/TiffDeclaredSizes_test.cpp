@@ -186,3 +186,38 @@ TEST(TiffDeclaredSizes, SmallFilesOfHugePicturesInOneStripOpen)
         EXPECT_EQ(loaded.picture.pixel(200, 40), qRgb(c.dark, c.dark, c.dark)) << c.name;
     }
 }
+
+TEST(TiffDeclaredSizes, ALayoutReadWholeStripsIsRefusedForAStripTooLargeToHold)
+{
+    // Subsampled YCbCr goes through libtiff's own reader, which holds a whole
+    // strip decoded: one strip of a 6000 x 4000 picture takes 36 MB, past
+    // what an opening may hold, though the file deflates it to little.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("ycbcr.tif"));
+    {
+        TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+        ASSERT_NE(tif, nullptr);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 6000);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 4000);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+        TIFFSetField(tif, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        TIFFSetField(tif, TIFFTAG_ZIPQUALITY, 1);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 4000);
+        std::vector<unsigned char> strip(static_cast<size_t>(TIFFStripSize(tif)), 128);
+        ASSERT_EQ(strip.size(), size_t(36'000'000));
+        EXPECT_GE(TIFFWriteEncodedStrip(tif, 0, strip.data(), static_cast<tmsize_t>(strip.size())), 0);
+        TIFFClose(tif);
+    }
+    EXPECT_LT(QFile(path).size(), 1024 * 1024);
+    for (const bool preview : {true, false}) {
+        const LoadedImage loaded = preview ? LoadPreviewImage(path, ImageFileKind::Tiff, QSize(570, 422))
+                                           : LoadImageFile(path, ImageFileKind::Tiff);
+        EXPECT_FALSE(loaded.ok());
+        EXPECT_EQ(loaded.error.toStdString(), "unsupported strip size");
+    }
+}
