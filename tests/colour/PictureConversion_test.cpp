@@ -127,6 +127,25 @@ bool AllOpaque(const QImage& picture)
     return true;
 }
 
+// Converts `original` from `embedded` to `to` where it lies (a picture of
+// its own) and into new pixels (one that shares its pixels): both must come
+// out as `expected`, and a shared original must stay as it was.
+void ExpectConvertedBothWays(const QImage& original, const QByteArray& embedded, const IccProfile& to,
+                             const QImage& expected)
+{
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared" : "its own");
+        QImage picture = original.copy();
+        const QImage other = shared ? picture : QImage();
+        ASSERT_EQ(ConvertPictureToWorkingSpace(picture, embedded, to), PictureConversionResult::Converted);
+        EXPECT_TRUE(SamePixels(picture, expected));
+        EXPECT_TRUE(AllOpaque(picture));
+        if (shared) {
+            EXPECT_TRUE(SamePixels(other, original));
+        }
+    }
+}
+
 TEST(PictureConversion, TaggedPictureGetsTheColoursLcmsGivesPixelByPixel)
 {
     const QByteArray embedded = ProfileBytes::ProPhoto();
@@ -166,17 +185,7 @@ TEST(PictureConversion, LargePictureConvertsAsItsRowsDoOneByOne)
         ASSERT_EQ(ConvertPictureToWorkingSpace(row, embedded, srgb), PictureConversionResult::Converted);
         std::memcpy(expected.scanLine(y), row.constScanLine(0), size_t(original.width()) * 4);
     }
-    for (const bool shared : {false, true}) {
-        SCOPED_TRACE(shared ? "shared" : "its own");
-        QImage picture = original.copy();
-        const QImage other = shared ? picture : QImage();
-        ASSERT_EQ(ConvertPictureToWorkingSpace(picture, embedded, srgb), PictureConversionResult::Converted);
-        EXPECT_TRUE(SamePixels(picture, expected));
-        EXPECT_TRUE(AllOpaque(picture));
-        if (shared) {
-            EXPECT_TRUE(SamePixels(other, original));
-        }
-    }
+    ExpectConvertedBothWays(original, embedded, srgb, expected);
 }
 
 TEST(PictureConversion, RepeatedColoursComeOutAsLcmsConvertsEachPixel)
@@ -211,14 +220,7 @@ TEST(PictureConversion, RepeatedColoursComeOutAsLcmsConvertsEachPixel)
     for (int y = 0; y < original.height(); ++y)
         ASSERT_TRUE(direct.Apply(original.constScanLine(y), expected.scanLine(y), quint32(original.width())));
 
-    for (const bool shared : {false, true}) {
-        SCOPED_TRACE(shared ? "shared" : "its own");
-        QImage picture = original.copy();
-        const QImage other = shared ? picture : QImage();
-        ASSERT_EQ(ConvertPictureToWorkingSpace(picture, embedded, srgb), PictureConversionResult::Converted);
-        EXPECT_TRUE(SamePixels(picture, expected));
-        EXPECT_TRUE(AllOpaque(picture));
-    }
+    ExpectConvertedBothWays(original, embedded, srgb, expected);
 }
 
 TEST(PictureConversion, ProPhotoGreyBecomesTheSRGBGreyOfTheSameLuminance)
