@@ -666,14 +666,18 @@ bool ReadDirect(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
     try {
         for (qint64 t = 1; t < threads; ++t) {
             workers.emplace_back([&]() {
-                QString error;
-                const TiffFile handle = OpenTiff(path, error);
-                if (!handle.IsOpen())
-                    return; // the other threads take its chunks
-                PrepareHandle(handle.get(), l);
-                readChunks(handle.get());
-                if (handle.SawError())
+                try {
+                    QString error;
+                    const TiffFile handle = OpenTiff(path, error);
+                    if (!handle.IsOpen())
+                        return; // the other threads take its chunks
+                    PrepareHandle(handle.get(), l);
+                    readChunks(handle.get());
+                    if (handle.SawError())
+                        failed = true;
+                } catch (...) {
                     failed = true;
+                }
             });
         }
     } catch (const std::system_error&) {
@@ -715,8 +719,8 @@ LoadedImage ReadTiffFile(const QString& path, const TargetSizeFor& targetSize, c
                          (layout.photometric == PHOTOMETRIC_RGB || layout.photometric == PHOTOMETRIC_YCBCR ||
                           layout.photometric == PHOTOMETRIC_PALETTE);
     result.profileDescribesPicture = rgbData;
-    // Declared after the result it reads: the work has finished before the
-    // result is handed back.
+    // The caller prepares the photo's conversion while the pixels are read;
+    // the work is waited for whichever way the reading ends.
     ProfileWork profileWork;
     profileWork.Start(profileSeen, result.iccProfile, result.profileDescribesPicture);
 
