@@ -199,7 +199,9 @@ TEST_F(ImageLoaderTest, APhotosProfileIsHandedOutBesideTheDecodingAndTheWorkEnds
     const QByteArray bytes = JpegBytes(photo, options);
     WriteBytes(QStringLiteral("tagged.jpg"), bytes);
     WriteBytes(QStringLiteral("cut.jpg"), bytes.left(bytes.size() / 2));
-    const QImage plain = LoadPreviewImage(Path(QStringLiteral("tagged.jpg")), ImageFileKind::Jpeg, QSize(570, 422)).picture;
+    TiffOptions tiffOptions;
+    tiffOptions.iccProfile = options.iccProfile;
+    ASSERT_TRUE(WriteTiff(Path(QStringLiteral("tagged.tif")), photo, tiffOptions));
     struct Seen
     {
         int calls = 0;
@@ -220,14 +222,23 @@ TEST_F(ImageLoaderTest, APhotosProfileIsHandedOutBesideTheDecodingAndTheWorkEnds
             seen.finished = true;
         };
     };
+    // The JPEG and TIFF readers hand it out as soon as they have read it;
+    // what they read is what they read without a caller waiting.
+    const struct
     {
+        const char* file;
+        ImageFileKind kind;
+    } tagged[] = {{"tagged.jpg", ImageFileKind::Jpeg}, {"tagged.tif", ImageFileKind::Tiff}};
+    for (const auto& t : tagged) {
+        SCOPED_TRACE(t.file);
+        const QString path = Path(QString::fromLatin1(t.file));
+        const QImage plain = LoadPreviewImage(path, t.kind, QSize(570, 422)).picture;
         Seen seen;
-        const LoadedImage loaded =
-            LoadPreviewImage(Path(QStringLiteral("tagged.jpg")), ImageFileKind::Jpeg, QSize(570, 422), watch(seen));
+        const LoadedImage loaded = LoadPreviewImage(path, t.kind, QSize(570, 422), watch(seen));
         ASSERT_TRUE(loaded.ok());
         EXPECT_TRUE(seen.finished);
         EXPECT_EQ(seen.calls, 1);
-        EXPECT_EQ(seen.profile, options.iccProfile);
+        EXPECT_EQ(seen.profile, SRGBProfileBytes());
         EXPECT_TRUE(seen.describes);
         EXPECT_TRUE(seen.elsewhere);
         EXPECT_EQ(FirstDifference(loaded.picture, plain), "");
@@ -239,23 +250,6 @@ TEST_F(ImageLoaderTest, APhotosProfileIsHandedOutBesideTheDecodingAndTheWorkEnds
             LoadPreviewImage(Path(QStringLiteral("cut.jpg")), ImageFileKind::Jpeg, QSize(570, 422), watch(seen)).ok());
         EXPECT_TRUE(seen.finished);
         EXPECT_EQ(seen.calls, 1);
-    }
-    {
-        // The TIFF reader hands it out as soon as it has read the tags.
-        TiffOptions tiffOptions;
-        tiffOptions.iccProfile = SRGBProfileBytes();
-        const QImage uniform = Uniform(1200, 800, qRgb(1, 2, 3));
-        ASSERT_TRUE(WriteTiff(Path(QStringLiteral("tagged.tif")), uniform, tiffOptions));
-        Seen seen;
-        const LoadedImage loaded =
-            LoadPreviewImage(Path(QStringLiteral("tagged.tif")), ImageFileKind::Tiff, QSize(570, 422), watch(seen));
-        ASSERT_TRUE(loaded.ok());
-        EXPECT_TRUE(seen.finished);
-        EXPECT_EQ(seen.calls, 1);
-        EXPECT_EQ(seen.profile, tiffOptions.iccProfile);
-        EXPECT_TRUE(seen.describes);
-        EXPECT_TRUE(seen.elsewhere);
-        EXPECT_EQ(loaded.picture.pixel(100, 100), qRgb(1, 2, 3));
     }
     {
         // The other formats' reader does not.
