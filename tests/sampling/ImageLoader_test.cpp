@@ -238,7 +238,7 @@ TEST_F(ImageLoaderTest, APhotosProfileIsHandedOutBesideTheDecodingAndTheWorkEnds
         ASSERT_TRUE(loaded.ok());
         EXPECT_TRUE(seen.finished);
         EXPECT_EQ(seen.calls, 1);
-        EXPECT_EQ(seen.profile, SRGBProfileBytes());
+        EXPECT_EQ(seen.profile, options.iccProfile);
         EXPECT_TRUE(seen.describes);
         EXPECT_TRUE(seen.elsewhere);
         EXPECT_EQ(FirstDifference(loaded.picture, plain), "");
