@@ -46,8 +46,8 @@ constexpr qint64 kCountableWords = 65536;
 // Adds `rows` rows of n bytes, `rowBytes` apart, to n 16-bit counts; when
 // `fresh`, the counts start from nothing (whatever they held is ignored), so
 // that they never need clearing.
-inline void CountBytesPlain(quint16* __restrict counts, const uchar* __restrict samples, qint64 rowBytes,
-                            qint64 rows, qint64 n, bool fresh)
+inline void CountPlain(quint16* __restrict counts, const uchar* __restrict samples, qint64 rowBytes, qint64 rows,
+                       qint64 n, bool fresh)
 {
     if (fresh && rows > 0) {
         for (qint64 i = 0; i < n; ++i)
@@ -60,47 +60,9 @@ inline void CountBytesPlain(quint16* __restrict counts, const uchar* __restrict 
             counts[i] = static_cast<quint16>(counts[i] + samples[i]);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-// GCC does not widen bytes to 16-bit lanes with one instruction from generic
-// vector code, so the 8-bit loop is written out for AVX2.
-__attribute__((target("avx2"))) void CountBytesAvx2(quint16* counts, const uchar* samples, qint64 rowBytes,
-                                                    qint64 rows, qint64 n, bool fresh)
-{
-    qint64 i = 0;
-    for (; i + 32 <= n; i += 32) {
-        auto* low = reinterpret_cast<__m256i*>(counts + i);
-        auto* high = reinterpret_cast<__m256i*>(counts + i + 16);
-        __m256i a = fresh ? _mm256_setzero_si256() : _mm256_loadu_si256(low);
-        __m256i b = fresh ? _mm256_setzero_si256() : _mm256_loadu_si256(high);
-        const uchar* at = samples + i;
-        for (qint64 r = 0; r < rows; ++r, at += rowBytes) {
-            a = _mm256_add_epi16(a, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))));
-            b = _mm256_add_epi16(b, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16))));
-        }
-        _mm256_storeu_si256(low, a);
-        _mm256_storeu_si256(high, b);
-    }
-    CountBytesPlain(counts + i, samples + i, rowBytes, rows, n - i, fresh);
-}
-
-void CountBytes(quint16* counts, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n, bool fresh)
-{
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2)
-        CountBytesAvx2(counts, samples, rowBytes, rows, n, fresh);
-    else
-        CountBytesPlain(counts, samples, rowBytes, rows, n, fresh);
-}
-#else
-void CountBytes(quint16* counts, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n, bool fresh)
-{
-    CountBytesPlain(counts, samples, rowBytes, rows, n, fresh);
-}
-#endif
-
-// CountBytes for 16-bit samples and 32-bit counts.
-inline void CountWordsPlain(quint32* __restrict counts, const uchar* __restrict samples, qint64 rowBytes,
-                            qint64 rows, qint64 n, bool fresh)
+// The same for 16-bit samples and 32-bit counts.
+inline void CountPlain(quint32* __restrict counts, const uchar* __restrict samples, qint64 rowBytes, qint64 rows,
+                       qint64 n, bool fresh)
 {
     for (qint64 i = 0; i < n; ++i) {
         quint32 count = fresh ? 0 : counts[i];
@@ -111,42 +73,58 @@ inline void CountWordsPlain(quint32* __restrict counts, const uchar* __restrict 
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// Written out for AVX2 as well: GCC widens a generic vector of eight 16-bit
-// samples with four instructions instead of one.
-__attribute__((target("avx2"))) void CountWordsAvx2(quint32* counts, const uchar* samples, qint64 rowBytes,
-                                                    qint64 rows, qint64 n, bool fresh)
+// Written out for AVX2: GCC does not widen bytes to 16-bit lanes with one
+// instruction from generic vector code, and widens eight 16-bit samples with
+// four instructions instead of one. Each step reads 16 bytes of samples into
+// one vector of counts, two vectors a column at a time.
+// `sum` plus the 16 bytes of samples at `at`, widened to counts.
+template <typename Count>
+__attribute__((target("avx2"))) inline __m256i AddSamples(__m256i sum, const uchar* at)
 {
+    const __m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    if constexpr (sizeof(Count) == 2)
+        return _mm256_add_epi16(sum, _mm256_cvtepu8_epi16(loaded));
+    else
+        return _mm256_add_epi32(sum, _mm256_cvtepu16_epi32(loaded));
+}
+
+template <typename Count>
+__attribute__((target("avx2"))) void CountAvx2(Count* counts, const uchar* samples, qint64 rowBytes, qint64 rows,
+                                               qint64 n, bool fresh)
+{
+    constexpr qint64 kLanes = 32 / sizeof(Count);      // counts in one vector
+    constexpr qint64 kSampleBytes = sizeof(Count) / 2; // a sample's bytes
     qint64 i = 0;
-    for (; i + 16 <= n; i += 16) {
+    for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
         auto* low = reinterpret_cast<__m256i*>(counts + i);
-        auto* high = reinterpret_cast<__m256i*>(counts + i + 8);
+        auto* high = reinterpret_cast<__m256i*>(counts + i + kLanes);
         __m256i a = fresh ? _mm256_setzero_si256() : _mm256_loadu_si256(low);
         __m256i b = fresh ? _mm256_setzero_si256() : _mm256_loadu_si256(high);
-        const uchar* at = samples + 2 * i;
+        const uchar* at = samples + kSampleBytes * i;
         for (qint64 r = 0; r < rows; ++r, at += rowBytes) {
-            a = _mm256_add_epi32(a, _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))));
-            b = _mm256_add_epi32(b, _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16))));
+            a = AddSamples<Count>(a, at);
+            b = AddSamples<Count>(b, at + 16);
         }
         _mm256_storeu_si256(low, a);
         _mm256_storeu_si256(high, b);
     }
-    CountWordsPlain(counts + i, samples + 2 * i, rowBytes, rows, n - i, fresh);
-}
-
-void CountWords(quint32* counts, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n, bool fresh)
-{
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2)
-        CountWordsAvx2(counts, samples, rowBytes, rows, n, fresh);
-    else
-        CountWordsPlain(counts, samples, rowBytes, rows, n, fresh);
-}
-#else
-void CountWords(quint32* counts, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n, bool fresh)
-{
-    CountWordsPlain(counts, samples, rowBytes, rows, n, fresh);
+    CountPlain(counts + i, samples + kSampleBytes * i, rowBytes, rows, n - i, fresh);
 }
 #endif
+
+// Counts 8-bit samples in 16-bit counts, or 16-bit ones in 32-bit counts.
+template <typename Count>
+void CountSamples(Count* counts, const uchar* samples, qint64 rowBytes, qint64 rows, qint64 n, bool fresh)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        CountAvx2(counts, samples, rowBytes, rows, n, fresh);
+        return;
+    }
+#endif
+    CountPlain(counts, samples, rowBytes, rows, n, fresh);
+}
 
 // Element `at` bytes from `p`, of any alignment.
 template <typename T>
@@ -558,12 +536,12 @@ void AreaReducer::Count(Counts& counts, const SampleRow& first, const PendingLay
         if (fSixteenBit) {
             if (counts.words.size() < length)
                 counts.words.resize(length);
-            CountWords(counts.words.data() + p * planeLength, planes[static_cast<size_t>(p)], rowBytes, rows,
+            CountSamples(counts.words.data() + p * planeLength, planes[static_cast<size_t>(p)], rowBytes, rows,
                        planeLength, fresh);
         } else {
             if (counts.bytes.size() < length)
                 counts.bytes.resize(length);
-            CountBytes(counts.bytes.data() + p * planeLength, planes[static_cast<size_t>(p)], rowBytes, rows,
+            CountSamples(counts.bytes.data() + p * planeLength, planes[static_cast<size_t>(p)], rowBytes, rows,
                        planeLength, fresh);
         }
     }
