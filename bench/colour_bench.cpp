@@ -8,7 +8,9 @@
 // the two transforms that replaced it, with nothing kept; BM_TwoTransformsKept
 // is a later photo with the same profiles (each transform taken from the
 // cache). Each runs on a 1 x 1 picture (the transforms alone) and on a
-// 570 x 422 preview.
+// 570 x 422 preview. BM_TwoTransformsKeptPhoto converts a photo-like preview
+// as two conversions, one after the other; ...OnePass makes the same two
+// pictures in the one pass the window's opening takes.
 #include "colour/IccProfile.h"
 #include "BenchProfiles.h"
 #include "colour/PictureConversion.h"
@@ -140,6 +142,20 @@ void BM_TwoTransformsKeptPhoto(benchmark::State& state)
         Convert(p, preview);
 }
 BENCHMARK(BM_TwoTransformsKeptPhoto)->Arg(570)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+void BM_TwoTransformsKeptPhotoOnePass(benchmark::State& state)
+{
+    const Profiles& p = TheProfiles();
+    const QImage preview = PhotoPreview(int(state.range(0)));
+    Convert(p, preview);
+    for (auto _ : state) {
+        QImage sampled = preview;
+        QImage shown;
+        ConvertPictureToWorkingSpaceAndDisplay(sampled, p.embedded, p.workingSpace, p.display, shown);
+        benchmark::DoNotOptimize(shown.constBits());
+    }
+}
+BENCHMARK(BM_TwoTransformsKeptPhotoOnePass)->Arg(570)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 

@@ -143,10 +143,10 @@ struct OpenCosts
 // The window's opening, step by step, with the same calls (the transform
 // from a JPEG's embedded profile into the working space is built while the
 // photo decodes, as the window has it built): a photo whose
-// profile converts it into the working space is then converted for the
-// display; one that stays untagged is shown as it is. The adjusted picture
-// starts as a copy of the preview and, equal to it, is shown as the preview
-// is.
+// profile converts it into the working space is converted for the display in
+// the same pass; one that stays untagged is shown as it is. The adjusted
+// picture starts as the preview and, the same pixels, is shown as the
+// preview is.
 OpenCosts OpenToSampledChart(const QString& path)
 {
     OpenCosts costs;
@@ -165,16 +165,17 @@ OpenCosts OpenToSampledChart(const QString& path)
     QImage shown;
     QImage shownAdjusted;
     costs.convert = Measure([&] {
-        const bool inWorkingSpace = ConvertPictureToWorkingSpace(loaded.picture, profile,
-                                                                 TheColour().workingSpace) ==
+        const bool inWorkingSpace = ConvertPictureToWorkingSpaceAndDisplay(loaded.picture, profile,
+                                                                           TheColour().workingSpace,
+                                                                           TheColour().display, shown) ==
                                     PictureConversionResult::Converted;
         adjusted = loaded.picture;
-        shown = loaded.picture;
+        if (shown.isNull())
+            shown = loaded.picture;
         shownAdjusted = adjusted;
         if (!inWorkingSpace)
             return;
-        ConvertPictureToDisplay(shown, TheColour().workingSpace, TheColour().display);
-        if (adjusted == loaded.picture)
+        if (adjusted.cacheKey() == loaded.picture.cacheKey())
             shownAdjusted = shown;
         else
             ConvertPictureToDisplay(shownAdjusted, TheColour().workingSpace, TheColour().display);

@@ -79,35 +79,43 @@ SharedTransform KeptOrBuilt(const QByteArray& sourceKey, const QByteArray& desti
     return transform;
 }
 
-// The colours a transform has converted, kept by their value. A reduced
-// photo repeats colours all over (a chart's patches and background, smooth
-// gradients, neighbours alike): a pixel whose colour is kept is not
-// converted again. What comes out is lcms2's own conversion of every pixel,
+// The colours a chain of transforms has converted, kept by their value: the
+// first transform's result of each colour, the second's of that, and so on.
+// A reduced photo repeats colours all over (a chart's patches and
+// background, smooth gradients, neighbours alike): a pixel whose colour is
+// kept is not converted again, and one look-up gives every picture of the
+// chain its pixel. What comes out is lcms2's own conversion of every pixel,
 // only not recomputed. One for each thread that converts.
+template <size_t kChain>
 class ConvertedColours
 {
 public:
-    explicit ConvertedColours(const IccTransform& transform)
-        : fTransform(transform)
+    using Transforms = std::array<const IccTransform*, kChain>;
+    using Rows = std::array<quint32*, kChain>;
+
+    explicit ConvertedColours(const Transforms& transforms)
+        : fTransforms(transforms)
     {
     }
 
-    // Converts `count` Format_RGB32 pixels of `from` into `to` (which may be
-    // the same memory), the fourth byte copied through.
-    void Convert(const quint32* from, quint32* to, int count)
+    // Converts `count` Format_RGB32 pixels of `from` into to[0] through the
+    // first transform, that into to[1] through the second, and so on; to[0]
+    // may be `from` itself. The fourth byte is copied through.
+    void Convert(const quint32* from, const Rows& to, int count)
     {
         constexpr int kBatch = 256;
         quint32 missed[kBatch];
-        quint32 converted[kBatch];
+        std::array<std::array<quint32, kBatch>, kChain> converted;
         int missedAt[kBatch];
         for (int start = 0; start < count; start += kBatch) {
             const int n = std::min(kBatch, count - start);
             int misses = 0;
             for (int i = 0; i < n; ++i) {
                 const quint32 pixel = from[start + i];
-                const quint64 kept = fKept[Slot(pixel)];
-                if (static_cast<quint32>(kept >> 32) == Key(pixel)) {
-                    to[start + i] = (static_cast<quint32>(kept) & kColour) | (pixel & ~kColour);
+                const Kept& kept = fKept[Slot(pixel)];
+                if (kept.key == Key(pixel)) {
+                    for (size_t k = 0; k < kChain; ++k)
+                        to[k][start + i] = kept.colour[k] | (pixel & ~kColour);
                 } else {
                     missed[misses] = pixel;
                     missedAt[misses] = i;
@@ -116,10 +124,18 @@ public:
             }
             if (misses == 0)
                 continue;
-            cmsDoTransform(fTransform.Handle(), missed, converted, static_cast<cmsUInt32Number>(misses));
-            for (int k = 0; k < misses; ++k) {
-                fKept[Slot(missed[k])] = static_cast<quint64>(Key(missed[k])) << 32 | (converted[k] & kColour);
-                to[start + missedAt[k]] = converted[k];
+            const quint32* in = missed;
+            for (size_t k = 0; k < kChain; ++k) {
+                cmsDoTransform(fTransforms[k]->Handle(), in, converted[k].data(), static_cast<cmsUInt32Number>(misses));
+                in = converted[k].data();
+            }
+            for (int m = 0; m < misses; ++m) {
+                Kept& kept = fKept[Slot(missed[m])];
+                kept.key = Key(missed[m]);
+                for (size_t k = 0; k < kChain; ++k) {
+                    kept.colour[k] = converted[k][m] & kColour;
+                    to[k][start + missedAt[m]] = converted[k][m];
+                }
             }
         }
     }
@@ -131,31 +147,31 @@ private:
     static quint32 Key(quint32 pixel) { return (pixel & kColour) | 0x01000000u; }
     static size_t Slot(quint32 pixel) { return ((pixel & kColour) * 0x9E3779B1u) >> (32 - kSlotBits); }
 
-    const IccTransform& fTransform;
+    struct Kept
+    {
+        quint32 key = 0;
+        std::array<quint32, kChain> colour {};
+    };
+
+    Transforms fTransforms;
     // On the converting thread's stack: nothing to allocate, nothing to fail.
-    std::array<quint64, size_t(1) << kSlotBits> fKept {};
+    std::array<Kept, size_t(1) << kSlotBits> fKept {};
 };
 
-// Runs the transform over rows [first, end) of `from` into `to`.
-void TransformRows(ConvertedColours& colours, const uchar* from, qsizetype fromStride, uchar* to, qsizetype toStride,
-                   int width, int first, int end)
-{
-    for (int y = first; y < end; ++y)
-        colours.Convert(reinterpret_cast<const quint32*>(from + y * fromStride),
-                        reinterpret_cast<quint32*>(to + y * toStride), width);
-}
-
-// Converts every row of `from` into `to` (which may be the same memory: each
-// pixel is read before it is written). The usual preview, with its colours
-// kept as they are converted, takes this thread a few milliseconds: more
-// threads would save less than one, each starting with no colour kept, and
-// cost several in all. Larger pictures are shared among a few threads, all
-// joined before this returns. The rows go in small bands to whichever thread
-// is free: a thread may take a while to start (a CPU that sleeps is slow to
+// Converts every row of `from` into to[0], that into to[1] and so on (see
+// ConvertedColours; to[0] may be the same memory as `from`: each pixel is
+// read before it is written). The usual preview, with its colours kept as
+// they are converted, takes this thread a few milliseconds: more threads
+// would save less than one, each starting with no colour kept, and cost
+// several in all. Larger pictures are shared among a few threads, all joined
+// before this returns. The rows go in small bands to whichever thread is
+// free: a thread may take a while to start (a CPU that sleeps is slow to
 // wake), and the threads that run meanwhile, this one first, take its share
 // instead of waiting for it.
-void TransformPicture(const IccTransform& transform, const uchar* from, qsizetype fromStride, uchar* to,
-                      qsizetype toStride, int width, int height)
+template <size_t kChain>
+void TransformPicture(const typename ConvertedColours<kChain>::Transforms& transforms, const uchar* from,
+                      qsizetype fromStride, const std::array<uchar*, kChain>& to,
+                      const std::array<qsizetype, kChain>& toStride, int width, int height)
 {
     constexpr qint64 kPixelsPerThread = 250'000;
     constexpr int kMostThreads = 4;
@@ -167,11 +183,16 @@ void TransformPicture(const IccTransform& transform, const uchar* from, qsizetyp
     const int bands = std::min(height, threads * kBandsPerThread);
     std::atomic<int> nextBand = 0;
     auto convertBands = [&] {
-        ConvertedColours colours(transform);
+        ConvertedColours<kChain> colours(transforms);
         for (int band = nextBand++; band < bands; band = nextBand++) {
             const auto first = static_cast<int>(static_cast<qint64>(height) * band / bands);
             const auto end = static_cast<int>(static_cast<qint64>(height) * (band + 1) / bands);
-            TransformRows(colours, from, fromStride, to, toStride, width, first, end);
+            for (int y = first; y < end; ++y) {
+                typename ConvertedColours<kChain>::Rows rows;
+                for (size_t k = 0; k < kChain; ++k)
+                    rows[k] = reinterpret_cast<quint32*>(to[k] + y * toStride[k]);
+                colours.Convert(reinterpret_cast<const quint32*>(from + y * fromStride), rows, width);
+            }
         }
     };
     std::vector<std::thread> workers;
@@ -189,7 +210,11 @@ void TransformPicture(const IccTransform& transform, const uchar* from, qsizetyp
         worker.join();
 }
 
-PictureConversionResult Apply(QImage& picture, const IccTransform& transform)
+// Converts `picture` with `transform` and, given `next` and `following`,
+// that result with `next` into `following` in the same pass: each colour is
+// looked up once for both.
+PictureConversionResult Apply(QImage& picture, const IccTransform& transform, const IccTransform* next = nullptr,
+                              QImage* following = nullptr)
 {
     if (picture.isNull())
         return PictureConversionResult::ApplyFailed;
@@ -203,18 +228,31 @@ PictureConversionResult Apply(QImage& picture, const IccTransform& transform)
     // sampling one) is converted into new memory, read straight from the
     // shared pixels. A picture made over memory of its maker's may have rows
     // longer than its pixels, so each side steps by its own row length.
-    if (picture.isDetached()) {
-        uchar* bits = picture.bits();
-        TransformPicture(transform, bits, picture.bytesPerLine(), bits, picture.bytesPerLine(), picture.width(),
-                         picture.height());
-        return PictureConversionResult::Converted;
-    }
-    QImage converted(picture.size(), QImage::Format_RGB32);
-    if (converted.isNull())
+    QImage converted = picture.isDetached() ? QImage() : QImage(picture.size(), QImage::Format_RGB32);
+    QImage& into = picture.isDetached() ? picture : converted;
+    if (into.isNull())
         return PictureConversionResult::ApplyFailed;
-    TransformPicture(transform, picture.constBits(), picture.bytesPerLine(), converted.bits(),
-                     converted.bytesPerLine(), picture.width(), picture.height());
-    picture = converted;
+    // Asked for first: the picture converted where it lies may only now
+    // have memory of its own to write.
+    uchar* const out = into.bits();
+    const uchar* from = picture.constBits();
+    const qsizetype fromStride = picture.bytesPerLine();
+    if (next && following) {
+        QImage last(picture.size(), QImage::Format_RGB32);
+        if (!last.isNull()) {
+            TransformPicture<2>({&transform, next}, from, fromStride, {out, last.bits()},
+                                {into.bytesPerLine(), last.bytesPerLine()}, picture.width(), picture.height());
+            *following = last;
+            if (!converted.isNull())
+                picture = converted;
+            return PictureConversionResult::Converted;
+        }
+        // Without room for both the first picture is converted alone.
+    }
+    TransformPicture<1>({&transform}, from, fromStride, {out}, {into.bytesPerLine()}, picture.width(),
+                        picture.height());
+    if (!converted.isNull())
+        picture = converted;
     return PictureConversionResult::Converted;
 }
 
@@ -268,6 +306,20 @@ PictureConversionResult ConvertPictureToDisplay(QImage& picture, const IccProfil
     if (!transform)
         return PictureConversionResult::Unchanged;
     return Apply(picture, *transform);
+}
+
+PictureConversionResult ConvertPictureToWorkingSpaceAndDisplay(QImage& picture, const QByteArray& embeddedProfile,
+                                                               const IccProfile& workingSpace,
+                                                               const IccProfile& displayProfile, QImage& shown)
+{
+    shown = QImage();
+    if (picture.isNull())
+        return PictureConversionResult::Unchanged;
+    const SharedTransform transform = WorkingSpaceTransform(embeddedProfile, workingSpace);
+    if (!transform)
+        return PictureConversionResult::Unchanged;
+    const SharedTransform display = DisplayTransform(workingSpace, displayProfile);
+    return Apply(picture, *transform, display.get(), &shown);
 }
 
 namespace PictureTransformCache {

@@ -48,6 +48,17 @@ PictureConversionResult ConvertPictureToWorkingSpace(QImage& picture, const QByt
 PictureConversionResult ConvertPictureToDisplay(QImage& picture, const IccProfile& workingSpace,
                                                 const IccProfile& displayProfile);
 
+// ConvertPictureToWorkingSpace and then, when that converted `picture`,
+// ConvertPictureToDisplay of the converted picture into `shown`, in one pass
+// over the pixels that looks each colour up once for both: the same two
+// pictures, in about the time of one conversion. `shown` is left null when
+// the picture was not converted, when the display profile gives no
+// conversion (the picture is shown as it is) and when there was no memory
+// for it (ConvertPictureToDisplay then says so itself).
+PictureConversionResult ConvertPictureToWorkingSpaceAndDisplay(QImage& picture, const QByteArray& embeddedProfile,
+                                                               const IccProfile& workingSpace,
+                                                               const IccProfile& displayProfile, QImage& shown);
+
 // The transform ConvertPictureToDisplay converts with, kept or built now:
 // a colour run through it on its own takes the value the same pixel of a
 // converted picture takes. Nothing when the pair gives no transform.

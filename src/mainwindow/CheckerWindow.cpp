@@ -78,9 +78,8 @@ const QImage* CheckerWindow::PictureToShow() const
     if (!sampled)
         return nullptr;
     const bool adjusted = fPictureDisplayType == 1;
-    const QImage& shown = adjusted ? fShownAdjustedPicture : fShownPreviewPicture;
-    const qint64 source = adjusted ? fShownAdjustedSource : fShownPreviewSource;
-    return !shown.isNull() && source == sampled->cacheKey() ? &shown : sampled;
+    const ShownPicture& shown = adjusted ? fShownAdjusted : fShownPreview;
+    return !shown.picture.isNull() && shown.source == sampled->cacheKey() ? &shown.picture : sampled;
 }
 
 QString CheckerWindow::GetPreviewPictureName() const

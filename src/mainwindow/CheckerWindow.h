@@ -337,14 +337,19 @@ private:
 
     bool fShowMagnifier = false;
 
-    // The preview and adjusted pictures as the preview paints them, on the
-    // monitor's profile, and which pictures they were made from
-    // (QImage::cacheKey): a shown picture that no longer matches its source
-    // is not painted.
-    QImage fShownPreviewPicture;
-    QImage fShownAdjustedPicture;
-    qint64 fShownPreviewSource = 0;
-    qint64 fShownAdjustedSource = 0;
+    // A picture as the preview paints it, on the monitor's profile: made
+    // from the picture whose QImage::cacheKey is `source`, for the monitor
+    // whose profile's contents are `display`. A shown picture that no longer
+    // matches its source is not painted; one that still matches both is not
+    // made again.
+    struct ShownPicture
+    {
+        QImage picture;
+        qint64 source = 0;
+        QByteArray display;
+    };
+    ShownPicture fShownPreview;
+    ShownPicture fShownAdjusted;
     // The preview picture was converted from the photo's embedded profile
     // into the working space, so showing it takes the display conversion.
     bool fPreviewInWorkingSpace = false;

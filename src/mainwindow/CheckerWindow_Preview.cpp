@@ -125,10 +125,15 @@ void CheckerWindow::DoMakeSamplingPictureInPlace(QImage& picture, const QByteArr
     fPreviewInWorkingSpace = false;
     // The sampled colours are read as Adobe RGB (1998) values, so that is the
     // space a tagged photo is measured in; a profile that cannot be used
-    // leaves the photo untagged, unannounced.
-    switch (ConvertPictureToWorkingSpace(picture, profileData, app.Colour().fAdobeRGBProfile)) {
+    // leaves the photo untagged, unannounced. The preview as the monitor
+    // shows it comes out of the same pass (see DoMakeShownPictures).
+    QImage shown;
+    switch (ConvertPictureToWorkingSpaceAndDisplay(picture, profileData, app.Colour().fAdobeRGBProfile,
+                                                   fDisplayProfile, shown)) {
     case PictureConversionResult::Converted:
         fPreviewInWorkingSpace = true;
+        if (!shown.isNull())
+            fShownPreview = {shown, picture.cacheKey(), fDisplayProfile.ContentBytes()};
         break;
     case PictureConversionResult::ApplyFailed:
         app.DoAlert(kErrApplyingTransform, false, false);
@@ -170,10 +175,6 @@ void CheckerWindow::PrepareSamplingConversion(const QByteArray& profileData)
 
 void CheckerWindow::DoMakeShownPictures()
 {
-    fShownPreviewPicture = fPrintPreviewPicture;
-    fShownAdjustedPicture = fAdjustedPicture;
-    fShownPreviewSource = fPrintPreviewPicture.cacheKey();
-    fShownAdjustedSource = fAdjustedPicture.cacheKey();
     MainWindowServices& app = fServices;
     // The markers are painted over the preview in its colours.
     if (fPreviewInWorkingSpace)
@@ -184,19 +185,32 @@ void CheckerWindow::DoMakeShownPictures()
         if (marker)
             marker->update();
     }
-    if (!fPreviewInWorkingSpace)
-        return;
-    // Without a display profile the working-space picture is shown as it is.
-    bool failed = ConvertPictureToDisplay(fShownPreviewPicture, app.Colour().fAdobeRGBProfile, fDisplayProfile) ==
-                  PictureConversionResult::ApplyFailed;
-    // Until the grey ramp is linearised the adjusted picture is a copy of
-    // the preview: it is shown as the preview is, without a second conversion.
-    if (fAdjustedPicture == fPrintPreviewPicture)
-        fShownAdjustedPicture = fShownPreviewPicture;
+    // A shown picture made from the same picture for the same monitor is
+    // kept: the opening makes the preview's in the pass that converts the
+    // photo, and a new tone curve changes the adjusted picture alone.
+    const QByteArray display = fDisplayProfile.ContentBytes();
+    bool failed = false;
+    auto show = [&](const QImage& picture, ShownPicture& shown) {
+        if (!shown.picture.isNull() && shown.source == picture.cacheKey() && shown.display == display)
+            return;
+        shown = {picture, picture.cacheKey(), display};
+        // Without a display profile the working-space picture is shown as it
+        // is; an untagged photo always is.
+        if (fPreviewInWorkingSpace &&
+            ConvertPictureToDisplay(shown.picture, app.Colour().fAdobeRGBProfile, fDisplayProfile) ==
+                PictureConversionResult::ApplyFailed) {
+            failed = true;
+            shown.source = 0; // tried again next time
+        }
+    };
+    show(fPrintPreviewPicture, fShownPreview);
+    // Until the grey ramp is linearised the adjusted picture is the preview,
+    // pixels and all: it is shown as the preview is, without a second
+    // conversion.
+    if (fAdjustedPicture.cacheKey() == fPrintPreviewPicture.cacheKey())
+        fShownAdjusted = fShownPreview;
     else
-        failed = ConvertPictureToDisplay(fShownAdjustedPicture, app.Colour().fAdobeRGBProfile, fDisplayProfile) ==
-                     PictureConversionResult::ApplyFailed
-                 || failed;
+        show(fAdjustedPicture, fShownAdjusted);
     if (failed)
         app.DoAlert(kErrApplyingTransform, false, false);
 }

@@ -88,7 +88,8 @@ public:
     // Converts a tagged preview from its embedded profile into the working
     // space, making it the sampling picture; leaves it unchanged when that
     // cannot be done (the photo then counts as untagged), and tells the user
-    // when the conversion itself failed.
+    // when the conversion itself failed. A window may make the shown preview
+    // in the same pass, which DoMakeShownPictures then keeps.
     virtual void DoMakeSamplingPictureInPlace(QImage& picture, const QByteArray& profileData) = 0;
     // Builds ahead what DoMakeSamplingPictureInPlace will convert with from
     // the photo's embedded profile `profileData`, while the photo is still

@@ -332,6 +332,34 @@ TEST_F(ColourRoadTest, AnotherMonitorChangesWhatIsShownAndNothingThatIsMeasured)
     EXPECT_EQ(PictureTransformCache::Builds(), builds);
 }
 
+TEST_F(ColourRoadTest, ANewToneCurveMakesOnlyTheAdjustedPictureAgainForTheMonitor)
+{
+    app.fLinMode = 2; // linearise the grey ramp and correct
+    const QString photo = Save(QStringLiteral("prophoto.tif"), Chart(spaces[2], 1.0, qRgb(128, 128, 128)), spaces[2].bytes);
+    ASSERT_TRUE(app.DoOpenImage(photo));
+    CheckerWindow& w = Window();
+    auto converted = [&](QImage picture) {
+        EXPECT_EQ(ConvertPictureToDisplay(picture, app.fAdobeRGBProfile, w.CurrentDisplayProfile()),
+                  PictureConversionResult::Converted);
+        return picture;
+    };
+    // The opening made the shown preview in the pass that converted the
+    // photo: the same pixels as converting the measured picture on its own.
+    ASSERT_NE(w.PictureToShow(), nullptr);
+    EXPECT_EQ(*w.PictureToShow(), converted(*w.PictureToDraw()));
+    const qint64 shownPreview = w.PictureToShow()->cacheKey();
+
+    for (const bool linearise : {false, true}) {
+        SCOPED_TRACE(linearise);
+        w.DoLinearizeImage(linearise);
+        EXPECT_EQ(w.PictureToShow()->cacheKey(), shownPreview) << "the preview was converted again";
+        w.PictureSwitch()->setCurrentIndex(1);
+        ASSERT_TRUE(w.IsAdjustedPicture());
+        EXPECT_EQ(*w.PictureToShow(), converted(*w.PictureToDraw()));
+        w.PictureSwitch()->setCurrentIndex(0);
+    }
+}
+
 TEST_F(ColourRoadTest, AnUntaggedPhotoIsReadAsItsExifDataSays)
 {
     QLoggingCategory::setFilterRules(QStringLiteral("korveltarnix.colour.info=true"));

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -129,19 +130,33 @@ bool AllOpaque(const QImage& picture)
 
 // Converts `original` from `embedded` to `to` where it lies (a picture of
 // its own) and into new pixels (one that shares its pixels): both must come
-// out as `expected`, and a shared original must stay as it was.
+// out as `expected`, and a shared original must stay as it was. Converted
+// on to a display in the same pass, the picture must come out the same, and
+// the shown picture as the converted one converted on its own.
 void ExpectConvertedBothWays(const QImage& original, const QByteArray& embedded, const IccProfile& to,
                              const QImage& expected)
 {
-    for (const bool shared : {false, true}) {
-        SCOPED_TRACE(shared ? "shared" : "its own");
-        QImage picture = original.copy();
-        const QImage other = shared ? picture : QImage();
-        ASSERT_EQ(ConvertPictureToWorkingSpace(picture, embedded, to), PictureConversionResult::Converted);
-        EXPECT_TRUE(SamePixels(picture, expected));
-        EXPECT_TRUE(AllOpaque(picture));
-        if (shared) {
-            EXPECT_TRUE(SamePixels(other, original));
+    const IccProfile display = IccProfile::OpenMemory(ProfileBytes::ProPhoto());
+    QImage expectedShown = expected.copy();
+    ASSERT_EQ(ConvertPictureToDisplay(expectedShown, to, display), PictureConversionResult::Converted);
+    for (const bool toDisplay : {false, true}) {
+        for (const bool shared : {false, true}) {
+            SCOPED_TRACE(std::string(shared ? "shared" : "its own") + (toDisplay ? ", with the display" : ""));
+            QImage picture = original.copy();
+            const QImage other = shared ? picture : QImage();
+            QImage shown;
+            ASSERT_EQ(toDisplay ? ConvertPictureToWorkingSpaceAndDisplay(picture, embedded, to, display, shown)
+                                : ConvertPictureToWorkingSpace(picture, embedded, to),
+                      PictureConversionResult::Converted);
+            EXPECT_TRUE(SamePixels(picture, expected));
+            EXPECT_TRUE(AllOpaque(picture));
+            if (toDisplay) {
+                EXPECT_TRUE(SamePixels(shown, expectedShown));
+                EXPECT_TRUE(AllOpaque(shown));
+            }
+            if (shared) {
+                EXPECT_TRUE(SamePixels(other, original));
+            }
         }
     }
 }
@@ -318,6 +333,32 @@ TEST_P(UnconvertiblePicture, StaysAsItWas)
     EXPECT_EQ(result, PictureConversionResult::Unchanged);
     EXPECT_EQ(picture.constBits(), pixelsBefore) << "the caller's picture was replaced";
     EXPECT_TRUE(SamePixels(picture, original));
+    if (!c.embedded)
+        return;
+    // Nor does it change on the way to the display, which gets nothing.
+    QImage shown = original;
+    EXPECT_EQ(ConvertPictureToWorkingSpaceAndDisplay(picture, c.embedded(), workingSpace, display, shown),
+              PictureConversionResult::Unchanged);
+    EXPECT_EQ(picture.constBits(), pixelsBefore);
+    EXPECT_TRUE(shown.isNull());
+}
+
+TEST(PictureConversion, APhotoForADisplayWithoutConversionIsConvertedAlone)
+{
+    // No display profile, or one that cannot stand for RGB: the photo still
+    // reaches the working space, and nothing is made for the display.
+    const QImage original = TestPicture();
+    const IccProfile srgb = IccProfile::BuiltInSRGB();
+    QImage expected = original;
+    ASSERT_EQ(ConvertPictureToWorkingSpace(expected, ProfileBytes::ProPhoto(), srgb), PictureConversionResult::Converted);
+    for (const IccProfile& display : {IccProfile(), IccProfile::OpenMemory(ProfileBytes::Grey())}) {
+        QImage picture = original;
+        QImage shown = original;
+        EXPECT_EQ(ConvertPictureToWorkingSpaceAndDisplay(picture, ProfileBytes::ProPhoto(), srgb, display, shown),
+                  PictureConversionResult::Converted);
+        EXPECT_TRUE(SamePixels(picture, expected));
+        EXPECT_TRUE(shown.isNull());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
