@@ -81,11 +81,8 @@ TEST_F(NoPrivateFolderTest, AnOpenRuntimeFolderIsPassedOverOnceForBothLockAndSoc
     // A second copy finds the same folder, and says why once itself.
     log.Clear();
     KorvelTarnixApp second;
-    second.SetExecutableFolder(appFolder);
     int secondQuits = 0;
-    second.SetQuitRequest([&secondQuits] { ++secondQuits; });
-    AnswerNextAlertWithOk(); // another copy is running
-    second.Event_Open();
+    OpenAnotherCopy(second, secondQuits); // another copy is running: OK
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("There is already a copy of KorvelTarnix running")))
         << messages[0].toStdString();

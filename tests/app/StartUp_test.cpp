@@ -72,12 +72,9 @@ TEST_F(StartUpTest, MissingFoldersAreReportedOneAtATime)
         ASSERT_TRUE(QDir(QDir(appFolder).filePath(QString::fromUtf8(c.remove))).removeRecursively());
 
         KorvelTarnixApp fresh;
-        fresh.SetExecutableFolder(appFolder);
         int quits = 0;
-        fresh.SetQuitRequest([&quits] { ++quits; });
         messages.clear();
-        AnswerNextAlertWithOk();
-        fresh.Event_Open();
+        OpenAnotherCopy(fresh, quits);
         ASSERT_EQ(messages.size(), 1);
         EXPECT_EQ(messages[0], QStringLiteral("Folder %1 is missing! Please reinstall the software and try again.")
                                    .arg(QString::fromUtf8(c.named)));
@@ -121,11 +118,8 @@ TEST_F(StartUpTest, QuitLeavesTheSingleInstanceLockOnlyWhenTaken)
     QLockFile firstCopy(lockPath);
     ASSERT_TRUE(firstCopy.tryLock(0));
     KorvelTarnixApp second;
-    second.SetExecutableFolder(appFolder);
     int secondQuits = 0;
-    second.SetQuitRequest([&secondQuits] { ++secondQuits; });
-    AnswerNextAlertWithOk(); // another copy is running
-    second.Event_Open();
+    OpenAnotherCopy(second, secondQuits); // another copy is running: OK
     EXPECT_EQ(secondQuits, 1);
     second.DoQuit();
     EXPECT_EQ(secondQuits, 2);
@@ -222,11 +216,8 @@ TEST_F(StartUpTest, TheHintTurnedOffStaysOffAtTheNextLaunch)
 
     messages.clear();
     KorvelTarnixApp next;
-    next.SetExecutableFolder(appFolder);
     int nextQuits = 0;
-    next.SetQuitRequest([&nextQuits] { ++nextQuits; });
-    AnswerNextAlertWithOk(); // taken only if the hint wrongly shows again
-    next.Event_Open();
+    OpenAnotherCopy(next, nextQuits); // the OK is taken only if the hint wrongly shows again
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(ModalAnswers::Pending(), 1);
     ModalAnswers::Clear();
@@ -339,11 +330,9 @@ TEST_F(StartUpTest, ADefaultFolderTooLongForTheFileIsComputedAgainAtTheNextStart
     EXPECT_FALSE(stored.fMeasurementFilePath.isEmpty());
 
     KorvelTarnixApp next;
-    next.SetExecutableFolder(appFolder);
-    next.SetQuitRequest([] {});
+    int nextQuits = 0;
     messages.clear();
-    AnswerNextAlertWithOk();
-    next.Event_Open();
+    OpenAnotherCopy(next, nextQuits);
     ASSERT_NE(next.CheckerDialog(), nullptr) << messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(next.fLRFilePath, next.DefaultLRFolderPath());
     EXPECT_EQ(next.fACRFilePath, next.DefaultACRFolderPath());

@@ -92,6 +92,17 @@ protected:
         messages.clear();
     }
 
+    // Starts `copy`, another launch of the program from the same application
+    // folder, with its next alert answered OK; each quit it asks for is
+    // counted in `quits`.
+    void OpenAnotherCopy(KorvelTarnixApp& copy, int& quits)
+    {
+        copy.SetExecutableFolder(appFolder);
+        copy.SetQuitRequest([&quits] { ++quits; });
+        AnswerNextAlertWithOk();
+        copy.Event_Open();
+    }
+
     QString PrefsFolder() const { return userFolders.PreferencesFolder(); }
 
     UserFolders userFolders;
