@@ -160,20 +160,21 @@ private:
 
 // Converts every row of `from` into to[0], that into to[1] and so on (see
 // ConvertedColours; to[0] may be the same memory as `from`: each pixel is
-// read before it is written). The usual preview, with its colours kept as
-// they are converted, takes this thread a few milliseconds: more threads
-// would save less than one, each starting with no colour kept, and cost
-// several in all. Larger pictures are shared among a few threads, all joined
-// before this returns. The rows go in small bands to whichever thread is
-// free: a thread may take a while to start (a CPU that sleeps is slow to
-// wake), and the threads that run meanwhile, this one first, take its share
-// instead of waiting for it.
+// read before it is written). Each thread keeps the colours it converts
+// and starts with none, so a thread pays for itself only over enough
+// pixels: the usual preview (570 x 380) goes to two, which nearly halves its
+// time for a few per cent more CPU time, where four would save another
+// quarter of it for a quarter more CPU time. Larger pictures are shared
+// among up to four threads, all joined before this returns. The rows go in
+// small bands to whichever thread is free: a thread may take a while to
+// start (a CPU that sleeps is slow to wake), and the threads that run
+// meanwhile, this one first, take its share instead of waiting for it.
 template <size_t kChain>
 void TransformPicture(const typename ConvertedColours<kChain>::Transforms& transforms, const uchar* from,
                       qsizetype fromStride, const std::array<uchar*, kChain>& to,
                       const std::array<qsizetype, kChain>& toStride, int width, int height)
 {
-    constexpr qint64 kPixelsPerThread = 250'000;
+    constexpr qint64 kPixelsPerThread = 100'000;
     constexpr int kMostThreads = 4;
     constexpr int kBandsPerThread = 8;
     const qint64 pixels = static_cast<qint64>(width) * height;

@@ -187,7 +187,7 @@ TEST(PictureConversion, TaggedPictureGetsTheColoursLcmsGivesPixelByPixel)
 
 TEST(PictureConversion, LargePictureConvertsAsItsRowsDoOneByOne)
 {
-    // Large enough to be shared among threads (over half a million pixels),
+    // Large enough to be shared among four threads (over half a million pixels),
     // converted where it lies when it is its own and into new pixels when it
     // shares them: neither may change a value, and a shared original stays
     // as it was.
