@@ -3,6 +3,7 @@
 #include "colour/IccProfile.h"
 #include "colour/IccTransform.h"
 
+#include "support/NoNewThreads.h"
 #include "support/ProfileBytes.h"
 
 #include <gtest/gtest.h>
@@ -190,7 +191,7 @@ TEST(PictureConversion, LargePictureConvertsAsItsRowsDoOneByOne)
     // Large enough to be shared among four threads (over half a million pixels),
     // converted where it lies when it is its own and into new pixels when it
     // shares them: neither may change a value, and a shared original stays
-    // as it was.
+    // as it was. Nor may it when no thread can be started.
     const QByteArray embedded = ProfileBytes::ProPhoto();
     const IccProfile srgb = IccProfile::BuiltInSRGB();
     const QImage original = TestPicture(1201, 503);
@@ -201,6 +202,12 @@ TEST(PictureConversion, LargePictureConvertsAsItsRowsDoOneByOne)
         std::memcpy(expected.scanLine(y), row.constScanLine(0), size_t(original.width()) * 4);
     }
     ExpectConvertedBothWays(original, embedded, srgb, expected);
+    // On a machine out of threads the converting thread does it all.
+    NoNewThreads alone;
+    if (alone.IsActive()) {
+        SCOPED_TRACE("no thread to be had");
+        ExpectConvertedBothWays(original, embedded, srgb, expected);
+    }
 }
 
 TEST(PictureConversion, RepeatedColoursComeOutAsLcmsConvertsEachPixel)

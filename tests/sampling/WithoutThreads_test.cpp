@@ -1,0 +1,119 @@
+#include "support/ImageFixtures.h"
+#include "support/NoNewThreads.h"
+#include "sampling/ImageLoader.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <tiffio.h>
+
+using namespace ImageFixtures;
+
+// The readers share large photos among threads and hand their profile out
+// on a thread of its own. On a machine that has no thread to give, every
+// photo must still open, as the same picture.
+
+namespace {
+
+QImage Pattern(int w, int h)
+{
+    QImage picture(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 5 + y * 53) % 256, (x * 101 + y * 7) % 256));
+    return picture;
+}
+
+bool SamePixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.format() != b.format())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), static_cast<size_t>(a.width()) * 4) != 0)
+            return false;
+    return true;
+}
+
+TEST(WithoutThreads, EveryLargePhotoOpensAsWithThreads)
+{
+    QTemporaryDir dir;
+    // Large enough for the TIFF reader to share it among threads and for
+    // the JPEG reader to reduce it on a second one.
+    const QImage pattern = Pattern(2400, 1000);
+    const QByteArray profile = SRGBProfileBytes();
+    auto tiff = [&profile](int bits, int tileSize, bool separate, uint16_t compression, int rowsPerStrip) {
+        TiffOptions options;
+        options.bitsPerSample = bits;
+        options.tiled = tileSize > 0;
+        options.tileSize = tileSize;
+        options.separatePlanes = separate;
+        options.compression = compression;
+        options.rowsPerStrip = rowsPerStrip;
+        options.iccProfile = profile;
+        return options;
+    };
+    struct Photo
+    {
+        std::string name;
+        QString path;
+        ImageFileKind kind;
+    };
+    std::vector<Photo> photos;
+    const struct
+    {
+        const char* name;
+        TiffOptions options;
+    } tiffs[] = {
+        {"8-bit strips", tiff(8, 0, false, COMPRESSION_NONE, 16)},
+        {"16-bit planar tiles", tiff(16, 64, true, COMPRESSION_NONE, 0)},
+        {"8-bit LZW strips", tiff(8, 0, false, COMPRESSION_LZW, 64)},
+        // One strip, read a band of rows at a time, each band handed over.
+        {"8-bit deflate in one strip", tiff(8, 0, false, COMPRESSION_ADOBE_DEFLATE, 1000)},
+    };
+    for (const auto& t : tiffs) {
+        const QString path = dir.filePath(QString::fromLatin1(t.name) + QStringLiteral(".tif"));
+        ASSERT_TRUE(WriteTiff(path, pattern, t.options));
+        photos.push_back({t.name, path, ImageFileKind::Tiff});
+    }
+    JpegOptions jpeg;
+    jpeg.iccProfile = profile;
+    const QString jpegPath = dir.filePath(QStringLiteral("baseline.jpg"));
+    ASSERT_TRUE(WriteJpeg(jpegPath, pattern, jpeg));
+    photos.push_back({"baseline JPEG", jpegPath, ImageFileKind::Jpeg});
+
+    for (const Photo& photo : photos) {
+        SCOPED_TRACE(photo.name);
+        const LoadedImage preview = LoadPreviewImage(photo.path, photo.kind, QSize(570, 422));
+        const LoadedImage whole = LoadImageFile(photo.path, photo.kind);
+        ASSERT_TRUE(preview.ok() && whole.ok());
+        int profileCalls = 0;
+        LoadedImage previewAlone;
+        LoadedImage wholeAlone;
+        {
+            NoNewThreads alone;
+            if (!alone.IsActive())
+                GTEST_SKIP() << "no pids control group can be made here";
+            EXPECT_THROW(std::thread([] {}).join(), std::system_error);
+            previewAlone = LoadPreviewImage(photo.path, photo.kind, QSize(570, 422),
+                                            [&profileCalls](const QByteArray&, bool) { ++profileCalls; });
+            wholeAlone = LoadImageFile(photo.path, photo.kind);
+        }
+        ASSERT_TRUE(previewAlone.ok()) << previewAlone.error.toStdString();
+        ASSERT_TRUE(wholeAlone.ok()) << wholeAlone.error.toStdString();
+        EXPECT_TRUE(SamePixels(previewAlone.picture, preview.picture));
+        EXPECT_TRUE(SamePixels(wholeAlone.picture, whole.picture));
+        // The profile is still read; only its early hand-out, which needs a
+        // thread, is left to the caller.
+        EXPECT_EQ(previewAlone.iccProfile, profile);
+        EXPECT_EQ(profileCalls, 0);
+    }
+}
+
+} // namespace
