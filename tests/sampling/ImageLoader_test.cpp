@@ -25,16 +25,6 @@ using namespace ImageFixtures;
 
 namespace {
 
-// A picture with a different colour in every pixel.
-QImage Pattern(int w, int h)
-{
-    QImage picture(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            picture.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 5 + y * 53) % 256, (x * 101 + y * 7) % 256));
-    return picture;
-}
-
 void ExpectNear(QRgb actual, QRgb expected, int tolerance)
 {
     EXPECT_NEAR(qRed(actual), qRed(expected), tolerance);

@@ -14,6 +14,10 @@ namespace ImageFixtures {
 // A picture of one colour, Format_RGB32.
 QImage Uniform(int w, int h, QRgb colour);
 
+// A picture whose neighbouring pixels all differ in every channel,
+// Format_RGB32: any pixel read from the wrong place shows.
+QImage Pattern(int w, int h);
+
 // lcms2's sRGB profile and a grey gamma 2.2 profile, as ICC bytes.
 QByteArray SRGBProfileBytes();
 QByteArray GreyProfileBytes();
