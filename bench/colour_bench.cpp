@@ -155,7 +155,11 @@ void BM_TwoTransformsKeptPhotoOnePass(benchmark::State& state)
         benchmark::DoNotOptimize(shown.constBits());
     }
 }
-BENCHMARK(BM_TwoTransformsKeptPhotoOnePass)->Arg(570)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_TwoTransformsKeptPhotoOnePass)
+    ->Arg(570)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 } // namespace
 

@@ -549,7 +549,9 @@ int main(int argc, char** argv)
         auto tiffPhoto = [&adobe](int width, int height, TiffStyle style) {
             return [=](const QString& path) { return WriteTiffPhoto(path, width, height, adobe, style); };
         };
-        auto hugeStrip = [](ImageFixtures::HugeStrip kind) { return [=](const QString& path) { return ImageFixtures::WriteHugeStrip(path, kind); }; };
+        auto hugeStrip = [](ImageFixtures::HugeStrip kind) {
+            return [=](const QString& path) { return ImageFixtures::WriteHugeStrip(path, kind); };
+        };
         const Made made[] = {
             {"photo-24MP.jpg", jpegPhoto(6000, 4000, JpegStyle::Baseline)},
             {"photo-6MP.jpg", jpegPhoto(3000, 2000, JpegStyle::Baseline)},

@@ -73,10 +73,6 @@ inline void CountPlain(quint32* __restrict counts, const uchar* __restrict sampl
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// Written out for AVX2: GCC does not widen bytes to 16-bit lanes with one
-// instruction from generic vector code, and widens eight 16-bit samples with
-// four instructions instead of one. Each step reads 16 bytes of samples into
-// one vector of counts, two vectors a column at a time.
 // `sum` plus the 16 bytes of samples at `at`, widened to counts.
 template <typename Count>
 __attribute__((target("avx2"))) inline __m256i AddSamples(__m256i sum, const uchar* at)
@@ -88,6 +84,10 @@ __attribute__((target("avx2"))) inline __m256i AddSamples(__m256i sum, const uch
         return _mm256_add_epi32(sum, _mm256_cvtepu16_epi32(loaded));
 }
 
+// CountPlain written out for AVX2: GCC does not widen bytes to 16-bit lanes
+// with one instruction from generic vector code, and widens eight 16-bit
+// samples with four instructions instead of one. Each step reads 16 bytes of
+// samples into one vector of counts, two vectors a column at a time.
 template <typename Count>
 __attribute__((target("avx2"))) void CountAvx2(Count* counts, const uchar* samples, qint64 rowBytes, qint64 rows,
                                                qint64 n, bool fresh)
@@ -537,12 +537,12 @@ void AreaReducer::Count(Counts& counts, const SampleRow& first, const PendingLay
             if (counts.words.size() < length)
                 counts.words.resize(length);
             CountSamples(counts.words.data() + p * planeLength, planes[static_cast<size_t>(p)], rowBytes, rows,
-                       planeLength, fresh);
+                         planeLength, fresh);
         } else {
             if (counts.bytes.size() < length)
                 counts.bytes.resize(length);
             CountSamples(counts.bytes.data() + p * planeLength, planes[static_cast<size_t>(p)], rowBytes, rows,
-                       planeLength, fresh);
+                         planeLength, fresh);
         }
     }
 }

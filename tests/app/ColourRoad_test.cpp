@@ -284,7 +284,8 @@ TEST_F(ColourRoadTest, TheCorrectionsDependNeitherOnTheMonitorNorOnTheSavedProfi
 TEST_F(ColourRoadTest, AnotherMonitorChangesWhatIsShownAndNothingThatIsMeasured)
 {
     app.fLinMode = 2; // linearise the grey ramp and correct
-    const QString photo = Save(QStringLiteral("prophoto.tif"), Chart(spaces[2], 1.0, qRgb(128, 128, 128)), spaces[2].bytes);
+    const QString photo =
+        Save(QStringLiteral("prophoto.tif"), Chart(spaces[2], 1.0, qRgb(128, 128, 128)), spaces[2].bytes);
     ASSERT_TRUE(app.DoOpenImage(photo));
     CheckerWindow& w = Window();
     const Corrections corrections = CurrentCorrections();
@@ -335,7 +336,8 @@ TEST_F(ColourRoadTest, AnotherMonitorChangesWhatIsShownAndNothingThatIsMeasured)
 TEST_F(ColourRoadTest, ANewToneCurveMakesOnlyTheAdjustedPictureAgainForTheMonitor)
 {
     app.fLinMode = 2; // linearise the grey ramp and correct
-    const QString photo = Save(QStringLiteral("prophoto.tif"), Chart(spaces[2], 1.0, qRgb(128, 128, 128)), spaces[2].bytes);
+    const QString photo =
+        Save(QStringLiteral("prophoto.tif"), Chart(spaces[2], 1.0, qRgb(128, 128, 128)), spaces[2].bytes);
     ASSERT_TRUE(app.DoOpenImage(photo));
     CheckerWindow& w = Window();
     auto converted = [&](QImage picture) {

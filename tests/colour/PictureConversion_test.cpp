@@ -188,10 +188,10 @@ TEST(PictureConversion, TaggedPictureGetsTheColoursLcmsGivesPixelByPixel)
 
 TEST(PictureConversion, LargePictureConvertsAsItsRowsDoOneByOne)
 {
-    // Large enough to be shared among four threads (over half a million pixels),
-    // converted where it lies when it is its own and into new pixels when it
-    // shares them: neither may change a value, and a shared original stays
-    // as it was. Nor may it when no thread can be started.
+    // Large enough to be shared among four threads (over half a million
+    // pixels), converted where it lies when it is its own and into new pixels
+    // when it shares them: neither may change a value, and a shared original
+    // stays as it was. Nor may it when no thread can be started.
     const QByteArray embedded = ProfileBytes::ProPhoto();
     const IccProfile srgb = IccProfile::BuiltInSRGB();
     const QImage original = TestPicture(1201, 503);
@@ -357,7 +357,8 @@ TEST(PictureConversion, APhotoForADisplayWithoutConversionIsConvertedAlone)
     const QImage original = TestPicture();
     const IccProfile srgb = IccProfile::BuiltInSRGB();
     QImage expected = original;
-    ASSERT_EQ(ConvertPictureToWorkingSpace(expected, ProfileBytes::ProPhoto(), srgb), PictureConversionResult::Converted);
+    ASSERT_EQ(ConvertPictureToWorkingSpace(expected, ProfileBytes::ProPhoto(), srgb),
+              PictureConversionResult::Converted);
     for (const IccProfile& display : {IccProfile(), IccProfile::OpenMemory(ProfileBytes::Grey())}) {
         QImage picture = original;
         QImage shown = original;

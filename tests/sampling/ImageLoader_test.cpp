@@ -245,8 +245,9 @@ TEST_F(ImageLoaderTest, APhotosProfileIsHandedOutBesideTheDecodingAndTheWorkEnds
         // The other formats' reader does not.
         ASSERT_TRUE(photo.save(Path(QStringLiteral("plain.png"))));
         Seen seen;
-        EXPECT_TRUE(
-            LoadPreviewImage(Path(QStringLiteral("plain.png")), ImageFileKind::Other, QSize(570, 422), watch(seen)).ok());
+        const LoadedImage loaded =
+            LoadPreviewImage(Path(QStringLiteral("plain.png")), ImageFileKind::Other, QSize(570, 422), watch(seen));
+        EXPECT_TRUE(loaded.ok());
         EXPECT_EQ(seen.calls, 0);
     }
 }

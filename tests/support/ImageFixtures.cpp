@@ -409,7 +409,8 @@ bool WriteHugeStrip(const QString& path, HugeStrip kind)
     bool ok = true;
     for (uint32_t y = 0; y < kHeight && ok; ++y) {
         const bool bright = (y / 1000) % 2 == 0;
-        std::fill(row.begin(), row.end(), static_cast<unsigned char>(bright ? (bilevel ? 0xFF : 0xC0) : (bilevel ? 0x00 : 0x30)));
+        const int level = bright ? (bilevel ? 0xFF : 0xC0) : (bilevel ? 0x00 : 0x30);
+        std::fill(row.begin(), row.end(), static_cast<unsigned char>(level));
         ok = TIFFWriteScanline(tif, row.data(), y, 0) == 1;
     }
     TIFFClose(tif);
