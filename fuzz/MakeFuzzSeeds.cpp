@@ -14,15 +14,6 @@ using namespace ImageFixtures;
 
 namespace {
 
-QImage Pattern(int width, int height)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x + y) % 2 ? 200 : 40));
-    return picture;
-}
-
 bool WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
