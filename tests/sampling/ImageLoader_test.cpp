@@ -97,19 +97,6 @@ QImage ReferenceReduction(const QImage& picture, QSize target)
     return reference.Result();
 }
 
-// Where two pictures first differ, or "" when they are equal.
-std::string FirstDifference(const QImage& actual, const QImage& expected)
-{
-    if (actual.size() != expected.size())
-        return "sizes differ";
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            if (actual.pixel(x, y) != expected.pixel(x, y))
-                return std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(actual.pixel(x, y)) +
-                       " instead of " + std::to_string(expected.pixel(x, y));
-    return {};
-}
-
 // Opens the TIFF at `path` whole, which must be `picture`, and as a preview
 // of 570 x 422 at most, which must be `reduced`; the whole into `whole` when
 // given.

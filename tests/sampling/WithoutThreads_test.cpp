@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -21,16 +20,6 @@ using namespace ImageFixtures;
 // photo must still open, as the same picture.
 
 namespace {
-
-bool SamePixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.format() != b.format())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), static_cast<size_t>(a.width()) * 4) != 0)
-            return false;
-    return true;
-}
 
 TEST(WithoutThreads, EveryLargePhotoOpensAsWithThreads)
 {
@@ -98,8 +87,8 @@ TEST(WithoutThreads, EveryLargePhotoOpensAsWithThreads)
         }
         ASSERT_TRUE(previewAlone.ok()) << previewAlone.error.toStdString();
         ASSERT_TRUE(wholeAlone.ok()) << wholeAlone.error.toStdString();
-        EXPECT_TRUE(SamePixels(previewAlone.picture, preview.picture));
-        EXPECT_TRUE(SamePixels(wholeAlone.picture, whole.picture));
+        EXPECT_EQ(FirstDifference(previewAlone.picture, preview.picture), "");
+        EXPECT_EQ(FirstDifference(wholeAlone.picture, whole.picture), "");
         // The profile is still read; only its early hand-out, which needs a
         // thread, is left to the caller.
         EXPECT_EQ(previewAlone.iccProfile, profile);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <jpeglib.h>
@@ -29,6 +30,18 @@ QImage Pattern(int w, int h)
         for (int x = 0; x < w; ++x)
             picture.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 5 + y * 53) % 256, (x * 101 + y * 7) % 256));
     return picture;
+}
+
+std::string FirstDifference(const QImage& actual, const QImage& expected)
+{
+    if (actual.size() != expected.size())
+        return "sizes differ";
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if (actual.pixel(x, y) != expected.pixel(x, y))
+                return std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(actual.pixel(x, y)) +
+                       " instead of " + std::to_string(expected.pixel(x, y));
+    return {};
 }
 
 QByteArray SRGBProfileBytes()

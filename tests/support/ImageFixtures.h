@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // Small photo files written with the same libraries the application reads
 // them with, for the reader tests.
@@ -17,6 +18,9 @@ QImage Uniform(int w, int h, QRgb colour);
 // A picture whose neighbouring pixels all differ in every channel,
 // Format_RGB32: any pixel read from the wrong place shows.
 QImage Pattern(int w, int h);
+
+// Where two pictures first differ, pixel by pixel, or "" when they are equal.
+std::string FirstDifference(const QImage& actual, const QImage& expected);
 
 // lcms2's sRGB profile and a grey gamma 2.2 profile, as ICC bytes.
 QByteArray SRGBProfileBytes();
