@@ -24,9 +24,12 @@ class QLockFile;
 class QUrl;
 class QWidget;
 
-// The application object: one instance for the whole run, reached through
-// App(). It holds the settings shared by the windows and carries the shell's
-// shared operations (dialog openers, the fatal-error exit, version texts).
+// The application object: one instance for the whole run. The main window is
+// handed it as its MainWindowServices, the other windows find it as the
+// registered WindowServices; App() serves only the event loop's catch-all
+// (KtApplication::notify), which has no window to ask. It holds the settings
+// shared by the windows and carries the shell's shared operations (dialog
+// openers, the fatal-error exit, version texts).
 class KorvelTarnixApp : public QObject,
                         public MainWindowServices,
                         public ColourSettings

@@ -9,8 +9,9 @@ class CCurveMan;
 // The application's state for one run, beside its stored settings
 // (PreferenceProperties): what start-up found and what the run has done so
 // far. Nothing here is written to the preferences file. The application
-// object inherits it, so these are its own fields; the main window reads
-// them through MainWindowServices.
+// object inherits it, so these are its own fields; the main window reads and
+// sets them through MainWindowServices (the open-file dialog flag, the last
+// photo folder, the reference values' lightness range, the tooltip switch).
 struct ApplicationRunState
 {
     QString fAppName;

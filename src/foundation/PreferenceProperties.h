@@ -8,8 +8,9 @@
 
 // The settings that outlive a run: everything the preferences file stores.
 // The application object inherits them through WindowServices, so every part
-// reads and writes them by these names: App()->fLRFilePath above the
-// application object, CheckedWindowServices().fLRFilePath below it.
+// reads and writes them by these names: the application object as its own
+// fields (fLRFilePath), the windows below it through the services they were
+// given (CheckedWindowServices().fLRFilePath).
 //
 // The constants are the values a first start uses. The four folder and file
 // paths depend on where the application and the user's folders are, so they
