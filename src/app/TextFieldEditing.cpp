@@ -27,7 +27,7 @@ QLineEdit* LineEditOf(QWidget* focus)
     return nullptr;
 }
 
-bool canDo(Command command, const QLineEdit& line)
+bool CanDoInLine(Command command, const QLineEdit& line)
 {
     const bool selection = line.hasSelectedText();
     // Qt's own field refuses to copy what it shows as dots.
@@ -45,7 +45,7 @@ bool canDo(Command command, const QLineEdit& line)
     return false;
 }
 
-void DoIt(Command command, QLineEdit& line)
+void DoInLine(Command command, QLineEdit& line)
 {
     switch (command) {
     case Command::Cut:
@@ -107,7 +107,7 @@ void DoInArea(Command command, Area& area)
 bool CanDo(Command command, QWidget* focus)
 {
     if (QLineEdit* line = LineEditOf(focus))
-        return canDo(command, *line);
+        return CanDoInLine(command, *line);
     if (auto* text = qobject_cast<QTextEdit*>(focus))
         return CanDoInArea(command, *text);
     if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
@@ -120,7 +120,7 @@ void Do(Command command, QWidget* focus)
     if (!CanDo(command, focus))
         return;
     if (QLineEdit* line = LineEditOf(focus))
-        DoIt(command, *line);
+        DoInLine(command, *line);
     else if (auto* text = qobject_cast<QTextEdit*>(focus))
         DoInArea(command, *text);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))

@@ -126,15 +126,15 @@ bool PatchRectangle::event(QEvent* event)
     return result;
 }
 
-void PatchRectangle::SetShownColor(std::shared_ptr<const ShownColour> shown)
+void PatchRectangle::SetShownColour(std::shared_ptr<const ShownColour> shown)
 {
-    fShownColor = std::move(shown);
+    fShownColour = std::move(shown);
     update();
 }
 
 QRgb PatchRectangle::Painted(QRgb colour) const
 {
-    return fShownColor ? fShownColor->Shown(colour) : colour;
+    return fShownColour ? fShownColour->Shown(colour) : colour;
 }
 
 QRgb PatchRectangle::PaintedFillColor() const

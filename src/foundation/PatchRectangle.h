@@ -42,7 +42,7 @@ public:
     // The colours above are colours of the measuring space; `shown` turns
     // them into what is painted (none: painted as they are). The owner
     // repaints the marker when the conversion changes.
-    void SetShownColor(std::shared_ptr<const ShownColour> shown);
+    void SetShownColour(std::shared_ptr<const ShownColour> shown);
     // What the fill colour is painted as.
     QRgb PaintedFillColor() const;
 
@@ -83,5 +83,5 @@ private:
     qint64 fBorderWidth = 1;
     QRgb fTopLeftColor = qRgb(0, 0, 0);
     QRgb fBottomRightColor = qRgb(0, 0, 0);
-    std::shared_ptr<const ShownColour> fShownColor;
+    std::shared_ptr<const ShownColour> fShownColour;
 };

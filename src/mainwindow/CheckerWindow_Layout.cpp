@@ -187,7 +187,7 @@ void CheckerWindow::CreateControls()
     fShowCentersText = Place(new CaptionLabel(area), "ShowCentersText", 628, 1031, 139, 20);
     StyleLabel(fShowCentersText, QStringLiteral("Show Patch Centers as:"), 12)->hide();
     fPatchCenterMembers.push_back(new ::PatchCenter(0, area));
-    fPatchCenterMembers.back()->SetShownColor(fMarkerColours);
+    fPatchCenterMembers.back()->SetShownColour(fMarkerColours);
     fMarkerClip->Track(fPatchCenterMembers.back());
 
     // 18-28: more readouts and test controls, and the instructions.

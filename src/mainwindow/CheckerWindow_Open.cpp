@@ -112,13 +112,13 @@ void CheckerWindow::Event_Open()
     fCheckerSquares24.resize(24);
     for (qint64 i = 0; i <= GetNumGridElementsM1(); ++i) {
         auto* marker = new ::PatchCenter(fContent);
-        marker->SetShownColor(fMarkerColours);
+        marker->SetShownColour(fMarkerColours);
         fPatchCenterMembers.push_back(marker);
         fMarkerClip->Track(marker);
         fCheckerSquares[size_t(i)] = std::make_unique<CheckerSquare>(marker, i, GetNumPatchCentersM1() < i);
         if (i < 24) {
             auto* marker24 = new ::PatchCenter(fContent);
-            marker24->SetShownColor(fMarkerColours);
+            marker24->SetShownColour(fMarkerColours);
             fPatchCenterMembers.push_back(marker24);
             fMarkerClip->Track(marker24);
             fCheckerSquares24[size_t(i)] = std::make_unique<CheckerSquare>(marker24, i, false);

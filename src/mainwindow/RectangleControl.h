@@ -14,9 +14,6 @@ class RectangleControl : public QWidget
 public:
     explicit RectangleControl(QWidget* parent = nullptr);
 
-    QRgb FillColor() const { return fFillColor; }
-    QRgb BorderColor() const { return fBorderColor; }
-    qint64 BorderWidth() const { return fBorderWidth; }
     void SetFillColor(QRgb colour);
     void SetBorderWidth(qint64 width);
 

@@ -38,11 +38,7 @@ public:
     // and so holds only the target rows they reach.
     AreaReducer(QSize source, QSize target, bool sixteenBit, qint64 firstSourceRow, qint64 endSourceRow);
 
-    QSize SourceSize() const { return fSource; }
-    QSize TargetSize() const { return fTarget; }
-    bool SixteenBit() const { return fSixteenBit; }
-
-    // Adds source row `y` (SourceSize().width() pixels). The QRgb form takes
+    // Adds source row `y` (as wide as the source). The QRgb form takes
     // 8-bit reducers only.
     void AddRow(qint64 y, const QRgb* row);
     void AddRow(qint64 y, const SampleRow& row);

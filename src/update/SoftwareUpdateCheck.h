@@ -49,7 +49,6 @@ public:
     // error of it is handled afterwards. Closing twice does nothing more.
     void Close();
 
-    bool IsAutomaticCheck() const { return automaticCheck; }
     // The tick count (sixtieths of a second) taken just before the request.
     qint64 StartTick() const { return mStartChecking; }
 
