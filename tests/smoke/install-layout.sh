@@ -34,6 +34,13 @@ grep -q '<release version="'"$("$prefix/bin/KorvelTarnix" --version | cut -d' ' 
   || { echo "the metainfo's release is not the program's version"; fail=1; }
 groff -man -Tascii -P-cbou "$prefix/share/man/man1/KorvelTarnix.1" 2>&1 | grep -q '^SYNOPSIS' \
   || { echo "the man page does not format"; fail=1; }
+# The files the man page names below the installation prefix are there.
+named=0
+while IFS= read -r item; do
+  named=$((named + 1))
+  [ -e "$prefix/$item" ] || { echo "the man page names $item, which the install did not put there"; fail=1; }
+done < <(sed -n 's/^\.I prefix\///p' "$prefix/share/man/man1/KorvelTarnix.1")
+[ "$named" -gt 0 ] || { echo "the man page names no installed file"; fail=1; }
 [ "$fail" -eq 0 ] || exit 1
 
 sandbox="$prefix/sandbox"
