@@ -3,6 +3,7 @@
 // QDir::tempPath() leads when $TMPDIR names nothing.
 #include "platform/NativeFileNames.h"
 #include "platform/TemporaryFolder.h"
+#include "support/CurrentFolder.h"
 #include "support/ScopedEnv.h"
 
 #include <QDir>
@@ -19,22 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Runs in `folder` for the life of the object.
-class CurrentFolder
-{
-public:
-    explicit CurrentFolder(const QString& folder) : fOld(QDir::currentPath())
-    {
-        EXPECT_TRUE(QDir::setCurrent(folder));
-    }
-    ~CurrentFolder() { QDir::setCurrent(fOld); }
-    CurrentFolder(const CurrentFolder&) = delete;
-    CurrentFolder& operator=(const CurrentFolder&) = delete;
-
-private:
-    QString fOld;
-};
 
 class TemporaryFolderTest : public ::testing::Test
 {
