@@ -60,6 +60,38 @@ QString ProgramName()
     return CheckerStrings::kAppName();
 }
 
+bool TakesValue(const QString& name)
+{
+    for (const QtOption& qtOption : kQtOptions) {
+        if (qtOption.takesValue && name == QLatin1String(qtOption.name))
+            return true;
+    }
+    return false;
+}
+
+// The argument in which the parser found the unknown option `name`, as the
+// user typed it: the parser names an option without its dashes, and "-x"
+// and "--x" are different mistakes.
+QByteArray TypedOption(const QByteArrayList& arguments, const QString& name)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QByteArray& argument = arguments[i];
+        if (argument == "--")
+            break;
+        if (argument.size() < 2 || !argument.startsWith('-'))
+            continue;
+        const QByteArray word = argument.mid(argument.startsWith("--") ? 2 : 1);
+        const qsizetype equals = word.indexOf('=');
+        const QString typedName = QString::fromLatin1(equals < 0 ? word : word.left(equals));
+        if (typedName == name)
+            return argument;
+        // The value of a Qt option may itself begin with a dash.
+        if (equals < 0 && TakesValue(typedName))
+            ++i;
+    }
+    return name.toLatin1();
+}
+
 } // namespace
 
 CommandLine CommandLine::Read(const QByteArrayList& arguments)
@@ -78,7 +110,7 @@ CommandLine CommandLine::Read(const QByteArrayList& arguments)
         const QStringList unknown = parser.unknownOptionNames();
         commandLine.fErrorText = unknown.isEmpty()
             ? QFile::decodeName(parser.errorText().toLatin1())
-            : QStringLiteral("unknown option '%1'").arg(QFile::decodeName(unknown.first().toLatin1()));
+            : QStringLiteral("unknown option '%1'").arg(QFile::decodeName(TypedOption(arguments, unknown.first())));
         return commandLine;
     }
     if (parser.isSet(kHelpName))

@@ -1,8 +1,11 @@
 #include "app/DocumentHandOver.h"
 
+#include "foundation/CheckerStrings.h"
 #include "platform/Logging.h"
 #include "platform/NativeFileNames.h"
+#include "platform/TemporaryFolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -82,30 +85,86 @@ bool MakePrivateFolder(const QString& path, QString* why)
 
 } // namespace
 
+QString DocumentHandOver::ServerName()
+{
+    return CheckerStrings::kAppName() + QStringLiteral(".socket");
+}
+
+QString DocumentHandOver::ServerPath(const QString& runtimeFolder)
+{
+    return RuntimeFilePath(runtimeFolder, ServerName());
+}
+
+bool DocumentHandOver::ServerPathFits(const QString& runtimeFolder)
+{
+    return QFile::encodeName(ServerPath(runtimeFolder)).size() <= kMaxServerPathBytes;
+}
+
+namespace {
+
+// A folder whose socket address the system would refuse is no runtime
+// folder: the running copy could not listen there, and every second copy
+// would wait for it in vain.
+bool CanHoldServer(const QString& folder, QString* why)
+{
+    if (DocumentHandOver::ServerPathFits(folder))
+        return true;
+    *why = QStringLiteral("a socket there would have a longer path than %1 bytes")
+               .arg(DocumentHandOver::kMaxServerPathBytes);
+    return false;
+}
+
+// `candidate`, a folder of our own, made for us alone and short enough a
+// path for the socket; false, with the reason logged, when it cannot be had.
+bool TakeOwnFolder(const QString& candidate)
+{
+    QString why;
+    // Checked before anything is made: nothing is left where it cannot serve.
+    if (CanHoldServer(candidate, &why)) {
+        if (!QDir().mkpath(QFileInfo(candidate).path()))
+            why = QStringLiteral("its parent folder cannot be made");
+        else if (MakePrivateFolder(candidate, &why))
+            return true;
+    }
+    qCWarning(lcLaunch).noquote() << "cannot use" << candidate << "(" + why + ")";
+    return false;
+}
+
+} // namespace
+
 QString DocumentHandOver::PrivateRuntimeFolder()
 {
     QString why;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty()) {
-        if (QDir::isAbsolutePath(runtime) && IsPrivateFolder(QFile::encodeName(runtime), &why))
-            return QDir::cleanPath(runtime);
-        qCWarning(lcLaunch).noquote() << "the runtime folder" << runtime << "is not private (" + why + ")";
+        const QString folder = QDir::cleanPath(runtime);
+        if (!QDir::isAbsolutePath(runtime) || !IsPrivateFolder(QFile::encodeName(folder), &why))
+            qCWarning(lcLaunch).noquote() << "the runtime folder" << runtime << "is not private (" + why + ")";
+        else if (!CanHoldServer(folder, &why))
+            qCWarning(lcLaunch).noquote() << "cannot use the runtime folder" << runtime << "(" + why + ")";
+        else
+            return folder;
     }
     // Without one (ssh, su, cron, a container) a folder of our own, named so
     // that a second copy finds it too.
     const QString own = QStringLiteral("KorvelTarnix-%1").arg(::geteuid());
-    const QString inTemporary = QDir(QDir::tempPath()).filePath(own);
-    if (MakePrivateFolder(inTemporary, &why))
+    const QString inTemporary = QDir(TemporaryFolder()).filePath(own);
+    if (TakeOwnFolder(inTemporary))
         return inTemporary;
-    qCWarning(lcLaunch).noquote() << "cannot use" << inTemporary << "(" + why + ")";
     // Someone else took the name: the user's cache folder, which only the
-    // user can write to, per machine because a home folder may be shared.
+    // user can write to, per machine because a home folder may be shared. A
+    // long host name would make the socket's path too long; a short name
+    // drawn from it serves as well.
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (!cache.isEmpty() && QDir().mkpath(cache)) {
-        const QString inCache = QDir(cache).filePath(own + QLatin1Char('-') + QSysInfo::machineHostName());
-        if (MakePrivateFolder(inCache, &why))
+    if (!QDir::isAbsolutePath(cache))
+        return {};
+    const QString host = QSysInfo::machineHostName();
+    const QString shortHost =
+        QString::fromLatin1(QCryptographicHash::hash(host.toUtf8(), QCryptographicHash::Sha256).toHex().left(8));
+    for (const QString& name : {host, shortHost}) {
+        const QString inCache = QDir(QDir::cleanPath(cache)).filePath(own + QLatin1Char('-') + name);
+        if (TakeOwnFolder(inCache))
             return inCache;
-        qCWarning(lcLaunch).noquote() << "cannot use" << inCache << "(" + why + ")";
     }
     return {};
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/un.h>
+
 class QLocalServer;
 class QLocalSocket;
 class QTimer;
@@ -33,14 +35,26 @@ public:
     explicit DocumentHandOver(QObject* parent = nullptr);
     ~DocumentHandOver() override;
 
+    // The longest socket path Qt's local sockets take: two bytes short of
+    // the 108 that a socket address holds (found by trying; the server then
+    // fails with "Name error").
+    static constexpr qsizetype kMaxServerPathBytes = sizeof(sockaddr_un{}.sun_path) - 2;
+
     // A folder that only this user can enter, so that no other user can put
-    // a lock or a socket there: $XDG_RUNTIME_DIR when it is such a folder
-    // (the user's own, mode 0700, no symbolic link), else one of our own,
-    // made and checked likewise ("KorvelTarnix-<uid>" in the temporary
-    // folder, or, when another user took that name, in the user's cache
-    // folder). Empty when none can be had; the reason is logged, so a run
-    // asks once and keeps the answer.
+    // a lock or a socket there, and short enough a path for the socket:
+    // $XDG_RUNTIME_DIR when it is such a folder (the user's own, mode 0700,
+    // no symbolic link), else one of our own, made and checked likewise
+    // ("KorvelTarnix-<uid>" in the temporary folder, or, when another user
+    // took that name, in the user's cache folder, with the host name or a
+    // short name drawn from it). Empty when none can be had; the reason is
+    // logged, so a run asks once and keeps the answer.
     static QString PrivateRuntimeFolder();
+
+    // The socket's name, and its path in `runtimeFolder` (empty without one).
+    static QString ServerName();
+    static QString ServerPath(const QString& runtimeFolder);
+    // Whether the socket's path in `runtimeFolder` fits a socket address.
+    static bool ServerPathFits(const QString& runtimeFolder);
 
     // A file of that name in `runtimeFolder` (what PrivateRuntimeFolder
     // gave), where the single-instance lock and the socket live; empty when

@@ -359,6 +359,10 @@ private:
     // Runs the update-check window until it ends itself.
     void RunUpdateCheck(bool automaticCheck);
     bool OpenPresetsFolder(const QString& colonPath);
+    // For a copy that found the single-instance lock taken: hands the launch
+    // documents to the running copy, or, with none, tells the user a copy
+    // runs. False when the running copy could not take the documents.
+    bool LeaveToRunningCopy(const QStringList& launchDocuments);
     // Listens for second copies; called once the single-instance lock is ours.
     void StartDocumentServer();
     void StopDocumentServer();

@@ -96,7 +96,28 @@ QStringList KorvelTarnixApp::LaunchDocumentsFromArguments(const QByteArrayList& 
 
 QString KorvelTarnixApp::HandOverServerPath() const
 {
-    return DocumentHandOver::RuntimeFilePath(fRuntimeFolder, CheckerStrings::kAppName() + QStringLiteral(".socket"));
+    return DocumentHandOver::ServerPath(fRuntimeFolder);
+}
+
+bool KorvelTarnixApp::LeaveToRunningCopy(const QStringList& launchDocuments)
+{
+    if (launchDocuments.isEmpty()) {
+        qCInfo(lcLaunch) << "another copy is running";
+        QString text = CheckerStrings::kAlreadyRunning();
+        text.replace(QStringLiteral("#1"), CheckerStrings::kAppName());
+        DoAlert(text, false, false);
+        return true;
+    }
+    // The desktop starts a new process for each "Open with": its photos go
+    // to the copy already running, and this one ends without a word.
+    if (DocumentHandOver::Send(HandOverServerPath(), launchDocuments)) {
+        qCInfo(lcLaunch) << "handed" << launchDocuments.size() << "document(s) to the running copy";
+        return true;
+    }
+    // Telling the user that a copy runs would leave the photos unopened with
+    // nowhere to go.
+    qCWarning(lcLaunch) << "the running copy cannot be reached; this copy opens the documents itself";
+    return false;
 }
 
 void KorvelTarnixApp::StartDocumentServer()

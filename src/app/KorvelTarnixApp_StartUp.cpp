@@ -67,21 +67,13 @@ void KorvelTarnixApp::Event_Open()
             fMutex->setStaleLockTime(0); // a lock left by a crashed copy is taken over
         }
         if (fMutex && !fMutex->tryLock(0)) {
-            // The desktop starts a new process for each "Open with": its
-            // photos go to the copy already running, and this one ends
-            // without a word.
-            if (!launchDocuments.isEmpty()
-                && DocumentHandOver::Send(HandOverServerPath(), launchDocuments)) {
-                qCInfo(lcLaunch) << "handed" << launchDocuments.size() << "document(s) to the running copy";
+            if (LeaveToRunningCopy(launchDocuments)) {
                 DoQuit();
                 return;
             }
-            qCInfo(lcLaunch) << "another copy is running";
-            QString text = CheckerStrings::kAlreadyRunning();
-            text.replace(QStringLiteral("#1"), CheckerStrings::kAppName());
-            DoAlert(text, false, false);
-            DoQuit();
-            return;
+            // The lock stays the running copy's: this one opens its photos
+            // as a copy of its own, without the lock or the hand-over.
+            fMutex.reset();
         }
         fMutexEntered = fMutex != nullptr;
         if (fMutexEntered)

@@ -1,6 +1,7 @@
 #include "platform/NativeFileNames.h"
 
 #include "platform/Logging.h"
+#include "platform/TemporaryFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ QTemporaryDir* StandInFolder()
 {
     static std::unique_ptr<QTemporaryDir> folder;
     if (!folder) {
-        folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/korveltarnix-names-XXXXXX"));
+        folder = std::make_unique<QTemporaryDir>(TemporaryFolder() + QStringLiteral("/korveltarnix-names-XXXXXX"));
         if (!folder->isValid()) {
             qCWarning(lcLaunch) << "no folder for file names that are not UTF-8:" << folder->errorString();
             folder.reset();

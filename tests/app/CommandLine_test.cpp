@@ -52,13 +52,32 @@ TEST(CommandLine, SortsOptionsFromPhotos)
     }
 }
 
-TEST(CommandLine, UsageErrorsNameTheOptionAndEndWithStatusTwo)
+TEST(CommandLine, UsageErrorsNameTheOptionAsTypedAndEndWithStatusTwo)
 {
-    const CommandLine unknown = CommandLine::Read(QByteArrayList{"--frobnicate"});
-    EXPECT_TRUE(unknown.ErrorText().contains(QStringLiteral("frobnicate"))) << qPrintable(unknown.ErrorText());
+    const struct
+    {
+        QByteArrayList arguments;
+        const char* text;
+    } cases[] = {
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"a.jpg", "-x"}, "unknown option '-x'"},
+        {{"-hv"}, "unknown option '-hv'"},
+        {{"--bogus=1"}, "unknown option '--bogus=1'"},
+        {{"---x"}, "unknown option '---x'"},
+        // The value of a Qt option is no option, even with a dash.
+        {{"-display", "-x", "--x"}, "unknown option '--x'"},
+        {{"-x", "--", "--x"}, "unknown option '-x'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CommandLine unknown = CommandLine::Read(c.arguments);
+        EXPECT_EQ(unknown.GetOutcome(), Outcome::UsageError);
+        EXPECT_EQ(unknown.ErrorText(), QLatin1String(c.text));
+        EXPECT_EQ(unknown.Answer(), 2);
+    }
     const CommandLine missing = CommandLine::Read(QByteArrayList{"-display"});
     EXPECT_TRUE(missing.ErrorText().contains(QStringLiteral("display"))) << qPrintable(missing.ErrorText());
-    EXPECT_EQ(unknown.Answer(), 2);
+    EXPECT_EQ(missing.Answer(), 2);
     EXPECT_EQ(CommandLine::Read(QByteArrayList{"--version"}).Answer(), 0);
     EXPECT_EQ(CommandLine::Read(QByteArrayList{"a.jpg"}).Answer(), 0);
 }

@@ -57,8 +57,8 @@ TEST(CommandLineProcess, OptionsAnswerWithoutADisplay)
         {{QStringLiteral("-h"), QStringLiteral("chart.jpg")}, 0, "^Usage: KorvelTarnix ", "^$"},
         {{QStringLiteral("--version")}, 0, "^KorvelTarnix \\d+\\.\\d+\\.\\d+\\n$", "^$"},
         {{QStringLiteral("--frobnicate")}, 2, "^$",
-         "^KorvelTarnix: unknown option 'frobnicate'\\nTry 'KorvelTarnix --help' for more information\\.\\n$"},
-        {{QStringLiteral("chart.jpg"), QStringLiteral("-x")}, 2, "^$", "unknown option 'x'"},
+         "^KorvelTarnix: unknown option '--frobnicate'\\nTry 'KorvelTarnix --help' for more information\\.\\n$"},
+        {{QStringLiteral("chart.jpg"), QStringLiteral("-x")}, 2, "^$", "unknown option '-x'\\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

@@ -103,4 +103,30 @@ TEST_F(DocumentHandOverTest, ASecondCopyWithoutPhotosSaysOneIsRunning)
     EXPECT_FALSE(second.waitForFinished(1000)) << "it ended before the message could be read";
 }
 
+// The copy that holds the lock cannot be reached (a cleaner took its socket
+// out of the folder): a second copy started with a photo does not claim that
+// a copy runs, which would leave the photo unopened, but opens it itself,
+// and leaves the lock to the copy that holds it.
+TEST_F(DocumentHandOverTest, ASecondCopyThatCannotReachTheRunningCopyOpensItsPhotoItself)
+{
+    const QString photo = home.MakePhoto(QStringLiteral("chart.jpg"));
+    ASSERT_FALSE(photo.isEmpty());
+    QByteArray firstLog;
+    Start(first, {});
+    ASSERT_TRUE(WaitForLog(first, firstLog, "taking documents from a second copy")) << firstLog.constData();
+    ASSERT_TRUE(QFile::remove(QDir(home.Runtime()).filePath(QStringLiteral("KorvelTarnix.socket"))));
+
+    QByteArray secondLog;
+    Start(second, {photo});
+    EXPECT_TRUE(WaitForLog(second, secondLog, "document opened: \"" + photo.toUtf8() + '"')) << secondLog.constData();
+    EXPECT_FALSE(secondLog.contains("another copy is running")) << secondLog.constData();
+    EXPECT_FALSE(secondLog.contains("taking documents from a second copy")) << "the hand-over stays the first copy's";
+    EXPECT_EQ(second.state(), QProcess::Running);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    // The lock still names the first copy.
+    QFile lock(QDir(home.Runtime()).filePath(QStringLiteral("KorvelTarnix.lock")));
+    ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lock.readLine().trimmed(), QByteArray::number(first.processId()));
+}
+
 } // namespace

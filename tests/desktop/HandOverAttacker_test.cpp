@@ -2,9 +2,12 @@
 // folder (ssh, su, cron) and another local user has laid out a lock and
 // listening sockets under every name the program might use in the shared
 // temporary folder: the first copy runs, the second hands its photo to it,
-// and the other user receives nothing.
+// and the other user receives nothing. The copies then keep their lock and
+// socket in the user's cache folder, also on a host whose name is so long
+// that a folder named after it would make the socket's path too long.
 #include "ProgramHome.h"
 #include "support/OtherUser.h"
+#include "support/OwnHostName.h"
 
 #include <QFile>
 #include <QProcess>
@@ -18,7 +21,7 @@
 
 namespace {
 
-TEST(HandOverAttacker, AnotherUsersLockAndSocketsInTheSharedFolderTakeNothing)
+void HandOverPastAnotherUsersNames()
 {
     ProgramHome home;
     ASSERT_TRUE(home.Make());
@@ -63,6 +66,19 @@ TEST(HandOverAttacker, AnotherUsersLockAndSocketsInTheSharedFolderTakeNothing)
     EXPECT_EQ(attacker.Release(), 0) << "connections the other user received";
     EndCopy(first);
     EndCopy(second);
+}
+
+TEST(HandOverAttacker, AnotherUsersLockAndSocketsInTheSharedFolderTakeNothing)
+{
+    HandOverPastAnotherUsersNames();
+}
+
+TEST(HandOverAttacker, ALongHostNameStillLeavesRoomForTheSocket)
+{
+    OwnHostName host;
+    if (!host.Set(std::string(64, 'h')))
+        GTEST_SKIP() << "this process may not set its host name";
+    HandOverPastAnotherUsersNames();
 }
 
 } // namespace
