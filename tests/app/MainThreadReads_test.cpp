@@ -64,6 +64,11 @@ TEST_F(MainThreadReadsTest, NoReadWaitsOnAPipeSwappedInForItsFile)
     const ScopedEnv config("XDG_CONFIG_HOME", prefsHome);
     const QString prefsFolder = root.filePath(QStringLiteral("prefs"));
     Preferences xml(QStringLiteral("Brannoway"), QStringLiteral("KorvelTarnix"), QStringLiteral("Settings"));
+    const auto makePreferencesFile = [&] {
+        EXPECT_TRUE(QDir().mkpath(prefsFolder));
+        EXPECT_TRUE(OldPreferences::OldPrefsWrite(prefsFolder, app.fAppName, PreferenceProperties()));
+        return QDir(prefsFolder).filePath(QStringLiteral("KorvelTarnix Prefs"));
+    };
 
     const Reader readers[] = {
         {"the reference measurement file",
@@ -99,21 +104,13 @@ TEST_F(MainThreadReadsTest, NoReadWaitsOnAPipeSwappedInForItsFile)
          },
          [&](const QString&) { xml.GetValue(QStringLiteral("LinMode")); }},
         {"the preferences file at start-up",
-         [&] {
-             EXPECT_TRUE(QDir().mkpath(prefsFolder));
-             EXPECT_TRUE(OldPreferences::OldPrefsWrite(prefsFolder, app.fAppName, PreferenceProperties()));
-             return QDir(prefsFolder).filePath(QStringLiteral("KorvelTarnix Prefs"));
-         },
+         makePreferencesFile,
          [&](const QString&) {
              PreferenceProperties values;
              OldPreferences::OldPrefsOpen(prefsFolder, app.fAppName, false, values);
          }},
         {"the preferences file before a write",
-         [&] {
-             EXPECT_TRUE(QDir().mkpath(prefsFolder));
-             EXPECT_TRUE(OldPreferences::OldPrefsWrite(prefsFolder, app.fAppName, PreferenceProperties()));
-             return QDir(prefsFolder).filePath(QStringLiteral("KorvelTarnix Prefs"));
-         },
+         makePreferencesFile,
          [&](const QString&) {
              PreferenceProperties values;
              values.fPresetType = 1;

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include <unistd.h>
 
 namespace {
@@ -167,19 +165,9 @@ TEST(SafeSave, ALinkToARegularFileStaysALinkAndItsFileIsReplaced)
     EXPECT_EQ(Entries(dir.filePath(QStringLiteral("dotfiles"))), QStringList{"Prefs"});
 }
 
-// Not random: the same bytes every run, unlike any file a test writes twice.
-QByteArray Noise(qsizetype size)
-{
-    std::mt19937 generator(20251218u);
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char& b : bytes)
-        b = char(generator());
-    return bytes;
-}
-
 TEST(SafeSave, ADamagedFileIsKeptWholeWhateverItsSize)
 {
-    const QByteArray damaged = Noise(2'000'000);
+    const QByteArray damaged = TestFiles::Noise(2'000'000);
     for (const bool linked : {false, true}) {
         SCOPED_TRACE(linked ? "a linked file" : "a file under its own name");
         QTemporaryDir dir;
@@ -204,7 +192,7 @@ TEST(SafeSave, ADamagedFileIsKeptWholeWhateverItsSize)
 // copy at all, and the caller hears why (and must leave the file).
 TEST(SafeSave, ADamagedCopyThatCannotBeMadeWholeIsNoCopy)
 {
-    const QByteArray damaged = Noise(600'000);
+    const QByteArray damaged = TestFiles::Noise(600'000);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Prefs"));
     const QString file = dir.filePath(QStringLiteral("dotfiles Prefs"));

@@ -365,13 +365,10 @@ QByteArray FixtureWith(int version, size_t index, const QByteArray& bytes)
     return out;
 }
 
-// Not random: the same bytes every run.
+// Noise that begins with the format number `version`.
 QByteArray Noise(qsizetype size, int version)
 {
-    std::mt19937 generator(20251218u);
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char& b : bytes)
-        b = char(generator());
+    QByteArray bytes = TestFiles::Noise(size);
     bytes[0] = char(version >> 8);
     bytes[1] = char(version & 0xFF);
     return bytes;
