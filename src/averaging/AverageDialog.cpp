@@ -11,12 +11,13 @@
 #include "foundation/Tarnix11StringsToTranslate.h"
 #include "foundation/TarnixStringsToTranslate.h"
 #include "foundation/WindowServices.h"
+#include "platform/RegularFile.h"
 #include "presets/PresetKinds.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -175,6 +176,11 @@ qint64 AverageDialog::DoBuildFilesPopup(const QString& extension, const QString&
     return ran ? found : 0;
 }
 
+std::optional<QByteArray> AverageDialog::ReadPresetFile(const QString& path)
+{
+    return RegularFile::Read(path, kLargestPreset);
+}
+
 bool AverageDialog::UseThisFile(const QString& file, const QString& extension, qint64 lineCount)
 {
     const auto known = fUsableFiles.constFind(file);
@@ -194,9 +200,10 @@ bool AverageDialog::UseThisFile(const QString& file, const QString& extension, q
             use = true;
             return;
         }
-        if (!info.isFile())
+        std::optional<QByteArray> bytes = ReadPresetFile(file);
+        if (!bytes)
             return;
-        QFile text(file);
+        QBuffer text(&*bytes);
         if (!text.open(QIODevice::ReadOnly | QIODevice::Text))
             return;
         use = PresetLineAveraging::CountLines(text, lineCount) == lineCount;

@@ -3,11 +3,13 @@
 #include "foundation/LocalizedText.h"
 #include "foundation/XMPPopupItem.h"
 
+#include <QByteArray>
 #include <QDialog>
 #include <QHash>
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -39,6 +41,11 @@ public:
     // The largest file taken for a preset: the writers' presets are a few
     // kilobytes, and a file far larger is not read to find that out.
     static constexpr qint64 kLargestPreset = 1024 * 1024;
+
+    // The bytes of the preset file at `path`; nothing when it is no regular
+    // file of at most kLargestPreset bytes or cannot be read. Opened without
+    // waiting: a pipe put in a preset's place would hold the window.
+    static std::optional<QByteArray> ReadPresetFile(const QString& path);
 
     AverageDialog();
     ~AverageDialog() override;

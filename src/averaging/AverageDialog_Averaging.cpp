@@ -11,8 +11,8 @@
 #include "presets/PresetFileWriter.h"
 #include "presets/PresetKinds.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -142,8 +142,12 @@ qint64 AverageDialog::AverageInto(qint64 kind, const QString& fileName, const QS
 
     // Both presets are read in full before the new file takes its place, so
     // a new preset may carry the name of one it is made from.
-    QFile first(firstPreset);
-    QFile second(secondPreset);
+    std::optional<QByteArray> firstBytes = ReadPresetFile(firstPreset);
+    std::optional<QByteArray> secondBytes = ReadPresetFile(secondPreset);
+    if (!firstBytes || !secondBytes)
+        return -1;
+    QBuffer first(&*firstBytes);
+    QBuffer second(&*secondBytes);
     if (!first.open(QIODevice::ReadOnly | QIODevice::Text) || !second.open(QIODevice::ReadOnly | QIODevice::Text))
         return -1;
     const PresetLineAveraging::Result result = PresetLineAveraging::Average(

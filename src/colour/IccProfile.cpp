@@ -1,12 +1,12 @@
 #include "colour/IccProfile.h"
 
 #include "colour/LcmsContext.h"
-
-#include <QFile>
+#include "platform/RegularFile.h"
 
 #include <lcms2.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 IccProfile IccProfile::Adopt(cmsHPROFILE handle)
@@ -19,10 +19,10 @@ IccProfile IccProfile::Adopt(cmsHPROFILE handle)
 
 IccProfile IccProfile::OpenFile(const QString& path)
 {
-    if (path.isEmpty())
-        return {};
-    const QByteArray name = QFile::encodeName(path);
-    return Adopt(cmsOpenProfileFromFileTHR(OutsideProfileContext(), name.constData(), "r"));
+    // Read here rather than by lcms2, whose fopen() would wait on a pipe put
+    // in the file's place.
+    const std::optional<QByteArray> bytes = RegularFile::Read(path, kMaxFileBytes);
+    return bytes ? OpenMemory(*bytes) : IccProfile();
 }
 
 IccProfile IccProfile::OpenMemory(const QByteArray& bytes)

@@ -25,8 +25,12 @@ public:
     // Profiles from a file or from memory come from outside: they are read in
     // OutsideProfileContext (colour/LcmsContext.h), where no single allocation
     // of lcms2 may pass a sane size.
-    // Nothing when the file is missing, unreadable or not a profile.
+    // Nothing when the file is missing, unreadable, not a regular file,
+    // larger than kMaxFileBytes or not a profile.
     static IccProfile OpenFile(const QString& path);
+    // Larger than any real profile (as for the display profile); a wrong
+    // file is not read without end.
+    static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
     // Nothing when the bytes are empty or not a profile.
     static IccProfile OpenMemory(const QByteArray& bytes);
     // lcms2's own sRGB profile.

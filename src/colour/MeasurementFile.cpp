@@ -6,9 +6,8 @@
 #include "foundation/TarnixStringsToTranslate.h"
 #include "foundation/TextReplace.h"
 #include "platform/ColonPath.h"
+#include "platform/RegularFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <charconv>
@@ -92,17 +91,16 @@ MeasurementFile MeasurementFile::ReadFile(const QString& posixPath)
     if (posixPath.isEmpty())
         return {};
     // Folders, devices and pipes are no measurement files; a pipe or
-    // /dev/zero would never end.
-    const QFileInfo info(posixPath);
-    if (!info.exists() || !info.isFile())
-        return {};
-    QFile file(posixPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.read(kMaxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return {};
-    return FromBytes(bytes);
+    // /dev/zero would never end, and a pipe would block the open itself.
+    RegularFile::Problem problem = RegularFile::Problem::None;
+    const std::optional<QByteArray> bytes = RegularFile::Read(posixPath, kMaxBytes, nullptr, &problem);
+    if (!bytes) {
+        MeasurementFile file;
+        if (problem == RegularFile::Problem::TooLarge)
+            file.fStatus = Status::NotText;
+        return file;
+    }
+    return FromBytes(*bytes);
 }
 
 MeasurementFile MeasurementFile::ReadColonPath(const QString& colonPath)

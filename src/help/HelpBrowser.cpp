@@ -1,11 +1,14 @@
 #include "help/HelpBrowser.h"
 
 #include "help/HelpLinkPolicy.h"
+#include "platform/RegularFile.h"
 
 #include <QEvent>
 #include <QFileInfo>
 #include <QPalette>
 #include <QTextDocument>
+
+#include <optional>
 
 namespace {
 
@@ -69,7 +72,7 @@ void HelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type
     QTextBrowser::doSetSource(decision.url, type == QTextDocument::UnknownResource ? QTextDocument::HtmlResource : type);
 }
 
-QVariant HelpBrowser::loadResource(int type, const QUrl& name)
+QVariant HelpBrowser::loadResource(int, const QUrl& name)
 {
     // Pictures of a page that is being shown resolve against that page, which
     // may not be source() yet.
@@ -80,9 +83,9 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name)
         return {};
     QUrl local = decision.url;
     local.setFragment(QString());
-    const QFileInfo file(local.toLocalFile());
-    if (!file.isFile() || file.size() > kMaxResourceSize)
-        return {};
-    // The base class reads the file and works out an HTML page's encoding.
-    return QTextBrowser::loadResource(type, local);
+    // Read here rather than by the base class, whose open would wait on a
+    // pipe put in the file's place. The bytes are what the base class would
+    // give: the view works out an HTML page's encoding from them.
+    const std::optional<QByteArray> bytes = RegularFile::Read(local.toLocalFile(), kMaxResourceSize);
+    return bytes ? QVariant(*bytes) : QVariant();
 }

@@ -1,7 +1,8 @@
 #include "help/HelpContentsFiles.h"
 
+#include "platform/RegularFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
 
@@ -54,10 +55,8 @@ QByteArray ReadSmallFile(const QString& helpFolder, const char* name)
 {
     if (helpFolder.isEmpty())
         return {};
-    QFile file(QDir(helpFolder).filePath(QString::fromLatin1(name)));
-    if (file.size() > HelpContentsFiles::kMaxFileSize || !file.open(QIODevice::ReadOnly))
-        return {};
-    return file.read(HelpContentsFiles::kMaxFileSize + 1);
+    return RegularFile::Read(QDir(helpFolder).filePath(QString::fromLatin1(name)), HelpContentsFiles::kMaxFileSize)
+        .value_or(QByteArray());
 }
 
 } // namespace

@@ -1,14 +1,15 @@
 #include "help/HelpSearch.h"
 
 #include "help/HelpLinkPolicy.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -56,11 +57,11 @@ void HelpSearch::Load() const
         const QString path = folder.filePath(name);
         if (!HelpLinkPolicy::IsInsideFolder(fHelpFolder, path))
             continue;
-        QFile file(path);
-        if (file.size() > kMaxPageSize || !file.open(QIODevice::ReadOnly))
+        const std::optional<QByteArray> page = RegularFile::Read(path, kMaxPageSize);
+        if (!page)
             continue;
         TextOnlyDocument document;
-        document.setHtml(QString::fromUtf8(file.read(kMaxPageSize)));
+        document.setHtml(QString::fromUtf8(*page));
         QString title = document.metaInformation(QTextDocument::DocumentTitle).trimmed();
         if (title.isEmpty())
             title = name;

@@ -1,8 +1,8 @@
 #include "platform/DisplayProfileSource.h"
 
 #include "platform/Logging.h"
+#include "platform/RegularFile.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QtDebug>
@@ -247,11 +247,9 @@ std::optional<QByteArray> DisplayProfileOverrideData()
     const QString path = qEnvironmentVariable(DisplayProfileSource::kOverrideVariable);
     if (path.isEmpty())
         return std::nullopt;
-    QFile file(path);
-    QByteArray data;
-    if (file.open(QIODevice::ReadOnly))
-        data = file.read(DisplayProfileSource::kMaxIccBytes + 1);
-    if (data.isEmpty() || data.size() > DisplayProfileSource::kMaxIccBytes) {
+    // Never a pipe, which would hold the window while it waits for a writer.
+    const QByteArray data = RegularFile::Read(path, DisplayProfileSource::kMaxIccBytes).value_or(QByteArray());
+    if (data.isEmpty()) {
         static std::once_flag warned;
         std::call_once(warned, [&] {
             qCWarning(lcColour).noquote() << DisplayProfileSource::kOverrideVariable << "names" << path

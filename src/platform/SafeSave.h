@@ -12,6 +12,12 @@ class QIODevice;
 // disk and checked, and only then take the target's place in one rename. A
 // failure at any point (a full disk, a file-size limit, no permission) leaves
 // an existing file as it was and no temporary file behind.
+//
+// Only a regular file is ever replaced, or one created where nothing stands.
+// A symbolic link to a regular file stays a link: the file it leads to is
+// replaced, beside itself. A device, pipe, socket or folder at the path, or a
+// link to one of them or to nothing, is refused and left as it is; the
+// reason says so.
 namespace SafeSave {
 
 // Writes `bytes` as the file at `path` (a POSIX path). False when the file
@@ -26,12 +32,17 @@ bool WriteFile(const QString& path, const QByteArray& bytes, QString* errorStrin
 using Filler = std::function<bool(QIODevice& device, QString* errorString)>;
 bool WriteFileWith(const QString& path, const Filler& fill, QString* errorString = nullptr);
 
-// Keeps a copy of a file that does not parse beside it ("<name>.damaged",
-// then "<name>.damaged-2" and on), before the next write replaces the file:
-// whatever the user had in it can still be recovered by hand. Damage already
-// kept is not copied again, and no earlier copy is overwritten. Returns the
-// copy's path, empty when none was made (with the reason in `errorString`
-// when there was something to keep).
-QString KeepDamagedCopy(const QString& path, const QByteArray& content, QString* errorString = nullptr);
+// Keeps what the file at `path` holds, whole and byte for byte whatever its
+// size, beside it ("<name>.damaged", then "<name>.damaged-2" and on), before
+// the next write replaces a file that does not parse: whatever the user had
+// in it can still be recovered by hand. The file itself gets that second
+// name where it can (a hard link, which copies nothing and cannot come out
+// short); a linked file, or one on a file system without hard links, is
+// copied. Damage already kept is not kept again, and no earlier copy is
+// overwritten. Returns the copy's path; empty when none was made, with the
+// reason in `errorString` when there was something to keep (a file that is
+// missing or empty has nothing). A caller that gets no copy must not replace
+// the file.
+QString KeepDamagedCopy(const QString& path, QString* errorString = nullptr);
 
 } // namespace SafeSave

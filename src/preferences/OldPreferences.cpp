@@ -5,11 +5,13 @@
 #include "foundation/TextReplace.h"
 #include "platform/ColonPath.h"
 #include "platform/Logging.h"
+#include "platform/RegularFile.h"
 #include "platform/SafeSave.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace OldPreferences {
@@ -56,10 +58,16 @@ void SetError(QString* error, const QString& text)
 
 // Reads the primitives of the format from a byte array and never past its
 // end: a read that does not fit fails and leaves its target alone.
+//
+// A strict reader also fails on any value this application never writes (a
+// Boolean other than 0 or 1, a path that is not UTF-8, a check-after date
+// that is not eight digits or "XXXXXXXX"): what tells a file of a newer
+// format, which only adds fields after these, from bytes that merely begin
+// with a large format number.
 class FieldReader
 {
 public:
-    explicit FieldReader(const QByteArray& bytes) : fBytes(bytes) {}
+    explicit FieldReader(const QByteArray& bytes, bool strict = false) : fBytes(bytes), fStrict(strict) {}
 
     bool ReadUInt16(quint16& value)
     {
@@ -75,32 +83,62 @@ public:
     {
         if (fBytes.size() - fPosition < 1)
             return false;
+        if (fStrict && quint8(fBytes[fPosition]) > 1)
+            return false;
         value = fBytes[fPosition] != 0;
         fPosition += 1;
         return true;
     }
 
+    // A reserved text: whatever bytes were read are written back, so any
+    // bytes are well-formed.
     bool ReadPString(QByteArray& value)
+    {
+        return ReadPString(value, [](QByteArrayView) { return true; });
+    }
+
+    // A text the application writes from its own (always UTF-8).
+    bool ReadUtf8PString(QByteArray& value)
+    {
+        return ReadPString(value, [](QByteArrayView text) { return text.isValidUtf8(); });
+    }
+
+    // The check-after date, plain bytes.
+    bool ReadDatePString(QByteArray& value)
+    {
+        return ReadPString(value, [](QByteArrayView text) {
+            return text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) {
+                       return c == 'X' || (c >= '0' && c <= '9');
+                   });
+        });
+    }
+
+private:
+    template <class Check>
+    bool ReadPString(QByteArray& value, Check wellFormed)
     {
         if (fBytes.size() - fPosition < 1)
             return false;
         const qsizetype length = quint8(fBytes[fPosition]);
         if (fBytes.size() - fPosition - 1 < length)
             return false;
-        value = fBytes.mid(fPosition + 1, length);
+        const QByteArrayView text = QByteArrayView(fBytes).sliced(fPosition + 1, length);
+        if (fStrict && !wellFormed(text))
+            return false;
+        value = text.toByteArray();
         fPosition += 1 + length;
         return true;
     }
 
-private:
     const QByteArray& fBytes;
+    const bool fStrict;
     qsizetype fPosition = 0;
 };
 
 bool ReadOurPString(FieldReader& in, QString& value)
 {
     QByteArray bytes;
-    if (!in.ReadPString(bytes))
+    if (!in.ReadUtf8PString(bytes))
         return false;
     value = QString::fromUtf8(bytes);
     return true;
@@ -111,7 +149,7 @@ bool ReadOurPString(FieldReader& in, QString& value)
 bool ReadPlainPString(FieldReader& in, QString& value)
 {
     QByteArray bytes;
-    if (!in.ReadPString(bytes))
+    if (!in.ReadDatePString(bytes))
         return false;
     value = QString::fromLatin1(bytes);
     return true;
@@ -285,40 +323,28 @@ QString FolderGoneText(const QString& preferencesFolder)
         .arg(ShownPathFromPosix(preferencesFolder));
 }
 
-// What a damaged file held, for its copy: the bytes already read, or all of
-// a file that is longer but still of a sane size.
-QByteArray WholeFileForCopy(QFile& file, const QByteArray& bytesRead)
-{
-    constexpr qint64 kLargestCopy = 1024 * 1024;
-    if (file.size() <= bytesRead.size() || file.size() > kLargestCopy || !file.seek(0))
-        return bytesRead;
-    const QByteArray all = file.read(kLargestCopy);
-    return all.size() >= bytesRead.size() ? all : bytesRead;
-}
-
 // The first bytes of the file a write would replace, read once for both
 // questions the write asks of it: one byte more than a sound file can hold,
 // so that a longer file is told apart from one it would write. Nothing when
 // there is no regular file there that opens.
-std::optional<QByteArray> ReadFileInTheWay(QFile& stored)
+std::optional<QByteArray> ReadFileInTheWay(const QString& path)
 {
-    if (!QFileInfo(stored.fileName()).isFile() || !stored.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return stored.read(kLargestFile + 1);
+    RegularFile stored(path, RegularFile::kNoLimit);
+    return stored.ReadStart(kLargestFile + 1);
 }
 
 // A file in the way that does not read (damaged, or of a newer version) is
-// copied aside before it is replaced. False, with the reason, when it could
-// not be; true when there is nothing to keep. `storedBytes` are what
-// ReadFileInTheWay read of `stored`.
-bool KeepUnreadable(QFile& stored, const QByteArray& storedBytes, QString* why)
+// kept aside whole before it is replaced. False, with the reason, when it
+// could not be; true when there is nothing to keep. `storedBytes` are what
+// ReadFileInTheWay read of it.
+bool KeepUnreadable(const QString& path, const QByteArray& storedBytes, QString* why)
 {
     const QByteArray bytes = storedBytes.left(kLargestFile);
     PreferenceProperties scratch;
     if (bytes.isEmpty() || DecodePreferences(bytes, scratch))
         return true;
     QString reason;
-    const QString copy = SafeSave::KeepDamagedCopy(stored.fileName(), WholeFileForCopy(stored, bytes), &reason);
+    const QString copy = SafeSave::KeepDamagedCopy(path, &reason);
     if (copy.isEmpty()) {
         *why = FillPlaceholders(kErrCantKeepDamagedCopy(), {{QStringLiteral("#1"), reason}});
         return false;
@@ -390,6 +416,18 @@ bool DecodePreferences(const QByteArray& bytes, PreferenceProperties& values, QS
         return false;
     }
     if (version > kCurrentVersion) {
+        // Newer formats only add fields after these; without them whole and
+        // as this application writes them, the format number means nothing.
+        PreferenceProperties scratch;
+        FieldReader strict(bytes, true);
+        quint16 skipped = 0;
+        const char* failedField = nullptr;
+        if (!strict.ReadUInt16(skipped) || !ReadFields(strict, kCurrentVersion, scratch, failedField)) {
+            SetError(error, QStringLiteral("The preferences file is damaged: it begins with the unknown format "
+                                           "number %1, and what follows is no preferences file.")
+                                .arg(version));
+            return false;
+        }
         SetError(error, QStringLiteral("The preferences file was written by a newer version of the application "
                                        "(format %1; this version reads formats up to %2).")
                             .arg(version)
@@ -452,8 +490,7 @@ bool WritePreferencesFile(const QString& preferencesFolder, const QString& appNa
         // Every change and the start-up write the whole file; one that would
         // change nothing is not made, so that a full disk or a read-only
         // folder never puts a sound file at risk for nothing.
-        QFile stored(*file);
-        const std::optional<QByteArray> storedBytes = ReadFileInTheWay(stored);
+        const std::optional<QByteArray> storedBytes = ReadFileInTheWay(*file);
         // Read one byte past what a sound file can hold: equal means the
         // whole file is `bytes`.
         if (storedBytes == bytes) {
@@ -462,11 +499,10 @@ bool WritePreferencesFile(const QString& preferencesFolder, const QString& appNa
             return;
         }
         QString reason;
-        if (unreadable == UnreadableFile::KeepCopy && storedBytes && !KeepUnreadable(stored, *storedBytes, &reason)) {
+        if (unreadable == UnreadableFile::KeepCopy && storedBytes && !KeepUnreadable(*file, *storedBytes, &reason)) {
             SetError(error, failed(reason));
             return;
         }
-        stored.close();
         // Written beside the old file and renamed over it, so a failure at
         // any point leaves the old settings as they were.
         if (!SafeSave::WriteFile(*file, bytes, &reason)) {
@@ -540,38 +576,40 @@ bool OldPrefsOpen(const QString& preferencesFolder, const QString& appName, bool
         const PreferenceProperties before = values;
         const QFileInfo info(*file);
         if (info.exists() || info.isSymLink()) {
-            QFile stored(*file);
-            if (!info.isFile()) {
+            // Opened without waiting and checked on what was opened: a pipe
+            // put in the file's place would otherwise hold the start-up.
+            RegularFile stored(*file, RegularFile::kNoLimit);
+            const std::optional<QByteArray> bytes = stored.ReadStart(kLargestFile);
+            const RegularFile::Problem trouble = stored.GetProblem();
+            if (trouble == RegularFile::Problem::Folder || trouble == RegularFile::Problem::NotRegular
+                || (trouble == RegularFile::Problem::Missing && !info.exists())) {
                 problem = QStringLiteral("The preferences file \"%1\" is not a file.").arg(ShownPathFromColon(colonPath));
-            } else if (!stored.open(QIODevice::ReadOnly)) {
+            } else if (!stored.IsOpen() && trouble != RegularFile::Problem::Unreadable) {
                 problem = QStringLiteral("The preferences file \"%1\" could not be opened: %2")
-                              .arg(ShownPathFromColon(colonPath), stored.errorString());
+                              .arg(ShownPathFromColon(colonPath), stored.Error());
+            } else if (!bytes) {
+                problem = QStringLiteral("The preferences file \"%1\" could not be read: %2")
+                              .arg(ShownPathFromColon(colonPath), stored.Error());
+            } else if (DecodePreferences(*bytes, values, &problem)) {
+                // Read whole: the file stays as it is, also when older.
+                SetError(error, {});
+                clean = true;
+                return;
             } else {
-                const QByteArray bytes = stored.read(kLargestFile);
-                if (stored.error() != QFileDevice::NoError) {
-                    problem = QStringLiteral("The preferences file \"%1\" could not be read: %2")
-                                  .arg(ShownPathFromColon(colonPath), stored.errorString());
-                } else if (DecodePreferences(bytes, values, &problem)) {
-                    // Read whole: the file stays as it is, also when older.
-                    SetError(error, {});
-                    clean = true;
+                // Damaged or newer: the file about to be written takes its
+                // place, so what it held is kept aside first, whole. Without
+                // a copy it is not replaced: the user may still want it back.
+                QString copyProblem;
+                keptCopy = SafeSave::KeepDamagedCopy(*file, &copyProblem);
+                unreadable = UnreadableFile::AlreadyDealtWith;
+                if (!keptCopy.isEmpty()) {
+                    qCWarning(lcFiles) << "kept a copy of the unreadable preferences file as" << keptCopy;
+                } else if (!copyProblem.isEmpty()) {
+                    values = before;
+                    SetError(error, problem + QLatin1Char(' ')
+                                        + FillPlaceholders(kPrefsDamagedLeft(),
+                                                           {{QStringLiteral("#1"), copyProblem}}));
                     return;
-                } else {
-                    // Damaged or newer: the file about to be written takes its
-                    // place, so what it held is kept aside first. Without a
-                    // copy it is not replaced: the user may still want it back.
-                    QString copyProblem;
-                    keptCopy = SafeSave::KeepDamagedCopy(*file, WholeFileForCopy(stored, bytes), &copyProblem);
-                    unreadable = UnreadableFile::AlreadyDealtWith;
-                    if (!keptCopy.isEmpty()) {
-                        qCWarning(lcFiles) << "kept a copy of the unreadable preferences file as" << keptCopy;
-                    } else if (!copyProblem.isEmpty()) {
-                        values = before;
-                        SetError(error, problem + QLatin1Char(' ')
-                                            + FillPlaceholders(kPrefsDamagedLeft(),
-                                                               {{QStringLiteral("#1"), copyProblem}}));
-                        return;
-                    }
                 }
             }
         }

@@ -3,6 +3,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Globals.h"
 #include "platform/PlainMessageBox.h"
+#include "platform/RegularFile.h"
 #include "platform/SafeSave.h"
 #include "preferences/PreferenceValueText.h"
 #include "preferences/PreferencesUtils.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -143,27 +145,34 @@ void Preferences::SetValue(const QString& key, const QString& value, bool update
 
 void Preferences::ReadFile()
 {
+    mDamagedFileKept = true;
     const QString path = FilePath();
     if (!QFileInfo::exists(path))
         return;
 
     const QString fileName = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ReportRead(qint64(file.error()), kWhereParsing, fileName);
+    // Opened without waiting and checked on what was opened: a pipe put in
+    // the file's place would otherwise hold the program.
+    RegularFile file(path, kMaxFileBytes);
+    const std::optional<QByteArray> document = file.ReadAll();
+    qint64 damage = 0;
+    PreferencesXml::ParseResult parsed;
+    if (document) {
+        parsed = PreferencesXml::ParseEntries(*document);
+        damage = parsed.errorCode;
+    } else if (file.GetProblem() == RegularFile::Problem::TooLarge) {
+        damage = qint64(QFileDevice::ResourceError);
+    } else {
+        const bool opened = file.GetProblem() == RegularFile::Problem::Unreadable;
+        ReportRead(qint64(opened ? QFileDevice::ReadError : QFileDevice::OpenError), kWhereParsing, fileName);
         return;
     }
-    const QByteArray document = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ReportRead(qint64(file.error()), kWhereParsing, fileName);
-        return;
-    }
-    file.close();
-
-    const PreferencesXml::ParseResult parsed = PreferencesXml::ParseEntries(document);
-    if (!parsed.ok()) {
-        SafeSave::KeepDamagedCopy(path, document);
-        ReportRead(parsed.errorCode, kWhereParsing, fileName);
+    if (damage != 0) {
+        // The write that follows replaces the file, so all of it is kept
+        // first; without a copy, it is not replaced.
+        QString why;
+        mDamagedFileKept = !SafeSave::KeepDamagedCopy(path, &why).isEmpty() || why.isEmpty();
+        ReportRead(damage, kWhereParsing, fileName);
         return;
     }
     try {
@@ -219,6 +228,9 @@ void Preferences::WriteFile()
 
         step = kWhereLookingForFile;
         const bool exists = QFileInfo::exists(path);
+        // A damaged file that could not be kept stays; its read said so.
+        if (exists && !mDamagedFileKept)
+            return;
         // Written beside the old file and renamed over it: a failure leaves
         // the old file whole, and the new file never holds old bytes.
         step = exists ? kWhereReplacingFile : kWhereCreatingFile;

@@ -29,12 +29,17 @@
 // Problems with the file itself (a file that does not parse, a file that
 // cannot be written, a key that cannot be an element name) are reported in
 // the platform's plain message box and absorbed; a file that does not parse
-// is first copied beside itself ("<name>.xml.damaged") so that the rewrite
-// that follows loses nothing of it. A preferences folder that
+// (or is larger than kMaxFileBytes) is first kept whole beside itself
+// ("<name>.xml.damaged") so that the rewrite that follows loses nothing of
+// it, and is not rewritten while no copy can be kept. Only a regular file is
+// read, and only a regular file replaced. A preferences folder that
 // cannot be found or created is an error for the caller (NilObjectException).
 class Preferences
 {
 public:
+    // A store of a few settings is a few kilobytes; nothing larger is read.
+    static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
+
     // Stores the names only; Open (or Create) makes the object usable.
     Preferences(const QString& companyName, const QString& applicationName, const QString& fileName);
     virtual ~Preferences();
@@ -101,4 +106,6 @@ private:
     // The namespace prefixes the file declared, kept for the keys that carry them.
     QList<QPair<QString, QString>> mNamespaces;
     QString mFileName;
+    // False while the file holds damage that could not be kept aside.
+    bool mDamagedFileKept = true;
 };

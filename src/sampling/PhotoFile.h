@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/RegularFile.h"
 #include "sampling/ImageLoader.h"
 
 #include <QString>
@@ -11,27 +12,22 @@
 // more is ever read.
 inline constexpr qint64 kMaxImageFileBytes = kMaxImagePixels * 8 + 64 * 1024 * 1024;
 
-// A photo file opened for reading, or why it could not be. Only regular files
-// are opened: a pipe would block the window for good and a device such as
-// /dev/zero never ends, whatever the file's name says it is.
+// A photo file opened for reading, or why it could not be: a RegularFile of
+// at most kMaxImageFileBytes.
 class PhotoFile
 {
 public:
     explicit PhotoFile(const QString& path);
-    ~PhotoFile();
-    PhotoFile(const PhotoFile&) = delete;
-    PhotoFile& operator=(const PhotoFile&) = delete;
 
-    bool IsOpen() const { return fFd >= 0; }
+    bool IsOpen() const { return fFile.IsOpen(); }
     // The open descriptor (blocking, read-only), or -1.
-    int Descriptor() const { return fFd; }
+    int Descriptor() const { return fFile.Descriptor(); }
     // Hands the descriptor over; the caller closes it.
-    int Release();
-    qint64 Size() const { return fSize; }
+    int Release() { return fFile.Release(); }
+    qint64 Size() const { return fFile.Size(); }
     const QString& Error() const { return fError; }
 
 private:
-    int fFd = -1;
-    qint64 fSize = 0;
+    RegularFile fFile;
     QString fError;
 };

@@ -4,10 +4,13 @@
 #include "support/AppSandbox.h"
 #include "preferences/OldPreferences.h"
 #include "support/FileSizeLimit.h"
+#include "support/SpecialFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -65,10 +68,15 @@ TEST_F(DamagedPreferencesTest, AFileOfANewerVersionIsKeptAsideAndTheResetIsTold)
     ExpectKeptAsideAndTold(QByteArray("\x00\x0b", 2) + QByteArray(40, 'x'));
 }
 
+// Kept with the user's dotfiles and linked into place, the file is copied
+// rather than given a second name, and the copy can fail.
 TEST_F(DamagedPreferencesTest, ADamagedFileThatCannotBeCopiedStaysAsItIs)
 {
     // Larger than the size limit below; a sound file of the settings is not.
     const QByteArray damaged = QByteArray("\x00\x0b", 2) + QByteArray(600, 'x');
+    ASSERT_TRUE(QDir().mkpath(PrefsFolder()));
+    ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("dotfiles")));
+    ASSERT_TRUE(SpecialFiles::MakeLink(root.filePath(QStringLiteral("dotfiles/Prefs")), File()));
     Store(damaged);
     {
         FileSizeLimit limit(300);
@@ -96,6 +104,39 @@ TEST_F(DamagedPreferencesTest, ADamagedFileThatCannotBeCopiedStaysAsItIs)
     PreferenceProperties stored;
     ASSERT_TRUE(OldPreferences::DecodePreferences(Content(File()), stored));
     EXPECT_EQ(stored.fPresetType, 2);
+}
+
+// A device (or a link to one) where the preferences file should be: the
+// user is told once, the settings are not said to be reset, and no later
+// change replaces the device.
+TEST_F(DamagedPreferencesTest, ADeviceInTheFilesPlaceIsLeftAndToldOnce)
+{
+    ASSERT_TRUE(QDir().mkpath(PrefsFolder()));
+    const bool root = ::geteuid() == 0;
+    const QString device = this->root.filePath(QStringLiteral("zero"));
+    // Not root: /dev/null, which only root could replace.
+    ASSERT_TRUE(root ? SpecialFiles::MakeZeroDevice(device) : true);
+    ASSERT_TRUE(SpecialFiles::MakeLink(root ? device : QStringLiteral("/dev/null"), File()));
+    const SpecialFiles::Standing link = SpecialFiles::StandingAt(File());
+    const SpecialFiles::Standing target = SpecialFiles::StandingAt(link.linkTarget);
+
+    AnswerNextAlertWithOk(); // the file in the way
+    AnswerNextAlertWithOk(); // the hint about target modes
+    app.Event_Open();
+    ASSERT_NE(app.CheckerDialog(), nullptr);
+    ASSERT_EQ(messages.size(), 2) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("left as it is"))) << messages[0].toStdString();
+    EXPECT_FALSE(messages[0].contains(QStringLiteral("reset"))) << messages[0].toStdString();
+
+    // Every later change meets the same refusal, and says nothing more.
+    app.fPresetType = 2;
+    EXPECT_FALSE(app.PrefsWrite());
+    app.fPresetType = 1;
+    EXPECT_FALSE(app.PrefsWrite());
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(SpecialFiles::StandingAt(File()), link);
+    EXPECT_EQ(SpecialFiles::StandingAt(link.linkTarget), target);
+    EXPECT_EQ(target.kind, mode_t(S_IFCHR));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "foundation/Exceptions.h"
 #include "preferences/Preferences.h"
 #include "preferences/PreferencesXml.h"
+#include "support/FileSizeLimit.h"
+#include "support/SpecialFiles.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -273,6 +275,42 @@ TEST_F(PreferencesStoreTest, AnUnreadableFileIsKeptAsideBeforeItIsReplaced)
     EXPECT_EQ(FileBytes(StoreFile(QStringLiteral("Settings.xml.damaged-2"))), other);
     EXPECT_FALSE(QFileInfo::exists(StoreFile(QStringLiteral("Settings.xml.damaged-3"))));
     EXPECT_EQ(plainMessages.size(), 3) << "each unreadable read is still reported";
+}
+
+// Larger than the store reads: kept whole all the same before it is
+// replaced, whatever its size.
+TEST_F(PreferencesStoreTest, AnOversizedFileIsKeptWholeBeforeItIsReplaced)
+{
+    QDir().mkpath(StoreFolder());
+    const QByteArray huge = "<Preferences><Colour>" + QByteArray(Preferences::kMaxFileBytes, 'r') + "</Colour>";
+    WriteTextFile(StoreFile(), huge);
+    auto prefs = Open();
+    ASSERT_EQ(plainMessages.size(), 1);
+    EXPECT_TRUE(plainMessages[0].startsWith(QStringLiteral("Preferences.ReadPrefs\n"))) << plainMessages[0].toStdString();
+    EXPECT_TRUE(FileBytes(StoreFile(QStringLiteral("Settings.xml.damaged"))) == huge);
+    EXPECT_TRUE(FileEntries(StoreFile()).isEmpty());
+}
+
+// Linked into place, the file is copied; when the copy cannot be made
+// whole, the file is not replaced.
+TEST_F(PreferencesStoreTest, AnUnreadableFileThatCannotBeKeptIsNotReplaced)
+{
+    QDir().mkpath(StoreFolder());
+    ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("dotfiles")));
+    const QString target = root.filePath(QStringLiteral("dotfiles/Settings.xml"));
+    ASSERT_TRUE(SpecialFiles::MakeLink(target, StoreFile()));
+    const QByteArray damaged = "<Preferences><Colour>" + QByteArray(2000, 'r');
+    WriteTextFile(target, damaged);
+    {
+        FileSizeLimit limit(1000);
+        if (!limit.IsActive())
+            GTEST_SKIP() << "cannot limit the file size";
+        auto prefs = Open();
+        prefs->SetValue(QStringLiteral("Colour"), QStringLiteral("blue"), true);
+    }
+    EXPECT_EQ(FileBytes(target), damaged);
+    EXPECT_FALSE(QFileInfo::exists(StoreFile(QStringLiteral("Settings.xml.damaged"))));
+    EXPECT_FALSE(plainMessages.isEmpty());
 }
 
 TEST_F(PreferencesStoreTest, AKeyThatCannotBeAnElementIsReportedAndTheOthersStillWritten)

@@ -18,16 +18,21 @@ TEST(SizeLimitedRun, AWritePastTheLimitFailsWithoutEndingTheProgram)
 {
     ProgramHome home;
     ASSERT_TRUE(home.Make());
-    // A preferences file of a newer version, larger than the limit: keeping
-    // its copy is the first write that crosses it, at every start.
+    // A damaged preferences file larger than the limit, kept with the user's
+    // dotfiles and linked into place: keeping its copy (a linked file is
+    // copied byte for byte) is the first write that crosses it, at every
+    // start.
     const QString prefs = home.PreferencesFolder();
     ASSERT_TRUE(QDir().mkpath(prefs));
+    ASSERT_TRUE(QDir(home.Path()).mkdir(QStringLiteral("dotfiles")));
+    const QString stored = QDir(home.Path()).filePath(QStringLiteral("dotfiles/KorvelTarnix Prefs"));
     const QByteArray damaged = QByteArray("\x00\x0b", 2) + QByteArray(4000, 'x');
     {
-        QFile file(QDir(prefs).filePath(QStringLiteral("KorvelTarnix Prefs")));
+        QFile file(stored);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(damaged);
     }
+    ASSERT_TRUE(QFile::link(stored, QDir(prefs).filePath(QStringLiteral("KorvelTarnix Prefs"))));
 
     QProcess program;
     QProcessEnvironment environment = home.Environment();

@@ -1,12 +1,15 @@
 #include "platform/SafeSave.h"
 #include "support/Files.h"
 #include "support/FileSizeLimit.h"
+#include "support/SpecialFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -112,6 +115,117 @@ TEST(SafeSave, APlaceThatCannotHoldTheFileIsRefused)
         EXPECT_FALSE(SafeSave::WriteFile(path, "data", &error)) << path.toStdString();
         EXPECT_FALSE(error.isEmpty()) << path.toStdString();
         EXPECT_EQ(Entries(dir.path()), QStringList{"folder"});
+    }
+}
+
+TEST(SafeSave, NothingButARegularFileIsReplaced)
+{
+    for (const SpecialFiles::Place& place : SpecialFiles::NotRegularPlaces()) {
+        SCOPED_TRACE(place.name);
+        if (!place.AppliesHere())
+            continue;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Tag Profile"));
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+        ASSERT_TRUE(place.make(elsewhere, path));
+        const SpecialFiles::Standing before = SpecialFiles::StandingAt(path);
+        const QString target = before.linkTarget;
+        const SpecialFiles::Standing targetBefore = SpecialFiles::StandingAt(target);
+        const QStringList entriesBefore = Entries(dir.path()) + Entries(elsewhere);
+
+        QString error;
+        EXPECT_FALSE(SafeSave::WriteFile(path, "new content", &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("left as it is"))) << error.toStdString();
+        EXPECT_EQ(SpecialFiles::StandingAt(path), before);
+        if (!target.isEmpty())
+            EXPECT_EQ(SpecialFiles::StandingAt(target), targetBefore);
+        EXPECT_EQ(Entries(dir.path()) + Entries(elsewhere), entriesBefore);
+    }
+}
+
+// A settings file kept with the user's dotfiles and linked into place: the
+// file it leads to gets the new content, and the link stays a link.
+TEST(SafeSave, ALinkToARegularFileStaysALinkAndItsFileIsReplaced)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("dotfiles")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("config")));
+    const QString target = dir.filePath(QStringLiteral("dotfiles/Prefs"));
+    const QString link = dir.filePath(QStringLiteral("config/Prefs"));
+    ASSERT_TRUE(SafeSave::WriteFile(target, "old"));
+    // Relative, as dotfile managers often make them.
+    ASSERT_TRUE(SpecialFiles::MakeLink(QStringLiteral("../dotfiles/Prefs"), link));
+
+    QString error;
+    EXPECT_TRUE(SafeSave::WriteFile(link, "new", &error)) << error.toStdString();
+    EXPECT_EQ(SpecialFiles::StandingAt(link).kind, mode_t(S_IFLNK));
+    EXPECT_EQ(TestFiles::Read(target), QByteArray("new"));
+    EXPECT_EQ(Entries(dir.filePath(QStringLiteral("config"))), QStringList{"Prefs"});
+    EXPECT_EQ(Entries(dir.filePath(QStringLiteral("dotfiles"))), QStringList{"Prefs"});
+}
+
+TEST(SafeSave, ADamagedFileIsKeptWholeWhateverItsSize)
+{
+    const QByteArray damaged = TestFiles::Noise(2'000'000);
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "a linked file" : "a file under its own name");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Prefs"));
+        const QString file = linked ? dir.filePath(QStringLiteral("dotfiles Prefs")) : path;
+        TestFiles::Write(file, damaged);
+        if (linked)
+            ASSERT_TRUE(SpecialFiles::MakeLink(file, path));
+
+        QString error;
+        const QString copy = SafeSave::KeepDamagedCopy(path, &error);
+        EXPECT_EQ(copy, path + QStringLiteral(".damaged")) << error.toStdString();
+        EXPECT_TRUE(TestFiles::Read(copy) == damaged) << "the copy holds " << TestFiles::Read(copy).size() << " bytes";
+        EXPECT_TRUE(TestFiles::Read(file) == damaged);
+        // Kept once: the same damage again has its copy.
+        EXPECT_EQ(SafeSave::KeepDamagedCopy(path), copy);
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral(".damaged-2")));
+    }
+}
+
+// A linked file is copied: when the copy cannot be made whole, there is no
+// copy at all, and the caller hears why (and must leave the file).
+TEST(SafeSave, ADamagedCopyThatCannotBeMadeWholeIsNoCopy)
+{
+    const QByteArray damaged = TestFiles::Noise(600'000);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Prefs"));
+    const QString file = dir.filePath(QStringLiteral("dotfiles Prefs"));
+    TestFiles::Write(file, damaged);
+    ASSERT_TRUE(SpecialFiles::MakeLink(file, path));
+    QString error;
+    QString copy;
+    {
+        FileSizeLimit limit(damaged.size() / 2);
+        if (!limit.IsActive())
+            GTEST_SKIP() << "cannot limit the file size";
+        copy = SafeSave::KeepDamagedCopy(path, &error);
+    }
+    EXPECT_TRUE(copy.isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Entries(dir.path()), (QStringList{"Prefs", "dotfiles Prefs"}));
+    EXPECT_TRUE(TestFiles::Read(file) == damaged);
+}
+
+TEST(SafeSave, NothingIsKeptOfWhatIsNoRegularFile)
+{
+    for (const SpecialFiles::Place& place : SpecialFiles::NotRegularPlaces()) {
+        SCOPED_TRACE(place.name);
+        if (!place.AppliesHere())
+            continue;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Prefs"));
+        ASSERT_TRUE(place.make(dir.path(), path));
+        const QStringList before = Entries(dir.path());
+        QString error;
+        EXPECT_TRUE(SafeSave::KeepDamagedCopy(path, &error).isEmpty());
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(Entries(dir.path()), before);
     }
 }
 

@@ -3,7 +3,9 @@
 #include "preferences/OldPreferences.h"
 
 #include "support/FakeAppServices.h"
+#include "support/Files.h"
 #include "support/FileSizeLimit.h"
+#include "support/SpecialFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -348,6 +350,61 @@ TEST(OldPreferences, NewerVersionIsNotRead)
         EXPECT_FALSE(DecodePreferences(Fixture(version, 18), read, &error)) << version;
         EXPECT_FALSE(error.isEmpty()) << version;
         ExpectSameValues(read, StartValues(), "version " + std::to_string(version));
+    }
+}
+
+// The fixture of `version` with field `index` (from 0, as FixtureFields
+// lists them) stored as `bytes`.
+QByteArray FixtureWith(int version, size_t index, const QByteArray& bytes)
+{
+    std::vector<FixtureField> fields = FixtureFields();
+    fields[index].bytes = bytes;
+    QByteArray out = Raw({version >> 8, version & 0xFF});
+    for (const FixtureField& f : fields)
+        out += f.bytes;
+    return out;
+}
+
+// Noise that begins with the format number `version`.
+QByteArray Noise(qsizetype size, int version)
+{
+    QByteArray bytes = TestFiles::Noise(size);
+    bytes[0] = char(version >> 8);
+    bytes[1] = char(version & 0xFF);
+    return bytes;
+}
+
+TEST(OldPreferences, OnlyAWellFormedFileOfALaterFormatIsCalledNewer)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        bool newer;
+    } cases[] = {
+        {"the fields of format 10 under format 11", Fixture(11, 18), true},
+        {"and fields added after them", Fixture(0xFFFF, 18) + Counted(5, "added") + Raw({1, 0, 7}), true},
+        {"bytes that begin with a large format number", Noise(4000, 3451), false},
+        {"cut short", Fixture(11, 17), false},
+        {"a switch neither 0 nor 1", FixtureWith(11, 13, Raw({7})), false},
+        {"a check-after date of other characters", FixtureWith(11, 9, Counted(8, "2024-1-1")), false},
+        {"a check-after date of another length", FixtureWith(11, 9, Counted(6, "202401")), false},
+        {"a path that is not UTF-8", FixtureWith(11, 1, Raw({2, 0xC3, 0x28})), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreferenceProperties read = StartValues();
+        QString error;
+        EXPECT_FALSE(DecodePreferences(c.bytes, read, &error));
+        ExpectSameValues(read, StartValues(), c.name);
+        const int version = (quint8(c.bytes[0]) << 8) | quint8(c.bytes[1]);
+        if (c.newer) {
+            EXPECT_TRUE(error.contains(QStringLiteral("written by a newer version"))) << Text(error);
+            EXPECT_TRUE(error.contains(QStringLiteral("(format %1;").arg(version))) << Text(error);
+        } else {
+            EXPECT_FALSE(error.contains(QStringLiteral("newer"))) << Text(error);
+            EXPECT_TRUE(error.contains(QStringLiteral("damaged"))) << Text(error);
+        }
     }
 }
 
@@ -759,7 +816,41 @@ TEST_F(OldPreferencesFile, ADamagedFileIsKeptAsideBeforeItIsReplaced)
     }
 }
 
-TEST_F(OldPreferencesFile, ADamagedFileThatCannotBeCopiedIsNeitherReplacedNorRead)
+// A damaged file of any size is kept whole, byte for byte, before a sound
+// file takes its place.
+TEST_F(OldPreferencesFile, AHugeDamagedFileIsKeptWholeAndCalledDamaged)
+{
+    const QByteArray damaged = Noise(2'000'000, 3451);
+    Store(damaged);
+    PreferenceProperties values = StartValues();
+    QString error;
+    EXPECT_FALSE(OldPrefsOpen(Folder(), kApp, false, values, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("damaged"))) << Text(error);
+    EXPECT_FALSE(error.contains(QStringLiteral("newer"))) << Text(error);
+    EXPECT_TRUE(error.contains(QStringLiteral("reset"))) << Text(error);
+    const QByteArray kept = TestFiles::Read(FilePath() + QStringLiteral(".damaged"));
+    EXPECT_EQ(kept.size(), damaged.size());
+    EXPECT_TRUE(kept == damaged);
+    EXPECT_EQ(Hex(Stored()), Hex(EncodePreferences(StartValues())));
+}
+
+// The preferences file kept with the user's dotfiles and linked into place:
+// a damaged one is copied, as it lies elsewhere.
+class LinkedPreferencesFile : public OldPreferencesFile
+{
+protected:
+    void SetUp() override
+    {
+        OldPreferencesFile::SetUp();
+        ASSERT_TRUE(fDotfiles.isValid());
+        ASSERT_TRUE(SpecialFiles::MakeLink(Target(), FilePath()));
+    }
+    QString Target() const { return fDotfiles.filePath(QStringLiteral("KorvelTarnix Prefs")); }
+
+    QTemporaryDir fDotfiles;
+};
+
+TEST_F(LinkedPreferencesFile, ADamagedFileThatCannotBeCopiedIsNeitherReplacedNorRead)
 {
     // Each larger than the size limit below; a sound file of the start values
     // is not, so only the copy fails.
@@ -770,7 +861,8 @@ TEST_F(OldPreferencesFile, ADamagedFileThatCannotBeCopiedIsNeitherReplacedNorRea
         const char* name;
         QByteArray stored;
     } cases[] = {
-        {"newer version", Raw({0, 11}) + QByteArray(400, 'x')},
+        {"newer version", Fixture(11, 18) + QByteArray(400, 'x')},
+        {"damaged", Raw({0, 11}) + QByteArray(400, 'x')},
         // The measurement file's path whole, then a text of 255 bytes cut short.
         {"cut short", Raw({0, 10, 5}) + "Linux" + Raw({255}) + QByteArray(250, 'a')},
     };
@@ -801,6 +893,37 @@ TEST_F(OldPreferencesFile, ADamagedFileThatCannotBeCopiedIsNeitherReplacedNorRea
         EXPECT_EQ(Hex(kept.readAll()), Hex(c.stored));
         kept.remove();
         EXPECT_EQ(Hex(Stored()), Hex(EncodePreferences(values)));
+        EXPECT_EQ(SpecialFiles::StandingAt(FilePath()).kind, mode_t(S_IFLNK)) << "still linked";
+    }
+}
+
+// What stands at the file's place and is no regular file (or a link to one)
+// is reported, never replaced, and the settings are not said to be reset.
+TEST_F(OldPreferencesFile, WhatIsNoRegularFileIsLeftAsItIs)
+{
+    for (const SpecialFiles::Place& place : SpecialFiles::NotRegularPlaces()) {
+        if (!place.AppliesHere())
+            continue;
+        SCOPED_TRACE(place.name);
+        QTemporaryDir elsewhere;
+        ASSERT_TRUE(place.make(elsewhere.path(), FilePath()));
+        const SpecialFiles::Standing before = SpecialFiles::StandingAt(FilePath());
+        const SpecialFiles::Standing target = SpecialFiles::StandingAt(before.linkTarget);
+
+        PreferenceProperties values = StartValues();
+        QString error;
+        EXPECT_FALSE(OldPrefsOpen(Folder(), kApp, false, values, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("left as it is"))) << Text(error);
+        EXPECT_FALSE(error.contains(QStringLiteral("reset"))) << Text(error);
+        ExpectSameValues(values, StartValues(), place.name);
+        EXPECT_FALSE(OldPrefsWrite(Folder(), kApp, values, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("left as it is"))) << Text(error);
+
+        EXPECT_EQ(SpecialFiles::StandingAt(FilePath()), before);
+        EXPECT_EQ(SpecialFiles::StandingAt(before.linkTarget), target);
+        EXPECT_EQ(Entries(), QStringList{QStringLiteral("KorvelTarnix Prefs")});
+        QFile::remove(FilePath());
+        QDir(FilePath()).removeRecursively();
     }
 }
 
