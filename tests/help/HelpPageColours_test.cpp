@@ -58,6 +58,21 @@ QPalette DarkPaletteWithTheLightLink()
     return dark;
 }
 
+// The colours of a dark scheme people choose for Qt programs (qt6ct's
+// "darker"): its link colour stands 2.8:1 from its page and 1.7:1 from its
+// shade.
+QPalette DarkerSchemePalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x22, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(0x3d, 0x3d, 0x3d));
+    dark.setColor(QPalette::AlternateBase, QColor(0x5c, 0x5b, 0x5a));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Link, QColor(0x09, 0x86, 0xd3));
+    return dark;
+}
+
 // A light palette with a pale link colour, made for dark backgrounds.
 QPalette LightPaletteWithAPaleLink()
 {
@@ -196,6 +211,7 @@ TEST(HelpPagesTest, LinksReadAgainstWhatTheySitOn)
     } palettes[] = {
         {"dark palette", DarkPalette()},
         {"dark palette with the light theme's link", DarkPaletteWithTheLightLink()},
+        {"dark scheme with a dim link", DarkerSchemePalette()},
         {"light palette", QApplication::palette()},
         {"light palette with a pale link", LightPaletteWithAPaleLink()},
     };
