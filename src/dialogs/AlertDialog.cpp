@@ -38,6 +38,8 @@ void AlertDialog::ShowMessage(const QString& message, bool withCancel)
     QLabel* text = MessageText();
     const QString shown = MessageFit::ShortenPaths(message, text->font(), text->contentsRect().size());
     text->setText(shown);
+    // A path or address in a message can be copied from it.
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // The whole message, paths and all, where the user can still read it.
     text->setToolTip(shown == message ? QString() : message);
     CancelButton()->setVisible(withCancel);

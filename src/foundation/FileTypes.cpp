@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <initializer_list>
 
 namespace {
 
@@ -70,6 +71,20 @@ QString AnyCaseWildcard(const QString& text)
         }
     }
     return pattern;
+}
+
+// A file dialog's filter as a person reads it: a caption, then every
+// extension of the types in lower case. The open-file chooser matches them in
+// any letter case, so "IMG_0001.JPG" is offered without "[jJ][pP][gG]"
+// cluttering the caption.
+QString ReadableNameFilter(const QString& caption, std::initializer_list<const FileType*> offered)
+{
+    QStringList patterns;
+    for (const FileType* type : offered) {
+        for (const QString& extension : type->extensions)
+            patterns << u'*' + extension.toLower();
+    }
+    return caption + QLatin1String(" (") + patterns.join(u' ') + u')';
 }
 
 } // namespace
@@ -150,18 +165,12 @@ QString NameFilter(const QList<const FileType*>& typesOffered)
 
 QString TargetImageNameFilter()
 {
-    // The extensions people meet, in a text that fits the dialog's filter
-    // box; the dialog matches them in any letter case (FileChooser).
-    return QStringLiteral("Photos (*.jpg *.jpeg *.tif *.tiff)");
+    return ReadableNameFilter(QStringLiteral("JPEG and TIFF photos"), {&ImageJpeg(), &ImageTiff()});
 }
 
 QString MeasurementFileNameFilter()
 {
-    // What a person reads, not the type's internal name "text/TeachText".
-    QStringList patterns;
-    for (const QString& extension : TextTeachText().extensions)
-        patterns << u'*' + extension.toLower();
-    return QStringLiteral("Measurement files (") + patterns.join(u' ') + u')';
+    return ReadableNameFilter(QStringLiteral("Measurement files"), {&TextTeachText()});
 }
 
 bool IsTiffFileName(const QString& fileName)

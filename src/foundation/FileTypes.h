@@ -62,12 +62,13 @@ QString Join(const QString& first, const QString& second);
 // "image/jpeg;image/tiff (*.[jJ][fF][iI][fF] ... *.[tT][iI][fF][fF])".
 QString NameFilter(const QList<const FileType*>& types);
 
-// The filter of the Open Image dialog: "Photos (*.jpg *.jpeg *.tif *.tiff)".
-// The preview's drop target takes every JPEG and TIFF extension
-// (IsTargetImageFileName).
+// The filter of the Open Image dialog: every extension of the JPEG and the
+// TIFF type, "JPEG and TIFF photos (*.jfif *.jpe *.jpeg *.jpg *.jfx *.tif
+// *.tiff)", which the open-file chooser matches in any letter case. The
+// preview's drop target takes the same names (IsTargetImageFileName).
 QString TargetImageNameFilter();
 // The filter of the measurement-file dialog: "Measurement files (*.txt)",
-// matched in any letter case like the other filters.
+// matched in any letter case like the photo filter.
 QString MeasurementFileNameFilter();
 
 // Format tests of the image loader and the drop target, by file name in any

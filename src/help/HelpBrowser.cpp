@@ -38,14 +38,6 @@ HelpBrowser::HelpBrowser(QString helpFolder, QWidget* parent)
     ApplyPaletteColours();
 }
 
-void HelpBrowser::ApplyPaletteColours()
-{
-    const QPalette colours = palette();
-    document()->setDefaultStyleSheet(
-        QStringLiteral("h1, h2 { color: %1; } th, code, .key, .note { background-color: %2; }")
-            .arg(colours.color(QPalette::Link).name(), colours.color(QPalette::AlternateBase).name()));
-}
-
 void HelpBrowser::changeEvent(QEvent* event)
 {
     QTextBrowser::changeEvent(event);

@@ -17,6 +17,11 @@ public:
 
     QVariant loadResource(int type, const QUrl& name) override;
 
+    // `colour` when it stands out from `background` by the contrast body text
+    // needs (4.5:1), else the colour of the same hue and saturation with the
+    // nearest lightness that does (HelpBrowser_Colours.cpp).
+    static QColor ReadableOn(const QColor& colour, const QColor& background);
+
     // Files larger than this are not read.
     static constexpr qint64 kMaxResourceSize = 16 * 1024 * 1024;
 
@@ -32,8 +37,8 @@ protected:
 private:
     // The pages' colours come from the palette, light or dark: the text and
     // the background are the palette's own (help.css sets neither), and the
-    // headings and shaded cells take theirs from the document's default
-    // style sheet, made here from the palette.
+    // headings, links and shaded cells take theirs from the document's
+    // default style sheet, made here from the palette.
     void ApplyPaletteColours();
 
     QString fHelpFolder;

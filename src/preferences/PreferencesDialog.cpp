@@ -17,6 +17,7 @@
 #include "preferences/PathLabel.h"
 #include "platform/MouseButtons.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -66,9 +67,23 @@ PreferencesDialog::PreferencesDialog()
         Layout();
         CreateControls();
         Event_Open();
+        HideOtherPreferencesWindows();
         show();
         fBuilt = true;
     });
+}
+
+void PreferencesDialog::HideOtherPreferencesWindows()
+{
+    // The pipeline asks for the Preferences again from inside the OK of an
+    // open window whose reference file it could not load. That window steps
+    // aside (hiding ends its modal run; its OK finishes once this one has
+    // closed), so the user meets one Preferences window, not two stacked.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* other = qobject_cast<PreferencesDialog*>(window);
+        if (other && other != this && other->isVisible())
+            other->hide();
+    }
 }
 
 PreferencesDialog::~PreferencesDialog()

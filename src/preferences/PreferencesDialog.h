@@ -26,6 +26,10 @@ class QPushButton;
 // Cancel, Escape and a close from the window manager only close the window:
 // what the buttons changed stays in effect.
 //
+// A new window takes the place of one already on screen (the pipeline opens
+// the Preferences again from an OK that gave it an unusable reference file):
+// the user meets one Preferences window at a time.
+//
 // Use (the opener):
 //     auto window = std::make_unique<PreferencesDialog>();   // shows itself
 //     window->ShowModal();                                    // until OK or Cancel
@@ -121,6 +125,8 @@ private:
     void Event_Activate() {}
     void Event_Close();
 
+    // Hides any other Preferences window on screen: one is shown at a time.
+    void HideOtherPreferencesWindows();
     // The three preset folders share their Choose steps.
     void ChoosePresetFolder(QString& pathProperty, PathLabel* pathLabel, const QString& prompt);
     // The popup row of the chart variant in use: the first flag set wins.

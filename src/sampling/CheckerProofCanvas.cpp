@@ -1,7 +1,7 @@
 #include "sampling/CheckerProofCanvas.h"
 
+#include "foundation/FileTypes.h"
 #include "sampling/GridDrag.h"
-#include "sampling/ImageLoader.h"
 #include "foundation/MainWindowServices.h"
 #include "sampling/PreviewHost.h"
 #include "sampling/PreviewState.h"
@@ -31,14 +31,6 @@ QString FirstDroppedFile(const QMimeData* mime)
     return urls.first().toLocalFile();
 }
 
-bool IsAcceptedPhotoFile(const QString& path)
-{
-    if (path.isEmpty())
-        return false;
-    const ImageFileKind kind = ImageFileKindOf(path);
-    return kind == ImageFileKind::Jpeg || kind == ImageFileKind::Tiff;
-}
-
 bool ShiftKeyDown()
 {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
@@ -55,7 +47,8 @@ void SetLabelVisible(QLabel* label, bool visible)
 QString CheckerProofCanvas::DroppedPhotoFile(const QMimeData* mime)
 {
     const QString path = FirstDroppedFile(mime);
-    return IsAcceptedPhotoFile(path) ? path : QString();
+    // The names the Open Image dialog offers, no more and no fewer.
+    return FileTypes::IsTargetImageFileName(path) ? path : QString();
 }
 
 bool CheckerProofCanvas::AcceptsDrag(const QMimeData* mime)

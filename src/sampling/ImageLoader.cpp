@@ -1,43 +1,25 @@
 #include "sampling/ImageLoader.h"
 
+#include "foundation/FileTypes.h"
 #include "platform/Logging.h"
 #include "sampling/PhotoFile.h"
 #include "sampling/PictureBuilder.h"
 
 #include <QFile>
-
-#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
-
-namespace {
-
-// The extensions of the application's "image/jpeg" and "image/tiff" file
-// types. The name must hold more than the extension: ".jpg" alone is a
-// hidden file named "jpg".
-bool HasExtension(const QString& path, std::initializer_list<const char*> extensions)
-{
-    const QString name = QFileInfo(path).fileName();
-    for (const char* extension : extensions) {
-        const QLatin1String e(extension);
-        if (name.size() > e.size() && name.endsWith(e, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 ImageFileKind ImageFileKindOf(const QString& path)
 {
-    if (HasExtension(path, {".jfif", ".jpe", ".jpeg", ".jpg"}))
-        return ImageFileKind::Jpeg;
-    if (HasExtension(path, {".jfx", ".tif", ".tiff"}))
+    // The application's file types decide, TIFF first, as they do for the
+    // Open Image dialog and the drop target.
+    if (FileTypes::IsTiffFileName(path))
         return ImageFileKind::Tiff;
+    if (FileTypes::IsJpegFileName(path))
+        return ImageFileKind::Jpeg;
     return ImageFileKind::Other;
 }
 

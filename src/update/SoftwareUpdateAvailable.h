@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LocalizedText.h"
 #include "update/UpdateWindow.h"
 
 #include <QPointer>
@@ -32,6 +33,11 @@ public:
     static constexpr int kOpenHeight = 292;
 
     SoftwareUpdateAvailable();
+
+    // Shown after OK when no browser could be started for the download page;
+    // #1 the page's address, for the user to open by hand.
+    static KT_LOCALIZED_TEXT(SoftwareUpdateAvailable, kErrCantOpenDownloadPage,
+                             "No web browser could be started to show the download page. You will find it at:\n#1")
 
     // Runs the window modally and returns the button whose press ended the
     // run, or nullptr when the run ended otherwise (or was not run because

@@ -8,6 +8,7 @@
 #include "foundation/WindowServices.h"
 #include "platform/PlainMessageBox.h"
 #include "update/DownloadAddress.h"
+#include "update/SoftwareUpdateAvailable.h"
 #include "update/SoftwareUpdateSTRs.h"
 #include "update/UpdateReply.h"
 #include "update/UpdateRequest.h"
@@ -279,5 +280,12 @@ void SoftwareUpdateCheck::OpenDownloadPage(const QString& url)
             application->DoBeep();
         return;
     }
-    CheckedWindowServices().OpenUrl(*address);
+    WindowServices& application = CheckedWindowServices();
+    if (application.OpenUrl(*address))
+        return;
+    // No browser answered (a bare window manager, no xdg-open handler): the
+    // user gets the address to open by hand instead of nothing at all.
+    application.DoAlert(ReplaceFirst(SoftwareUpdateAvailable::kErrCantOpenDownloadPage(), QStringLiteral("#1"),
+                                     address->toString()),
+                        false, false);
 }

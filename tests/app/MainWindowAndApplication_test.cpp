@@ -4,10 +4,13 @@
 // that cannot be read.
 #include "AppWindowSandbox.h"
 
+#include "app/Menu.h"
 #include "foundation/Globals.h"
 #include "preferences/OldPreferences.h"
 #include "preferences/PreferencesDialog.h"
 #include "support/AppSandbox.h"
+#include "support/RefusedReferenceFile.h"
+#include "support/StoredPreferences.h"
 
 #include <QComboBox>
 
@@ -93,6 +96,33 @@ TEST_F(ReferenceFileTroubleTest, AnUnreadableReferenceFileStopsTheRunAtThePrefer
     EXPECT_TRUE(preferencesShown);
     EXPECT_EQ(w.PatchCentersPopup()->currentIndex(), 0);
     EXPECT_EQ(EveryCorrection(w), std::vector<qint64>(24, 7));
+}
+
+// A reference file chosen in the Preferences that the pipeline cannot use
+// brings the Preferences back for a better one, after the loader's message:
+// one window, never a second stacked on the first.
+TEST_F(ReferenceFileTroubleTest, ARefusedReferenceFileLeavesOnePreferencesWindow)
+{
+    StartUp();
+    const QString refused = WriteRefusedReferenceFile(root);
+    const QString good = app.fMeasurementFilePath;
+    int shownWithTheSecond = -1;
+    bool firstShownWithTheSecond = true;
+    AnswerRefusedThenGoodReferenceFile(refused, Globals::FolderItemFromAbsolutePath(good), messages,
+                                       [&](PreferencesDialog* first, PreferencesDialog*) {
+                                           shownWithTheSecond = PreferencesWindowsShown();
+                                           firstShownWithTheSecond = first && first->isVisible();
+                                       });
+    Menu::Instance()->Item(QStringLiteral("Preferences"))->trigger();
+
+    EXPECT_EQ(shownWithTheSecond, 1);
+    EXPECT_FALSE(firstShownWithTheSecond);
+    EXPECT_EQ(PreferencesWindowsShown(), 0);
+    ASSERT_EQ(messages.size(), 1) << "the loader says why the file was refused";
+    EXPECT_EQ(app.fMeasurementFilePath, good);
+    const std::optional<PreferenceProperties> stored = StoredPreferencesIn(PrefsFolder());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->fMeasurementFilePath, good);
 }
 
 } // namespace

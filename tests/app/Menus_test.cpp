@@ -7,12 +7,16 @@
 #include "foundation/FileTypes.h"
 #include "platform/ColonPath.h"
 #include "platform/PlainMessageBox.h"
+#include "support/FileDialogNames.h"
+#include "support/ImageFixtures.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -297,8 +301,6 @@ TEST_F(MenuCommandTest, CancellingOpenImageChangesNothing)
     EXPECT_FALSE(app.FileOpen_Action());
     EXPECT_FALSE(app.fIsDoingOpenDialog);
     EXPECT_EQ(app.CheckerDialog()->PathText2()->text(), before);
-    // Only JPEG and TIFF photos are offered, under a filter that fits its box.
-    EXPECT_EQ(FileChooser::LastOpenFileRequest().nameFilter, QStringLiteral("Photos (*.jpg *.jpeg *.tif *.tiff)"));
 }
 
 TEST_F(MenuCommandTest, OpenImageStartsInPicturesThenWhereTheLastPhotoWas)
@@ -348,6 +350,54 @@ TEST_F(MenuCommandTest, OpenImageOpensTheChosenPhoto)
     EXPECT_TRUE(app.FileOpen_Action());
     EXPECT_FALSE(app.fIsDoingOpenDialog);
     EXPECT_EQ(app.CheckerDialog()->PathText2()->text(), photo) << "shown as a shell takes it";
+}
+
+// Qt's own open dialog, as a person meets it: it lists every JPEG and TIFF
+// name the application reads, whatever the letter case, and a photo picked
+// there by its name opens.
+TEST_F(MenuCommandTest, OpenImageListsEveryJpegAndTiffNameAndOpensThem)
+{
+    const QString shoot = root.filePath(QStringLiteral("Shoot"));
+    ASSERT_TRUE(QDir().mkpath(shoot));
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("config"))));
+    QFile dirs(root.filePath(QStringLiteral("config/user-dirs.dirs")));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write(QStringLiteral("XDG_PICTURES_DIR=\"%1\"\n").arg(shoot).toUtf8());
+    dirs.close();
+    const QImage picture = ImageFixtures::Uniform(600, 400, qRgb(120, 110, 100));
+    for (const char* name : {"chart.jpe", "chart.JFIF"})
+        ASSERT_TRUE(ImageFixtures::WriteJpeg(QDir(shoot).filePath(QString::fromLatin1(name)), picture)) << name;
+    for (const char* name : {"chart.jfx", "chart.TIF"})
+        ASSERT_TRUE(ImageFixtures::WriteTiff(QDir(shoot).filePath(QString::fromLatin1(name)), picture)) << name;
+    for (const char* name : {"notes.txt", "chart.png"}) {
+        QFile other(QDir(shoot).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    }
+    StartUp();
+
+    for (const char* name : {"chart.jpe", "chart.jfx"}) {
+        SCOPED_TRACE(name);
+        QStringList listed;
+        ModalAnswers::Push([&listed, name](QDialog* d) {
+            auto* dialog = qobject_cast<QFileDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            listed = NamesOffered(dialog);
+            auto* typed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            ASSERT_TRUE(typed && buttons);
+            typed->setText(QString::fromLatin1(name));
+            buttons->button(QDialogButtonBox::Open)->click();
+            // The button stays off for a name the filter hides.
+            if (d->isVisible())
+                d->reject();
+        });
+        EXPECT_TRUE(app.FileOpen_Action());
+        EXPECT_EQ(listed.join(u' ').toStdString(), "chart.JFIF chart.TIF chart.jfx chart.jpe");
+        const QString photo = QDir(shoot).filePath(QString::fromLatin1(name));
+        EXPECT_EQ(app.CheckerDialog()->PathText2()->text().toStdString(), photo.toStdString());
+        EXPECT_TRUE(app.CheckerDialog()->HasPreviewPicture());
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
 }
 
 TEST_F(MenuCommandTest, PresetsFolderCommandsOpenOnlyExistingFolders)

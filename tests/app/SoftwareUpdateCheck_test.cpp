@@ -2,6 +2,7 @@
 // the browser replaced.
 #include "UpdateSandbox.h"
 
+#include "dialogs/AlertDialog.h"
 #include "foundation/Exceptions.h"
 #include "update/SoftwareUpdateSTRs.h"
 
@@ -144,6 +145,37 @@ TEST_F(SoftwareUpdateCheckTest, ClosingTheNewerVersionWindowOtherwiseDoesNothing
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(QFile::exists(PrefsFilePath()));
     EXPECT_TRUE(app.fCheckForUpdates);
+}
+
+// Without a browser the OK of the newer-version window would do nothing
+// visible: the address is shown instead, where it can be copied.
+TEST_F(SoftwareUpdateCheckTest, ADownloadPageNoBrowserOpensIsNamedInAMessage)
+{
+    app.SetUrlOpener([this](const QUrl& url) {
+        opened.append(url);
+        return false;
+    });
+    WhileChecking([](FakeUpdateRequest& r) { r.Reply(Reply("2.0", "https%3A%2F%2Fexample.com%2Fget%3Fv%3D2")); });
+    AnswerNewerVersionWindow(true);
+    QStringList alerts;
+    Qt::TextInteractionFlags selectable;
+    ModalAnswers::Push([&alerts, &selectable](QDialog* d) {
+        auto* alert = qobject_cast<AlertDialog*>(d);
+        ASSERT_NE(alert, nullptr) << "expected the message";
+        alerts << alert->AlertText()->text();
+        selectable = alert->AlertText()->textInteractionFlags();
+        EXPECT_EQ(alert->AlertText()->textFormat(), Qt::PlainText);
+        alert->OKButton()->click();
+    });
+    RunCheck(false);
+    ASSERT_EQ(opened.size(), 1) << "the desktop was asked first";
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].toStdString(),
+              "No web browser could be started to show the download page. You will find it at:\n"
+              "https://example.com/get?v=2");
+    EXPECT_TRUE(selectable.testFlag(Qt::TextSelectableByMouse));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_FALSE(QFile::exists(PrefsFilePath())) << "OK still writes nothing";
 }
 
 TEST_F(SoftwareUpdateCheckTest, OnlyAWebPageFromTheReplyIsOpened)

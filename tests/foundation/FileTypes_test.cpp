@@ -96,27 +96,32 @@ TEST(FileTypes, JoinPutsOneSemicolonBetweenTheNames)
               QStringLiteral("image/jpeg;image/tiff"));
 }
 
-TEST(FileTypes, TargetImageFilterReadsAsPhotos)
+TEST(FileTypes, TheOpenImageFilterNamesEveryExtensionOfTheJpegAndTiffTypes)
 {
-    EXPECT_EQ(FileTypes::TargetImageNameFilter(), QStringLiteral("Photos (*.jpg *.jpeg *.tif *.tiff)"));
+    // Built from the two types, so an extension one of them claims is never
+    // left out of the dialog.
+    QStringList extensions;
+    for (const FileType* type : {&FileTypes::ImageJpeg(), &FileTypes::ImageTiff()})
+        for (const QString& extension : type->extensions)
+            extensions << u'*' + extension;
+    EXPECT_EQ(PatternsOf(FileTypes::TargetImageNameFilter()), extensions);
+    EXPECT_EQ(FileTypes::TargetImageNameFilter(),
+              QStringLiteral("JPEG and TIFF photos (*.jfif *.jpe *.jpeg *.jpg *.jfx *.tif *.tiff)"));
 }
 
-TEST(FileTypes, TargetImageFilterOffersJpegAndTiffInAnyLetterCase)
+TEST(FileTypes, TheOpenImageDialogAndTheDropTargetTakeTheSameNames)
 {
-    // The dialog compares the filter's names without case (FileChooser); the
-    // drop target takes the rarer extensions as well.
+    // The chooser compares the filter's names without case (FileChooser).
     const struct
     {
         const char* fileName;
-        bool offered;
-        bool dropped;
+        bool taken;
     } cases[] = {
-        {"a.jpg", true, true},          {"a.jpeg", true, true},   {"a.jpe", false, true},
-        {"a.jfif", false, true},        {"a.tif", true, true},    {"a.tiff", true, true},
-        {"a.jfx", false, true},         {"IMG_0001.JPG", true, true}, {"a.JpEg", true, true},
-        {"a.TIF", true, true},          {"a.png", false, false},  {"a.PNG", false, false},
-        {"a.txt", false, false},        {"a.icc", false, false},  {"a.jpg.png", false, false},
-        {"ajpg", false, false},         {"a.jp", false, false},
+        {"a.jpg", true},        {"a.jpeg", true},  {"chart.jpe", true},    {"chart.JFIF", true},
+        {"a.tif", true},        {"a.tiff", true},  {"chart.jfx", true},    {"IMG_0001.JPG", true},
+        {"a.JpEg", true},       {"chart.TIF", true}, {"a.png", false},     {"a.PNG", false},
+        {"notes.txt", false},   {"a.icc", false},  {"a.jpg.png", false},   {"ajpg", false},
+        {"a.jp", false},
     };
     const QString filter = FileTypes::TargetImageNameFilter();
     for (const auto& c : cases) {
@@ -127,8 +132,8 @@ TEST(FileTypes, TargetImageFilterOffersJpegAndTiffInAnyLetterCase)
                                         QRegularExpression::CaseInsensitiveOption);
             offered = offered || re.match(name).hasMatch();
         }
-        EXPECT_EQ(offered, c.offered) << c.fileName;
-        EXPECT_EQ(FileTypes::IsTargetImageFileName(name), c.dropped) << c.fileName;
+        EXPECT_EQ(offered, c.taken) << c.fileName;
+        EXPECT_EQ(FileTypes::IsTargetImageFileName(name), c.taken) << c.fileName;
     }
 }
 

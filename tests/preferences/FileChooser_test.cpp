@@ -1,13 +1,12 @@
 // The file and folder choosers and their test seam.
 #include "dialogs/FileChooser.h"
 #include "dialogs/ModalAnswers.h"
+#include "foundation/FileTypes.h"
+#include "support/FileDialogNames.h"
 
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -109,36 +108,10 @@ TEST_F(FileChooserTest, TheRealFolderDialogOffersFoldersUnderTheGivenCaption)
               folder);
 }
 
-// The names the open dialog lists as choosable in its folder, read from the
-// dialog's own file model once it has looked at the folder.
-QStringList NamesOffered(QFileDialog* dialog)
-{
-    auto* model = dialog->findChild<QFileSystemModel*>();
-    if (!model)
-        return {};
-    const QModelIndex folder = model->index(dialog->directory().absolutePath());
-    QDeadlineTimer deadline(5000);
-    while (!deadline.hasExpired() && model->rowCount(folder) == 0) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (model->canFetchMore(folder))
-            model->fetchMore(folder);
-    }
-    // Settle: the model adds the folder's names in batches.
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QStringList names;
-    for (int row = 0; row < model->rowCount(folder); ++row) {
-        const QModelIndex item = model->index(row, 0, folder);
-        if (model->flags(item) & Qt::ItemIsEnabled)
-            names << model->fileName(item);
-    }
-    names.sort();
-    return names;
-}
-
 TEST_F(FileChooserTest, ThePhotoFilterOffersPhotosInAnyLetterCase)
 {
-    for (const char* name : {"IMG_0001.JPG", "b.Tiff", "c.jpeg", "d.tif", "e.png", "f.txt"})
+    for (const char* name : {"IMG_0001.JPG", "b.Tiff", "c.jpeg", "d.tif", "e.png", "f.txt", "chart.jpe", "chart.JFIF",
+                             "chart.jfx"})
         MakeFile(QString::fromLatin1(name));
     QStringList offered;
     QString directory;
@@ -149,9 +122,10 @@ TEST_F(FileChooserTest, ThePhotoFilterOffersPhotosInAnyLetterCase)
         offered = NamesOffered(dialog);
         d->reject();
     });
-    FileChooser::ChooseOpenFile(QString(), QStringLiteral("Photos (*.jpg *.jpeg *.tif *.tiff)"), root.path());
+    FileChooser::ChooseOpenFile(QString(), FileTypes::TargetImageNameFilter(), root.path());
     EXPECT_EQ(directory, QDir(root.path()).absolutePath());
-    EXPECT_EQ(offered, (QStringList{"IMG_0001.JPG", "b.Tiff", "c.jpeg", "d.tif"}));
+    EXPECT_EQ(offered,
+              (QStringList{"IMG_0001.JPG", "b.Tiff", "c.jpeg", "chart.JFIF", "chart.jfx", "chart.jpe", "d.tif"}));
 }
 
 TEST_F(FileChooserTest, TheFolderDialogStartsOnAFolderThatExistsWithNothingTyped)

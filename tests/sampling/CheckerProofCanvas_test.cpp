@@ -1,6 +1,8 @@
 #include "FakePreviewHost.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
@@ -213,6 +215,37 @@ TEST(CheckerProofCanvasDrops, TheFirstItemMustBeAPhotoFile)
             mime.setImageData(QImage(4, 4, QImage::Format_RGB32));
         EXPECT_EQ(CheckerProofCanvas::DroppedPhotoFile(&mime), c.file);
         EXPECT_EQ(CheckerProofCanvas::AcceptsDrag(&mime), c.accepted);
+    }
+}
+
+// A file dragged from a file manager: the canvas takes every name the Open
+// Image dialog offers, in any letter case, and opens it once dropped.
+TEST_F(CheckerProofCanvasTest, TheDropTargetTakesTheNamesTheOpenDialogOffers)
+{
+    host.openImage = [](const QString&) { return true; };
+    const struct
+    {
+        const char* name;
+        bool taken;
+    } cases[] = {
+        {"chart.jpe", true},  {"chart.JFIF", true}, {"chart.jfx", true}, {"chart.TIF", true},
+        {"IMG_1.JPG", true},  {"b.TiFf", true},     {"notes.txt", false}, {"chart.png", false},
+    };
+    CheckerProofCanvas* canvas = host.controls.fOurCanvas;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.openedPaths.clear();
+        const QString path = QStringLiteral("/photos/") + QString::fromLatin1(c.name);
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        const QPointF at(40, 40);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &enter);
+        EXPECT_EQ(enter.isAccepted(), c.taken);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &drop);
+        QApplication::processEvents();
+        EXPECT_EQ(host.openedPaths, c.taken ? std::vector<QString>{path} : std::vector<QString>{});
     }
 }
 
