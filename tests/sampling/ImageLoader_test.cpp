@@ -14,10 +14,12 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <tiffio.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <jpeglib.h>
 
@@ -501,6 +503,63 @@ TEST_F(ImageLoaderTest, ProgressiveJpegBeyondTheDecoderBoundIsRefusedBeforeItsMe
     }
 }
 
+// A progressive JPEG of `width` x `height` with every colour component at
+// full resolution (4:4:4), as a medium-format camera writes its best
+// quality; compressed a row at a time from a textured gradient, so that no
+// picture of its size is ever held.
+QByteArray LargeProgressiveJpeg(int width, int height)
+{
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    for (int c = 0; c < cinfo.num_components; ++c)
+        cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+    jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = static_cast<int>(cinfo.next_scanline);
+        for (int x = 0; x < width; ++x) {
+            const int texture = ((x * 7) ^ (y * 13)) & 31;
+            row[3 * static_cast<size_t>(x)] = static_cast<unsigned char>(x * 200 / width + texture);
+            row[3 * static_cast<size_t>(x) + 1] = static_cast<unsigned char>(y * 200 / height + texture);
+            row[3 * static_cast<size_t>(x) + 2] = static_cast<unsigned char>(((x + y) & 255) * 3 / 4 + texture / 2);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    std::free(buffer);
+    return bytes;
+}
+
+TEST_F(ImageLoaderTest, AHundredMegapixelProgressiveJpegWithFullColourOpens)
+{
+    // 12240 x 8160 in 4:4:4 is held as 600 MB of coefficients while it
+    // decodes, more than any fixed bound small enough to stop a crafted file
+    // would allow; djpeg opens it, and so must the reader.
+    const QByteArray bytes = LargeProgressiveJpeg(12240, 8160);
+    WriteBytes(QStringLiteral("medium-format.jpg"), bytes);
+    const QImage expected = ReferenceReduction(FullDecodeAtOneEighth(bytes), QSize(570, 380));
+    const LoadedImage loaded =
+        LoadPreviewImage(Path(QStringLiteral("medium-format.jpg")), ImageFileKind::Jpeg, QSize(570, 422));
+    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    EXPECT_EQ(loaded.originalSize, QSize(12240, 8160));
+    EXPECT_EQ(FirstDifference(loaded.picture, expected), "");
+}
+
 TEST_F(ImageLoaderTest, DamagedJpegsAreRefused)
 {
     const QByteArray good = JpegBytes(Pattern(200, 150));
@@ -719,9 +778,17 @@ TEST_F(ImageLoaderTest, EveryTiffLayoutReducesToTheSamePicture)
         {"8-bit planar deflate strips", 8, 0, true, COMPRESSION_ADOBE_DEFLATE, 16},
         {"16-bit planar strips", 16, 0, true, COMPRESSION_NONE, 7},
         {"8-bit LZW strips", 8, 0, false, COMPRESSION_LZW, 64},
-        // One strip of several megabytes, read a band of rows at a time.
+        // The strip heights exporters write, each strip decoded whole.
+        {"8-bit in 64-row strips", 8, 0, false, COMPRESSION_NONE, 64},
+        {"8-bit in 128-row strips", 8, 0, false, COMPRESSION_NONE, 128},
+        {"16-bit deflate in 16-row strips", 16, 0, false, COMPRESSION_ADOBE_DEFLATE, 16},
+        {"16-bit deflate in 64-row strips", 16, 0, false, COMPRESSION_ADOBE_DEFLATE, 64},
+        {"16-bit big-endian deflate in 128-row strips", 16, 0, false, COMPRESSION_ADOBE_DEFLATE, 128, true},
+        {"16-bit planar in 128-row strips", 16, 0, true, COMPRESSION_NONE, 128},
+        // Strips of several megabytes, and one strip, decoded whole.
         {"8-bit deflate in one strip", 8, 0, false, COMPRESSION_ADOBE_DEFLATE, 1000},
         {"8-bit LZW in strips of several megabytes", 8, 0, false, COMPRESSION_LZW, 600},
+        {"16-bit in one strip", 16, 0, false, COMPRESSION_NONE, 1000},
         {"16-bit planar deflate in one strip a plane", 16, 0, true, COMPRESSION_ADOBE_DEFLATE, 1000},
         {"8-bit tiles", 8, 64, false, COMPRESSION_NONE, 0},
         {"16-bit LZW tiles", 16, 64, false, COMPRESSION_LZW, 0},
@@ -737,6 +804,36 @@ TEST_F(ImageLoaderTest, EveryTiffLayoutReducesToTheSamePicture)
         options.separatePlanes = c.separate;
         options.bigEndian = c.bigEndian;
         const QString path = Path(QStringLiteral("layout.tif"));
+        ASSERT_TRUE(WriteTiff(path, pattern, options));
+        ASSERT_NO_FATAL_FAILURE(ExpectTiffOpensAs(path, pattern, expected));
+    }
+}
+
+TEST_F(ImageLoaderTest, TallStripsAndStripsReadInBandsGiveTheSamePicture)
+{
+    // Large enough for strips of several megabytes to be shared among
+    // threads, and for one strip to be too large to decode whole, which is
+    // then decoded a band of rows at a time.
+    const QImage pattern = Pattern(4000, 3000);
+    const QImage expected = ReferenceReduction(pattern, QSize(562, 422));
+    struct Case
+    {
+        const char* name;
+        int bits;
+        uint16_t compression;
+        int rowsPerStrip;
+    };
+    const Case cases[] = {
+        {"16-bit in strips of 10 MB", 16, COMPRESSION_NONE, 400},
+        {"16-bit deflate in strips of 7 MB", 16, COMPRESSION_ADOBE_DEFLATE, 300},
+        {"8-bit in one strip of 36 MB", 8, COMPRESSION_NONE, 3000},
+        {"16-bit deflate in one strip of 72 MB", 16, COMPRESSION_ADOBE_DEFLATE, 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TiffOptions options = StripsOrTiles(0, c.compression, c.rowsPerStrip);
+        options.bitsPerSample = c.bits;
+        const QString path = Path(QStringLiteral("tall.tif"));
         ASSERT_TRUE(WriteTiff(path, pattern, options));
         ASSERT_NO_FATAL_FAILURE(ExpectTiffOpensAs(path, pattern, expected));
     }
