@@ -19,7 +19,6 @@
 #include <tiffio.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include <jpeglib.h>
 
@@ -503,47 +502,28 @@ TEST_F(ImageLoaderTest, ProgressiveJpegBeyondTheDecoderBoundIsRefusedBeforeItsMe
     }
 }
 
+namespace {
+
 // A progressive JPEG of `width` x `height` with every colour component at
 // full resolution (4:4:4), as a medium-format camera writes its best
 // quality; compressed a row at a time from a textured gradient, so that no
 // picture of its size is ever held.
 QByteArray LargeProgressiveJpeg(int width, int height)
 {
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    for (int c = 0; c < cinfo.num_components; ++c)
-        cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
-    jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = static_cast<int>(cinfo.next_scanline);
+    JpegOptions options;
+    options.progressive = true;
+    options.fullChroma = true;
+    options.quality = 90;
+    const auto rowOf = [width, height](int y, QRgb* row) {
         for (int x = 0; x < width; ++x) {
             const int texture = ((x * 7) ^ (y * 13)) & 31;
-            row[3 * static_cast<size_t>(x)] = static_cast<unsigned char>(x * 200 / width + texture);
-            row[3 * static_cast<size_t>(x) + 1] = static_cast<unsigned char>(y * 200 / height + texture);
-            row[3 * static_cast<size_t>(x) + 2] = static_cast<unsigned char>(((x + y) & 255) * 3 / 4 + texture / 2);
+            row[x] = qRgb(x * 200 / width + texture, y * 200 / height + texture, ((x + y) & 255) * 3 / 4 + texture / 2);
         }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
-    std::free(buffer);
-    return bytes;
+    };
+    return JpegBytes(width, height, rowOf, options);
 }
+
+} // namespace
 
 TEST_F(ImageLoaderTest, AHundredMegapixelProgressiveJpegWithFullColourOpens)
 {
@@ -753,23 +733,44 @@ TEST_F(ImageLoaderTest, SixteenBitTiffReducedToThePreview)
     EXPECT_EQ(loaded.picture.pixel(300, 200), qRgb(33, 66, 99));
 }
 
+namespace {
+
+// One way of storing a picture's pixels in a TIFF.
+struct StoredLayout
+{
+    const char* name;
+    int bits;
+    int tileSize; // 0: strips
+    bool separate;
+    uint16_t compression;
+    int rowsPerStrip;
+    bool bigEndian = false;
+};
+
+// Stores `pattern` in each layout and opens it, whole and as a preview of
+// 570 x 422 at most: every way of storing it must give the same pictures.
+void ExpectEveryLayoutOpensAs(const QString& path, const QImage& pattern, const std::vector<StoredLayout>& layouts)
+{
+    const QImage expected =
+        ReferenceReduction(pattern, FitPreviewSize(pattern.width(), pattern.height(), 570, 422));
+    for (const StoredLayout& c : layouts) {
+        SCOPED_TRACE(c.name);
+        TiffOptions options = StripsOrTiles(c.tileSize, c.compression, c.rowsPerStrip);
+        options.bitsPerSample = c.bits;
+        options.separatePlanes = c.separate;
+        options.bigEndian = c.bigEndian;
+        ASSERT_TRUE(WriteTiff(path, pattern, options));
+        ASSERT_NO_FATAL_FAILURE(ExpectTiffOpensAs(path, pattern, expected));
+    }
+}
+
+} // namespace
+
 TEST_F(ImageLoaderTest, EveryTiffLayoutReducesToTheSamePicture)
 {
     // Large enough to be shared among threads; 16-bit samples are the 8-bit
     // ones times 257, whose mean scales back exactly.
-    const QImage pattern = Pattern(2400, 1000);
-    const QImage expected = ReferenceReduction(pattern, QSize(570, 237));
-    struct Case
-    {
-        const char* name;
-        int bits;
-        int tileSize; // 0: strips
-        bool separate;
-        uint16_t compression;
-        int rowsPerStrip;
-        bool bigEndian = false;
-    };
-    const Case cases[] = {
+    ExpectEveryLayoutOpensAs(Path(QStringLiteral("layout.tif")), Pattern(2400, 1000), {
         {"8-bit strips", 8, 0, false, COMPRESSION_NONE, 16},
         {"16-bit big-endian strips", 16, 0, false, COMPRESSION_NONE, 16, true},
         {"16-bit big-endian planar tiles", 16, 64, true, COMPRESSION_NONE, 0, true},
@@ -796,17 +797,7 @@ TEST_F(ImageLoaderTest, EveryTiffLayoutReducesToTheSamePicture)
         // Tiles that overhang the right and bottom edges.
         {"16-bit planar deflate tiles", 16, 112, true, COMPRESSION_ADOBE_DEFLATE, 0},
         {"8-bit LZW tiles of 256", 8, 256, false, COMPRESSION_LZW, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TiffOptions options = StripsOrTiles(c.tileSize, c.compression, c.rowsPerStrip);
-        options.bitsPerSample = c.bits;
-        options.separatePlanes = c.separate;
-        options.bigEndian = c.bigEndian;
-        const QString path = Path(QStringLiteral("layout.tif"));
-        ASSERT_TRUE(WriteTiff(path, pattern, options));
-        ASSERT_NO_FATAL_FAILURE(ExpectTiffOpensAs(path, pattern, expected));
-    }
+    });
 }
 
 TEST_F(ImageLoaderTest, TallStripsAndStripsReadInBandsGiveTheSamePicture)
@@ -814,29 +805,12 @@ TEST_F(ImageLoaderTest, TallStripsAndStripsReadInBandsGiveTheSamePicture)
     // Large enough for strips of several megabytes to be shared among
     // threads, and for one strip to be too large to decode whole, which is
     // then decoded a band of rows at a time.
-    const QImage pattern = Pattern(4000, 3000);
-    const QImage expected = ReferenceReduction(pattern, QSize(562, 422));
-    struct Case
-    {
-        const char* name;
-        int bits;
-        uint16_t compression;
-        int rowsPerStrip;
-    };
-    const Case cases[] = {
-        {"16-bit in strips of 10 MB", 16, COMPRESSION_NONE, 400},
-        {"16-bit deflate in strips of 7 MB", 16, COMPRESSION_ADOBE_DEFLATE, 300},
-        {"8-bit in one strip of 36 MB", 8, COMPRESSION_NONE, 3000},
-        {"16-bit deflate in one strip of 72 MB", 16, COMPRESSION_ADOBE_DEFLATE, 3000},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TiffOptions options = StripsOrTiles(0, c.compression, c.rowsPerStrip);
-        options.bitsPerSample = c.bits;
-        const QString path = Path(QStringLiteral("tall.tif"));
-        ASSERT_TRUE(WriteTiff(path, pattern, options));
-        ASSERT_NO_FATAL_FAILURE(ExpectTiffOpensAs(path, pattern, expected));
-    }
+    ExpectEveryLayoutOpensAs(Path(QStringLiteral("tall.tif")), Pattern(4000, 3000), {
+        {"16-bit in strips of 10 MB", 16, 0, false, COMPRESSION_NONE, 400},
+        {"16-bit deflate in strips of 7 MB", 16, 0, false, COMPRESSION_ADOBE_DEFLATE, 300},
+        {"8-bit in one strip of 36 MB", 8, 0, false, COMPRESSION_NONE, 3000},
+        {"16-bit deflate in one strip of 72 MB", 16, 0, false, COMPRESSION_ADOBE_DEFLATE, 3000},
+    });
 }
 
 TEST_F(ImageLoaderTest, TiffsThroughTheGeneralReaderReduceToTheSamePicture)
