@@ -447,12 +447,12 @@ TEST_F(ImageLoaderTest, ProgressivePreviewIsTheFullDecodeSampleForSample)
 
 TEST_F(ImageLoaderTest, ProgressiveJpegBeyondTheDecoderBoundIsRefusedBeforeItsMemoryIsTaken)
 {
-    // A progressive photo is held whole as coefficients, about 3 bytes a
+    // A progressive photo is held whole as coefficients, 3 to 6 bytes a
     // pixel, laid out before its first scan is read. A Huffman-coded file
     // codes at least a bit for every block, so one declaring more blocks
     // than eight times its bytes is refused before that; an arithmetic-coded
     // one, which has no such floor, is refused when libjpeg lays out more
-    // memory than its bound. The most compressible whole files, of one
+    // memory than its fixed bound. The most compressible whole files, of one
     // colour, still open.
     const QString tooShort = QStringLiteral("progressive JPEG too short for the picture it declares");
     const QString beyondMemory = QStringLiteral("Backing store not supported");
