@@ -637,7 +637,8 @@ bool ReadDirect(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
     const qint64 most = compression == COMPRESSION_NONE ? 3 : 4;
     // What one thread holds decoded: a tile (reduced where it is decoded),
     // or a strip, or the band of one read a few rows at a time; twice that
-    // with libtiff's compressed copy beside it.
+    // with libtiff's compressed copy beside it (uncompressed samples are read
+    // straight into ours).
     const qint64 stripBytes = unitRows * static_cast<qint64>(TIFFScanlineSize64(tif));
     const qint64 heldBytes = l.tiled ? static_cast<qint64>(TIFFTileSize64(tif))
                                      : (stripBytes <= kWholeStripBytes ? stripBytes : kBandBytes);
