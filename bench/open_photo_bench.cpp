@@ -253,7 +253,9 @@ private:
     uint64_t fState = 0x2545F4914F6CDD1DULL;
 };
 
-enum class JpegStyle { Baseline, Progressive, Cmyk };
+// Progressive444: every component at full resolution, as medium-format
+// cameras and editors write their best quality.
+enum class JpegStyle { Baseline, Progressive, Progressive444, Cmyk };
 
 bool WriteJpegPhoto(const QString& path, int width, int height, const QByteArray& profile, JpegStyle style)
 {
@@ -272,7 +274,10 @@ bool WriteJpegPhoto(const QString& path, int width, int height, const QByteArray
     cinfo.in_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 92, TRUE);
-    if (style == JpegStyle::Progressive)
+    if (style == JpegStyle::Progressive444)
+        for (int c = 0; c < cinfo.num_components; ++c)
+            cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+    if (style == JpegStyle::Progressive || style == JpegStyle::Progressive444)
         jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     // A CMYK photo's profile would describe inks; it goes untagged.
@@ -309,6 +314,7 @@ struct TiffStyle
     uint16_t compression = COMPRESSION_NONE;
     int tileSize = 0; // 0: strips
     bool separatePlanes = false;
+    int rowsPerStrip = 16;
 };
 
 bool WriteTiffPhoto(const QString& path, int width, int height, const QByteArray& profile, const TiffStyle& style)
@@ -338,7 +344,7 @@ bool WriteTiffPhoto(const QString& path, int width, int height, const QByteArray
         TIFFSetField(tif, TIFFTAG_TILEWIDTH, style.tileSize);
         TIFFSetField(tif, TIFFTAG_TILELENGTH, style.tileSize);
     } else {
-        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 16);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, style.rowsPerStrip);
     }
     TIFFSetField(tif, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(profile.size()), profile.constData());
     const qint64 planes = style.separatePlanes ? 3 : 1;
@@ -567,11 +573,23 @@ int main(int argc, char** argv)
             {"photo-24MP-16bit-tiled.tif", tiffPhoto(6000, 4000, {16, COMPRESSION_NONE, 256, false})},
             {"photo-24MP-16bit-tiled-lzw.tif", tiffPhoto(6000, 4000, {16, COMPRESSION_LZW, 256, false})},
             {"photo-24MP-8bit-tiled.tif", tiffPhoto(6000, 4000, {8, COMPRESSION_NONE, 256, false})},
+            // The same pixels in the strip heights exporters write, and in one
+            // strip: the strip height must not set the cost.
+            {"photo-24MP-16bit-zip-strips16.tif", tiffPhoto(6000, 4000, {16, COMPRESSION_ADOBE_DEFLATE, 0, false, 16})},
+            {"photo-24MP-16bit-zip-strips64.tif", tiffPhoto(6000, 4000, {16, COMPRESSION_ADOBE_DEFLATE, 0, false, 64})},
+            {"photo-24MP-16bit-zip-strips128.tif",
+             tiffPhoto(6000, 4000, {16, COMPRESSION_ADOBE_DEFLATE, 0, false, 128})},
+            {"photo-24MP-16bit-zip-one-strip.tif",
+             tiffPhoto(6000, 4000, {16, COMPRESSION_ADOBE_DEFLATE, 0, false, 4000})},
+            {"photo-100MP-8bit-strips16.tif", tiffPhoto(12240, 8160, {8, COMPRESSION_NONE, 0, false, 16})},
+            {"photo-100MP-8bit-strips64.tif", tiffPhoto(12240, 8160, {8, COMPRESSION_NONE, 0, false, 64})},
+            {"photo-100MP-8bit-strips128.tif", tiffPhoto(12240, 8160, {8, COMPRESSION_NONE, 0, false, 128})},
             {"huge-strip-1bit-lzw.tif", hugeStrip(ImageFixtures::HugeStrip::Bilevel)},
             {"huge-strip-palette-zip.tif", hugeStrip(ImageFixtures::HugeStrip::Palette)},
             {"huge-strip-rgb16-zip.tif", hugeStrip(ImageFixtures::HugeStrip::Rgb16)},
             {"photo-100MP.jpg", jpegPhoto(12240, 8160, JpegStyle::Baseline)},
             {"photo-100MP-progressive.jpg", jpegPhoto(12240, 8160, JpegStyle::Progressive)},
+            {"photo-100MP-progressive-444.jpg", jpegPhoto(12240, 8160, JpegStyle::Progressive444)},
         };
         std::fprintf(stderr, "writing test photos to %s\n", qPrintable(folder));
         for (const Made& m : made) {

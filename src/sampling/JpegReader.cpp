@@ -37,7 +37,8 @@ namespace {
 // a scan limit enforced from the progress monitor (djpeg -maxscans).
 constexpr int kMaxScans = 100;
 
-// The most libjpeg may hold for one photo.
+// The most libjpeg may hold for one photo, unless the photo itself shows it
+// needs more (see DecoderBound).
 constexpr long kMaxDecoderBytes = 512L * 1024 * 1024;
 
 // The file is read in blocks of this size, never whole.
@@ -441,9 +442,8 @@ bool RunJpegStep(JpegSession& s, JpegStep step)
 void StepCreate(JpegSession& s)
 {
     jpeg_create_decompress(&s.cinfo);
-    // A progressive photo is held whole as coefficients, about 3 bytes a
-    // pixel (290 MB at 100 megapixels); beyond the bound libjpeg refuses it
-    // (it has no backing store to spill to) instead of taking gigabytes.
+    // Beyond the bound libjpeg refuses a photo (it has no backing store to
+    // spill to) instead of taking gigabytes.
     s.cinfo.mem->max_memory_to_use = kMaxDecoderBytes;
 }
 
@@ -753,6 +753,32 @@ bool TooShortForItsBlocks(const jpeg_decompress_struct& cinfo, qint64 fileBytes)
     return blocks > fileBytes * 8;
 }
 
+// What libjpeg may hold for this photo. A progressive photo is held whole
+// as coefficients, 128 bytes a block of every component: 3 bytes a pixel for
+// 4:2:0 colour, 6 for 4:4:4, so 600 MB for a 100-megapixel photo as a
+// medium-format camera writes it. A Huffman-coded one has passed
+// TooShortForItsBlocks, so its file holds a bit for each of those blocks,
+// and it may take what its coefficients need beside libjpeg's working rows.
+// An arithmetic-coded file has no such floor (a tiny one may declare the
+// largest picture accepted), so it keeps the fixed bound.
+long DecoderBound(const jpeg_decompress_struct& cinfo)
+{
+    if (!cinfo.progressive_mode || cinfo.arith_code)
+        return kMaxDecoderBytes;
+    // libjpeg rounds each component's blocks up to whole MCUs.
+    auto roundUp = [](qint64 value, qint64 multiple) { return (value + multiple - 1) / multiple * multiple; };
+    qint64 coefficientBytes = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& component = cinfo.comp_info[c];
+        coefficientBytes += roundUp(component.width_in_blocks, component.h_samp_factor) *
+                            roundUp(component.height_in_blocks, component.v_samp_factor) *
+                            static_cast<qint64>(sizeof(JBLOCK));
+    }
+    // The working rows take a few megabytes even for the widest photo.
+    constexpr qint64 kWorkingBytes = 64L * 1024 * 1024;
+    return static_cast<long>(std::max<qint64>(kMaxDecoderBytes, coefficientBytes + kWorkingBytes));
+}
+
 LoadedImage Failure(const QString& why)
 {
     LoadedImage result;
@@ -806,6 +832,7 @@ LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize, c
             fail(QStringLiteral("progressive JPEG too short for the picture it declares"));
             break;
         }
+        s.cinfo.mem->max_memory_to_use = DecoderBound(s.cinfo);
         if (RunJpegStep(s, StepReadProfile) && s.icc && s.iccLength > 0)
             result.iccProfile = QByteArray(reinterpret_cast<const char*>(s.icc), static_cast<qsizetype>(s.iccLength));
         if (s.bogusIcc)

@@ -279,16 +279,42 @@ tmsize_t ReadUnit(TIFF* tif, const TiffLayout& l, bool tiles, bool stored, uint3
     return got;
 }
 
-// A strip is decoded whole when it takes at most this much a plane. Larger
-// ones (a whole picture stored as one strip, which a small compressed file
-// may declare for an enormous picture) are decoded a band of rows at a time,
-// so that what an opening holds stays small whatever the file declares.
-constexpr qint64 kWholeStripBytes = 4 * 1024 * 1024;
+// A strip is decoded whole, in one call, when it takes at most this much a
+// plane: the tall strips exporters write (128 rows of a 100-megapixel photo
+// take 5 MB) are then shared among the reading threads like short ones, and
+// libtiff inflates a deflated strip read whole with libdeflate, which it
+// cannot do a few rows at a time. Larger ones (a whole picture stored as one
+// strip, which a small compressed file may declare for an enormous picture)
+// are decoded a band of rows at a time, so that what an opening holds stays
+// bounded whatever the file declares.
+constexpr qint64 kWholeStripBytes = 32 * 1024 * 1024;
+// The rows decoded at a time from a strip too large to decode whole.
+constexpr qint64 kBandBytes = 4 * 1024 * 1024;
+
+// Decoded strips, kept by a reading thread from one share of strips to the
+// next: a new buffer for every share would be faulted in page by page again.
+class StripBuffers
+{
+public:
+    PlaneBuffers& Hold(qint64 planeCount, qint64 planeBytes)
+    {
+        if (fBytes < planeBytes || static_cast<qint64>(fPlanes.size()) != planeCount) {
+            fPlanes.clear();
+            fPlanes = MakePlaneBuffers(planeCount, planeBytes);
+            fBytes = planeBytes;
+        }
+        return fPlanes;
+    }
+
+private:
+    PlaneBuffers fPlanes;
+    qint64 fBytes = 0;
+};
 
 // Each reader takes the strips, or rows of tiles, [first, end), so that
 // several can share a file.
 bool ReadStrips(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuilder& builder, qint64 first,
-                qint64 end)
+                qint64 end, StripBuffers& held)
 {
     const bool separate = l.planar == PLANARCONFIG_SEPARATE;
     const qint64 planeCount = PlaneCount(l);
@@ -309,7 +335,7 @@ bool ReadStrips(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
     const qint64 lastStrip = std::min(end, stripsPerPlane);
     if (rps * lineBytes <= kWholeStripBytes) {
         const bool stored = StoredAsSamples(tif);
-        PlaneBuffers buffers = MakePlaneBuffers(planeCount, rps * lineBytes);
+        PlaneBuffers& buffers = held.Hold(planeCount, rps * lineBytes);
         for (qint64 s = first; s < lastStrip; ++s) {
             const qint64 firstRow = s * rps;
             const qint64 rows = std::min(rps, static_cast<qint64>(l.height) - firstRow);
@@ -330,7 +356,7 @@ bool ReadStrips(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
     // of separate planes has a handle of its own. Such a strip cannot be
     // shared among threads; instead each band is handed to the builder on a
     // second thread while the next one is decoded into the other buffers.
-    const qint64 bandRows = std::clamp<qint64>(kWholeStripBytes / lineBytes, 1, rps);
+    const qint64 bandRows = std::clamp<qint64>(kBandBytes / lineBytes, 1, rps);
     PlaneBuffers buffers[2] = {MakePlaneBuffers(planeCount, bandRows * lineBytes),
                                MakePlaneBuffers(planeCount, bandRows * lineBytes)};
     std::vector<TiffFile> ownHandles;
@@ -519,8 +545,8 @@ bool ReadThroughRgba(TIFF* tif, const TiffLayout& l, PictureBuilder& builder, QS
         TIFFGetField(tif, TIFFTAG_TILELENGTH, &unit);
     else
         TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
-    const qint64 budgetRows = std::max<qint64>(1, kWholeStripBytes / (4 * width));
-    const qint64 bandRows = byScanline ? std::clamp<qint64>(std::min(budgetRows, kWholeStripBytes / lineBytes), 1,
+    const qint64 budgetRows = std::max<qint64>(1, kBandBytes / (4 * width));
+    const qint64 bandRows = byScanline ? std::clamp<qint64>(std::min(budgetRows, kBandBytes / lineBytes), 1,
                                                             l.height)
                                        : std::clamp<qint64>(std::min<qint64>(unit, 4 * budgetRows), 1, l.height);
 
@@ -608,23 +634,36 @@ bool ReadDirect(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
     // compressed copy of it, which the memory budget bounds as well.
     uint16_t compression = COMPRESSION_NONE;
     TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
-    constexpr qint64 kBufferBudget = 8 * 1024 * 1024;
-    // What one thread holds decoded: a tile (reduced where it is decoded),
-    // or a strip or the band of one read a few rows at a time.
-    const qint64 heldBytes = l.tiled ? static_cast<qint64>(TIFFTileSize64(tif))
-                                     : std::min(unitRows * static_cast<qint64>(TIFFScanlineSize64(tif)),
-                                                kWholeStripBytes);
-    const qint64 unitBytes = std::max<qint64>(1, heldBytes * PlaneCount(l));
-    const qint64 affordable = std::max<qint64>(1, kBufferBudget / (2 * unitBytes));
     const qint64 most = compression == COMPRESSION_NONE ? 3 : 4;
+    // What one thread holds decoded: a tile (reduced where it is decoded),
+    // or a strip, or the band of one read a few rows at a time; twice that
+    // with libtiff's compressed copy beside it (uncompressed samples are read
+    // straight into ours).
+    const qint64 stripBytes = unitRows * static_cast<qint64>(TIFFScanlineSize64(tif));
+    const qint64 heldBytes = l.tiled ? static_cast<qint64>(TIFFTileSize64(tif))
+                                     : (stripBytes <= kWholeStripBytes ? stripBytes : kBandBytes);
+    const qint64 unitBytes = std::max<qint64>(1, heldBytes * PlaneCount(l));
+    const qint64 threadBytes = unitBytes * (StoredAsSamples(tif) ? 1 : 2);
+    // What the threads together may hold grows with the photo, so that a
+    // large one in tall strips is read by as many threads as one in short
+    // strips: half of what its samples take, decoded, at least 8 MB, and
+    // never more than the most threads each holding the largest strip
+    // decoded whole, whatever a damaged file declares.
+    const qint64 sampleBytes = pixels * l.samplesPerPixel * (l.bitsPerSample / 8);
+    const qint64 budget = std::clamp<qint64>(sampleBytes / 2, 8 * 1024 * 1024, most * 2 * kWholeStripBytes);
+    const qint64 affordable = std::max<qint64>(1, budget / threadBytes);
     const qint64 cpus = UsableCpus();
     const qint64 threads =
         std::clamp<qint64>(std::min({cpus, most, affordable, pixels / kPixelsPerThread, units}), 1, most);
-    auto readShare = [&l, &path](TIFF* handle, PictureBuilder& into, qint64 first, qint64 end) {
-        return l.tiled ? ReadTiles(handle, l, into, first, end) : ReadStrips(handle, path, l, into, first, end);
+    auto readShare = [&l, &path](TIFF* handle, PictureBuilder& into, qint64 first, qint64 end,
+                                 StripBuffers& held) {
+        return l.tiled ? ReadTiles(handle, l, into, first, end)
+                       : ReadStrips(handle, path, l, into, first, end, held);
     };
-    if (threads == 1)
-        return readShare(tif, builder, 0, units);
+    if (threads == 1) {
+        StripBuffers held;
+        return readShare(tif, builder, 0, units, held);
+    }
 
     // The units go in chunks to whichever thread is free, this one included:
     // threads do not run equally fast (a CPU shared with other work, or one
@@ -640,12 +679,13 @@ bool ReadDirect(TIFF* tif, const QString& path, const TiffLayout& l, PictureBuil
     std::mutex folding;
     auto readChunks = [&](TIFF* handle) {
         try {
+            StripBuffers held;
             for (qint64 c = nextChunk++; c < chunks && !failed; c = nextChunk++) {
                 const qint64 first = chunkStart(c);
                 const qint64 end = chunkStart(c + 1);
                 const std::unique_ptr<PictureBuilder> part =
                     builder.MakeWorker(first * unitRows, std::min<qint64>(l.height, end * unitRows));
-                if (!readShare(handle, part ? *part : builder, first, end)) {
+                if (!readShare(handle, part ? *part : builder, first, end, held)) {
                     failed = true;
                     return;
                 }

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <tiffio.h>
 
@@ -446,12 +447,12 @@ TEST_F(ImageLoaderTest, ProgressivePreviewIsTheFullDecodeSampleForSample)
 
 TEST_F(ImageLoaderTest, ProgressiveJpegBeyondTheDecoderBoundIsRefusedBeforeItsMemoryIsTaken)
 {
-    // A progressive photo is held whole as coefficients, about 3 bytes a
+    // A progressive photo is held whole as coefficients, 3 to 6 bytes a
     // pixel, laid out before its first scan is read. A Huffman-coded file
     // codes at least a bit for every block, so one declaring more blocks
     // than eight times its bytes is refused before that; an arithmetic-coded
     // one, which has no such floor, is refused when libjpeg lays out more
-    // memory than its bound. The most compressible whole files, of one
+    // memory than its fixed bound. The most compressible whole files, of one
     // colour, still open.
     const QString tooShort = QStringLiteral("progressive JPEG too short for the picture it declares");
     const QString beyondMemory = QStringLiteral("Backing store not supported");
@@ -499,6 +500,44 @@ TEST_F(ImageLoaderTest, ProgressiveJpegBeyondTheDecoderBoundIsRefusedBeforeItsMe
             EXPECT_EQ(loaded.error.toStdString(), c.error.toStdString()) << c.name;
         }
     }
+}
+
+namespace {
+
+// A progressive JPEG of `width` x `height` with every colour component at
+// full resolution (4:4:4), as a medium-format camera writes its best
+// quality; compressed a row at a time from a textured gradient, so that no
+// picture of its size is ever held.
+QByteArray LargeProgressiveJpeg(int width, int height)
+{
+    JpegOptions options;
+    options.progressive = true;
+    options.fullChroma = true;
+    options.quality = 90;
+    const auto rowOf = [width, height](int y, QRgb* row) {
+        for (int x = 0; x < width; ++x) {
+            const int texture = ((x * 7) ^ (y * 13)) & 31;
+            row[x] = qRgb(x * 200 / width + texture, y * 200 / height + texture, ((x + y) & 255) * 3 / 4 + texture / 2);
+        }
+    };
+    return JpegBytes(width, height, rowOf, options);
+}
+
+} // namespace
+
+TEST_F(ImageLoaderTest, AHundredMegapixelProgressiveJpegWithFullColourOpens)
+{
+    // 12240 x 8160 in 4:4:4 is held as 600 MB of coefficients while it
+    // decodes, more than any fixed bound small enough to stop a crafted file
+    // would allow; djpeg opens it, and so must the reader.
+    const QByteArray bytes = LargeProgressiveJpeg(12240, 8160);
+    WriteBytes(QStringLiteral("medium-format.jpg"), bytes);
+    const QImage expected = ReferenceReduction(FullDecodeAtOneEighth(bytes), QSize(570, 380));
+    const LoadedImage loaded =
+        LoadPreviewImage(Path(QStringLiteral("medium-format.jpg")), ImageFileKind::Jpeg, QSize(570, 422));
+    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    EXPECT_EQ(loaded.originalSize, QSize(12240, 8160));
+    EXPECT_EQ(FirstDifference(loaded.picture, expected), "");
 }
 
 TEST_F(ImageLoaderTest, DamagedJpegsAreRefused)
@@ -694,23 +733,44 @@ TEST_F(ImageLoaderTest, SixteenBitTiffReducedToThePreview)
     EXPECT_EQ(loaded.picture.pixel(300, 200), qRgb(33, 66, 99));
 }
 
+namespace {
+
+// One way of storing a picture's pixels in a TIFF.
+struct StoredLayout
+{
+    const char* name;
+    int bits;
+    int tileSize; // 0: strips
+    bool separate;
+    uint16_t compression;
+    int rowsPerStrip;
+    bool bigEndian = false;
+};
+
+// Stores `pattern` in each layout and opens it, whole and as a preview of
+// 570 x 422 at most: every way of storing it must give the same pictures.
+void ExpectEveryLayoutOpensAs(const QString& path, const QImage& pattern, const std::vector<StoredLayout>& layouts)
+{
+    const QImage expected =
+        ReferenceReduction(pattern, FitPreviewSize(pattern.width(), pattern.height(), 570, 422));
+    for (const StoredLayout& c : layouts) {
+        SCOPED_TRACE(c.name);
+        TiffOptions options = StripsOrTiles(c.tileSize, c.compression, c.rowsPerStrip);
+        options.bitsPerSample = c.bits;
+        options.separatePlanes = c.separate;
+        options.bigEndian = c.bigEndian;
+        ASSERT_TRUE(WriteTiff(path, pattern, options));
+        ASSERT_NO_FATAL_FAILURE(ExpectTiffOpensAs(path, pattern, expected));
+    }
+}
+
+} // namespace
+
 TEST_F(ImageLoaderTest, EveryTiffLayoutReducesToTheSamePicture)
 {
     // Large enough to be shared among threads; 16-bit samples are the 8-bit
     // ones times 257, whose mean scales back exactly.
-    const QImage pattern = Pattern(2400, 1000);
-    const QImage expected = ReferenceReduction(pattern, QSize(570, 237));
-    struct Case
-    {
-        const char* name;
-        int bits;
-        int tileSize; // 0: strips
-        bool separate;
-        uint16_t compression;
-        int rowsPerStrip;
-        bool bigEndian = false;
-    };
-    const Case cases[] = {
+    ExpectEveryLayoutOpensAs(Path(QStringLiteral("layout.tif")), Pattern(2400, 1000), {
         {"8-bit strips", 8, 0, false, COMPRESSION_NONE, 16},
         {"16-bit big-endian strips", 16, 0, false, COMPRESSION_NONE, 16, true},
         {"16-bit big-endian planar tiles", 16, 64, true, COMPRESSION_NONE, 0, true},
@@ -719,9 +779,17 @@ TEST_F(ImageLoaderTest, EveryTiffLayoutReducesToTheSamePicture)
         {"8-bit planar deflate strips", 8, 0, true, COMPRESSION_ADOBE_DEFLATE, 16},
         {"16-bit planar strips", 16, 0, true, COMPRESSION_NONE, 7},
         {"8-bit LZW strips", 8, 0, false, COMPRESSION_LZW, 64},
-        // One strip of several megabytes, read a band of rows at a time.
+        // The strip heights exporters write, each strip decoded whole.
+        {"8-bit in 64-row strips", 8, 0, false, COMPRESSION_NONE, 64},
+        {"8-bit in 128-row strips", 8, 0, false, COMPRESSION_NONE, 128},
+        {"16-bit deflate in 16-row strips", 16, 0, false, COMPRESSION_ADOBE_DEFLATE, 16},
+        {"16-bit deflate in 64-row strips", 16, 0, false, COMPRESSION_ADOBE_DEFLATE, 64},
+        {"16-bit big-endian deflate in 128-row strips", 16, 0, false, COMPRESSION_ADOBE_DEFLATE, 128, true},
+        {"16-bit planar in 128-row strips", 16, 0, true, COMPRESSION_NONE, 128},
+        // Strips of several megabytes, and one strip, decoded whole.
         {"8-bit deflate in one strip", 8, 0, false, COMPRESSION_ADOBE_DEFLATE, 1000},
         {"8-bit LZW in strips of several megabytes", 8, 0, false, COMPRESSION_LZW, 600},
+        {"16-bit in one strip", 16, 0, false, COMPRESSION_NONE, 1000},
         {"16-bit planar deflate in one strip a plane", 16, 0, true, COMPRESSION_ADOBE_DEFLATE, 1000},
         {"8-bit tiles", 8, 64, false, COMPRESSION_NONE, 0},
         {"16-bit LZW tiles", 16, 64, false, COMPRESSION_LZW, 0},
@@ -729,17 +797,20 @@ TEST_F(ImageLoaderTest, EveryTiffLayoutReducesToTheSamePicture)
         // Tiles that overhang the right and bottom edges.
         {"16-bit planar deflate tiles", 16, 112, true, COMPRESSION_ADOBE_DEFLATE, 0},
         {"8-bit LZW tiles of 256", 8, 256, false, COMPRESSION_LZW, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TiffOptions options = StripsOrTiles(c.tileSize, c.compression, c.rowsPerStrip);
-        options.bitsPerSample = c.bits;
-        options.separatePlanes = c.separate;
-        options.bigEndian = c.bigEndian;
-        const QString path = Path(QStringLiteral("layout.tif"));
-        ASSERT_TRUE(WriteTiff(path, pattern, options));
-        ASSERT_NO_FATAL_FAILURE(ExpectTiffOpensAs(path, pattern, expected));
-    }
+    });
+}
+
+TEST_F(ImageLoaderTest, TallStripsAndStripsReadInBandsGiveTheSamePicture)
+{
+    // Large enough for strips of several megabytes to be shared among
+    // threads, and for one strip to be too large to decode whole, which is
+    // then decoded a band of rows at a time.
+    ExpectEveryLayoutOpensAs(Path(QStringLiteral("tall.tif")), Pattern(4000, 3000), {
+        {"16-bit in strips of 10 MB", 16, 0, false, COMPRESSION_NONE, 400},
+        {"16-bit deflate in strips of 7 MB", 16, 0, false, COMPRESSION_ADOBE_DEFLATE, 300},
+        {"8-bit in one strip of 36 MB", 8, 0, false, COMPRESSION_NONE, 3000},
+        {"16-bit deflate in one strip of 72 MB", 16, 0, false, COMPRESSION_ADOBE_DEFLATE, 3000},
+    });
 }
 
 TEST_F(ImageLoaderTest, TiffsThroughTheGeneralReaderReduceToTheSamePicture)

@@ -46,20 +46,26 @@ TEST(WithoutThreads, EveryLargePhotoOpensAsWithThreads)
         ImageFileKind kind;
     };
     std::vector<Photo> photos;
+    // Strips of several megabytes, shared among threads, and one strip too
+    // large to decode whole, read a band of rows at a time and each band
+    // handed over to a thread of its own.
+    const QImage large = Pattern(3000, 2000);
     const struct
     {
         const char* name;
+        const QImage& picture;
         TiffOptions options;
     } tiffs[] = {
-        {"8-bit strips", tiff(8, 0, false, COMPRESSION_NONE, 16)},
-        {"16-bit planar tiles", tiff(16, 64, true, COMPRESSION_NONE, 0)},
-        {"8-bit LZW strips", tiff(8, 0, false, COMPRESSION_LZW, 64)},
-        // One strip, read a band of rows at a time, each band handed over.
-        {"8-bit deflate in one strip", tiff(8, 0, false, COMPRESSION_ADOBE_DEFLATE, 1000)},
+        {"8-bit strips", pattern, tiff(8, 0, false, COMPRESSION_NONE, 16)},
+        {"16-bit planar tiles", pattern, tiff(16, 64, true, COMPRESSION_NONE, 0)},
+        {"8-bit LZW strips", pattern, tiff(8, 0, false, COMPRESSION_LZW, 64)},
+        {"8-bit deflate in one strip", pattern, tiff(8, 0, false, COMPRESSION_ADOBE_DEFLATE, 1000)},
+        {"16-bit in strips of 5 MB", large, tiff(16, 0, false, COMPRESSION_NONE, 300)},
+        {"16-bit deflate in one strip of 36 MB", large, tiff(16, 0, false, COMPRESSION_ADOBE_DEFLATE, 2000)},
     };
     for (const auto& t : tiffs) {
         const QString path = dir.filePath(QString::fromLatin1(t.name) + QStringLiteral(".tif"));
-        ASSERT_TRUE(WriteTiff(path, pattern, t.options));
+        ASSERT_TRUE(WriteTiff(path, t.picture, t.options));
         photos.push_back({t.name, path, ImageFileKind::Tiff});
     }
     JpegOptions jpeg;

@@ -54,9 +54,8 @@ QByteArray GreyProfileBytes()
     return ProfileBytes::Grey();
 }
 
-QByteArray JpegBytes(const QImage& source, const JpegOptions& options)
+QByteArray JpegBytes(int width, int height, const RowSource& rowOf, const JpegOptions& options)
 {
-    const QImage picture = source.convertToFormat(QImage::Format_RGB32);
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
     cinfo.err = jpeg_std_error(&jerr);
@@ -64,8 +63,8 @@ QByteArray JpegBytes(const QImage& source, const JpegOptions& options)
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(picture.width());
-    cinfo.image_height = static_cast<JDIMENSION>(picture.height());
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
     switch (options.kind) {
     case JpegKind::Rgb:
         cinfo.input_components = 3;
@@ -126,10 +125,11 @@ QByteArray JpegBytes(const QImage& source, const JpegOptions& options)
     if (!options.iccProfile.isEmpty())
         jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET*>(options.iccProfile.constData()),
                                static_cast<unsigned int>(options.iccProfile.size()));
-    std::vector<JSAMPLE> row(static_cast<size_t>(picture.width()) * 4);
+    std::vector<JSAMPLE> row(static_cast<size_t>(width) * 4);
+    std::vector<QRgb> in(static_cast<size_t>(width));
     while (cinfo.next_scanline < cinfo.image_height) {
-        const QRgb* in = reinterpret_cast<const QRgb*>(picture.constScanLine(static_cast<int>(cinfo.next_scanline)));
-        for (int x = 0; x < picture.width(); ++x) {
+        rowOf(static_cast<int>(cinfo.next_scanline), in.data());
+        for (int x = 0; x < width; ++x) {
             const int r = qRed(in[x]);
             const int g = qGreen(in[x]);
             const int b = qBlue(in[x]);
@@ -159,6 +159,15 @@ QByteArray JpegBytes(const QImage& source, const JpegOptions& options)
     QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
     std::free(buffer);
     return bytes;
+}
+
+QByteArray JpegBytes(const QImage& source, const JpegOptions& options)
+{
+    const QImage picture = source.convertToFormat(QImage::Format_RGB32);
+    const auto rowOf = [&picture](int y, QRgb* row) {
+        std::memcpy(row, picture.constScanLine(y), static_cast<size_t>(picture.width()) * sizeof(QRgb));
+    };
+    return JpegBytes(picture.width(), picture.height(), rowOf, options);
 }
 
 bool WriteJpeg(const QString& path, const QImage& picture, const JpegOptions& options)

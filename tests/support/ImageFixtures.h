@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,10 @@ struct JpegOptions
 // K = 0). False when the file cannot be written.
 bool WriteJpeg(const QString& path, const QImage& picture, const JpegOptions& options = {});
 QByteArray JpegBytes(const QImage& picture, const JpegOptions& options = {});
+// The same for a picture given a row at a time (Format_RGB32 pixels), so
+// that a large one need never be held whole.
+using RowSource = std::function<void(int y, QRgb* row)>;
+QByteArray JpegBytes(int width, int height, const RowSource& rowOf, const JpegOptions& options = {});
 
 enum class TiffPhotometric { Rgb, MinIsBlack, MinIsWhite, Palette, Separated };
 
