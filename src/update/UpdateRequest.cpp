@@ -1,6 +1,7 @@
 #include "update/UpdateRequest.h"
 
 #include "platform/Logging.h"
+#include "update/EnvironmentProxy.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -10,8 +11,21 @@
 
 #include <utility>
 
+namespace {
+
+QNetworkAccessManager* MakeManager(QObject* parent)
+{
+    auto* manager = new QNetworkAccessManager(parent);
+    // Qt's look-up of the system's proxy starts a thread in libproxy, which
+    // crashes the program when the thread is refused.
+    manager->setProxyFactory(new EnvironmentProxyFactory);
+    return manager;
+}
+
+} // namespace
+
 NetworkUpdateRequest::NetworkUpdateRequest(QObject* parent, QNetworkAccessManager* manager)
-    : UpdateRequest(parent), fManager(manager ? manager : new QNetworkAccessManager(this)), fDeadline(new QTimer(this))
+    : UpdateRequest(parent), fManager(manager ? manager : MakeManager(this)), fDeadline(new QTimer(this))
 {
     fDeadline->setSingleShot(true);
     fDeadline->setInterval(kDeadline);

@@ -53,7 +53,8 @@ public:
     // QNetworkReply::TimeoutError.
     static constexpr int kDeadline = 30000;
 
-    // With no manager given, the request makes its own.
+    // With no manager given, the request makes its own, which takes its proxy
+    // from the environment (EnvironmentProxy.h).
     explicit NetworkUpdateRequest(QObject* parent = nullptr, QNetworkAccessManager* manager = nullptr);
     ~NetworkUpdateRequest() override;
 
