@@ -1,6 +1,7 @@
 #include "update/UpdateRequest.h"
 
 #include "platform/Logging.h"
+#include "platform/SpareThreads.h"
 #include "update/EnvironmentProxy.h"
 
 #include <QNetworkAccessManager>
@@ -25,8 +26,14 @@ QNetworkAccessManager* MakeManager(QObject* parent)
 } // namespace
 
 NetworkUpdateRequest::NetworkUpdateRequest(QObject* parent, QNetworkAccessManager* manager)
-    : UpdateRequest(parent), fManager(manager ? manager : MakeManager(this)), fDeadline(new QTimer(this))
+    : UpdateRequest(parent),
+      fManager(manager ? manager : MakeManager(this)),
+      fDeadline(new QTimer(this)),
+      fRefusal(new QTimer(this))
 {
+    fRefusal->setSingleShot(true);
+    fRefusal->setInterval(0);
+    connect(fRefusal, &QTimer::timeout, this, [this] { emit Error(int(QNetworkReply::UnknownNetworkError)); });
     fDeadline->setSingleShot(true);
     fDeadline->setInterval(kDeadline);
     connect(fDeadline, &QTimer::timeout, this, [this] {
@@ -54,6 +61,12 @@ void NetworkUpdateRequest::Get(const QString& url)
     fUrl = url;
     fBody.clear();
     fTooLarge = false;
+    if (SpareThreads(kThreadsNeeded) < kThreadsNeeded) {
+        qCWarning(lcUpdate).noquote() << "The update request to" << url
+                                      << "was not made: the system allows no more threads";
+        fRefusal->start();
+        return;
+    }
     QNetworkRequest request{QUrl(url)};
     // Qt waits without end for a server that accepts the connection and then
     // says nothing; the check window would wait with it, at every launch.
@@ -71,6 +84,7 @@ void NetworkUpdateRequest::Abort()
 
 void NetworkUpdateRequest::Drop()
 {
+    fRefusal->stop();
     fDeadline->stop();
     if (!fReply)
         return;
