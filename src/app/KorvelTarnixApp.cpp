@@ -30,7 +30,7 @@ KorvelTarnixApp::KorvelTarnixApp()
       fBugVersion(AppVersion::kBug),
       fStageCode(AppVersion::kStageCode),
       fNonReleaseVersion(AppVersion::kNonRelease),
-      fQuitRequest([] { QCoreApplication::exit(0); })
+      fQuitRequest([this] { QCoreApplication::exit(fExitStatus); })
 {
     fAppName = QStringLiteral("KorvelTarnix");
     gApp = this;
@@ -90,6 +90,14 @@ void KorvelTarnixApp::DoQuit()
 
 void KorvelTarnixApp::DoQuit(const QString&)
 {
+    DoQuit();
+}
+
+void KorvelTarnixApp::DoQuitAfterFailure()
+{
+    // Kept through any later quit of the same run: a launcher, a script or
+    // the desktop session learns that this run failed.
+    fExitStatus = 1;
     DoQuit();
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/LocalizedText.h"
 #include "foundation/MainWindowServices.h"
 #include "foundation/VersionText.h"
+#include "preferences/PreferencesUtils.h"
 
 #include <QImage>
 #include <QObject>
@@ -49,7 +50,13 @@ public:
     // application as quitting and asks the event loop to end.
     void DoQuit() override;
     void DoQuit(const QString& ignored);
-    // How DoQuit ends the event loop; tests replace it.
+    // The quit after a failure: a missing folder or file, an unexpected
+    // error. The process then ends with ExitStatus 1.
+    void DoQuitAfterFailure() override;
+    // What the process ends with: 0 after an orderly quit, 1 once a failure
+    // ended the run.
+    int ExitStatus() const { return fExitStatus; }
+    // How DoQuit ends the event loop (with ExitStatus); tests replace it.
     void SetQuitRequest(std::function<void()> request);
     // Where the executable lies; start-up looks for the Support tree from
     // there. Tests point it at a folder of their own.
@@ -104,6 +111,14 @@ public:
     // True when the folder exists; otherwise reports it, quits and gives false.
     bool DoQuitIfMissingFolder(const QString& folder, const QString& path);
     void DoQuitFromMissingFile(const QString& path);
+    // Says which folder for the preferences could not be made and why, and
+    // quits after the failure.
+    void DoQuitFromUnmadePreferencesFolder(const PreferencesUtils::FolderFailure& failure);
+    // Shown when the folder for the preferences cannot be made (#1 the folder
+    // that could not be made, #2 the system's reason, #3 the application's name).
+    static KT_LOCALIZED_TEXT(KorvelTarnixApp, kErrCantMakePreferencesFolder,
+                             "Your preferences cannot be kept: the folder \"#1\" could not be made (#2). #3 will "
+                             "now quit.")
     QString DefaultLRFolderPath() const override;
     QString DefaultACRFolderPath() const override;
     QString DefaultPhocusFolderPath() const override;
@@ -272,6 +287,7 @@ private:
     // box itself then quits without trying to show another one.
     bool fInErrorExit = false;
     std::function<void()> fQuitRequest;
+    int fExitStatus = 0;
     QString fExecutableFolder;
 
     // =====================================================================

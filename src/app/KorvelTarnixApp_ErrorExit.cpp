@@ -22,8 +22,13 @@ void KorvelTarnixApp::HandleException(const std::exception& e, const QString& co
         DoAlert(message, false, false);
         fInErrorExit = false;
     }
-    if (quit)
+    if (!quit)
+        return;
+    // The end-of-program exception is a way of quitting, not a failure.
+    if (data.quiet)
         DoQuit();
+    else
+        DoQuitAfterFailure();
 }
 
 bool KorvelTarnixApp::Event_UnhandledException(const std::exception& e)

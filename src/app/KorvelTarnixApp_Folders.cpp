@@ -5,6 +5,8 @@
 #include "foundation/Globals.h"
 #include "presets/PresetKinds.h"
 #include "foundation/LocalizedText.h"
+#include "foundation/TextReplace.h"
+#include "platform/Logging.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,8 +60,16 @@ void KorvelTarnixApp::DoHookIntoFolders()
     if (!DoQuitIfMissingFolder(fResourcesFolder, name + CheckerStrings::kResourcesFolderName()))
         return;
 
-    fPreferencesFolder =
-        PreferencesUtils::GetFolderItemForPreferencesFolder(CheckerStrings::kCompanyName(), GetApplicationName());
+    // Without the folder nothing the user sets could be kept, and the
+    // preferences cannot even be read: the run ends here, saying which folder
+    // and why, rather than at the first use as an unexpected error.
+    PreferencesUtils::FolderFailure failure;
+    fPreferencesFolder = PreferencesUtils::GetFolderItemForPreferencesFolder(CheckerStrings::kCompanyName(),
+                                                                             GetApplicationName(), &failure);
+    if (fPreferencesFolder.isEmpty()) {
+        DoQuitFromUnmadePreferencesFolder(failure);
+        return;
+    }
 
     name += DisplayName(fResourcesFolder) + QLatin1Char('/');
     fWorkingSpacesFolder = Child(fResourcesFolder, CheckerStrings::kWorkingSpacesFolderName());
@@ -73,7 +83,7 @@ bool KorvelTarnixApp::DoQuitIfMissingFolder(const QString& folder, const QString
     QString text = CheckerStrings::kErrMissingFolder();
     text.replace(QStringLiteral("#1"), Globals::quoteChar() + path + Globals::quoteChar());
     DoAlert(text, false, false);
-    DoQuit();
+    DoQuitAfterFailure();
     return false;
 }
 
@@ -82,7 +92,18 @@ void KorvelTarnixApp::DoQuitFromMissingFile(const QString& path)
     QString text = CheckerStrings::kErrMissingFile();
     text.replace(QStringLiteral("#1"), Globals::quoteChar() + path + Globals::quoteChar());
     DoAlert(text, false, false);
-    DoQuit();
+    DoQuitAfterFailure();
+}
+
+void KorvelTarnixApp::DoQuitFromUnmadePreferencesFolder(const PreferencesUtils::FolderFailure& failure)
+{
+    const QString folder = failure.folder.isEmpty() ? QStringLiteral("~/.config") : failure.folder;
+    QString text = ReplaceFirst(kErrCantMakePreferencesFolder(), QStringLiteral("#1"), folder);
+    text = ReplaceFirst(text, QStringLiteral("#2"), failure.reason);
+    text = ReplaceFirst(text, QStringLiteral("#3"), fAppName);
+    qCWarning(lcFiles).noquote() << "The preferences folder" << folder << "could not be made:" << failure.reason;
+    DoAlert(text, false, false);
+    DoQuitAfterFailure();
 }
 
 // The Application Support folder's colon path always ends in ":" here, also

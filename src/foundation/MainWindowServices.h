@@ -21,6 +21,10 @@ class MainWindowServices : public WindowServices, public ApplicationRunState
 {
 public:
     // --- Commands the window starts -------------------------------------------
+    // The quit after a failure the run cannot go on from (a file it needs is
+    // missing): as DoQuit, but the process ends with a failure status, so
+    // that whoever started it sees that it failed.
+    virtual void DoQuitAfterFailure() = 0;
     // Runs the Preferences window; its OK writes the settings itself.
     virtual void DoPrefs() = 0;
     // Reads the reference measurement file into the main window's chart

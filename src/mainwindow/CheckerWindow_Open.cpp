@@ -71,14 +71,14 @@ void CheckerWindow::Event_Open()
     fAdobeRGBProfile = ProfileFileIn(app.fWorkingSpacesFolder, CheckerStrings::kAdobeRGBName());
     if (!IsExistingItem(fAdobeRGBProfile)) {
         app.DoAlert(TarnixStringsToTranslate::kErrNoAdobeRGBProfile(), false, false);
-        app.DoQuit();
+        app.DoQuitAfterFailure();
     }
     fProPhotoRGBProfile = ProfileFileIn(app.fWorkingSpacesFolder, kProPhotoRGBFileName);
     fSRGBProfileFolderItem = ProfileFileIn(app.fWorkingSpacesFolder, kSRGBFileName);
     fLabIDProfile = ProfileFileIn(app.fWorkingSpacesFolder, CheckerStrings::kLabIDProfileName());
     if (!IsExistingItem(fLabIDProfile)) {
         app.DoAlert(TarnixStringsToTranslate::kErrNoLabIDProfile(), false, false);
-        app.DoQuit();
+        app.DoQuitAfterFailure();
     }
 
     fOurCanvas->HookInto(this, this);

@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <system_error>
+
+#include <sys/stat.h>
+
 namespace PreferencesUtils {
 
 namespace {
@@ -20,17 +25,47 @@ QString PosixName(const QString& name)
     return posixName.replace(QLatin1Char('/'), QLatin1Char(':'));
 }
 
+// Makes the folder unless it is there; false, with the folder and the
+// system's reason in `failure`, when it is still not a folder afterwards.
+bool MakeFolder(const QString& folder, mode_t mode, FolderFailure* failure)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    const int error = ::mkdir(QFile::encodeName(folder).constData(), mode) == 0 ? 0 : errno;
+    if (QFileInfo(folder).isDir())
+        return true;
+    if (failure) {
+        failure->folder = folder;
+        // mkdir says EEXIST for a file of that name, which reads as if the
+        // folder were there.
+        failure->reason = QString::fromStdString(
+            std::generic_category().message(error == 0 || error == EEXIST ? ENOTDIR : error));
+    }
+    return false;
+}
+
+// Makes the folder and every missing folder above it, each with `mode`.
+bool MakePath(const QString& folder, mode_t mode, FolderFailure* failure)
+{
+    const QString parent = QFileInfo(folder).path();
+    if (!QFileInfo(folder).isDir() && parent != folder && !QFileInfo(parent).isDir()
+        && !MakePath(parent, mode, failure))
+        return false;
+    return MakeFolder(folder, mode, failure);
+}
+
 // The folder `name` inside `parent`, created when missing; empty when it is
 // still not there afterwards (a file of that name, or no right to create it).
-QString ChildFolder(const QString& parent, const QString& name)
+QString ChildFolder(const QString& parent, const QString& name, FolderFailure* failure)
 {
     const QString posixName = PosixName(name);
-    if (posixName.isEmpty())
+    if (posixName.isEmpty()) {
+        if (failure)
+            *failure = {QDir(parent).filePath(name), QStringLiteral("not a name a folder can have")};
         return {};
+    }
     const QString child = QDir::cleanPath(QDir(parent).absoluteFilePath(posixName));
-    if (!QFileInfo(child).isDir())
-        QDir(parent).mkdir(posixName);
-    return QFileInfo(child).isDir() ? child : QString();
+    return MakeFolder(child, 0777, failure) ? child : QString();
 }
 
 } // namespace
@@ -40,22 +75,25 @@ QString UserPreferencesFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
-QString GetFolderItemForPreferencesFolder(const QString& company, const QString& app)
+QString GetFolderItemForPreferencesFolder(const QString& company, const QString& app, FolderFailure* failure)
 {
     const QString base = UserPreferencesFolder();
-    if (base.isEmpty())
+    if (base.isEmpty()) {
+        if (failure)
+            *failure = {QString(), QStringLiteral("no home folder is known")};
         return {};
+    }
     // A fresh account may have no ~/.config yet. The XDG base directory rules
     // ask a writer to create it, readable by its owner only.
     if (!QFileInfo(base).isDir()) {
-        if (!QDir().mkpath(base))
+        if (!MakePath(base, 0700, failure))
             return {};
         QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    const QString companyFolder = ChildFolder(base, company);
+    const QString companyFolder = ChildFolder(base, company, failure);
     if (companyFolder.isEmpty())
         return {};
-    return ChildFolder(companyFolder, app);
+    return ChildFolder(companyFolder, app, failure);
 }
 
 QString GetFolderItemForPreferencesFile(const QString& company, const QString& app, const QString& name)

@@ -1,6 +1,8 @@
 #include "update/UpdateRequest.h"
 
 #include "platform/Logging.h"
+#include "platform/SpareThreads.h"
+#include "update/EnvironmentProxy.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -10,9 +12,28 @@
 
 #include <utility>
 
-NetworkUpdateRequest::NetworkUpdateRequest(QObject* parent, QNetworkAccessManager* manager)
-    : UpdateRequest(parent), fManager(manager ? manager : new QNetworkAccessManager(this)), fDeadline(new QTimer(this))
+namespace {
+
+QNetworkAccessManager* MakeManager(QObject* parent)
 {
+    auto* manager = new QNetworkAccessManager(parent);
+    // Qt's look-up of the system's proxy starts a thread in libproxy, which
+    // crashes the program when the thread is refused.
+    manager->setProxyFactory(new EnvironmentProxyFactory);
+    return manager;
+}
+
+} // namespace
+
+NetworkUpdateRequest::NetworkUpdateRequest(QObject* parent, QNetworkAccessManager* manager)
+    : UpdateRequest(parent),
+      fManager(manager ? manager : MakeManager(this)),
+      fDeadline(new QTimer(this)),
+      fRefusal(new QTimer(this))
+{
+    fRefusal->setSingleShot(true);
+    fRefusal->setInterval(0);
+    connect(fRefusal, &QTimer::timeout, this, [this] { emit Error(int(QNetworkReply::UnknownNetworkError)); });
     fDeadline->setSingleShot(true);
     fDeadline->setInterval(kDeadline);
     connect(fDeadline, &QTimer::timeout, this, [this] {
@@ -40,6 +61,12 @@ void NetworkUpdateRequest::Get(const QString& url)
     fUrl = url;
     fBody.clear();
     fTooLarge = false;
+    if (SpareThreads(kThreadsNeeded) < kThreadsNeeded) {
+        qCWarning(lcUpdate).noquote() << "The update request to" << url
+                                      << "was not made: the system allows no more threads";
+        fRefusal->start();
+        return;
+    }
     QNetworkRequest request{QUrl(url)};
     // Qt waits without end for a server that accepts the connection and then
     // says nothing; the check window would wait with it, at every launch.
@@ -57,6 +84,7 @@ void NetworkUpdateRequest::Abort()
 
 void NetworkUpdateRequest::Drop()
 {
+    fRefusal->stop();
     fDeadline->stop();
     if (!fReply)
         return;

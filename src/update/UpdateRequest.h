@@ -52,8 +52,15 @@ public:
     // modal check window waits on it. After that, the request ends with
     // QNetworkReply::TimeoutError.
     static constexpr int kDeadline = 30000;
+    // Qt's network access runs each manager's requests on a thread of its own
+    // and looks host names up on another. When the system has no room for
+    // them, the request fails at once (QNetworkReply::UnknownNetworkError),
+    // as it would offline, instead of waiting out the deadline on a thread
+    // that never started.
+    static constexpr int kThreadsNeeded = 2;
 
-    // With no manager given, the request makes its own.
+    // With no manager given, the request makes its own, which takes its proxy
+    // from the environment (EnvironmentProxy.h).
     explicit NetworkUpdateRequest(QObject* parent = nullptr, QNetworkAccessManager* manager = nullptr);
     ~NetworkUpdateRequest() override;
 
@@ -73,4 +80,6 @@ private:
     QByteArray fBody;
     bool fTooLarge = false;
     QTimer* fDeadline;
+    // Reports the refusal after Get has returned, as every answer comes.
+    QTimer* fRefusal;
 };

@@ -52,6 +52,7 @@ TEST_F(ErrorExitTest, ShowsTheNamedExceptionWithItsCodeAndQuits)
                              "KorvelTarnix will now quit. Please report this error, and relaunch KorvelTarnix."));
     EXPECT_EQ(quitRequests, 1);
     EXPECT_TRUE(app.fQuitting);
+    EXPECT_EQ(app.ExitStatus(), 1);
 }
 
 TEST_F(ErrorExitTest, UnhandledExceptionsUseLocationZero)
@@ -69,11 +70,17 @@ TEST_F(ErrorExitTest, QuietAndLateErrorsShowNothingButStillQuit)
     app.HandleExceptionByCode(EndException(), 1, 1, true);
     EXPECT_TRUE(shownMessages.isEmpty());
     EXPECT_EQ(quitRequests, 1);
+    EXPECT_EQ(app.ExitStatus(), 0) << "the end-of-program exception is a way of quitting";
 
-    // Once quitting, a second error shows nothing and asks to quit again.
+    // Once quitting, a second error shows nothing and asks to quit again,
+    // and the run has failed.
     app.HandleExceptionByCode(NilObjectException(), 1, 5, true);
     EXPECT_TRUE(shownMessages.isEmpty());
     EXPECT_EQ(quitRequests, 2);
+    EXPECT_EQ(app.ExitStatus(), 1);
+    // A later orderly quit leaves the failure standing.
+    app.DoQuit();
+    EXPECT_EQ(app.ExitStatus(), 1);
 }
 
 TEST_F(ErrorExitTest, WithoutQuitTheApplicationGoesOn)

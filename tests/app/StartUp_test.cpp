@@ -79,7 +79,62 @@ TEST_F(StartUpTest, MissingFoldersAreReportedOneAtATime)
         EXPECT_EQ(messages[0], QStringLiteral("Folder %1 is missing! Please reinstall the software and try again.")
                                    .arg(QString::fromUtf8(c.named)));
         EXPECT_EQ(quits, 1);
+        EXPECT_EQ(fresh.ExitStatus(), 1) << "whoever started it learns that it failed";
         EXPECT_EQ(fresh.fCurveMan, nullptr) << "nothing after the missing folder may run";
+    }
+}
+
+TEST_F(StartUpTest, AMissingWorkingSpaceProfileEndsTheRunAsAFailure)
+{
+    ASSERT_TRUE(QFile::remove(QDir(appFolder).filePath(QStringLiteral("Support/Resources/Defs/Lab.icc"))));
+    AnswerNextAlertWithOk();
+    app.Event_Open();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Lab"))) << messages[0].toStdString();
+    EXPECT_GE(quitRequests, 1);
+    EXPECT_EQ(app.ExitStatus(), 1);
+}
+
+// Where the folder for the preferences cannot be made, start-up says which
+// folder and why and ends as a failure, before anything would need it; never
+// an "unexpected error" at the first read of the preferences. A file standing
+// where a folder must go stops root as well as any user.
+TEST_F(StartUpTest, APreferencesFolderThatCannotBeMadeIsNamedWithTheReason)
+{
+    const QString blocker = root.filePath(QStringLiteral("a file"));
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const struct
+    {
+        const char* name;
+        QString configHome;
+        QString named;
+    } cases[] = {
+        {"the configuration folder under a file", blocker + QStringLiteral("/config"), blocker},
+        {"a file in place of the company folder", root.filePath(QStringLiteral("config")),
+         root.filePath(QStringLiteral("config/Brannoway"))},
+    };
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("config"))));
+    {
+        QFile file(root.filePath(QStringLiteral("config/Brannoway")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveEnv("XDG_CONFIG_HOME", c.configHome);
+        KorvelTarnixApp fresh;
+        int quits = 0;
+        messages.clear();
+        OpenAnotherCopy(fresh, quits);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0], QStringLiteral("Your preferences cannot be kept: the folder \"%1\" could not be made "
+                                              "(Not a directory). KorvelTarnix will now quit.")
+                                   .arg(c.named));
+        EXPECT_EQ(quits, 1);
+        EXPECT_EQ(fresh.ExitStatus(), 1);
+        EXPECT_EQ(fresh.fCurveMan, nullptr) << "nothing after the folder may run";
     }
 }
 
@@ -113,6 +168,7 @@ TEST_F(StartUpTest, QuitLeavesTheSingleInstanceLockOnlyWhenTaken)
     app.DoQuit();
     EXPECT_FALSE(QFileInfo::exists(lockPath));
     EXPECT_EQ(quitRequests, 1);
+    EXPECT_EQ(app.ExitStatus(), 0) << "an orderly quit is no failure";
 
     // A second copy never entered the lock: quitting must not touch it.
     QLockFile firstCopy(lockPath);
@@ -121,6 +177,7 @@ TEST_F(StartUpTest, QuitLeavesTheSingleInstanceLockOnlyWhenTaken)
     int secondQuits = 0;
     OpenAnotherCopy(second, secondQuits); // another copy is running: OK
     EXPECT_EQ(secondQuits, 1);
+    EXPECT_EQ(second.ExitStatus(), 0);
     second.DoQuit();
     EXPECT_EQ(secondQuits, 2);
     EXPECT_TRUE(QFileInfo::exists(lockPath));

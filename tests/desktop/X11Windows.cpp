@@ -99,6 +99,70 @@ QList<xcb_window_t> ClientWindowsOf(qint64 pid)
     return found;
 }
 
+bool IsViewable(xcb_window_t window)
+{
+    Reply<xcb_get_window_attributes_reply_t> reply(
+        xcb_get_window_attributes_reply(Connection(), xcb_get_window_attributes(Connection(), window), nullptr));
+    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+QByteArray Title(xcb_window_t window)
+{
+    return Property(window, "_NET_WM_NAME");
+}
+
+namespace {
+
+xcb_keycode_t KeycodeOf(xcb_keysym_t keysym)
+{
+    const xcb_setup_t* setup = xcb_get_setup(Connection());
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    Reply<xcb_get_keyboard_mapping_reply_t> reply(xcb_get_keyboard_mapping_reply(
+        Connection(), xcb_get_keyboard_mapping(Connection(), setup->min_keycode, quint8(count)), nullptr));
+    if (!reply)
+        return 0;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply.get());
+    const int perKeycode = reply->keysyms_per_keycode;
+    for (int i = 0; i < count * perKeycode; ++i)
+        if (keysyms[i] == keysym)
+            return xcb_keycode_t(setup->min_keycode + i / perKeycode);
+    return 0;
+}
+
+} // namespace
+
+void PressKey(xcb_window_t window, xcb_keysym_t keysym)
+{
+    const xcb_keycode_t keycode = KeycodeOf(keysym);
+    for (const quint8 type : {quint8(XCB_KEY_PRESS), quint8(XCB_KEY_RELEASE)}) {
+        xcb_key_press_event_t event{};
+        event.response_type = type;
+        event.detail = keycode;
+        event.time = XCB_CURRENT_TIME;
+        event.root = Root();
+        event.event = window;
+        event.child = XCB_NONE;
+        event.same_screen = 1;
+        xcb_send_event(Connection(), 0, window,
+                       type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                       reinterpret_cast<const char*>(&event));
+    }
+    xcb_flush(Connection());
+}
+
+void AskToClose(xcb_window_t window)
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = Atom("WM_PROTOCOLS");
+    event.data.data32[0] = Atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(Connection(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(Connection());
+}
+
 WindowManager::~WindowManager()
 {
     if (fProcess.state() != QProcess::NotRunning) {

@@ -23,6 +23,16 @@ QList<quint32> Property32(xcb_window_t window, const QByteArray& name);
 // The client windows (those with WM_CLASS) of process pid, framed by a
 // window manager or not, mapped or not.
 QList<xcb_window_t> ClientWindowsOf(qint64 pid);
+// True while the window is on the screen (mapped, with its parents).
+bool IsViewable(xcb_window_t window);
+// The window's title (_NET_WM_NAME), as UTF-8.
+QByteArray Title(xcb_window_t window);
+
+// A key pressed and let go while the window has the keyboard, as the X
+// server delivers it: keysym is an X keysym (0xff0d Return).
+void PressKey(xcb_window_t window, xcb_keysym_t keysym);
+// What the window manager sends when the user clicks a window's close button.
+void AskToClose(xcb_window_t window);
 
 // openbox on the test's display, for the tests of what a window manager
 // makes of our windows; it ends with the object.

@@ -211,6 +211,7 @@ TEST_F(OpeningTest, MissingRequiredProfilesAreReportedAndTheQuitRequested)
         for (const char* name : c.removed)
             ASSERT_TRUE(QFile::remove(QDir(defsFolder).filePath(QString::fromUtf8(name))));
         app.fQuitting = false;
+        app.failedQuit = false;
         quitRequests = 0;
         messages.clear();
         for (qsizetype i = 0; i < c.messages.size(); ++i)
@@ -219,6 +220,7 @@ TEST_F(OpeningTest, MissingRequiredProfilesAreReportedAndTheQuitRequested)
         EXPECT_EQ(messages, c.messages);
         EXPECT_EQ(quitRequests, c.messages.size());
         EXPECT_TRUE(app.fQuitting);
+        EXPECT_TRUE(app.failedQuit) << "the run ends as a failure";
         // The opening still completes; the window is never shown.
         EXPECT_EQ(w.fCheckerSquares.size(), 48u);
         EXPECT_EQ(w.fCheckerSquares24.size(), 24u);

@@ -28,6 +28,11 @@ public:
         return true;
     }
     void DoQuit() override { fQuitting = true; }
+    void DoQuitAfterFailure() override
+    {
+        failedQuit = true;
+        DoQuit();
+    }
     void RunPipeline() override {}
     bool Event_UnhandledException(const std::exception&) override { return true; }
     bool Quitting() const override { return fQuitting; }
@@ -77,4 +82,6 @@ public:
 
     ColourSettings colour;
     VersionNumbers version{1, 6, 0, 3, 0};
+    // The quit asked for was one after a failure.
+    bool failedQuit = false;
 };
