@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FuzzApplication.h"
+#include "FuzzScratch.h"
 
 #include "colour/IccProfile.h"
 #include "sampling/ImageLoader.h"

@@ -8,6 +8,7 @@
 // store kept from one input to the next would carry the earlier inputs'
 // values, and their damaged copies would pile up beside its file.
 #include "FuzzApplication.h"
+#include "FuzzScratch.h"
 
 #include "platform/PlainMessageBox.h"
 #include "preferences/PreferencesXml.h"
