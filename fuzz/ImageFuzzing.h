@@ -1,39 +1,36 @@
 #pragma once
 
 #include "FuzzApplication.h"
+#include "FuzzScratch.h"
 
 #include "colour/IccProfile.h"
-#include "colour/PictureConversion.h"
 #include "sampling/ImageLoader.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <cstdlib>
-
-// The photo readers take a path: each input is written to one file in a
-// private folder and opened as a photo is opened in the main window, read
-// straight into its preview, its embedded profile opened and described and,
-// where it describes the pixels, used to convert them.
+// The photo readers take a path: each input is written to one file of the
+// scratch folder and opened as a photo is opened in the main window, read
+// straight into its preview. The embedded profile goes where the window's
+// goes, to the reader's own thread while the pixels decode, and is opened,
+// checked for the role and described there.
+//
+// The preview's conversion into the working space is left out: it turns a
+// picture of a fixed size through a transform, the same work whatever the
+// file, and took nine tenths of the time under instrumentation. The
+// conversion of pictures through outside profiles is fuzzed by the ICC
+// profile target.
 inline void FuzzPhotoFile(const uint8_t* data, size_t size, const char* fileName)
 {
     StartFuzzApplication();
-    static QTemporaryDir folder;
-    static const QString path = folder.filePath(QString::fromLatin1(fileName));
-    static const IccProfile sRGB = IccProfile::BuiltInSRGB();
+    const FuzzScratch scratch;
+    const QString path = scratch.Write(QString::fromLatin1(fileName), FuzzBytes(data, size));
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        std::abort();
-    file.write(FuzzBytes(data, size));
-    file.close();
-
-    LoadedImage loaded = LoadPreviewImage(path, ImageFileKindOf(path), QSize(640, 480));
-    if (!loaded.ok())
-        return;
-    if (!loaded.iccProfile.isEmpty()) {
-        IccProfile::OpenMemory(loaded.iccProfile).Description();
-        if (loaded.profileDescribesPicture)
-            ConvertPictureToWorkingSpace(loaded.picture, loaded.iccProfile, sRGB);
-    }
+    const auto profileSeen = [](const QByteArray& iccProfile, bool) {
+        if (iccProfile.isEmpty())
+            return;
+        const IccProfile profile = IccProfile::OpenMemory(iccProfile);
+        if (!profile)
+            return;
+        profile.IsUsableAsRGBSpace();
+        profile.Description();
+    };
+    LoadPreviewImage(path, ImageFileKindOf(path), QSize(640, 480), profileSeen);
 }

@@ -1,6 +1,10 @@
 // An ICC profile from memory, as an embedded photo profile and as a display
 // profile: opened, checked for the role, described, and used in the
 // picture transform when it passes the check.
+//
+// The picture conversions keep the transforms they built, keyed by the
+// profiles' bytes; the kept ones are dropped after every input, so that an
+// input met again builds its transforms as it did the first time.
 #include "FuzzApplication.h"
 
 #include "colour/DisplayProfile.h"
@@ -9,10 +13,20 @@
 
 #include <QImage>
 
+namespace {
+
+struct ForgetTransforms
+{
+    ~ForgetTransforms() { PictureTransformCache::Clear(); }
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     StartFuzzApplication();
     static const IccProfile sRGB = IccProfile::BuiltInSRGB();
+    const ForgetTransforms forget;
 
     const QByteArray bytes = FuzzBytes(data, size);
     const IccProfile profile = IccProfile::OpenMemory(bytes);

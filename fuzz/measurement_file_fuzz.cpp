@@ -15,39 +15,52 @@
 
 namespace {
 
+// The chart records one input loads into, new for every input: records kept
+// from an earlier input would hold its measured colours wherever this one
+// sets none. Loading touches no marker, so the records have none.
 struct Records
 {
     std::vector<std::unique_ptr<CheckerSquare>> owned48;
     std::vector<std::unique_ptr<CheckerSquare>> owned24;
     std::vector<CheckerSquare*> squares48;
     std::vector<CheckerSquare*> squares24;
-    IccTransform labToRGB;
 
     Records()
     {
         for (int i = 0; i < MeasurementFile::kPatchCount; ++i) {
-            owned48.push_back(std::make_unique<CheckerSquare>());
+            owned48.push_back(std::make_unique<CheckerSquare>(static_cast<PatchRectangle*>(nullptr)));
             squares48.push_back(owned48.back().get());
         }
         for (int i = 0; i < MeasurementFile::kPatchCount24; ++i) {
-            owned24.push_back(std::make_unique<CheckerSquare>());
+            owned24.push_back(std::make_unique<CheckerSquare>(static_cast<PatchRectangle*>(nullptr)));
             squares24.push_back(owned24.back().get());
         }
-        cmsHPROFILE lab = cmsCreateLab2Profile(nullptr);
-        cmsHPROFILE rgb = cmsCreate_sRGBProfile();
-        labToRGB = IccTransform::Adopt(
-            cmsCreateTransform(lab, TYPE_Lab_DBL, rgb, TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC, 0));
-        cmsCloseProfile(lab);
-        cmsCloseProfile(rgb);
     }
 };
+
+// The application's Lab to RGB conversion, built once: it depends on no
+// input, and without lcms2's one-colour cache it keeps nothing of the
+// colours it converted.
+const IccTransform& LabToRGB()
+{
+    static const IccTransform transform = [] {
+        cmsHPROFILE lab = cmsCreateLab2Profile(nullptr);
+        cmsHPROFILE rgb = cmsCreate_sRGBProfile();
+        IccTransform made = IccTransform::Adopt(cmsCreateTransform(lab, TYPE_Lab_DBL, rgb, TYPE_RGB_DBL,
+                                                                   INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE));
+        cmsCloseProfile(lab);
+        cmsCloseProfile(rgb);
+        return made;
+    }();
+    return transform;
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     StartFuzzApplication();
-    static Records records;
+    Records records;
     const MeasurementFile file = MeasurementFile::FromBytes(FuzzBytes(data, size));
 
     // Once with a sampled photo (white and black apart), which runs the
@@ -65,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             OnePixel fmo{};
             file.LoadIntoRecords(chart, QStringLiteral("KorvelTarnix"), records.squares48, records.squares24,
                                  [&](const LabColor& lab, QRgb& colour) {
-                                     return MatchLabToRGB(records.labToRGB, fmi, fmo, lab, colour);
+                                     return MatchLabToRGB(LabToRGB(), fmi, fmo, lab, colour);
                                  });
         }
     }
