@@ -732,20 +732,21 @@ QByteArray ExifSegmentOf(const jpeg_decompress_struct& cinfo)
     return {};
 }
 
-// Whether a progressive Huffman-coded file is too short for the picture it
-// declares. Such a photo is held whole as coefficients (128 bytes a block),
-// laid out before its first scan is read. Every block's DC coefficient is
-// coded once in a first DC scan with a Huffman code of at least one bit (DC
-// scans have no end-of-band runs), so a whole file holds at least a bit for
-// every block of every component; one holding fewer bits than its picture
-// has blocks is cut short or bogus and would fail its decode anyway, after
-// taking up to 1,024 times its size in memory. Arithmetic coding has no such
-// floor: a block may cost far less than a bit, and by that coding's own
-// convention a scan cut short at a marker goes on as zeros, so its files are
-// left to libjpeg's memory bound.
-bool TooShortForItsBlocks(const jpeg_decompress_struct& cinfo, qint64 fileBytes)
+// Whether a Huffman-coded file of several scans is too short for the
+// picture it declares. Such a photo (progressive, or sequential with a scan
+// per component) is held whole as coefficients (128 bytes a block), laid out
+// before its first scan is read. Every block's DC coefficient is coded in a
+// scan that holds no end-of-band runs for it, with a Huffman code of at least
+// one bit, so a whole file holds at least a bit for every block of every
+// component; one holding fewer bits than its picture has blocks is cut short
+// or bogus and would fail its decode anyway, after taking up to 1,024 times
+// its size in memory. Arithmetic coding has no such floor: a block may cost
+// far less than a bit, and by that coding's own convention a scan cut short
+// at a marker goes on as zeros, so its files are left to libjpeg's memory
+// bound.
+bool TooShortForItsBlocks(jpeg_decompress_struct& cinfo, qint64 fileBytes)
 {
-    if (!cinfo.progressive_mode || cinfo.arith_code)
+    if (!jpeg_has_multiple_scans(&cinfo) || cinfo.arith_code)
         return false;
     qint64 blocks = 0;
     for (int c = 0; c < cinfo.num_components; ++c)
@@ -753,7 +754,7 @@ bool TooShortForItsBlocks(const jpeg_decompress_struct& cinfo, qint64 fileBytes)
     return blocks > fileBytes * 8;
 }
 
-// What libjpeg may hold for this photo. A progressive photo is held whole
+// What libjpeg may hold for this photo. A photo of several scans is held whole
 // as coefficients, 128 bytes a block of every component: 3 bytes a pixel for
 // 4:2:0 colour, 6 for 4:4:4, so 600 MB for a 100-megapixel photo as a
 // medium-format camera writes it. A Huffman-coded one has passed
@@ -761,9 +762,9 @@ bool TooShortForItsBlocks(const jpeg_decompress_struct& cinfo, qint64 fileBytes)
 // and it may take what its coefficients need beside libjpeg's working rows.
 // An arithmetic-coded file has no such floor (a tiny one may declare the
 // largest picture accepted), so it keeps the fixed bound.
-long DecoderBound(const jpeg_decompress_struct& cinfo)
+long DecoderBound(jpeg_decompress_struct& cinfo)
 {
-    if (!cinfo.progressive_mode || cinfo.arith_code)
+    if (!jpeg_has_multiple_scans(&cinfo) || cinfo.arith_code)
         return kMaxDecoderBytes;
     // libjpeg rounds each component's blocks up to whole MCUs.
     auto roundUp = [](qint64 value, qint64 multiple) { return (value + multiple - 1) / multiple * multiple; };
@@ -829,7 +830,7 @@ LoadedImage ReadJpegFile(const QString& path, const TargetSizeFor& targetSize, c
             break;
         }
         if (TooShortForItsBlocks(s.cinfo, file.Size())) {
-            fail(QStringLiteral("progressive JPEG too short for the picture it declares"));
+            fail(QStringLiteral("JPEG too short for the picture it declares"));
             break;
         }
         s.cinfo.mem->max_memory_to_use = DecoderBound(s.cinfo);

@@ -445,16 +445,17 @@ TEST_F(ImageLoaderTest, ProgressivePreviewIsTheFullDecodeSampleForSample)
     }
 }
 
-TEST_F(ImageLoaderTest, ProgressiveJpegBeyondTheDecoderBoundIsRefusedBeforeItsMemoryIsTaken)
+TEST_F(ImageLoaderTest, JpegOfSeveralScansBeyondTheDecoderBoundIsRefusedBeforeItsMemoryIsTaken)
 {
-    // A progressive photo is held whole as coefficients, 3 to 6 bytes a
-    // pixel, laid out before its first scan is read. A Huffman-coded file
+    // A photo of several scans (progressive, or sequential with a scan per
+    // component) is held whole as coefficients, 3 to 6 bytes a pixel, laid
+    // out before its first scan is read. A Huffman-coded file
     // codes at least a bit for every block, so one declaring more blocks
     // than eight times its bytes is refused before that; an arithmetic-coded
     // one, which has no such floor, is refused when libjpeg lays out more
     // memory than its fixed bound. The most compressible whole files, of one
     // colour, still open.
-    const QString tooShort = QStringLiteral("progressive JPEG too short for the picture it declares");
+    const QString tooShort = QStringLiteral("JPEG too short for the picture it declares");
     const QString beyondMemory = QStringLiteral("Backing store not supported");
     auto progressive = [](JpegKind kind, bool arithmetic) {
         JpegOptions options;
@@ -463,10 +464,15 @@ TEST_F(ImageLoaderTest, ProgressiveJpegBeyondTheDecoderBoundIsRefusedBeforeItsMe
         options.arithmetic = arithmetic;
         return options;
     };
+    JpegOptions scanPerComponent;
+    scanPerComponent.scanPerComponent = true;
     auto declaring = [](QByteArray bytes, int width, int height) {
-        qsizetype frame = bytes.indexOf(QByteArray("\xFF\xC2", 2));
-        if (frame < 0)
-            frame = bytes.indexOf(QByteArray("\xFF\xCA", 2));
+        qsizetype frame = -1;
+        for (const char* marker : {"\xFF\xC2", "\xFF\xCA", "\xFF\xC0"}) {
+            frame = bytes.indexOf(QByteArray(marker, 2));
+            if (frame >= 0)
+                break;
+        }
         bytes[frame + 5] = static_cast<char>((height >> 8) & 0xFF);
         bytes[frame + 6] = static_cast<char>(height & 0xFF);
         bytes[frame + 7] = static_cast<char>((width >> 8) & 0xFF);
@@ -486,6 +492,8 @@ TEST_F(ImageLoaderTest, ProgressiveJpegBeyondTheDecoderBoundIsRefusedBeforeItsMe
         {"200MP-huffman.jpg", declaring(huffman, 20000, 10000), tooShort},
         {"20MP-huffman.jpg", declaring(huffman, 5000, 4000), tooShort},
         {"200MP-arithmetic.jpg", declaring(arithmetic, 20000, 10000), beyondMemory},
+        {"66MP-scan-per-component.jpg", declaring(JpegBytes(small, scanPerComponent), 63496, 1036), tooShort},
+        {"one-colour-scan-per-component.jpg", JpegBytes(Uniform(3000, 2000, qRgb(90, 90, 90)), scanPerComponent), {}},
         {"one-colour.jpg", JpegBytes(Uniform(3000, 2000, qRgb(90, 90, 90)), progressive(JpegKind::Rgb, false)), {}},
         {"one-grey.jpg", JpegBytes(Uniform(3000, 2000, qRgb(90, 90, 90)), progressive(JpegKind::Grey, false)), {}},
     };

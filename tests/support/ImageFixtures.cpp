@@ -117,6 +117,16 @@ QByteArray JpegBytes(int width, int height, const RowSource& rowOf, const JpegOp
         }
         cinfo.scan_info = scans.data();
         cinfo.num_scans = static_cast<int>(scans.size());
+    } else if (options.scanPerComponent) {
+        for (int c = 0; c < cinfo.num_components; ++c) {
+            jpeg_scan_info scan = {};
+            scan.comps_in_scan = 1;
+            scan.component_index[0] = c;
+            scan.Se = 63;
+            scans.push_back(scan);
+        }
+        cinfo.scan_info = scans.data();
+        cinfo.num_scans = static_cast<int>(scans.size());
     }
     jpeg_start_compress(&cinfo, TRUE);
     if (!options.exif.isEmpty())

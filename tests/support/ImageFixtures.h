@@ -37,6 +37,9 @@ struct JpegOptions
     // A legal progression of one scan per coefficient, component and bit
     // (about two thousand scans for colour): the shape of a "scan bomb".
     bool scanPerBit = false;
+    // A sequential file of one scan per component instead of one scan of all
+    // of them: held whole as coefficients like a progressive one.
+    bool scanPerComponent = false;
     QByteArray iccProfile; // embedded through jpeg_write_icc_profile when set
     QByteArray exif;       // an APP1 segment's data ("Exif\0\0" and on) when set
     bool fullChroma = false; // colour sampled 4:4:4 instead of libjpeg's 4:2:0
