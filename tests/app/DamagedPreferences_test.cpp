@@ -4,7 +4,7 @@
 #include "support/AppSandbox.h"
 #include "preferences/OldPreferences.h"
 #include "support/FileSizeLimit.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,7 +76,7 @@ TEST_F(DamagedPreferencesTest, ADamagedFileThatCannotBeCopiedStaysAsItIs)
     const QByteArray damaged = QByteArray("\x00\x0b", 2) + QByteArray(600, 'x');
     ASSERT_TRUE(QDir().mkpath(PrefsFolder()));
     ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("dotfiles")));
-    ASSERT_TRUE(SpecialFiles::MakeLink(root.filePath(QStringLiteral("dotfiles/Prefs")), File()));
+    ASSERT_TRUE(NonRegularFiles::MakeLink(root.filePath(QStringLiteral("dotfiles/Prefs")), File()));
     Store(damaged);
     {
         FileSizeLimit limit(300);
@@ -115,10 +115,10 @@ TEST_F(DamagedPreferencesTest, ADeviceInTheFilesPlaceIsLeftAndToldOnce)
     const bool root = ::geteuid() == 0;
     const QString device = this->root.filePath(QStringLiteral("zero"));
     // Not root: /dev/null, which only root could replace.
-    ASSERT_TRUE(root ? SpecialFiles::MakeZeroDevice(device) : true);
-    ASSERT_TRUE(SpecialFiles::MakeLink(root ? device : QStringLiteral("/dev/null"), File()));
-    const SpecialFiles::Standing link = SpecialFiles::StandingAt(File());
-    const SpecialFiles::Standing target = SpecialFiles::StandingAt(link.linkTarget);
+    ASSERT_TRUE(root ? NonRegularFiles::MakeZeroDevice(device) : true);
+    ASSERT_TRUE(NonRegularFiles::MakeLink(root ? device : QStringLiteral("/dev/null"), File()));
+    const NonRegularFiles::Standing link = NonRegularFiles::StandingAt(File());
+    const NonRegularFiles::Standing target = NonRegularFiles::StandingAt(link.linkTarget);
 
     AnswerNextAlertWithOk(); // the file in the way
     AnswerNextAlertWithOk(); // the hint about target modes
@@ -134,8 +134,8 @@ TEST_F(DamagedPreferencesTest, ADeviceInTheFilesPlaceIsLeftAndToldOnce)
     app.fPresetType = 1;
     EXPECT_FALSE(app.PrefsWrite());
     EXPECT_EQ(messages.size(), 2);
-    EXPECT_EQ(SpecialFiles::StandingAt(File()), link);
-    EXPECT_EQ(SpecialFiles::StandingAt(link.linkTarget), target);
+    EXPECT_EQ(NonRegularFiles::StandingAt(File()), link);
+    EXPECT_EQ(NonRegularFiles::StandingAt(link.linkTarget), target);
     EXPECT_EQ(target.kind, mode_t(S_IFCHR));
 }
 

@@ -5,7 +5,7 @@
 #include "preferences/Preferences.h"
 #include "preferences/PreferencesXml.h"
 #include "support/FileSizeLimit.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -298,7 +298,7 @@ TEST_F(PreferencesStoreTest, AnUnreadableFileThatCannotBeKeptIsNotReplaced)
     QDir().mkpath(StoreFolder());
     ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("dotfiles")));
     const QString target = root.filePath(QStringLiteral("dotfiles/Settings.xml"));
-    ASSERT_TRUE(SpecialFiles::MakeLink(target, StoreFile()));
+    ASSERT_TRUE(NonRegularFiles::MakeLink(target, StoreFile()));
     const QByteArray damaged = "<Preferences><Colour>" + QByteArray(2000, 'r');
     WriteTextFile(target, damaged);
     {

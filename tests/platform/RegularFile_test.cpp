@@ -1,6 +1,6 @@
 #include "platform/RegularFile.h"
 #include "support/Files.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -19,7 +19,7 @@ TEST(RegularFile, ReadsAFileWholeUpToItsLimit)
     TestFiles::Write(path, content);
     // Through a link too: what counts is what was opened.
     const QString link = dir.filePath(QStringLiteral("link"));
-    ASSERT_TRUE(SpecialFiles::MakeLink(path, link));
+    ASSERT_TRUE(NonRegularFiles::MakeLink(path, link));
     for (const QString& name : {path, link}) {
         EXPECT_EQ(RegularFile::Read(name, content.size()), content);
         RegularFile file(name, RegularFile::kNoLimit);
@@ -37,13 +37,13 @@ TEST(RegularFile, RefusesAllButARegularFileOfItsSize)
     const QString file = dir.filePath(QStringLiteral("file"));
     TestFiles::Write(file, QByteArray(11, 'x'));
     const QString pipe = dir.filePath(QStringLiteral("pipe"));
-    ASSERT_TRUE(SpecialFiles::MakePipe(pipe));
+    ASSERT_TRUE(NonRegularFiles::MakePipe(pipe));
     const QString pipeLink = dir.filePath(QStringLiteral("pipe link"));
-    ASSERT_TRUE(SpecialFiles::MakeLink(pipe, pipeLink));
+    ASSERT_TRUE(NonRegularFiles::MakeLink(pipe, pipeLink));
     const QString device = dir.filePath(QStringLiteral("zero"));
     const bool root = ::geteuid() == 0;
     if (root)
-        ASSERT_TRUE(SpecialFiles::MakeZeroDevice(device));
+        ASSERT_TRUE(NonRegularFiles::MakeZeroDevice(device));
     const struct
     {
         const char* name;

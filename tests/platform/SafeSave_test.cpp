@@ -1,7 +1,7 @@
 #include "platform/SafeSave.h"
 #include "support/Files.h"
 #include "support/FileSizeLimit.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,7 +120,7 @@ TEST(SafeSave, APlaceThatCannotHoldTheFileIsRefused)
 
 TEST(SafeSave, NothingButARegularFileIsReplaced)
 {
-    for (const SpecialFiles::Place& place : SpecialFiles::NotRegularPlaces()) {
+    for (const NonRegularFiles::Place& place : NonRegularFiles::NotRegularPlaces()) {
         SCOPED_TRACE(place.name);
         if (!place.AppliesHere())
             continue;
@@ -129,17 +129,17 @@ TEST(SafeSave, NothingButARegularFileIsReplaced)
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
         const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
         ASSERT_TRUE(place.make(elsewhere, path));
-        const SpecialFiles::Standing before = SpecialFiles::StandingAt(path);
+        const NonRegularFiles::Standing before = NonRegularFiles::StandingAt(path);
         const QString target = before.linkTarget;
-        const SpecialFiles::Standing targetBefore = SpecialFiles::StandingAt(target);
+        const NonRegularFiles::Standing targetBefore = NonRegularFiles::StandingAt(target);
         const QStringList entriesBefore = Entries(dir.path()) + Entries(elsewhere);
 
         QString error;
         EXPECT_FALSE(SafeSave::WriteFile(path, "new content", &error));
         EXPECT_TRUE(error.contains(QStringLiteral("left as it is"))) << error.toStdString();
-        EXPECT_EQ(SpecialFiles::StandingAt(path), before);
+        EXPECT_EQ(NonRegularFiles::StandingAt(path), before);
         if (!target.isEmpty())
-            EXPECT_EQ(SpecialFiles::StandingAt(target), targetBefore);
+            EXPECT_EQ(NonRegularFiles::StandingAt(target), targetBefore);
         EXPECT_EQ(Entries(dir.path()) + Entries(elsewhere), entriesBefore);
     }
 }
@@ -155,11 +155,11 @@ TEST(SafeSave, ALinkToARegularFileStaysALinkAndItsFileIsReplaced)
     const QString link = dir.filePath(QStringLiteral("config/Prefs"));
     ASSERT_TRUE(SafeSave::WriteFile(target, "old"));
     // Relative, as dotfile managers often make them.
-    ASSERT_TRUE(SpecialFiles::MakeLink(QStringLiteral("../dotfiles/Prefs"), link));
+    ASSERT_TRUE(NonRegularFiles::MakeLink(QStringLiteral("../dotfiles/Prefs"), link));
 
     QString error;
     EXPECT_TRUE(SafeSave::WriteFile(link, "new", &error)) << error.toStdString();
-    EXPECT_EQ(SpecialFiles::StandingAt(link).kind, mode_t(S_IFLNK));
+    EXPECT_EQ(NonRegularFiles::StandingAt(link).kind, mode_t(S_IFLNK));
     EXPECT_EQ(TestFiles::Read(target), QByteArray("new"));
     EXPECT_EQ(Entries(dir.filePath(QStringLiteral("config"))), QStringList{"Prefs"});
     EXPECT_EQ(Entries(dir.filePath(QStringLiteral("dotfiles"))), QStringList{"Prefs"});
@@ -175,7 +175,7 @@ TEST(SafeSave, ADamagedFileIsKeptWholeWhateverItsSize)
         const QString file = linked ? dir.filePath(QStringLiteral("dotfiles Prefs")) : path;
         TestFiles::Write(file, damaged);
         if (linked)
-            ASSERT_TRUE(SpecialFiles::MakeLink(file, path));
+            ASSERT_TRUE(NonRegularFiles::MakeLink(file, path));
 
         QString error;
         const QString copy = SafeSave::KeepDamagedCopy(path, &error);
@@ -197,7 +197,7 @@ TEST(SafeSave, ADamagedCopyThatCannotBeMadeWholeIsNoCopy)
     const QString path = dir.filePath(QStringLiteral("Prefs"));
     const QString file = dir.filePath(QStringLiteral("dotfiles Prefs"));
     TestFiles::Write(file, damaged);
-    ASSERT_TRUE(SpecialFiles::MakeLink(file, path));
+    ASSERT_TRUE(NonRegularFiles::MakeLink(file, path));
     QString error;
     QString copy;
     {
@@ -214,7 +214,7 @@ TEST(SafeSave, ADamagedCopyThatCannotBeMadeWholeIsNoCopy)
 
 TEST(SafeSave, NothingIsKeptOfWhatIsNoRegularFile)
 {
-    for (const SpecialFiles::Place& place : SpecialFiles::NotRegularPlaces()) {
+    for (const NonRegularFiles::Place& place : NonRegularFiles::NotRegularPlaces()) {
         SCOPED_TRACE(place.name);
         if (!place.AppliesHere())
             continue;

@@ -5,7 +5,7 @@
 #include "support/FakeAppServices.h"
 #include "support/Files.h"
 #include "support/FileSizeLimit.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -843,7 +843,7 @@ protected:
     {
         OldPreferencesFile::SetUp();
         ASSERT_TRUE(fDotfiles.isValid());
-        ASSERT_TRUE(SpecialFiles::MakeLink(Target(), FilePath()));
+        ASSERT_TRUE(NonRegularFiles::MakeLink(Target(), FilePath()));
     }
     QString Target() const { return fDotfiles.filePath(QStringLiteral("KorvelTarnix Prefs")); }
 
@@ -893,7 +893,7 @@ TEST_F(LinkedPreferencesFile, ADamagedFileThatCannotBeCopiedIsNeitherReplacedNor
         EXPECT_EQ(Hex(kept.readAll()), Hex(c.stored));
         kept.remove();
         EXPECT_EQ(Hex(Stored()), Hex(EncodePreferences(values)));
-        EXPECT_EQ(SpecialFiles::StandingAt(FilePath()).kind, mode_t(S_IFLNK)) << "still linked";
+        EXPECT_EQ(NonRegularFiles::StandingAt(FilePath()).kind, mode_t(S_IFLNK)) << "still linked";
     }
 }
 
@@ -901,14 +901,14 @@ TEST_F(LinkedPreferencesFile, ADamagedFileThatCannotBeCopiedIsNeitherReplacedNor
 // is reported, never replaced, and the settings are not said to be reset.
 TEST_F(OldPreferencesFile, WhatIsNoRegularFileIsLeftAsItIs)
 {
-    for (const SpecialFiles::Place& place : SpecialFiles::NotRegularPlaces()) {
+    for (const NonRegularFiles::Place& place : NonRegularFiles::NotRegularPlaces()) {
         if (!place.AppliesHere())
             continue;
         SCOPED_TRACE(place.name);
         QTemporaryDir elsewhere;
         ASSERT_TRUE(place.make(elsewhere.path(), FilePath()));
-        const SpecialFiles::Standing before = SpecialFiles::StandingAt(FilePath());
-        const SpecialFiles::Standing target = SpecialFiles::StandingAt(before.linkTarget);
+        const NonRegularFiles::Standing before = NonRegularFiles::StandingAt(FilePath());
+        const NonRegularFiles::Standing target = NonRegularFiles::StandingAt(before.linkTarget);
 
         PreferenceProperties values = StartValues();
         QString error;
@@ -919,8 +919,8 @@ TEST_F(OldPreferencesFile, WhatIsNoRegularFileIsLeftAsItIs)
         EXPECT_FALSE(OldPrefsWrite(Folder(), kApp, values, &error));
         EXPECT_TRUE(error.contains(QStringLiteral("left as it is"))) << Text(error);
 
-        EXPECT_EQ(SpecialFiles::StandingAt(FilePath()), before);
-        EXPECT_EQ(SpecialFiles::StandingAt(before.linkTarget), target);
+        EXPECT_EQ(NonRegularFiles::StandingAt(FilePath()), before);
+        EXPECT_EQ(NonRegularFiles::StandingAt(before.linkTarget), target);
         EXPECT_EQ(Entries(), QStringList{QStringLiteral("KorvelTarnix Prefs")});
         QFile::remove(FilePath());
         QDir(FilePath()).removeRecursively();

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 // Things other than regular files, put where a program expects one.
-namespace SpecialFiles {
+namespace NonRegularFiles {
 
 // A character device like /dev/zero (major 1, minor 5), made at `path`: a
 // copy that lives in the test's own folder, so that a save that wrongly
@@ -94,4 +94,4 @@ inline std::vector<Place> NotRegularPlaces()
     };
 }
 
-} // namespace SpecialFiles
+} // namespace NonRegularFiles
